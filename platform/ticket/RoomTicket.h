@@ -1,0 +1,34 @@
+#pragma once
+// Room tickets: the backend signs one for a logged-in player, the room server checks it.
+// Format: "v1." + base64url(JSON payload) + "." + base64url(HMAC-SHA-512/256 of the first two parts).
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ticket {
+
+using Key = std::array<unsigned char, 32>;
+
+struct RoomTicket {
+    std::string playerId;
+    std::string displayName;
+    std::int64_t expiresAt = 0;  // Unix seconds
+};
+
+// A key from 64 hex digits; nullopt when the text is not one.
+std::optional<Key> KeyFromHex(std::string_view hex);
+std::string KeyToHex(const Key& key);
+Key RandomKey();
+
+std::string Sign(const RoomTicket& t, const Key& key);
+
+enum class VerifyError { None, Malformed, BadSignature, Expired };
+const char* VerifyErrorName(VerifyError e);
+
+// Checks the signature and the expiry against nowUnix.
+std::optional<RoomTicket> Verify(std::string_view token, const Key& key, std::int64_t nowUnix,
+                                 VerifyError* error = nullptr);
+
+}  // namespace ticket
