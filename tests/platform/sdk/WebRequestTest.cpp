@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <thread>
+
+#include "platform/sdk/WebRequest.h"
+#include "tests/platform/sdk/TestSupport.h"
+
+namespace {
+
+using sdk::WebRequest;
+
+// A plain HTTP server on an ephemeral loopback port.
+class LocalServer {
+public:
+    LocalServer() {
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~LocalServer() {
+        server_.stop();
+        thread_.join();
+    }
+    httplib::Server& S() { return server_; }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+std::shared_ptr<WebRequest> Complete(std::shared_ptr<WebRequest> req) {
+    bool called = false;
+    std::thread::id where;
+    req->Send([&](WebRequest&) {
+        called = true;
+        where = std::this_thread::get_id();
+    });
+    EXPECT_TRUE(sdktest::PumpUntil([&] { return called; }));
+    EXPECT_EQ(where, std::this_thread::get_id());  // completions run on the thread that drains
+    EXPECT_TRUE(req->IsDone());
+    return req;
+}
+
+TEST(WebRequest, FormPostKeepsFieldOrderAndUtf8AndDownloadReturnsThePage) {
+    LocalServer srv;
+    std::string body, type;
+    srv.S().Post("/sendFirebaseMessage.php", [&](const httplib::Request& r, httplib::Response& res) {
+        body = r.body;
+        type = r.get_header_value("Content-Type");
+        res.set_content("ok ([SUCCESSFUL])", "text/plain");
+    });
+    srv.S().Get("/store", [](const httplib::Request& r, httplib::Response& res) {
+        res.set_content("<div itemprop=\"softwareVersion\"> " + r.get_param_value("id") + " </div>", "text/html");
+    });
+
+    auto post = Complete(WebRequest::Post(srv.Url("/sendFirebaseMessage.php"),
+                                     {{"Event", "SendMessage"}, {"title", "-"}, {"data", "AddedAsFriend∀Çağrı 1&2=3Σ"}}));
+    EXPECT_FALSE(post->IsNetworkError());
+    EXPECT_FALSE(post->IsHttpError());
+    EXPECT_EQ(post->Error(), "");
+    EXPECT_EQ(post->ResponseCode(), 200);
+    EXPECT_EQ(post->Text(), "ok ([SUCCESSFUL])");
+    EXPECT_EQ(type, "application/x-www-form-urlencoded");
+    EXPECT_EQ(body, "Event=SendMessage&title=-&data=AddedAsFriend%E2%88%80%C3%87a%C4%9Fr%C4%B1+1%262%3D3%CE%A3");
+    httplib::Params parsed;
+    httplib::detail::parse_query_text(body, parsed);
+    EXPECT_EQ(parsed.find("data")->second, "AddedAsFriend∀Çağrı 1&2=3Σ");
+
+    auto get = Complete(WebRequest::Get(srv.Url("/store?id=com.example.game")));
+    EXPECT_EQ(get->Text(), "<div itemprop=\"softwareVersion\"> com.example.game </div>");
+}
+
+TEST(WebRequest, FailuresAreReportedAsNetworkOrHttpErrors) {
+    LocalServer srv;
+    srv.S().Post("/fail", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 500;
+        res.set_content("boom", "text/plain");
+    });
+    // A port that was just free: nothing listens there.
+    int closedPort = sdktest::UnusedPort();
+
+    struct Case {
+        std::string url;
+        bool network, http;
+        long code;
+    };
+    for (const Case& c : std::vector<Case>{
+             {srv.Url("/fail"), false, true, 500},
+             {"http://127.0.0.1:" + std::to_string(closedPort) + "/x", true, false, 0},
+             {"ftp://127.0.0.1/x", true, false, 0},
+             {"not an address", true, false, 0},
+         }) {
+        auto r = Complete(WebRequest::Post(c.url, {{"a", "b"}}));
+        EXPECT_EQ(r->IsNetworkError(), c.network) << c.url;
+        EXPECT_EQ(r->IsHttpError(), c.http) << c.url;
+        EXPECT_EQ(r->ResponseCode(), c.code) << c.url;
+        EXPECT_FALSE(r->Error().empty()) << c.url;
+    }
+}
+
+}  // namespace
