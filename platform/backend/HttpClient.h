@@ -1,0 +1,98 @@
+#pragma once
+// Asynchronous HTTP(S) requests: run on worker threads, answered on a main-thread queue.
+// Also usable blocking (SendHttp) from any background thread.
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/MainThread.h"
+
+namespace backend {
+
+using HttpFields = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpRequest {
+    std::string method = "GET";  // GET, POST, PUT, DELETE
+    std::string url;             // http://host[:port]/path?query or https://...
+    HttpFields headers;
+    std::string body;
+    std::string contentType;     // for a body; empty sends none
+    std::chrono::milliseconds connectTimeout{10000};
+    std::chrono::milliseconds timeout{30000};  // read and write
+    std::string caFile;          // extra CA bundle for https; empty uses the system store
+    bool verifyTls = true;
+};
+
+struct HttpResponse {
+    bool transportOk = false;  // an answer arrived (any status)
+    std::string error;         // why no answer arrived ("cancelled", "connection refused", ...)
+    int status = 0;
+    std::string body;
+    std::multimap<std::string, std::string> headers;  // names in lower case
+
+    bool Ok() const { return transportOk && status >= 200 && status < 300; }
+    std::string Header(std::string_view name) const;  // first value, "" when absent
+};
+
+// Percent-encoding of one form value or query component (RFC 3986 unreserved kept).
+std::string UrlEncode(std::string_view text);
+std::string UrlDecode(std::string_view text);
+// "a=1&b=2", fields in order.
+std::string FormEncode(const HttpFields& fields);
+
+HttpRequest MakeGet(std::string url, HttpFields headers = {});
+HttpRequest MakeFormPost(std::string url, const HttpFields& fields, HttpFields headers = {});
+HttpRequest MakeJsonPost(std::string url, std::string json, HttpFields headers = {});
+
+// Runs one request on the calling thread (opens and closes its own connection).
+HttpResponse SendHttp(const HttpRequest& request);
+
+class HttpClient {
+public:
+    using Callback = std::function<void(const HttpResponse&)>;
+
+    // Callbacks are posted to `queue`; `workers` requests run at once (long polls hold one each).
+    explicit HttpClient(engine::MainThreadQueue& queue = engine::MainThreadQueue::Default(), int workers = 4);
+    // Requests still waiting end with error "cancelled"; running ones are interrupted and end the same way.
+    // Their callbacks are still posted to the queue, so each request gets exactly one.
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    void Send(HttpRequest request, Callback done);
+    void Get(std::string url, Callback done, HttpFields headers = {});
+    void PostForm(std::string url, const HttpFields& fields, Callback done, HttpFields headers = {});
+    void PostJson(std::string url, std::string json, Callback done, HttpFields headers = {});
+
+    // Requests queued or running.
+    std::size_t InFlight() const;
+    engine::MainThreadQueue& Queue() const { return queue_; }
+
+private:
+    struct Job {
+        HttpRequest request;
+        Callback done;
+    };
+    struct Worker;
+    void Run(Worker& worker);
+
+    engine::MainThreadQueue& queue_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    std::size_t running_ = 0;
+    bool stopping_ = false;
+    std::vector<std::unique_ptr<Worker>> workers_;
+};
+
+}  // namespace backend
