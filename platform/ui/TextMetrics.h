@@ -1,0 +1,19 @@
+#pragma once
+// Text measurement shared by the widget toolkit, the canvas and the immediate-mode windows. The engine draws
+// headless, so every font measures the same way: each character is 0.55 of the font size wide, a line is
+// 1.2 font sizes high (rounded up).
+#include <string_view>
+
+namespace ui {
+
+inline constexpr float kCharWidthPerSize = 0.55f;
+inline constexpr float kLineHeightPerSize = 1.2f;
+
+// Characters (UTF-8 code points) of a text, colour markup not counted.
+int CharacterCount(std::string_view text);
+// Width of the widest line; lines are split at '\n'.
+float TextWidth(std::string_view text, float fontSize);
+float LineHeight(float fontSize);
+int LineCount(std::string_view text);
+
+}  // namespace ui
