@@ -19,6 +19,31 @@ std::string TrustedCaFile() {
 }
 }  // namespace
 
+struct HttpCancelAccess {
+    // Registers the connection; false when the request was cancelled before it started.
+    static bool Attach(HttpCancel& c, httplib::Client* client) {
+        std::lock_guard lock(c.mutex_);
+        if (c.cancelled_) return false;
+        c.client_ = client;
+        return true;
+    }
+    static void Detach(HttpCancel& c) {
+        std::lock_guard lock(c.mutex_);
+        c.client_ = nullptr;
+    }
+};
+
+void HttpCancel::Cancel() {
+    std::lock_guard lock(mutex_);
+    cancelled_ = true;
+    if (client_) static_cast<httplib::Client*>(client_)->stop();
+}
+
+bool HttpCancel::Cancelled() const {
+    std::lock_guard lock(mutex_);
+    return cancelled_;
+}
+
 void SetTrustedCaFile(const std::string& path) {
     std::lock_guard lock(g_caMutex);
     g_caFile = path;
@@ -91,6 +116,16 @@ HttpResponse HttpSend(const HttpRequestSpec& spec) {
         }
         httplib::Headers headers;
         for (const auto& [k, v] : spec.headers) headers.emplace(k, v);
+        if (spec.cancel && !HttpCancelAccess::Attach(*spec.cancel, &cli)) {
+            r.error = "cancelled";
+            return r;
+        }
+        struct Detach {
+            HttpCancel* c;
+            ~Detach() {
+                if (c) HttpCancelAccess::Detach(*c);
+            }
+        } detach{spec.cancel.get()};
         httplib::Result res{nullptr, httplib::Error::Unknown};
         if (spec.method == "GET") {
             res = cli.Get(u.path, headers);
@@ -111,7 +146,7 @@ HttpResponse HttpSend(const HttpRequestSpec& spec) {
             return r;
         }
         if (!res) {
-            r.error = httplib::to_string(res.error());
+            r.error = spec.cancel && spec.cancel->Cancelled() ? "cancelled" : httplib::to_string(res.error());
             return r;
         }
         r.transportOk = true;

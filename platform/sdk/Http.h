@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,6 +23,19 @@ struct HttpFilePart {
     std::string content;
 };
 
+// Lets another thread interrupt a request that is running (for shutdown and long polls).
+class HttpCancel {
+public:
+    void Cancel();
+    bool Cancelled() const;
+
+private:
+    friend struct HttpCancelAccess;
+    mutable std::mutex mutex_;
+    void* client_ = nullptr;  // the running request's connection
+    bool cancelled_ = false;
+};
+
 struct HttpRequestSpec {
     std::string method = "GET";  // GET or POST
     std::string url;             // http://host[:port]/path?query or https://...
@@ -35,6 +49,7 @@ struct HttpRequestSpec {
     bool isForm = false;
     int connectTimeoutSeconds = 10;
     int readTimeoutSeconds = 30;
+    std::shared_ptr<HttpCancel> cancel;
 };
 
 struct HttpResponse {
