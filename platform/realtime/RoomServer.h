@@ -1,0 +1,83 @@
+#pragma once
+// The room server: lobbies, rooms, properties, remote calls, instantiation, streams and presence over
+// ENet. Embeddable: Start binds (port 0 picks a free port) and runs the server on its own thread.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ticket/RoomTicket.h"
+
+namespace rt {
+
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+std::optional<LogLevel> LogLevelFromName(const std::string& name);
+
+struct ServerConfig {
+    std::string listenAddress = "127.0.0.1";
+    std::uint16_t port = 0;
+    std::vector<std::string> regions = {"eu"};  // regions this server answers for
+    std::optional<ticket::Key> ticketKey;       // set: clients must present a signed ticket
+    int maxClients = 4000;
+    int maxRooms = 2000;
+    int maxPlayersPerRoom = 64;        // also the limit of rooms created with "no limit" (0)
+    int maxMessagesPerSecond = 300;    // per client
+    int maxBytesPerSecond = 256 * 1024;
+    int maxMessageBytes = 16 * 1024;
+    int throttleGraceSeconds = 3;      // seconds in a row over the limit before the client is disconnected
+    double masterTakeoverSeconds = 3;  // silence of the master after which another player may take over
+    int maxBufferedCallsPerRoom = 4096;
+    int maxCachedObjectsPerRoom = 2048;
+    // Remote calls that only the master client may send; from anyone else they are dropped.
+    std::vector<std::string> masterOnlyCalls = DefaultMasterOnlyCalls();
+    LogLevel logLevel = LogLevel::Info;
+    double metricsIntervalSeconds = 0;  // > 0: log the metrics (and write metricsFile) this often
+    std::string metricsFile;
+    std::function<std::int64_t()> nowUnix;  // ticket expiry clock; the system clock when empty
+
+    static std::vector<std::string> DefaultMasterOnlyCalls();
+};
+
+struct ServerMetrics {
+    int clients = 0;
+    int rooms = 0;
+    int playersInRooms = 0;
+    double messagesInPerSecond = 0, messagesOutPerSecond = 0;
+    double bytesInPerSecond = 0, bytesOutPerSecond = 0;
+    std::uint64_t messagesIn = 0, messagesOut = 0, bytesIn = 0, bytesOut = 0;
+    std::uint64_t droppedMalformed = 0;     // undecodable, or an op a client may not send
+    std::uint64_t droppedOversized = 0;
+    std::uint64_t droppedOutOfOrder = 0;    // valid but not in the client's present state
+    std::uint64_t droppedUnauthorised = 0;  // authority rules
+    std::uint64_t droppedThrottled = 0;
+    std::uint64_t rateDisconnects = 0;
+};
+
+class RoomServer {
+public:
+    explicit RoomServer(ServerConfig config);
+    ~RoomServer();
+    RoomServer(const RoomServer&) = delete;
+    RoomServer& operator=(const RoomServer&) = delete;
+
+    bool Start(std::string* error = nullptr);
+    void Stop();
+    bool Running() const;
+    std::uint16_t Port() const;
+    ServerMetrics Metrics() const;
+    std::string MetricsJson() const;
+    // The network clock, seconds; above 1 from the start.
+    double Time() const;
+
+    // Decodes and handles one packet as if a connected, welcomed client had sent it (for the fuzzer).
+    static void FuzzOnePacket(const std::uint8_t* data, std::size_t size);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace rt

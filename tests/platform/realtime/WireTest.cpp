@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <msgpack.hpp>
+
+#include "platform/realtime/Wire.h"
+
+using namespace rt;
+using namespace rt::wire;
+
+TEST(Wire, EveryValueTypeSurvivesARoundTrip) {
+    std::vector<Value> values = {Value(),
+                                 Value(true),
+                                 Value(-5),
+                                 Value(std::int64_t{1} << 40),
+                                 Value(1.5f),
+                                 Value(2.25),
+                                 Value("Ice Town"),
+                                 Value(std::vector<std::int32_t>{120, -35, -1, 1}),
+                                 Value(std::vector<float>{0.5f, -2.f}),
+                                 Value(Vector3{1, 2, 3}),
+                                 Value(Quaternion{0, 0.7f, 0, 0.7f}),
+                                 Value(PlayerRef{7})};
+    Rpc call{100, "DamageRemote", RpcTarget::AllBuffered, 0, values, 3, 12.5};
+    auto d = Decode(Encode(call, true));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->op, Op::RpcEvent);
+    const auto& back = std::get<Rpc>(d->message);
+    ASSERT_EQ(back.args.size(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(back.args[i], values[i]) << "value " << i << " " << values[i].ToString();
+        EXPECT_EQ(back.args[i].type(), values[i].type()) << "value " << i;
+    }
+    EXPECT_EQ(back.method, "DamageRemote");
+    EXPECT_EQ(back.target, RpcTarget::AllBuffered);
+    EXPECT_EQ(back.sender, 3);
+    EXPECT_DOUBLE_EQ(back.serverTime, 12.5);
+}
+
+TEST(Wire, RoomStateSurvivesARoundTrip) {
+    Joined j;
+    j.roomName = "Room 42";
+    j.actor = 2;
+    j.created = false;
+    j.options.maxPlayers = 10;
+    j.options.isOpen = false;
+    j.options.customRoomProperties = {{"MapName", Value("Ice Town")}, {"RT", Value(210.f)}};
+    j.options.customRoomPropertiesForLobby = {"MapName", "RT"};
+    j.players = {PlayerInfo{1, "ayla", "u1", {{"Team", Value(1)}}}, PlayerInfo{2, "bora", "u2", {}}};
+    j.master = 1;
+    j.serverTime = 99;
+    auto d = Decode(Encode(j, true));
+    ASSERT_TRUE(d);
+    const auto& b = std::get<Joined>(d->message);
+    EXPECT_EQ(b.roomName, "Room 42");
+    EXPECT_EQ(b.options.maxPlayers, 10);
+    EXPECT_FALSE(b.options.isOpen);
+    EXPECT_EQ(b.options.customRoomProperties, j.options.customRoomProperties);
+    EXPECT_EQ(b.options.customRoomPropertiesForLobby, j.options.customRoomPropertiesForLobby);
+    ASSERT_EQ(b.players.size(), 2u);
+    EXPECT_EQ(b.players[0].customProperties.at("Team"), Value(1));
+    EXPECT_EQ(b.master, 1);
+}
+
+namespace {
+std::string pack(const std::function<void(msgpack::packer<msgpack::sbuffer>&)>& f) {
+    msgpack::sbuffer buf;
+    msgpack::packer<msgpack::sbuffer> pk(buf);
+    f(pk);
+    return std::string(buf.data(), buf.size());
+}
+}  // namespace
+
+TEST(Wire, MalformedPacketsAreRejected) {
+    std::string good = Encode(Rpc{100, "SendMasterState", RpcTarget::All, 0, {}, 0, 0}, false);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::vector<Case> cases = {
+        {"empty", ""},
+        {"truncated", good.substr(0, good.size() - 3)},
+        {"trailing bytes", good + "x"},
+        {"not an array", pack([](auto& pk) { pk.pack(5); })},
+        {"unknown op", pack([](auto& pk) { pk.pack_array(2), pk.pack(200), pk.pack_array(0); })},
+        {"wrong field count", pack([](auto& pk) { pk.pack_array(2), pk.pack(int(Op::Rpc)), pk.pack_array(1), pk.pack(1); })},
+        {"string where an int belongs",
+         pack([](auto& pk) {
+             pk.pack_array(2), pk.pack(int(Op::SetMaster)), pk.pack_array(1), pk.pack(std::string("x"));
+         })},
+        {"int out of range", pack([](auto& pk) {
+             pk.pack_array(2), pk.pack(int(Op::SetMaster)), pk.pack_array(1), pk.pack(std::int64_t{1} << 40);
+         })},
+        {"bad vector size", pack([](auto& pk) {
+             pk.pack_array(2), pk.pack(int(Op::Rpc)), pk.pack_array(7), pk.pack(1), pk.pack(std::string("m")),
+                 pk.pack(0), pk.pack(0), pk.pack_array(1), pk.pack_ext(5, 3), pk.pack_ext_body("abcde", 5), pk.pack(0),
+                 pk.pack(0.0);
+         })},
+        {"rpc target out of range", pack([](auto& pk) {
+             pk.pack_array(2), pk.pack(int(Op::Rpc)), pk.pack_array(7), pk.pack(1), pk.pack(std::string("m")),
+                 pk.pack(9), pk.pack(0), pk.pack_array(0), pk.pack(0), pk.pack(0.0);
+         })},
+        {"not-a-number time", pack([](auto& pk) {
+             pk.pack_array(2), pk.pack(int(Op::Ping)), pk.pack_array(1), pk.pack(std::numeric_limits<double>::quiet_NaN());
+         })},
+        {"nesting too deep", std::string(40, '\x91') + "\xc0"},
+        {"huge declared array", std::string("\xdd\xff\xff\xff\xff", 5)},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Decode(c.bytes, &error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+    EXPECT_TRUE(Decode(good));
+}
