@@ -85,6 +85,11 @@ void PushMessaging::SetSession(const std::string& entityToken) {
     wake_.notify_all();
 }
 
+bool PushMessaging::Registered() const {
+    std::lock_guard lock(mutex_);
+    return registered_;
+}
+
 bool PushMessaging::Polling() const {
     std::lock_guard lock(mutex_);
     return polling_;
@@ -131,6 +136,7 @@ void PushMessaging::Run() {
         if (cancelled || serial != sessionSerial_) {
             // The session changed meanwhile: register again for the new one.
             polling_ = false;
+            registered_ = false;
             registeredFor = 0;
             continue;
         }
@@ -138,6 +144,7 @@ void PushMessaging::Run() {
             retry = options_.retrySeconds;
             if (registering) {
                 registeredFor = serial;
+                registered_ = true;
                 continue;
             }
             auto data = Data(r.body);
@@ -166,16 +173,17 @@ void PushMessaging::Run() {
             // The session is over; wait for the next one.
             engine::LogWarning("Push messaging: the player session is no longer valid; delivery paused");
             session_.clear();
-            polling_ = false;
+            polling_ = registered_ = false;
+            registeredFor = 0;
             continue;
         }
         if (r.transportOk && r.status == 400 && registering) {
             engine::LogError("Push messaging: the backend refused the device token");
             session_.clear();
-            polling_ = false;
+            polling_ = registered_ = false;
             continue;
         }
-        if (r.transportOk && r.status == 400) registeredFor = 0;  // the token moved to another player: claim it again
+        if (r.transportOk && r.status == 400) registeredFor = 0, registered_ = false;  // the token moved to another player: claim it again
         // Backend down or busy: wait, then try again.
         wake_.wait_for(lock, std::chrono::duration<double>(retry), [&] { return stopping_ || serial != sessionSerial_; });
         retry = std::min(retry * 2, 30.0);

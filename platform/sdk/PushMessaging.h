@@ -53,6 +53,8 @@ public:
 
     const std::string& Token() const { return token_; }
     bool Polling() const;
+    // The token is registered with the backend for the current session.
+    bool Registered() const;
 
     Event<const std::string&> TokenReceived;
     Event<const PushMessage&> MessageReceived;
@@ -66,7 +68,7 @@ private:
     std::condition_variable wake_;
     std::string session_;
     std::uint64_t sessionSerial_ = 0;
-    bool polling_ = false, stopping_ = false;
+    bool polling_ = false, registered_ = false, stopping_ = false;
     std::shared_ptr<HttpCancel> cancel_;
     std::thread thread_;
 };

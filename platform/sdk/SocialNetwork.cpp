@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include "platform/engine/Log.h"
 #include "platform/sdk/CredentialStore.h"
 #include "platform/sdk/Http.h"
@@ -255,8 +257,24 @@ void SocialNetwork::LogOut() {
     SaveToken();
 }
 
+std::string SocialNetwork::RequiredPermission(HttpMethod method, const std::string& query) {
+    if (method != HttpMethod::POST) return "";
+    std::string q = query;
+    while (!q.empty() && q.front() == '/') q.erase(q.begin());
+    q = q.substr(0, q.find('?'));
+    for (const char* publishing : {"me/feed", "me/photos", "me/achievements", "me/scores", "me/objects"})
+        if (q.rfind(publishing, 0) == 0) return "publish_actions";
+    if (q.rfind("me/", 0) == 0 && q.find(':') != std::string::npos) return "publish_actions";  // open-graph actions
+    return "";
+}
+
 void SocialNetwork::API(const std::string& query, HttpMethod method, std::function<void(const SocialResult&)> callback,
                         const SocialForm& form) {
+    Graph(query, method, std::move(callback), form, false);
+}
+
+void SocialNetwork::Graph(const std::string& query, HttpMethod method, std::function<void(const SocialResult&)> callback,
+                          const SocialForm& form, bool fromDialog) {
     SocialResult early;
     std::string q = query;
     while (!q.empty() && q.front() == '/') q.erase(q.begin());
@@ -265,6 +283,16 @@ void SocialNetwork::API(const std::string& query, HttpMethod method, std::functi
     if (q.empty() || q.find("..") != std::string::npos) early.error = "Not a graph path: \"" + query + "\"";
     if (!initialized_) early.error = "The social network is not initialised";
     else if (!IsLoggedIn() && early.error.empty()) early.error = "No valid access token";
+    if (early.error.empty() && !fromDialog) {
+        // The token holds exactly what the login asked for; a dialog carries its own consent.
+        std::string need = RequiredPermission(method, q);
+        const auto& have = token_->permissions;
+        if (!need.empty() && std::find(have.begin(), have.end(), need) == have.end()) {
+            early.error = "(#200) Requires extended permission: " + need;
+            early.resultDictionary = {{"error", {{"message", early.error}, {"type", "OAuthException"}, {"code", 200}}}};
+            early.rawResult = early.resultDictionary.dump();
+        }
+    }
     if (!early.error.empty()) {
         poster_.Post([callback = std::move(callback), early] { if (callback) callback(early); });
         return;
@@ -309,7 +337,7 @@ void SocialNetwork::FeedShare(const std::string& toId, const std::string& link, 
                    {"picture", picture}};
     if (!toId.empty()) form.fields.emplace_back("to", toId);
     if (!mediaSource.empty()) form.fields.emplace_back("source", mediaSource);
-    API("me/feed", HttpMethod::POST, [this, callback = std::move(callback)](const SocialResult& base) {
+    Graph("me/feed", HttpMethod::POST, [this, callback = std::move(callback)](const SocialResult& base) {
         Dialog(false);
         ShareResult r;
         static_cast<SocialResult&>(r) = base;
@@ -318,7 +346,7 @@ void SocialNetwork::FeedShare(const std::string& toId, const std::string& link, 
             r.postId = id.is_string() ? id.get<std::string>() : id.dump();
         }
         if (callback) callback(r);
-    }, form);
+    }, form, true);
 }
 
 void SocialNetwork::AppRequest(const std::string& message, const std::vector<std::string>& to,

@@ -123,10 +123,16 @@ public:
 
     void SetDialogAnswers(SocialDialogAnswers answers) { options_.answers = std::move(answers); }
 
+    // The permission a graph request needs beyond a plain login ("" when none): publishing needs
+    // "publish_actions". A token without it gets the error the network gives.
+    static std::string RequiredPermission(HttpMethod method, const std::string& query);
+
 private:
     void Login(const std::vector<std::string>& permissions, std::function<void(const LoginResult&)> callback,
                bool refresh);
     void Dialog(bool open);
+    void Graph(const std::string& query, HttpMethod method, std::function<void(const SocialResult&)> callback,
+               const SocialForm& form, bool fromDialog);
     void Send(const std::string& method, const std::string& path, const SocialForm& form, bool withToken,
               std::function<void(const HttpResponse&)> done);
     void SaveToken();
