@@ -1,0 +1,816 @@
+#include "platform/engine/Runtime.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Assets.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/MainThread.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/RuntimeInternal.h"
+
+namespace engine {
+
+namespace {
+Runtime* g_current = nullptr;
+// Time comparisons allow for float steps that add up to a hair under the deadline.
+constexpr double kTimeSlack = 1e-6;
+
+bool Earlier(const Component* a, const Component* b) {
+    return a->Type().executionOrder != b->Type().executionOrder ? a->Type().executionOrder < b->Type().executionOrder
+                                                                : false;
+}
+}  // namespace
+
+Runtime::Impl* CurrentImpl() { return g_current ? &g_current->impl() : nullptr; }
+
+// ---------------------------------------------------------------- lifecycle
+
+GameObject* Runtime::Impl::NewObject(std::string name, SceneData* scene, Transform* parent, bool isTemplate) {
+    auto go = std::unique_ptr<GameObject>(new GameObject());
+    GameObject* g = go.get();
+    g->name_ = std::move(name);
+    g->template_ = isTemplate;
+    g->seq_ = nextSeq++;
+    owned.push_back(std::move(go));
+    auto t = std::make_unique<Transform>();
+    Transform* tr = t.get();
+    Attach(g, std::move(t), TypeOf<Transform>(), false);
+    tr->awoken_ = true;
+    g->transform_ = tr;
+    if (parent) {
+        tr->parent_ = parent;
+        parent->children_.push_back(tr);
+        g->scene_ = parent->GetGameObject()->scene_;
+    } else {
+        g->scene_ = isTemplate ? nullptr : scene;
+        if (g->scene_) g->scene_->roots.push_back(g);
+    }
+    if (!isTemplate) liveDirty = true;
+    return g;
+}
+
+Component* Runtime::Impl::Attach(GameObject* go, std::unique_ptr<Component> c, const TypeInfo& type, bool activate) {
+    Component* p = c.get();
+    p->go_ = go;
+    p->type_ = &type;
+    p->hooks_ = type.hooks;
+    p->order_ = type.executionOrder;
+    p->seq_ = nextSeq++;
+    go->components_.push_back(std::move(c));
+    if (activate && go->activeInHierarchy_) {
+        p->awoken_ = true;
+        p->Awake();
+        if (!p->destroyed_ && go->activeInHierarchy_ && p->enabled_ && !p->live_) GoLive(p);
+    }
+    return p;
+}
+
+void Runtime::Impl::UpdateActivity(GameObject* go) {
+    Transform* parent = go->transform_->parent_;
+    bool parentActive = parent ? parent->GetGameObject()->activeInHierarchy_ : true;
+    bool now = go->activeSelf_ && parentActive && !go->template_ && !go->destroyed_ && !shuttingDown;
+    if (now == go->activeInHierarchy_) return;
+    if (now)
+        Activate(go);
+    else
+        Deactivate(go);
+}
+
+void Runtime::Impl::Activate(GameObject* go) {
+    go->activeInHierarchy_ = true;
+    Ref<GameObject> keep(go);
+    for (std::size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
+        if (c->destroyed_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+            if (!keep) return;
+        }
+        if (!go->activeInHierarchy_) return;
+        if (c->enabled_ && !c->live_ && !c->destroyed_) GoLive(c);
+        if (!keep) return;
+    }
+    auto children = go->transform_->children_;
+    std::vector<Ref<GameObject>> refs;
+    for (Transform* t : children) refs.emplace_back(t->GetGameObject());
+    for (auto& r : refs) {
+        GameObject* child = r.get();
+        if (!child || !go->activeInHierarchy_) continue;
+        if (child->transform_->parent_ == go->transform_) UpdateActivity(child);
+    }
+}
+
+void Runtime::Impl::Deactivate(GameObject* go) {
+    go->activeInHierarchy_ = false;
+    Ref<GameObject> keep(go);
+    for (std::size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
+        if (c->live_) GoDead(c);
+        if (!keep) return;
+    }
+    // Routines and delayed calls end with their object's activity.
+    for (auto& c : go->components_) {
+        if (c->extra_) {
+            StopAll(c.get());
+            CancelInvokes(c.get(), nullptr);
+        }
+    }
+    auto children = go->transform_->children_;
+    std::vector<Ref<GameObject>> refs;
+    for (Transform* t : children) refs.emplace_back(t->GetGameObject());
+    for (auto& r : refs) {
+        GameObject* child = r.get();
+        if (!child || go->activeInHierarchy_) continue;
+        if (child->transform_->parent_ == go->transform_) UpdateActivity(child);
+    }
+}
+
+void Runtime::Impl::GoLive(Component* c) {
+    c->live_ = true;
+    if (c->hooks_ & kHookUpdate) AddTo(updateList, c);
+    if (c->hooks_ & kHookFixedUpdate) AddTo(fixedList, c);
+    if (c->hooks_ & kHookLateUpdate) AddTo(lateList, c);
+    if (c->hooks_ & kHookOnGUI) AddTo(guiList, c);
+    if (!c->started_ && !c->startQueued_) {
+        c->startQueued_ = true;
+        startQueue.push_back(c);
+    }
+    Ref<Component> keep(c);
+    c->OnEnable();
+    if (!keep || !c->live_) return;
+    for (EngineSystem* s : std::vector<EngineSystem*>(systems)) s->OnComponentEnabled(*c);
+}
+
+void Runtime::Impl::GoDead(Component* c) {
+    for (EngineSystem* s : std::vector<EngineSystem*>(systems)) s->OnComponentDisabling(*c);
+    c->live_ = false;
+    RemoveFrom(updateList, c);
+    RemoveFrom(fixedList, c);
+    RemoveFrom(lateList, c);
+    RemoveFrom(guiList, c);
+    c->OnDisable();
+}
+
+void Runtime::Impl::RunStarts() {
+    while (!startQueue.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(startQueue);
+        std::stable_sort(batch.begin(), batch.end(), Earlier);
+        std::vector<Ref<Component>> refs(batch.begin(), batch.end());
+        for (auto& r : refs) {
+            Component* c = r.get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->live_ && !c->started_ && !c->destroyed_) {
+                c->started_ = true;
+                c->Start();
+            }
+        }
+    }
+}
+
+void Runtime::Impl::AddTo(CallList& list, Component* c) {
+    c->listed_ |= list.bit;
+    if (c->present_ & list.bit) return;
+    c->present_ |= list.bit;
+    if (list.iterating) {
+        list.pendingAdd.push_back(c);
+        return;
+    }
+    auto key = [](const Component* x) { return std::pair(x->order_, x->seq_); };
+    auto it = std::upper_bound(list.items.begin(), list.items.end(), c,
+                               [&](const Component* a, const Component* b) { return key(a) < key(b); });
+    list.items.insert(it, c);
+}
+
+void Runtime::Impl::RemoveFrom(CallList& list, Component* c) {
+    if (!(c->listed_ & list.bit)) return;
+    c->listed_ &= static_cast<std::uint8_t>(~list.bit);
+    list.dirty = true;
+}
+
+void Runtime::Impl::Compact(CallList& list) {
+    if (list.dirty) {
+        std::erase_if(list.items, [&](Component* c) {
+            if (!c) return true;
+            if (c->listed_ & list.bit) return false;
+            c->present_ &= static_cast<std::uint8_t>(~list.bit);
+            return true;
+        });
+        list.dirty = false;
+    }
+    if (!list.pendingAdd.empty()) {
+        auto pending = std::move(list.pendingAdd);
+        list.pendingAdd.clear();
+        for (Component* c : pending) {
+            c->present_ &= static_cast<std::uint8_t>(~list.bit);
+            if (c->listed_ & list.bit) {
+                c->listed_ &= static_cast<std::uint8_t>(~list.bit);
+                AddTo(list, c);
+            }
+        }
+    }
+}
+
+template <class Fn>
+void Runtime::Impl::RunList(CallList& list, Fn&& fn) {
+    list.iterating = true;
+    const std::size_t n = list.items.size();
+    Component** items = list.items.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = items[i];
+        if (c && (c->listed_ & list.bit) && c->started_) fn(c);
+        items = list.items.data();  // DestroyImmediate may null entries, never reallocates
+    }
+    list.iterating = false;
+    Compact(list);
+}
+
+void Runtime::Impl::EraseEverywhere(Component* c) {
+    for (CallList* l : {&updateList, &fixedList, &lateList, &guiList}) {
+        for (auto& item : l->items)
+            if (item == c) {
+                item = nullptr;
+                l->dirty = true;
+            }
+        std::erase(l->pendingAdd, c);
+    }
+    std::erase(startQueue, c);
+    if (mainCamera == c) mainCamera = nullptr;
+}
+
+// ---------------------------------------------------------------- destroy
+
+void Runtime::Impl::RequestDestroy(Object* o, float delay) {
+    if (!o || !o->IsAlive()) return;
+    if (auto* c = dynamic_cast<Component*>(o)) {
+        if (dynamic_cast<Transform*>(c)) {
+            LogError("Can't destroy the Transform of '" + c->Name() + "'; destroy the object instead");
+            return;
+        }
+        if (delay <= 0) c->destroyPending_ = true;
+    } else if (auto* go = dynamic_cast<GameObject*>(o)) {
+        if (delay <= 0) go->destroyPending_ = true;
+    } else {
+        LogError("Destroy: assets are not destroyed");
+        return;
+    }
+    destroys.push_back({Ref<Object>(o), elapsed + std::max(0.0f, delay)});
+}
+
+void Runtime::Impl::DestroyComponentNow(Component* c) {
+    if (c->destroyed_) return;
+    Ref<Component> keep(c);
+    if (c->live_) GoDead(c);
+    if (!keep || c->destroyed_) return;
+    c->destroyed_ = true;
+    for (EngineSystem* s : std::vector<EngineSystem*>(systems)) s->OnComponentDestroying(*c);
+    StopAll(c);
+    CancelInvokes(c, nullptr);
+    if (c->awoken_) c->OnDestroy();
+    EraseEverywhere(c);
+    c->MarkDead();
+}
+
+void Runtime::Impl::DestroyObjectNow(GameObject* go) {
+    if (go->destroyed_) return;
+    // Switch the hierarchy off first (on-disable everywhere), then destroy parent first.
+    std::vector<GameObject*> all;
+    std::vector<Transform*> stack{go->transform_};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        all.push_back(t->GetGameObject());
+        for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
+    }
+    for (GameObject* g : all) g->destroyed_ = true;
+    if (go->activeInHierarchy_) Deactivate(go);
+    for (GameObject* g : all) {
+        g->activeInHierarchy_ = false;
+        for (auto& c : g->components_) {
+            if (c->destroyed_) continue;
+            if (c->live_) GoDead(c.get());
+            c->destroyed_ = true;
+            for (EngineSystem* s : std::vector<EngineSystem*>(systems)) s->OnComponentDestroying(*c);
+            StopAll(c.get());
+            CancelInvokes(c.get(), nullptr);
+            if (c->awoken_) c->OnDestroy();
+        }
+    }
+    // unlink the root
+    Transform* tr = go->transform_;
+    if (tr->parent_) {
+        std::erase(tr->parent_->children_, tr);
+        tr->parent_ = nullptr;
+    } else if (go->scene_) {
+        std::erase(go->scene_->roots, go);
+    }
+    for (GameObject* g : all) {
+        for (auto& c : g->components_) {
+            EraseEverywhere(c.get());
+            c->MarkDead();
+        }
+        g->MarkDead();
+    }
+    liveDirty = true;
+}
+
+void Runtime::Impl::ProcessDestroys(bool all) {
+    // Destroys requested while processing (from OnDestroy) run in the same pass.
+    for (std::size_t i = 0; i < destroys.size(); ++i) {
+        PendingDestroy d = destroys[i];
+        Object* o = d.target.get();
+        if (!o) continue;
+        if (!all && d.due > elapsed + kTimeSlack) continue;
+        destroys[i].target = nullptr;
+        if (auto* go = dynamic_cast<GameObject*>(o))
+            DestroyObjectNow(go);
+        else if (auto* c = dynamic_cast<Component*>(o))
+            DestroyComponentNow(c);
+    }
+    std::erase_if(destroys, [](const PendingDestroy& d) { return !d.target; });
+    FreeDestroyed();
+}
+
+void Runtime::Impl::FreeDestroyed() {
+    for (CallList* l : {&updateList, &fixedList, &lateList, &guiList})
+        if (!l->iterating) Compact(*l);
+    CompactTasks();
+    // Components destroyed on their own (object alive).
+    for (auto& go : owned) {
+        if (go->destroyed_) continue;
+        bool any = false;
+        for (auto& c : go->components_) any |= c->destroyed_;
+        if (any) std::erase_if(go->components_, [](auto& c) { return c->destroyed_; });
+    }
+    // Whole objects: children before parents does not matter, nothing points at them any more.
+    std::erase_if(owned, [](auto& go) { return go->destroyed_; });
+    liveDirty = true;
+}
+
+// ---------------------------------------------------------------- routines
+
+detail::RoutineTask* Runtime::Impl::Start(Behaviour* owner, std::string name, Routine routine) {
+    if (!routine.Valid()) return nullptr;
+    if (!owner->GetGameObject()->activeInHierarchy_ || owner->destroyed_) {
+        LogError("Coroutine couldn't be started because the object '" + owner->Name() + "' is inactive");
+        return nullptr;
+    }
+    auto* t = new detail::RoutineTask();
+    t->id = nextTaskId++;
+    t->owner = owner;
+    t->name = std::move(name);
+    t->root = routine.Release();
+    t->current = t->root;
+    t->root.promise().task = t;
+    if (!owner->extra_) owner->extra_ = std::make_unique<Component::Extra>();
+    owner->extra_->routines.push_back(t);
+    tasks.push_back(t);
+    taskById[t->id] = t;
+    Resume(t);
+    return t;
+}
+
+void Runtime::Impl::Resume(detail::RoutineTask* t) {
+    if (t->wait != detail::WaitKind::None) {
+        --waitingCount[static_cast<int>(t->wait)];
+        t->wait = detail::WaitKind::None;
+    }
+    t->pred = nullptr;
+    t->running = true;
+    t->current.resume();
+    t->running = false;
+    if (t->done || t->stopped) Finish(t);
+}
+
+void Runtime::Impl::Stop(detail::RoutineTask* t) {
+    if (t->finished) return;
+    t->stopped = true;
+    if (!t->running) Finish(t);
+}
+
+void Runtime::Impl::Finish(detail::RoutineTask* t) {
+    if (t->finished) return;
+    t->finished = true;
+    if (t->wait != detail::WaitKind::None) {
+        --waitingCount[static_cast<int>(t->wait)];
+        t->wait = detail::WaitKind::None;
+    }
+    t->pred = nullptr;
+    if (t->owner && t->owner->extra_) std::erase(t->owner->extra_->routines, t);
+    t->owner = nullptr;
+    taskById.erase(t->id);
+    tasksDirty = true;
+    // Destroying the outermost frame destroys the nested ones it holds.
+    if (t->root) t->root.destroy();
+    t->root = {};
+    t->current = {};
+}
+
+void Runtime::Impl::StopAll(Component* owner) {
+    if (!owner->extra_) return;
+    auto copy = owner->extra_->routines;
+    for (auto* t : copy) Stop(t);
+}
+
+void Runtime::Impl::CompactTasks() {
+    if (!tasksDirty) return;
+    std::erase_if(tasks, [](detail::RoutineTask* t) {
+        if (!t->finished) return false;
+        delete t;
+        return true;
+    });
+    tasksDirty = false;
+}
+
+void Runtime::Impl::RunRoutinePass(int kindMask) {
+    bool any = false;
+    for (int k = 0; k < 8; ++k)
+        if ((kindMask & (1 << k)) && waitingCount[k] > 0) any = true;
+    if (!any) return;
+    using detail::WaitKind;
+    const std::size_t n = tasks.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        detail::RoutineTask* t = tasks[i];
+        if (t->finished || t->running) continue;
+        int k = static_cast<int>(t->wait);
+        if (!(kindMask & (1 << k))) continue;
+        bool due = false;
+        switch (t->wait) {
+            case WaitKind::Seconds:
+                due = t->mark < frameCount && elapsed + kTimeSlack >= t->deadline;
+                break;
+            case WaitKind::RealSeconds:
+                due = t->mark < frameCount && unscaledElapsed + kTimeSlack >= t->deadline;
+                break;
+            case WaitKind::NextFrame:
+                due = t->mark < frameCount;
+                break;
+            case WaitKind::Until:
+                due = t->mark < frameCount && (!t->pred || t->pred());
+                break;
+            case WaitKind::While:
+                due = t->mark < frameCount && (!t->pred || !t->pred());
+                break;
+            case WaitKind::FixedStep:
+                due = t->mark < fixedPass;
+                break;
+            case WaitKind::EndOfFrame:
+                due = t->mark < endPass;
+                break;
+            default:
+                break;
+        }
+        if (due && !t->finished) Resume(t);
+    }
+    CompactTasks();
+}
+
+void Runtime::Impl::CancelInvokes(Component* owner, const std::string* name) {
+    if (!owner->extra_) return;
+    auto& list = owner->extra_->invokes;
+    for (auto* e : list)
+        if (!name || e->method == *name) {
+            e->cancelled = true;
+            invokesDirty = true;
+        }
+    std::erase_if(list, [](detail::InvokeEntry* e) { return e->cancelled; });
+}
+
+void Runtime::Impl::RunInvokes() {
+    const std::size_t n = invokes.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        detail::InvokeEntry* e = invokes[i];
+        while (!e->cancelled && elapsed + kTimeSlack >= e->due) {
+            Behaviour* owner = e->owner;
+            if (e->repeating) {
+                e->due += e->rate;
+            } else {
+                e->cancelled = true;
+                invokesDirty = true;
+                std::erase(owner->extra_->invokes, e);
+            }
+            std::string method = e->method;
+            Ref<Component> keep(owner);
+            if (!owner->CallMethod(method))
+                LogError("Trying to Invoke method: " + owner->Type().name + "." + method + " couldn't be called.");
+            if (!keep) break;
+        }
+    }
+    if (invokesDirty) {
+        std::erase_if(invokes, [](detail::InvokeEntry* e) {
+            if (!e->cancelled) return false;
+            delete e;
+            return true;
+        });
+        invokesDirty = false;
+    }
+}
+
+const std::vector<GameObject*>& Runtime::Impl::Live() {
+    if (liveDirty) {
+        liveCache.clear();
+        for (auto& go : owned)
+            if (!go->template_ && !go->destroyed_) liveCache.push_back(go.get());
+        liveDirty = false;
+    }
+    return liveCache;
+}
+
+// ---------------------------------------------------------------- Runtime
+
+Runtime::Runtime(RuntimeOptions options) : impl_(std::make_unique<Impl>()) {
+    impl_->self = this;
+    impl_->options = options;
+    impl_->fixedDelta = options.fixedDelta > 0 ? options.fixedDelta : 0.02f;
+    impl_->updateList.bit = 1;
+    impl_->fixedList.bit = 2;
+    impl_->lateList.bit = 4;
+    impl_->guiList.bit = 8;
+    impl_->clock = std::make_shared<SteadyClock>();
+    if (g_current) LogWarning("A second engine runtime replaces the current one");
+    g_current = this;
+    if (!options.contentRoot.empty()) Assets::SetRoot(options.contentRoot);
+    if (!options.dataPath.empty()) Application::SetPersistentDataPath(options.dataPath);
+    if (options.memoryPrefs) PlayerPrefs::UseMemoryBackend();
+    if (options.seedRandom) Random::InitState(options.seed);
+    Input::Reset();
+    auto p = std::make_unique<SceneData>();
+    p->name = "DontDestroyOnLoad";
+    p->persistent = true;
+    impl_->persistent = p.get();
+    impl_->scenes.push_back(std::move(p));
+    impl_->active = impl_->NewScene("Untitled", -1);
+}
+
+Runtime::~Runtime() {
+    Shutdown();
+    if (g_current == this) g_current = nullptr;
+}
+
+Runtime* Runtime::Current() { return g_current; }
+
+void Runtime::Shutdown() {
+    Impl& m = *impl_;
+    if (m.shuttingDown) return;
+    for (EngineSystem* s : std::vector<EngineSystem*>(m.systems)) s->OnShutdown(*this);
+    m.shuttingDown = true;
+    std::vector<Ref<GameObject>> roots;
+    for (auto& go : m.owned)
+        if (!go->transform_->parent_) roots.emplace_back(go.get());
+    for (auto& r : roots)
+        if (GameObject* go = r.get()) m.DestroyObjectNow(go);
+    m.destroys.clear();
+    m.FreeDestroyed();
+    for (auto* t : m.tasks) delete t;
+    m.tasks.clear();
+    for (auto* e : m.invokes) delete e;
+    m.invokes.clear();
+    m.systems.clear();
+    Assets::Clear();
+}
+
+void Runtime::AddSystem(EngineSystem* system) {
+    auto& s = impl_->systems;
+    if (std::find(s.begin(), s.end(), system) != s.end()) return;
+    auto it = std::upper_bound(s.begin(), s.end(), system,
+                               [](EngineSystem* a, EngineSystem* b) { return a->Priority() < b->Priority(); });
+    s.insert(it, system);
+}
+
+void Runtime::RemoveSystem(EngineSystem* system) { std::erase(impl_->systems, system); }
+
+void Runtime::CallOnGUI() {
+    impl_->RunList(impl_->guiList, [](Component* c) { c->OnGUI(); });
+}
+
+void Runtime::SetClock(std::shared_ptr<Clock> clock) {
+    impl_->clock = std::move(clock);
+    impl_->lastClock = -1;
+}
+
+bool Runtime::QuitRequested() const { return impl_->quitRequested; }
+bool Runtime::InFrame() const { return impl_->inFrame; }
+
+namespace {
+template <class Fn>
+void ForEachLive(Runtime::Impl& m, Fn&& fn) {
+    std::vector<Ref<Component>> targets;
+    for (GameObject* go : m.Live())
+        for (auto& c : go->Components())
+            if (c->IsActiveAndEnabled()) targets.emplace_back(c.get());
+    for (auto& r : targets)
+        if (Component* c = r.get()) fn(c);
+}
+}  // namespace
+
+void Runtime::SendApplicationFocus(bool focused) {
+    ForEachLive(*impl_, [&](Component* c) { c->OnApplicationFocus(focused); });
+}
+
+void Runtime::SendApplicationPause(bool paused) {
+    ForEachLive(*impl_, [&](Component* c) { c->OnApplicationPause(paused); });
+}
+
+void Runtime::SendApplicationQuit() {
+    if (impl_->quitSent) return;
+    impl_->quitSent = true;
+    ForEachLive(*impl_, [&](Component* c) { c->OnApplicationQuit(); });
+    PlayerPrefs::Save();
+}
+
+void Runtime::Frame() {
+    double now = impl_->clock->Now();
+    double dt = impl_->lastClock < 0 ? 0.0 : now - impl_->lastClock;
+    impl_->lastClock = now;
+    Step(dt);
+}
+
+void Runtime::StepFrames(int frames, double dt) {
+    for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+void Runtime::Step(double dt) {
+    Impl& m = *impl_;
+    if (m.shuttingDown) return;
+    if (m.inFrame) {
+        LogError("Runtime::Step called inside a frame");
+        return;
+    }
+    using detail::WaitKind;
+    auto bit = [](WaitKind k) { return 1 << static_cast<int>(k); };
+    if (dt < 0) dt = 0;
+    m.inFrame = true;
+    ++m.frameCount;
+    m.unscaledDelta = dt;
+    m.unscaledElapsed += dt;
+    m.realtime += dt;
+    m.delta = std::min(dt, static_cast<double>(m.maxDelta)) * m.timeScale;
+    m.elapsed += m.delta;
+
+    Input::BeginFrame();
+    MainThreadQueue::Default().Drain();
+
+    // physics steps
+    m.accumulator += m.delta;
+    double fixed = m.fixedDelta;
+    while (fixed > 0 && m.accumulator + kTimeSlack >= fixed) {
+        m.accumulator -= fixed;
+        m.fixedElapsed += fixed;
+        m.inFixed = true;
+        m.RunStarts();
+        m.RunList(m.fixedList, [](Component* c) { c->FixedUpdate(); });
+        for (EngineSystem* s : std::vector<EngineSystem*>(m.systems)) s->OnFixedStep(*this);
+        ++m.fixedPass;
+        m.RunRoutinePass(bit(WaitKind::FixedStep));
+        m.inFixed = false;
+    }
+    if (m.accumulator < 0) m.accumulator = 0;
+    m.fixedElapsed = std::min(m.fixedElapsed, m.elapsed + kTimeSlack);
+
+    m.RunStarts();
+    m.RunInvokes();
+    m.RunList(m.updateList, [](Component* c) { c->Update(); });
+    m.RunRoutinePass(bit(WaitKind::Seconds) | bit(WaitKind::RealSeconds) | bit(WaitKind::NextFrame) |
+                     bit(WaitKind::Until) | bit(WaitKind::While));
+    for (EngineSystem* s : std::vector<EngineSystem*>(m.systems)) s->OnAfterUpdate(*this);
+    m.RunList(m.lateList, [](Component* c) { c->LateUpdate(); });
+    for (EngineSystem* s : std::vector<EngineSystem*>(m.systems)) s->OnGUIPass(*this);
+    ++m.endPass;
+    m.RunRoutinePass(bit(WaitKind::EndOfFrame));
+    for (EngineSystem* s : std::vector<EngineSystem*>(m.systems)) s->OnEndOfFrame(*this);
+
+    m.ProcessDestroys(false);
+    m.ProcessSceneLoads();
+    if (Application::IsQuitting() && !m.quitRequested) m.quitRequested = true;
+    if (m.quitRequested) SendApplicationQuit();
+    m.inFrame = false;
+}
+
+// ---------------------------------------------------------------- routine waits
+
+namespace detail {
+void Suspend(Routine::Handle h, WaitKind kind, double seconds, std::function<bool()> pred) {
+    RoutineTask* t = h.promise().task;
+    Runtime::Impl* rt = CurrentImpl();
+    if (!t || !rt) {
+        LogError("A routine waited without having been started with StartCoroutine; it never resumes");
+        return;
+    }
+    t->current = h;
+    t->wait = kind;
+    t->pred = std::move(pred);
+    switch (kind) {
+        case WaitKind::Seconds:
+            t->deadline = rt->Now() + seconds;
+            t->mark = rt->frameCount;
+            break;
+        case WaitKind::RealSeconds:
+            t->deadline = rt->unscaledElapsed + seconds;
+            t->mark = rt->frameCount;
+            break;
+        case WaitKind::FixedStep:
+            t->mark = rt->fixedPass;
+            break;
+        case WaitKind::EndOfFrame:
+            t->mark = rt->endPass;
+            break;
+        default:
+            t->mark = rt->frameCount;
+            break;
+    }
+    ++rt->waitingCount[static_cast<int>(kind)];
+}
+}  // namespace detail
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+    auto& p = h.promise();
+    p.finished = true;
+    if (p.parent && p.task && !p.task->done) {
+        p.task->current = p.parent;
+        return p.parent;
+    }
+    if (p.task) p.task->done = true;
+    return std::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        LogError(std::string("A routine ended with an exception: ") + e.what());
+    } catch (...) {
+        LogError("A routine ended with an unknown exception");
+    }
+    if (task) task->done = true;  // the whole chain ends
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+    if (this != &o) {
+        if (h_) h_.destroy();
+        h_ = std::exchange(o.h_, {});
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (h_) h_.destroy();
+}
+
+std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+    h_.promise().parent = parent;
+    h_.promise().task = parent.promise().task;
+    if (h_.promise().task) h_.promise().task->current = h_;
+    return h_;
+}
+
+bool RoutineHandle::IsRunning() const {
+    Runtime::Impl* rt = CurrentImpl();
+    if (!rt || !id) return false;
+    auto it = rt->taskById.find(id);
+    return it != rt->taskById.end() && !it->second->finished && !it->second->stopped;
+}
+
+// ---------------------------------------------------------------- Time
+
+namespace {
+Runtime::Impl* T() { return CurrentImpl(); }
+}  // namespace
+
+float Time::Elapsed() { return T() ? static_cast<float>(T()->Now()) : 0.0f; }
+double Time::ElapsedAsDouble() { return T() ? T()->Now() : 0.0; }
+float Time::Delta() {
+    if (!T()) return 0.0f;
+    return T()->inFixed ? T()->fixedDelta : static_cast<float>(T()->delta);
+}
+float Time::FixedDelta() { return T() ? T()->fixedDelta : 0.02f; }
+void Time::SetFixedDelta(float s) {
+    if (T() && s > 0) T()->fixedDelta = s;
+}
+float Time::FixedElapsed() { return T() ? static_cast<float>(T()->fixedElapsed) : 0.0f; }
+float Time::UnscaledElapsed() { return T() ? static_cast<float>(T()->unscaledElapsed) : 0.0f; }
+float Time::UnscaledDelta() { return T() ? static_cast<float>(T()->unscaledDelta) : 0.0f; }
+float Time::Scale() { return T() ? T()->timeScale : 1.0f; }
+void Time::SetScale(float s) {
+    if (T()) T()->timeScale = s < 0 ? 0 : s;
+}
+float Time::MaximumDelta() { return T() ? T()->maxDelta : 1.0f / 3.0f; }
+void Time::SetMaximumDelta(float s) {
+    if (T() && s > 0) T()->maxDelta = s;
+}
+std::int64_t Time::FrameCount() { return T() ? T()->frameCount : 0; }
+float Time::RealtimeSinceStartup() { return T() ? static_cast<float>(T()->realtime) : 0.0f; }
+bool Time::InFixedStep() { return T() && T()->inFixed; }
+
+double SteadyClock::Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+#pragma once
+// Internals shared by the engine core's own sources. Not for use outside platform/engine.
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/engine/Assets.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
+
+namespace engine {
+
+struct SceneData {
+    std::string name;
+    int buildIndex = -1;
+    bool loaded = true;
+    bool persistent = false;  // the holder of objects kept across scene loads
+    std::vector<GameObject*> roots;
+};
+
+namespace detail {
+
+struct RoutineTask {
+    std::uint64_t id = 0;
+    Behaviour* owner = nullptr;
+    std::string name;
+    Routine::Handle root;
+    Routine::Handle current;  // the innermost routine, the one to resume
+    WaitKind wait = WaitKind::None;
+    double deadline = 0;
+    std::int64_t mark = 0;  // frame or pass counter when suspended
+    std::function<bool()> pred;
+    bool running = false;
+    bool stopped = false;
+    bool done = false;
+    bool finished = false;  // frames destroyed, task removed
+};
+
+struct InvokeEntry {
+    Behaviour* owner = nullptr;
+    std::string method;
+    double due = 0;
+    double rate = 0;
+    bool repeating = false;
+    bool cancelled = false;
+};
+
+}  // namespace detail
+
+struct Component::Extra {
+    std::vector<std::pair<std::string, std::function<void(const std::any&)>>> methods;
+    std::vector<detail::RoutineTask*> routines;
+    std::vector<detail::InvokeEntry*> invokes;
+};
+
+struct PendingDestroy {
+    Ref<Object> target;
+    double due = 0;  // scaled time
+};
+
+struct PendingSceneLoad {
+    std::string name;
+    int buildIndex = -1;
+    std::shared_ptr<Json> content;  // parsed scene file (null until read for async loads)
+    std::shared_ptr<AsyncOperation> op;  // null for synchronous loads
+    int stage = 0;
+};
+
+struct Runtime::Impl {
+    Runtime* self = nullptr;
+    RuntimeOptions options;
+
+    // objects
+    std::vector<std::unique_ptr<GameObject>> owned;  // creation order, templates included
+    std::vector<GameObject*> liveCache;
+    bool liveDirty = true;
+    std::uint64_t nextSeq = 1;
+
+    // scenes
+    std::vector<std::unique_ptr<SceneData>> scenes;
+    SceneData* active = nullptr;
+    SceneData* persistent = nullptr;
+    std::vector<std::string> buildList;
+    bool buildListLoaded = false;
+    std::deque<PendingSceneLoad> sceneLoads;
+    std::map<int, std::function<void(Scene, LoadSceneMode)>> sceneLoaded;
+    int nextSceneLoadedId = 1;
+
+    // per-frame lists, sorted by (execution order, creation order)
+    struct CallList {
+        std::vector<Component*> items;
+        std::vector<Component*> pendingAdd;
+        std::uint8_t bit = 0;
+        bool iterating = false;
+        bool dirty = false;
+    };
+    CallList updateList, fixedList, lateList, guiList;
+    std::vector<Component*> startQueue;
+
+    // routines and delayed calls
+    std::vector<detail::RoutineTask*> tasks;  // start order
+    std::unordered_map<std::uint64_t, detail::RoutineTask*> taskById;
+    std::uint64_t nextTaskId = 1;
+    int waitingCount[8] = {};
+    bool tasksDirty = false;
+    std::int64_t fixedPass = 0, endPass = 0;
+    std::vector<detail::InvokeEntry*> invokes;
+    bool invokesDirty = false;
+
+    // destroys
+    std::vector<PendingDestroy> destroys;
+
+    // systems
+    std::vector<EngineSystem*> systems;
+
+    // time
+    std::shared_ptr<Clock> clock;
+    double lastClock = -1;
+    double elapsed = 0, delta = 0, unscaledElapsed = 0, unscaledDelta = 0;
+    double fixedElapsed = 0, accumulator = 0, realtime = 0;
+    float fixedDelta = 0.02f, timeScale = 1, maxDelta = 1.0f / 3.0f;
+    std::int64_t frameCount = 0;
+    bool inFixed = false;
+    bool inFrame = false;
+    bool quitRequested = false;
+    bool quitSent = false;
+    bool shuttingDown = false;
+
+    Component* mainCamera = nullptr;
+    Ref<Component> mainCameraRef;
+
+    // ---- lifecycle ----
+    GameObject* NewObject(std::string name, SceneData* scene, Transform* parent, bool isTemplate);
+    Component* Attach(GameObject* go, std::unique_ptr<Component> c, const TypeInfo& type, bool activate);
+    void UpdateActivity(GameObject* go);
+    void Activate(GameObject* go);
+    void Deactivate(GameObject* go);
+    void GoLive(Component* c);
+    void GoDead(Component* c);
+    void RunStarts();
+
+    void AddTo(CallList& list, Component* c);
+    void RemoveFrom(CallList& list, Component* c);
+    void Compact(CallList& list);
+    template <class Fn>
+    void RunList(CallList& list, Fn&& fn);
+    void EraseEverywhere(Component* c);
+
+    void RequestDestroy(Object* o, float delay);
+    void DestroyObjectNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void ProcessDestroys(bool all);
+    void FreeDestroyed();
+
+    // ---- routines ----
+    detail::RoutineTask* Start(Behaviour* owner, std::string name, Routine routine);
+    void Resume(detail::RoutineTask* t);
+    void Stop(detail::RoutineTask* t);
+    void Finish(detail::RoutineTask* t);
+    void StopAll(Component* owner);
+    void RunRoutinePass(int kindMask);
+    void CompactTasks();
+    void CancelInvokes(Component* owner, const std::string* name);
+    void RunInvokes();
+
+    // ---- scenes ----
+    void EnsureBuildList();
+    SceneData* NewScene(std::string name, int buildIndex);
+    void DoLoadScene(const std::string& name, int buildIndex, const Json& content);
+    void ProcessSceneLoads();
+
+    const std::vector<GameObject*>& Live();
+    double Now() const { return inFixed ? fixedElapsed : elapsed; }
+};
+
+// Private state the core's own free functions need.
+struct RuntimeAccess {
+    static bool& ActiveSelf(GameObject* g) { return g->activeSelf_; }
+    static bool& Enabled(Component* c) { return c->enabled_; }
+    static bool& KeepOnLoad(GameObject* g) { return g->dontDestroyOnLoad_; }
+    static SceneData*& SceneOf(GameObject* g) { return g->scene_; }
+};
+
+Runtime::Impl* CurrentImpl();
+// Builds the objects of a content file entry. With `isTemplate` the objects never run; otherwise the
+// roots are left switched off and their wanted active flags are returned for the caller to apply.
+GameObject* BuildObject(const Json& entry, Transform* parent, SceneData* scene, bool isTemplate,
+                        LoadContext& ctx, std::vector<std::pair<Component*, const Json*>>& fieldsToLoad);
+void LoadBuiltFields(LoadContext& ctx, std::vector<std::pair<Component*, const Json*>>& fieldsToLoad);
+
+}  // namespace engine
