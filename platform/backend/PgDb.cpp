@@ -1,0 +1,139 @@
+#include <libpq-fe.h>
+
+#include <cstring>
+
+#include "platform/backend/Store.h"
+
+namespace backend {
+
+namespace {
+
+std::string Placeholders(std::string_view sql) {
+    std::string out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    for (char c : sql) {
+        if (c == '?') {
+            out += '$';
+            out += std::to_string(++n);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+class PgConn final : public DbConn {
+public:
+    explicit PgConn(PGconn* c) : conn_(c) {}
+    ~PgConn() override { PQfinish(conn_); }
+
+    DbDialect Dialect() const override { return DbDialect::Postgres; }
+
+    std::int64_t Exec(std::string_view sql, const DbParams& params) override {
+        PGresult* r = Run(sql, params);
+        const char* n = PQcmdTuples(r);
+        std::int64_t changed = (n && *n) ? std::strtoll(n, nullptr, 10) : 0;
+        PQclear(r);
+        return changed;
+    }
+
+    std::vector<DbRow> Query(std::string_view sql, const DbParams& params) override {
+        PGresult* r = Run(sql, params);
+        std::vector<DbRow> rows;
+        int nrows = PQntuples(r), ncols = PQnfields(r);
+        rows.reserve(nrows);
+        for (int i = 0; i < nrows; ++i) {
+            DbRow row;
+            row.reserve(ncols);
+            for (int j = 0; j < ncols; ++j) {
+                if (PQgetisnull(r, i, j))
+                    row.emplace_back(std::nullopt);
+                else
+                    row.emplace_back(std::string(PQgetvalue(r, i, j), static_cast<std::size_t>(PQgetlength(r, i, j))));
+            }
+            rows.push_back(std::move(row));
+        }
+        PQclear(r);
+        return rows;
+    }
+
+    void Script(std::string_view sql) override {
+        std::string text(sql);
+        PGresult* r = PQexec(conn_, text.c_str());
+        Check(r);
+        PQclear(r);
+    }
+
+private:
+    void Check(PGresult* r) {
+        auto st = PQresultStatus(r);
+        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return;
+        std::string what = r ? PQresultErrorMessage(r) : PQerrorMessage(conn_);
+        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        std::string code = state ? state : "";
+        PQclear(r);
+        if (code == "23505") throw DbError(DbError::Kind::Unique, what);
+        if (code == "40001" || code == "40P01") throw DbError(DbError::Kind::Retry, what);
+        throw DbError(DbError::Kind::Other, what);
+    }
+
+    PGresult* Run(std::string_view sql, const DbParams& params) {
+        std::string text = Placeholders(sql);
+        std::vector<std::string> storage(params.size());
+        std::vector<const char*> values(params.size());
+        std::vector<int> lengths(params.size());
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            if (std::holds_alternative<std::nullptr_t>(params[i])) {
+                values[i] = nullptr;
+                continue;
+            }
+            if (auto* n = std::get_if<std::int64_t>(&params[i]))
+                storage[i] = std::to_string(*n);
+            else
+                storage[i] = std::get<std::string>(params[i]);
+            values[i] = storage[i].c_str();
+            lengths[i] = static_cast<int>(storage[i].size());
+        }
+        PGresult* r = PQexecParams(conn_, text.c_str(), static_cast<int>(params.size()), nullptr, values.data(),
+                                   lengths.data(), nullptr, 0);
+        Check(r);
+        return r;
+    }
+
+    PGconn* conn_;
+};
+
+bool ValidSchemaName(const std::string& s) {
+    if (s.empty() || s.size() > 60) return false;
+    for (char c : s)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return !(s[0] >= '0' && s[0] <= '9');
+}
+
+}  // namespace
+
+std::unique_ptr<DbConn> OpenPostgres(const std::string& conninfo, const std::string& schema, std::string* error) {
+    if (!schema.empty() && !ValidSchemaName(schema)) {
+        if (error) *error = "schema name must be lower-case letters, digits and underscores";
+        return nullptr;
+    }
+    PGconn* c = PQconnectdb(conninfo.c_str());
+    if (!c || PQstatus(c) != CONNECTION_OK) {
+        // The message names the host and database, never the password.
+        if (error) *error = std::string("could not connect to PostgreSQL: ") + (c ? PQerrorMessage(c) : "out of memory");
+        if (c) PQfinish(c);
+        return nullptr;
+    }
+    auto conn = std::make_unique<PgConn>(c);
+    try {
+        conn->Script("SET client_min_messages TO warning; SET synchronous_commit TO on");
+        if (!schema.empty()) conn->Script("CREATE SCHEMA IF NOT EXISTS " + schema + "; SET search_path TO " + schema);
+    } catch (const std::exception& e) {
+        if (error) *error = std::string("could not set up the PostgreSQL session: ") + e.what();
+        return nullptr;
+    }
+    return conn;
+}
+
+}  // namespace backend

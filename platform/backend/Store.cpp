@@ -1,0 +1,201 @@
+#include "platform/backend/Store.h"
+
+#include <chrono>
+#include <thread>
+
+namespace backend {
+
+namespace {
+
+// The schema, the same on both databases; AUTO_ID is the dialect's generated key.
+const char* kSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS accounts (
+  player_id TEXT PRIMARY KEY,
+  entity_id TEXT NOT NULL UNIQUE,
+  username TEXT,
+  username_key TEXT UNIQUE,
+  password_hash TEXT,
+  display_name TEXT,
+  display_key TEXT UNIQUE,
+  social_uid TEXT UNIQUE,
+  created BIGINT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS sessions (
+  token_hash TEXT PRIMARY KEY,
+  player_id TEXT NOT NULL,
+  expires_at BIGINT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS sessions_player ON sessions (player_id);
+CREATE TABLE IF NOT EXISTS user_data (
+  player_id TEXT NOT NULL,
+  data_key TEXT NOT NULL,
+  value TEXT NOT NULL,
+  is_public INTEGER NOT NULL,
+  updated BIGINT NOT NULL,
+  PRIMARY KEY (player_id, data_key)
+);
+CREATE TABLE IF NOT EXISTS login_failures (
+  scope TEXT PRIMARY KEY,
+  failures INTEGER NOT NULL,
+  first_failure BIGINT NOT NULL,
+  last_failure BIGINT NOT NULL,
+  locked_until BIGINT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS devices (
+  token TEXT PRIMARY KEY,
+  player_id TEXT NOT NULL,
+  updated BIGINT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS messages (
+  id AUTO_ID,
+  device_token TEXT NOT NULL,
+  recipient_id TEXT NOT NULL,
+  sender_id TEXT NOT NULL,
+  title TEXT NOT NULL,
+  body TEXT NOT NULL,
+  only_in_app INTEGER NOT NULL,
+  data TEXT NOT NULL,
+  sent_at BIGINT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS messages_device ON messages (device_token, id);
+CREATE TABLE IF NOT EXISTS events (
+  id AUTO_ID,
+  player_id TEXT,
+  device_id TEXT,
+  name TEXT NOT NULL,
+  params TEXT NOT NULL,
+  client_time BIGINT,
+  received BIGINT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS social_users (
+  uid TEXT PRIMARY KEY,
+  name TEXT NOT NULL,
+  name_key TEXT NOT NULL UNIQUE,
+  score BIGINT,
+  created BIGINT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS social_friends (
+  uid TEXT NOT NULL,
+  friend_uid TEXT NOT NULL,
+  PRIMARY KEY (uid, friend_uid)
+);
+CREATE TABLE IF NOT EXISTS social_posts (
+  id AUTO_ID,
+  uid TEXT NOT NULL,
+  kind TEXT NOT NULL,
+  content TEXT NOT NULL,
+  created BIGINT NOT NULL
+);
+)SQL";
+
+std::string SchemaFor(DbDialect d) {
+    std::string s = kSchema;
+    const std::string token = "AUTO_ID";
+    const std::string with = d == DbDialect::Sqlite ? "INTEGER PRIMARY KEY AUTOINCREMENT" : "BIGSERIAL PRIMARY KEY";
+    for (auto pos = s.find(token); pos != std::string::npos; pos = s.find(token, pos + with.size()))
+        s.replace(pos, token.size(), with);
+    return s;
+}
+
+bool IsPostgresUrl(const std::string& url) {
+    return url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0 ||
+           (url.find('=') != std::string::npos && url.rfind("sqlite:", 0) != 0);
+}
+
+}  // namespace
+
+std::unique_ptr<Store> Store::Open(const StoreOptions& options, std::string* error) {
+    std::unique_ptr<Store> store(new Store());
+    int n = options.connections < 1 ? 1 : options.connections;
+    bool pg = IsPostgresUrl(options.url);
+    store->dialect_ = pg ? DbDialect::Postgres : DbDialect::Sqlite;
+    std::string path = options.url;
+    if (!pg && path.rfind("sqlite:", 0) == 0) path = path.substr(7);
+    if (!pg && path.empty()) {
+        if (error) *error = "no storage path given";
+        return nullptr;
+    }
+    for (int i = 0; i < n; ++i) {
+        auto c = pg ? OpenPostgres(options.url, options.schema, error) : OpenSqlite(path, error);
+        if (!c) return nullptr;
+        if (i == 0) {
+            try {
+                c->Script(SchemaFor(store->dialect_));
+            } catch (const std::exception& e) {
+                if (error) *error = std::string("could not create the tables: ") + e.what();
+                return nullptr;
+            }
+        }
+        store->free_.push_back(std::move(c));
+    }
+    return store;
+}
+
+Store::~Store() = default;
+
+std::unique_ptr<DbConn> Store::Take() {
+    std::unique_lock lock(mutex_);
+    available_.wait(lock, [&] { return !free_.empty(); });
+    auto c = std::move(free_.back());
+    free_.pop_back();
+    return c;
+}
+
+void Store::Give(std::unique_ptr<DbConn> c) {
+    {
+        std::lock_guard lock(mutex_);
+        free_.push_back(std::move(c));
+    }
+    available_.notify_one();
+}
+
+void Store::Read(const std::function<void(DbConn&)>& fn) {
+    auto c = Take();
+    try {
+        fn(*c);
+    } catch (...) {
+        Give(std::move(c));
+        throw;
+    }
+    Give(std::move(c));
+}
+
+void Store::Write(const std::function<void(DbConn&)>& fn) {
+    auto c = Take();
+    const char* begin = dialect_ == DbDialect::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN";
+    for (int attempt = 0;; ++attempt) {
+        bool open = false;
+        try {
+            c->Exec(begin);
+            open = true;
+            fn(*c);
+            c->Exec("COMMIT");
+            Give(std::move(c));
+            return;
+        } catch (const DbError& e) {
+            if (open) {
+                try {
+                    c->Exec("ROLLBACK");
+                } catch (...) {
+                }
+            }
+            if (e.kind == DbError::Kind::Retry && attempt < 8) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2 << attempt));
+                continue;
+            }
+            Give(std::move(c));
+            throw;
+        } catch (...) {
+            if (open) {
+                try {
+                    c->Exec("ROLLBACK");
+                } catch (...) {
+                }
+            }
+            Give(std::move(c));
+            throw;
+        }
+    }
+}
+
+}  // namespace backend

@@ -1,0 +1,82 @@
+#pragma once
+// Storage of the backend: a small pool of SQLite or PostgreSQL connections with bound-parameter SQL.
+// SQL text uses "?" placeholders in both dialects.
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace backend {
+
+using DbValue = std::variant<std::nullptr_t, std::int64_t, std::string>;
+using DbParams = std::vector<DbValue>;
+using DbRow = std::vector<std::optional<std::string>>;
+
+enum class DbDialect { Sqlite, Postgres };
+
+class DbError : public std::runtime_error {
+public:
+    enum class Kind { Other, Unique, Retry };  // Retry: busy, deadlock or serialization failure
+    DbError(Kind kind, const std::string& what) : std::runtime_error(what), kind(kind) {}
+    Kind kind;
+};
+
+class DbConn {
+public:
+    virtual ~DbConn() = default;
+    virtual DbDialect Dialect() const = 0;
+    // Runs one statement; returns the number of rows changed.
+    virtual std::int64_t Exec(std::string_view sql, const DbParams& params = {}) = 0;
+    virtual std::vector<DbRow> Query(std::string_view sql, const DbParams& params = {}) = 0;
+    // Several statements without parameters (schema set-up).
+    virtual void Script(std::string_view sql) = 0;
+};
+
+struct StoreOptions {
+    // A SQLite file path (optionally "sqlite:" + path), or a PostgreSQL connection string
+    // ("postgresql://...", "postgres://..." or "key=value ..." form).
+    std::string url;
+    // PostgreSQL only: a schema to create and use (letters, digits, underscore); empty uses the default.
+    std::string schema;
+    int connections = 8;
+};
+
+class Store {
+public:
+    // Opens the pool and creates the tables when missing; nullptr with a reason on failure.
+    static std::unique_ptr<Store> Open(const StoreOptions& options, std::string* error);
+    ~Store();
+
+    DbDialect Dialect() const { return dialect_; }
+
+    // A connection for reads (no transaction).
+    void Read(const std::function<void(DbConn&)>& fn);
+    // One transaction; retried from the start when the database asks for it (busy, deadlock).
+    void Write(const std::function<void(DbConn&)>& fn);
+
+    // " FOR UPDATE" on PostgreSQL (row locks in a write), "" on SQLite (writes are serialised already).
+    const char* ForUpdate() const { return dialect_ == DbDialect::Postgres ? " FOR UPDATE" : ""; }
+
+private:
+    Store() = default;
+    std::unique_ptr<DbConn> Take();
+    void Give(std::unique_ptr<DbConn> c);
+
+    DbDialect dialect_ = DbDialect::Sqlite;
+    std::mutex mutex_;
+    std::condition_variable available_;
+    std::vector<std::unique_ptr<DbConn>> free_;
+};
+
+// Connection factories (one file each).
+std::unique_ptr<DbConn> OpenSqlite(const std::string& path, std::string* error);
+std::unique_ptr<DbConn> OpenPostgres(const std::string& conninfo, const std::string& schema, std::string* error);
+
+}  // namespace backend

@@ -1,0 +1,166 @@
+#include "tests/platform/backend/Fixture.h"
+
+namespace backend::test {
+namespace {
+
+using AccountTest = BackendTest;
+
+TEST_P(AccountTest, RegisterThenLoginAndRefusals) {
+    Start();
+    Player& a = NewClient();
+    auto reg = Call(a, [&](auto cb) { a.client->RegisterUser("Alice_1", "hunter22", cb); });
+    ASSERT_TRUE(reg.ok) << reg.error.name;
+    EXPECT_TRUE(reg.data["newlyCreated"].get<bool>());
+    EXPECT_TRUE(a.client->IsLoggedIn());
+    auto login = a.client->CurrentLogin();
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->playerId, reg.data["playerId"]);
+    EXPECT_FALSE(login->entityId.empty());
+
+    Player& b = NewClient();
+    // User names compare without letter case.
+    auto ok = Call(b, [&](auto cb) { b.client->LoginWithUsername("alice_1", "hunter22", cb); });
+    ASSERT_TRUE(ok.ok) << ok.error.name;
+    EXPECT_EQ(ok.data["playerId"], reg.data["playerId"]);
+    EXPECT_FALSE(ok.data["newlyCreated"].get<bool>());
+
+    Player& c = NewClient();
+    auto wrong = Call(c, [&](auto cb) { c.client->LoginWithUsername("Alice_1", "hunter23", cb); });
+    EXPECT_FALSE(wrong.ok);
+    EXPECT_EQ(wrong.error.code, 1005);
+    EXPECT_FALSE(c.client->IsLoggedIn());
+    auto unknown = Call(c, [&](auto cb) { c.client->LoginWithUsername("nobody", "hunter22", cb); });
+    EXPECT_EQ(unknown.error.code, 1005);  // the same answer as a wrong password
+
+    auto taken = Call(c, [&](auto cb) { c.client->RegisterUser("ALICE_1", "another1", cb); });
+    EXPECT_EQ(taken.error.code, 1009);
+    EXPECT_EQ(taken.error.name, "UsernameNotAvailable");
+
+    struct Case {
+        const char* username;
+        const char* password;
+        int code;
+    } cases[] = {
+        {"ab", "longenough", 1002},           {"has-hyphen", "longenough", 1002},
+        {"x'; DROP TABLE accounts;--", "longenough", 1002},
+        {"waytoolongusername_123", "longenough", 1002},
+        {"fine_name", "12345", 1003},
+    };
+    for (const auto& k : cases) {
+        auto r = Call(c, [&](auto cb) { c.client->RegisterUser(k.username, k.password, cb); });
+        EXPECT_FALSE(r.ok) << k.username;
+        EXPECT_EQ(r.error.code, k.code) << k.username;
+    }
+}
+
+TEST_P(AccountTest, FailedLoginsAreSlowedThenLocked) {
+    config.accountSlowAfter = 3;
+    config.accountLockAfter = 6;
+    config.lockSeconds = 600;
+    Start();
+    NewPlayer("victim");
+    Player& x = NewClient();
+    auto attempt = [&](const char* password) {
+        return Call(x, [&](auto cb) { x.client->LoginWithUsername("victim", password, cb); });
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(attempt("wrong-pass").error.code, 1005);
+    // Slowed: the next try too soon is refused without looking at the password.
+    EXPECT_EQ(attempt("secret-victim").error.code, 1010);
+    now += 1;
+    EXPECT_EQ(attempt("wrong-pass").error.code, 1005);  // 4th failure
+    now += 1;
+    EXPECT_EQ(attempt("wrong-pass").error.code, 1010);  // now 2 s must pass
+    now += 1;
+    EXPECT_EQ(attempt("wrong-pass").error.code, 1005);  // 5th
+    now += 4;
+    EXPECT_EQ(attempt("wrong-pass").error.code, 1005);  // 6th: locked
+    now += 100;
+    auto locked = attempt("secret-victim");
+    EXPECT_EQ(locked.error.code, 1008);
+    EXPECT_EQ(locked.error.name, "AccountLocked");
+    now += 600;
+    EXPECT_TRUE(attempt("secret-victim").ok);
+    // Success clears the count.
+    EXPECT_EQ(attempt("wrong-pass").error.code, 1005);
+    EXPECT_TRUE(attempt("secret-victim").ok);
+}
+
+TEST_P(AccountTest, FailuresFromOneAddressLockItForEveryAccount) {
+    config.addressSlowAfter = 100;
+    config.addressLockAfter = 5;
+    Start();
+    NewPlayer("bystander");
+    Player& x = NewClient();
+    for (int i = 0; i < 5; ++i) {
+        std::string name = "guess" + std::to_string(i);  // a different account each time
+        EXPECT_EQ(Call(x, [&](auto cb) { x.client->LoginWithUsername(name, "whatever1", cb); }).error.code, 1005);
+    }
+    auto r = Call(x, [&](auto cb) { x.client->LoginWithUsername("bystander", "secret-bystander", cb); });
+    EXPECT_EQ(r.error.code, 1008);
+}
+
+TEST_P(AccountTest, SessionsExpireAndEndAtLogout) {
+    config.sessionSeconds = 60;
+    Start();
+    Player& p = NewPlayer("timer");
+    EXPECT_TRUE(Call(p, [&](auto cb) { p.client->GetUserData({"username"}, cb); }).ok);
+    now += 61;
+    auto expired = Call(p, [&](auto cb) { p.client->GetUserData({"username"}, cb); });
+    EXPECT_EQ(expired.error.code, 1007);
+    ASSERT_TRUE(Call(p, [&](auto cb) { p.client->LoginWithUsername("timer", "secret-timer", cb); }).ok);
+    EXPECT_TRUE(Call(p, [&](auto cb) { p.client->GetUserData({"username"}, cb); }).ok);
+
+    auto headers = p.client->AuthHeaders();
+    Call(p, [&](auto cb) { p.client->Logout(cb); });
+    EXPECT_FALSE(p.client->IsLoggedIn());
+    auto after = Post("/data/get", R"({"keys":["username"]})", headers);
+    EXPECT_EQ(after.status, 401);
+    EXPECT_EQ(json::parse(after.body)["errorCode"], 1006);
+}
+
+TEST_P(AccountTest, DisplayNamesAreUniqueAndSetAtomically) {
+    Start();
+    Player& a = NewPlayer("alpha");
+    Player& b = NewPlayer("bravo");
+    // Both ask for the same name at once: exactly one wins.
+    std::optional<Reply> ra, rb;
+    a.client->UpdateDisplayName("Racer", [&](bool ok, const Error& e, const json& d) { ra = Reply{ok, e, d}; });
+    b.client->UpdateDisplayName("racer", [&](bool ok, const Error& e, const json& d) { rb = Reply{ok, e, d}; });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((!ra || !rb) && std::chrono::steady_clock::now() < deadline) {
+        a.queue->Drain();
+        b.queue->Drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(ra && rb);
+    ASSERT_NE(ra->ok, rb->ok);
+    Player& winner = ra->ok ? a : b;
+    Player& loser = ra->ok ? b : a;
+    EXPECT_EQ((ra->ok ? rb : ra)->error.code, 1058);
+
+    // The holder may set its own name again in another letter case; the other may not.
+    EXPECT_TRUE(Call(winner, [&](auto cb) { winner.client->UpdateDisplayName("RACER", cb); }).ok);
+    EXPECT_EQ(Call(loser, [&](auto cb) { loser.client->UpdateDisplayName("Racer", cb); }).error.code, 1058);
+
+    auto info = Call(loser, [&](auto cb) { loser.client->GetAccountInfoByDisplayName("rAcEr", cb); });
+    ASSERT_TRUE(info.ok);
+    EXPECT_EQ(info.data["accountInfo"]["playerId"], winner.playerId);
+    EXPECT_EQ(info.data["accountInfo"]["displayName"], "RACER");
+    auto absent = Call(loser, [&](auto cb) { loser.client->GetAccountInfoByDisplayName("nobody-here", cb); });
+    EXPECT_EQ(absent.error.code, 1001);
+    EXPECT_EQ(absent.error.name, "AccountNotFound");
+
+    // The old name of the winner is free again.
+    EXPECT_TRUE(Call(loser, [&](auto cb) { loser.client->UpdateDisplayName(&winner == &a ? "alpha" : "bravo", cb); }).ok);
+
+    for (const char* bad : {"ab", "abcdefghijklmnopqrstuvwxyz", "tab\there", ""}) {
+        EXPECT_EQ(Call(a, [&](auto cb) { a.client->UpdateDisplayName(bad, cb); }).error.code, 1004) << bad;
+    }
+    // 25 characters, counted as characters not bytes.
+    EXPECT_TRUE(Call(a, [&](auto cb) { a.client->UpdateDisplayName("Çağrı_Öztürk_ğğğğğğğğğğğğ", cb); }).ok);
+}
+
+DROVASK_BACKEND_STORES(AccountTest);
+
+}  // namespace
+}  // namespace backend::test

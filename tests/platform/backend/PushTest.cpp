@@ -1,0 +1,92 @@
+#include "tests/platform/backend/Fixture.h"
+
+namespace backend::test {
+namespace {
+
+using PushTest = BackendTest;
+
+HttpFields RelayForm(const std::string& clientId, const std::string& data) {
+    return {{"Event", "SendMessage"}, {"title", "-"},     {"body", "-"},
+            {"clientID", clientId},   {"isOnlyInAppMessaging", "1"}, {"data", data}};
+}
+
+TEST_P(PushTest, RelayDeliversToALongPollingDevice) {
+    Start();
+    Player& sender = NewPlayer("sender");
+    Player& device = NewPlayer("device");
+    const std::string token = "device-token-0123456789";
+    ASSERT_TRUE(Call(device, [&](auto cb) { device.client->RegisterPushToken(token, cb); }).ok);
+
+    // The device waits first; the message arrives while it waits.
+    std::optional<Reply> polled;
+    device.client->PollPushMessages(token, 0, 20, [&](bool ok, const Error& e, const json& d) { polled = Reply{ok, e, d}; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto form = RelayForm(token, "AddedAsFriend\xE2\x88\x80sender\xCE\xA3SentDate\xE2\x88\x80spoofed\xCE\xA3");
+    auto relay = SendHttp(MakeFormPost(server->BaseUrl() + "/sendFirebaseMessage.php", form, sender.client->AuthHeaders()));
+    EXPECT_EQ(relay.status, 200);
+    EXPECT_EQ(relay.body, "([SUCCESSFUL])");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!polled && std::chrono::steady_clock::now() < deadline) {
+        device.queue->Drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(polled && polled->ok);
+    auto& messages = polled->data["messages"];
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0]["data"]["AddedAsFriend"], "sender");
+    // The relay stamps the send time itself (UTC of the server clock), whatever the sender wrote.
+    EXPECT_EQ(messages[0]["data"]["SentDate"], "15.01.2027 08:00:00");
+    EXPECT_TRUE(messages[0]["isOnlyInAppMessaging"].get<bool>());
+
+    // Acknowledged messages are gone; a poll without waiting returns at once.
+    std::int64_t id = messages[0]["id"];
+    auto again = Call(device, [&](auto cb) { device.client->PollPushMessages(token, id, 0, cb); });
+    EXPECT_TRUE(again.data["messages"].empty());
+
+    // Only the device's owner may poll it.
+    auto stranger = Call(sender, [&](auto cb) { sender.client->PollPushMessages(token, 0, 0, cb); });
+    EXPECT_EQ(stranger.error.code, 1019);
+}
+
+TEST_P(PushTest, RelayRefusals) {
+    config.relayPerMinute = 3;
+    Start();
+    Player& sender = NewPlayer("sender");
+    Player& device = NewPlayer("device");
+    const std::string token = "device-token-abcdefgh";
+    ASSERT_TRUE(Call(device, [&](auto cb) { device.client->RegisterPushToken(token, cb); }).ok);
+    auto post = [&](const HttpFields& form, HttpFields headers) {
+        return SendHttp(MakeFormPost(server->BaseUrl() + "/sendFirebaseMessage.php", form, std::move(headers)));
+    };
+    auto anonymous = post(RelayForm(token, ""), {});
+    EXPECT_EQ(anonymous.status, 401);
+    EXPECT_EQ(anonymous.body, "([ERROR]) NotAuthenticated");
+    auto forged = post(RelayForm(token, ""), {{"X-Entity-Token", "made-up"}});
+    EXPECT_EQ(forged.status, 401);
+
+    auto auth = sender.client->AuthHeaders();
+    struct Case {
+        HttpFields form;
+        const char* body;
+    } cases[] = {
+        {RelayForm("unknown-token-xyz", ""), "([ERROR]) NotSentNotification"},
+        {RelayForm(token, "no separators"), "([ERROR]) NotSentNotification"},
+    };
+    for (auto& k : cases) EXPECT_EQ(post(k.form, auth).body, k.body);
+    // The third post in this minute is the last allowed.
+    EXPECT_EQ(post(RelayForm(token, ""), auth).body, "([SUCCESSFUL])");
+    auto limited = post(RelayForm(token, ""), auth);
+    EXPECT_EQ(limited.status, 429);
+    EXPECT_EQ(limited.body, "([ERROR]) RateLimited");
+    now += 60;
+    EXPECT_EQ(post(RelayForm(token, ""), auth).body, "([SUCCESSFUL])");
+
+    auto polled = Call(device, [&](auto cb) { device.client->PollPushMessages(token, 0, 0, cb); });
+    EXPECT_EQ(polled.data["messages"].size(), 2u);
+    EXPECT_EQ(Call(device, [&](auto cb) { device.client->RegisterPushToken("short", cb); }).error.code, 1019);
+}
+
+DROVASK_BACKEND_STORES(PushTest);
+
+}  // namespace
+}  // namespace backend::test

@@ -1,0 +1,85 @@
+#include "tests/platform/backend/Fixture.h"
+#include "platform/engine/Log.h"
+
+namespace backend::test {
+namespace {
+
+using ServicesTest = BackendTest;
+
+TEST_P(ServicesTest, RoomTicketCarriesThePlayerAndVerifiesWithTheKey) {
+    ticket::Key key = ticket::RandomKey();
+    config.ticketKey = key;
+    config.ticketSeconds = 300;
+    Start();
+    Player& p = NewPlayer("gunner");
+    auto r = Call(p, [&](auto cb) { p.client->GetRoomTicket(cb); });
+    ASSERT_TRUE(r.ok);
+    auto t = ticket::Verify(r.data["ticket"].get<std::string>(), key, now.load());
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->playerId, p.playerId);
+    EXPECT_EQ(t->displayName, "gunner");
+    EXPECT_EQ(t->expiresAt, now.load() + 300);
+    EXPECT_FALSE(ticket::Verify(r.data["ticket"].get<std::string>(), key, now.load() + 301));
+    EXPECT_FALSE(ticket::Verify(r.data["ticket"].get<std::string>(), ticket::RandomKey(), now.load()));
+}
+
+TEST_P(ServicesTest, StorePageSettingsAnalyticsAndMetrics) {
+    config.storeVersion = "1.4.2";
+    config.remoteSettings = {{"version", 7}, {"values", {{"ak47_cost", 1200}, {"settingVersion", "v1.1"}}}};
+    config.analyticsPerMinute = 150;
+    Start();
+    auto page = SendHttp(MakeGet(server->BaseUrl() + "/store/apps/details?id=" + config.storePackage));
+    EXPECT_NE(page.body.find("itemprop=\"softwareVersion\">1.4.2</div>"), std::string::npos);
+    EXPECT_EQ(SendHttp(MakeGet(server->BaseUrl() + "/store/apps/details?id=other.app")).status, 404);
+
+    auto settings = SendHttp(MakeGet(server->BaseUrl() + "/settings"));
+    EXPECT_EQ(json::parse(settings.body)["values"]["ak47_cost"], 1200);
+    EXPECT_EQ(settings.Header("etag"), "\"7\"");
+    EXPECT_EQ(SendHttp(MakeGet(server->BaseUrl() + "/settings", {{"If-None-Match", "\"7\""}})).status, 304);
+
+    json batch = {{"events",
+                   {{{"name", "LevelFinished"}, {"params", {{"Level", 3}}}},
+                    {{"name", "Multiplayer Map"}, {"params", {{"Map Random", "Harbour'; --"}}}},
+                    {{"name", "tutorial_start"}}}}};
+    auto accepted = Post("/analytics/events", batch.dump());
+    EXPECT_EQ(accepted.status, 200) << accepted.body;
+    EXPECT_EQ(json::parse(accepted.body)["data"]["accepted"], 3);
+    json big = {{"events", json::array()}};
+    for (int i = 0; i < 101; ++i) big["events"].push_back({{"name", "e"}});
+    EXPECT_EQ(json::parse(Post("/analytics/events", big.dump()).body)["errorCode"], 1011);
+    big["events"].erase(big["events"].begin());
+    EXPECT_EQ(Post("/analytics/events", big.dump()).status, 200);  // 103 of 150 this minute
+    EXPECT_EQ(json::parse(Post("/analytics/events", big.dump()).body)["errorCode"], 1016);
+    for (const char* bad : {R"({"events":[{"name":""}]})", R"({"events":[{"name":"x","params":{"p":[1]}}]})",
+                            R"({"events":"nope"})"}) {
+        EXPECT_EQ(json::parse(Post("/analytics/events", bad).body)["errorCode"], 1000) << bad;
+    }
+
+    auto metrics = SendHttp(MakeGet(server->BaseUrl() + "/metrics")).body;
+    EXPECT_NE(metrics.find("drovask_requests_total{endpoint=\"/analytics/events\"} 7"), std::string::npos) << metrics;
+    EXPECT_NE(metrics.find("drovask_errors_total{endpoint=\"/analytics/events\"} 5"), std::string::npos);
+    EXPECT_NE(metrics.find("drovask_latency_seconds_bucket{endpoint=\"/settings\",le=\"+Inf\"} 2"), std::string::npos);
+    auto missing = SendHttp(MakeGet(server->BaseUrl() + "/no/such/path"));
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_EQ(json::parse(missing.body)["errorCode"], 1018);
+}
+
+TEST_P(ServicesTest, NoSecretReachesTheLog) {
+    config.logLevel = LogLevel::Debug;
+    engine::LogCapture capture;
+    Start();
+    Player& p = NewClient();
+    ASSERT_TRUE(Call(p, [&](auto cb) { p.client->RegisterUser("logged", "pw-never-logged", cb); }).ok);
+    Call(p, [&](auto cb) { p.client->LoginWithUsername("logged", "wrong-pw-never-logged", cb); });
+    std::string token = p.client->CurrentLogin()->entityToken;
+    Call(p, [&](auto cb) { p.client->UpdateUserData({{"k", "body-never-logged"}}, Permission::Public, cb); });
+    EXPECT_TRUE(capture.Contains("/account/login"));
+    for (const std::string& secret : {std::string("pw-never-logged"), token, std::string("body-never-logged")}) {
+        EXPECT_FALSE(capture.Contains(secret)) << secret;
+    }
+}
+
+DROVASK_BACKEND_STORES(ServicesTest);
+
+}  // namespace
+}  // namespace backend::test

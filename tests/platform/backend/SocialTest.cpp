@@ -1,0 +1,92 @@
+#include "tests/platform/backend/Fixture.h"
+
+namespace backend::test {
+namespace {
+
+using SocialTest = BackendTest;
+
+class SocialFixture : public SocialTest {
+public:
+    std::string Token(const std::string& name) {
+        auto r = SendHttp(MakeGet(server->BaseUrl() + "/social/dialog/oauth?client_id=" + config.socialAppId +
+                                  "&name=" + UrlEncode(name)));
+        EXPECT_EQ(r.status, 200) << r.body;
+        return json::parse(r.body).value("access_token", "");
+    }
+    HttpResponse Graph(const std::string& pathAndQuery, const std::string& token) {
+        return SendHttp(MakeGet(server->BaseUrl() + "/social/graph" + pathAndQuery, {{"Authorization", "Bearer " + token}}));
+    }
+};
+
+TEST_P(SocialFixture, TokenLoginCreatesTheAccountOnceWhenAsked) {
+    Start();
+    std::string token = Token("Ayşe Yılmaz");
+    ASSERT_FALSE(token.empty());
+    Player& p = NewClient();
+    auto refused = Call(p, [&](auto cb) { p.client->LoginWithSocialToken(token, false, cb); });
+    EXPECT_EQ(refused.error.code, 1001);
+    auto first = Call(p, [&](auto cb) { p.client->LoginWithSocialToken(token, true, cb); });
+    ASSERT_TRUE(first.ok) << first.error.name;
+    EXPECT_TRUE(first.data["newlyCreated"].get<bool>());
+    auto second = Call(p, [&](auto cb) { p.client->LoginWithSocialToken(Token("ayşe yılmaz"), true, cb); });
+    EXPECT_EQ(second.data["playerId"], first.data["playerId"]);
+    EXPECT_FALSE(second.data["newlyCreated"].get<bool>());
+
+    std::string forged = token;
+    forged[forged.size() / 2] = forged[forged.size() / 2] == 'A' ? 'B' : 'A';
+    for (const std::string& bad : {forged, std::string("not-a-token"), std::string()}) {
+        EXPECT_EQ(Call(p, [&](auto cb) { p.client->LoginWithSocialToken(bad, true, cb); }).error.code, 1017);
+    }
+    now += config.socialTokenSeconds + 1;
+    EXPECT_EQ(Call(p, [&](auto cb) { p.client->LoginWithSocialToken(token, true, cb); }).error.code, 1017);
+}
+
+TEST_P(SocialFixture, GraphLookupsAndPosts) {
+    Start();
+    std::string me = Token("Mehmet");
+    std::string friendToken = Token("Zeynep");
+    Token("Nongamer");
+    // Zeynep plays the game (has an account); Nongamer does not.
+    Player& z = NewClient();
+    ASSERT_TRUE(Call(z, [&](auto cb) { z.client->LoginWithSocialToken(friendToken, true, cb); }).ok);
+    for (const char* other : {"Zeynep", "Nongamer"}) {
+        auto r = SendHttp(MakeFormPost(server->BaseUrl() + "/social/graph/me/friends", {{"name", other}},
+                                       {{"Authorization", "Bearer " + me}}));
+        EXPECT_EQ(r.status, 200) << r.body;
+    }
+    auto profile = json::parse(Graph("/me?fields=id,name", me).body);
+    EXPECT_EQ(profile["name"], "Mehmet");
+    EXPECT_FALSE(profile["id"].get<std::string>().empty());
+    EXPECT_FALSE(json::parse(Graph("/me?fields=id", me).body).contains("name"));
+
+    auto picture = Graph("/me/picture?type=square&height=128&width=128", me);
+    EXPECT_EQ(picture.Header("content-type"), "image/png");
+    EXPECT_EQ(picture.body.rfind("\x89PNG", 0), 0u);
+
+    auto friends = json::parse(Graph("/me/friends", me).body);
+    ASSERT_EQ(friends["data"].size(), 1u);
+    EXPECT_EQ(friends["data"][0]["name"], "Zeynep");
+
+    auto app = json::parse(Graph("/app", me).body);
+    EXPECT_EQ(app["id"], config.socialAppId);
+    EXPECT_TRUE(json::parse(Graph("/me/scores?fields=application,score", me).body)["data"].empty());
+    SendHttp(MakeFormPost(server->BaseUrl() + "/social/graph/me/scores", {{"score", "120"}}, {{"Authorization", "Bearer " + me}}));
+    auto scores = json::parse(Graph("/me/scores?fields=application,score", me).body);
+    EXPECT_EQ(scores["data"][0]["score"], 120);
+    EXPECT_EQ(scores["data"][0]["application"]["id"], app["id"]);
+
+    auto feed = SendHttp(MakeFormPost(server->BaseUrl() + "/social/graph/me/feed",
+                                      {{"link", app["link"]}, {"caption", "Check out this game"}},
+                                      {{"Authorization", "Bearer " + me}}));
+    EXPECT_EQ(feed.status, 200);
+    EXPECT_TRUE(json::parse(feed.body).contains("id"));
+
+    EXPECT_EQ(Graph("/me", "garbage").status, 401);
+    auto wrongApp = SendHttp(MakeGet(server->BaseUrl() + "/social/dialog/oauth?client_id=other&name=x"));
+    EXPECT_EQ(wrongApp.status, 400);
+}
+
+DROVASK_BACKEND_STORES(SocialFixture);
+
+}  // namespace
+}  // namespace backend::test
