@@ -64,17 +64,18 @@ AnalyticsResult Analytics::CustomEvent(const std::string& name, const nlohmann::
     bool ok = data.is_object() && data.size() <= 20;
     if (ok)
         for (auto& [k, v] : data.items())
-            if (k.empty() || !(v.is_number() || v.is_boolean() || (v.is_string() && v.get_ref<const std::string&>().size() <= 256)))
+            if (k.empty() || k.size() > 64 || !(v.is_number() || v.is_boolean() || (v.is_string() && v.get_ref<const std::string&>().size() <= 256)))
                 ok = false;
     if (!ok) {
         engine::LogWarning("Analytics: values of \"" + name +
-                           "\" must be a dictionary of at most 20 numbers, texts of up to 256 bytes and booleans");
+                           "\" must be a dictionary of at most 20 numbers, texts of up to 256 bytes and booleans, "
+                           "named with 1 to 64 characters");
         return AnalyticsResult::InvalidValues;
     }
     nlohmann::json ev{{"id", RandomHex(12)},
                       {"name", name},
                       {"params", std::move(data)},
-                      {"time", UtcNowSeconds()},
+                      {"time", static_cast<std::int64_t>(UtcNowSeconds())},
                       {"session", sessionId_}};
     std::lock_guard lock(mutex_);
     if (events_.size() >= options_.maxQueued) {

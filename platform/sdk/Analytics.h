@@ -42,7 +42,7 @@ public:
     Analytics& operator=(const Analytics&) = delete;
 
     // `name` is 1 to 64 characters; `values` an object of at most 20 numbers, texts (at most 256 bytes) and
-    // booleans, or null for none. The event is on disk when this returns Ok.
+    // booleans under names of 1 to 64 characters, or null for none. The event is on disk when this returns Ok.
     AnalyticsResult CustomEvent(const std::string& name, const nlohmann::json& values = nullptr);
     // Sends what is queued now instead of at the next interval.
     void Flush();

@@ -105,6 +105,15 @@ std::string FormEncode(std::string_view text) {
     return out;
 }
 
+std::string QueryEncode(std::string_view text) {
+    std::string out;
+    for (char c : FormEncode(text)) {
+        if (c == '+') out += "%20";
+        else out.push_back(c);
+    }
+    return out;
+}
+
 std::string FormBody(const std::vector<std::pair<std::string, std::string>>& fields) {
     std::string body;
     for (const auto& [k, v] : fields) {

@@ -88,6 +88,8 @@ std::string LoadOrCreateValue(const std::filesystem::path& path, const std::func
 
 // Percent-encoding of one form value (UTF-8 bytes; space as '+').
 std::string FormEncode(std::string_view text);
+// Percent-encoding of one query-string component (space as %20).
+std::string QueryEncode(std::string_view text);
 // "a=1&b=2" in the given order.
 std::string FormBody(const std::vector<std::pair<std::string, std::string>>& fields);
 

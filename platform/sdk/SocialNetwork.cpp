@@ -205,8 +205,8 @@ void SocialNetwork::Login(const std::vector<std::string>& permissions, std::func
             return finish(std::move(r));
         }
     }
-    std::string path = "/social/dialog/oauth?name=" + FormEncode(user) + "&client_id=" + FormEncode(options_.appId) +
-                       "&scope=" + FormEncode(Join(permissions, ','));
+    std::string path = "/social/dialog/oauth?name=" + QueryEncode(user) + "&client_id=" + QueryEncode(options_.appId) +
+                       "&scope=" + QueryEncode(Join(permissions, ','));
     Send("GET", path, {}, false, [this, permissions, user, refresh, callback](const HttpResponse& http) {
         if (!refresh) Dialog(false);
         LoginResult r;
