@@ -66,6 +66,10 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
 
     // Calls the named method on every component of this component's object.
     void SendMessage(const std::string& method, std::any arg = {},
@@ -424,6 +428,14 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 T* Component::GetComponentInParent(bool includeInactive) const {
     return go_->GetComponentInParent<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return go_->GetComponentsInChildren<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInParent(bool includeInactive) const {
+    return go_->GetComponentsInParent<T>(includeInactive);
 }
 
 template <class T>

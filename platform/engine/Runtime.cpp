@@ -143,12 +143,13 @@ void Runtime::Impl::GoLive(Component* c) {
     }
     Ref<Component> keep(c);
     c->OnEnable();
-    if (!keep || !c->live_) return;
+    if (!keep || !c->live_ || !c->HasEnabledFlag()) return;
     for (EngineSystem* s : std::vector<EngineSystem*>(systems)) s->OnComponentEnabled(*c);
 }
 
 void Runtime::Impl::GoDead(Component* c) {
-    for (EngineSystem* s : std::vector<EngineSystem*>(systems)) s->OnComponentDisabling(*c);
+    if (c->HasEnabledFlag())
+        for (EngineSystem* s : std::vector<EngineSystem*>(systems)) s->OnComponentDisabling(*c);
     c->live_ = false;
     RemoveFrom(updateList, c);
     RemoveFrom(fixedList, c);
@@ -297,7 +298,8 @@ void Runtime::Impl::DestroyObjectNow(GameObject* go) {
             if (c->destroyed_) continue;
             if (c->live_) GoDead(c.get());
             c->destroyed_ = true;
-            for (EngineSystem* s : std::vector<EngineSystem*>(systems)) s->OnComponentDestroying(*c);
+            if (c->HasEnabledFlag())
+                for (EngineSystem* s : std::vector<EngineSystem*>(systems)) s->OnComponentDestroying(*c);
             StopAll(c.get());
             CancelInvokes(c.get(), nullptr);
             if (c->awoken_) c->OnDestroy();
@@ -534,7 +536,7 @@ Runtime::Runtime(RuntimeOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->lateList.bit = 4;
     impl_->guiList.bit = 8;
     impl_->clock = std::make_shared<SteadyClock>();
-    if (g_current) LogWarning("A second engine runtime replaces the current one");
+    impl_->previous = g_current;
     g_current = this;
     if (!options.contentRoot.empty()) Assets::SetRoot(options.contentRoot);
     if (!options.dataPath.empty()) Application::SetPersistentDataPath(options.dataPath);
@@ -551,7 +553,7 @@ Runtime::Runtime(RuntimeOptions options) : impl_(std::make_unique<Impl>()) {
 
 Runtime::~Runtime() {
     Shutdown();
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this) g_current = impl_->previous;
 }
 
 Runtime* Runtime::Current() { return g_current; }

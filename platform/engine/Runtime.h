@@ -45,6 +45,7 @@ public:
     virtual void OnSceneUnload(Runtime& rt, Scene scene) {}
     // After a scene has loaded, before the scene-loaded callbacks.
     virtual void OnSceneLoaded(Runtime& rt, Scene scene) {}
+    // The three component calls below are not made for components without an enabled flag (Transform).
     // A component became active and enabled (after its OnEnable).
     virtual void OnComponentEnabled(Component& c) {}
     // A component is being disabled or its object switched off or destroyed (before its OnDisable).
@@ -74,7 +75,8 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // The live runtime (the most recently constructed one still alive); null when there is none.
+    // The live runtime: the most recently constructed one (a nested runtime is current until it is
+    // destroyed, then the earlier one is again); null when there is none.
     static Runtime* Current();
 
     // Runs one frame with this unscaled delta (seconds).

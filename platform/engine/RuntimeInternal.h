@@ -75,6 +75,7 @@ struct PendingSceneLoad {
 
 struct Runtime::Impl {
     Runtime* self = nullptr;
+    Runtime* previous = nullptr;  // the runtime that was current before this one
     RuntimeOptions options;
 
     // objects

@@ -1,0 +1,81 @@
+// The Drovask game client: creates the engine runtime, loads the start-up scene (build index 0) and
+// runs frames headless at a fixed rate until a signal, Application::Quit or --frames N.
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <iostream>
+#include <random>
+#include <thread>
+
+#include "platform/engine/Engine.h"
+
+namespace {
+std::atomic<bool> g_stop{false};
+void OnSignal(int) { g_stop = true; }
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Drovask game client"};
+    std::string dataDir = engine::Application::DefaultDataPath().string();
+    std::string contentDir = DROVASK_CONTENT_DIR;
+    std::int64_t frames = -1;
+    std::uint32_t seed = 0;
+    bool seedGiven = false;
+    app.add_option("--data-dir", dataDir, "Folder for preferences and saved files")->capture_default_str();
+    app.add_option("--content-dir", contentDir, "Content folder (scenes, templates, assets)")->capture_default_str();
+    app.add_option("--frames", frames, "Run this many frames, then quit (default: until a signal)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option_function<std::uint32_t>(
+        "--seed", [&](std::uint32_t s) { seed = s, seedGiven = true; }, "Seed of the engine's random numbers");
+    CLI11_PARSE(app, argc, argv);
+
+    if (!seedGiven) seed = std::random_device{}();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(contentDir, ec)) {
+        std::cerr << "drovask: content folder " << contentDir << " not found\n";
+        return 2;
+    }
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        std::cerr << "drovask: can't create data folder " << dataDir << ": " << ec.message() << "\n";
+        return 2;
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    int code = 0;
+    {
+        engine::RuntimeOptions options;
+        options.contentRoot = contentDir;
+        options.dataPath = dataDir;
+        options.seed = seed;
+        engine::Runtime rt(options);
+        if (!engine::SceneManager::LoadScene(0)) {
+            std::cerr << "drovask: the start-up scene (build index 0) couldn't be loaded\n";
+            return 1;
+        }
+        engine::Log("Drovask " + engine::Application::Version() + " started (seed " + std::to_string(seed) + ")");
+        using clock = std::chrono::steady_clock;
+        auto next = clock::now();
+        for (std::int64_t n = 0; frames < 0 || n < frames; ++n) {
+            if (g_stop || rt.QuitRequested()) break;
+            int fps = engine::Application::TargetFrameRate();
+            if (fps <= 0) fps = 60;
+            double dt = 1.0 / fps;
+            rt.Step(dt);
+            next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(dt));
+            auto now = clock::now();
+            if (next > now)
+                std::this_thread::sleep_until(next);
+            else
+                next = now;  // running late: don't try to catch up
+        }
+        rt.SendApplicationQuit();
+        engine::Log(g_stop ? "Drovask stopped by a signal" : "Drovask finished");
+    }
+    return code;
+}

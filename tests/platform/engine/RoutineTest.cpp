@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+
+using namespace engine;
+
+namespace {
+
+struct Host : Behaviour {
+    std::vector<std::string> log;
+    void Note(const std::string& s) { log.push_back(s + "@" + std::to_string(Time::FrameCount())); }
+
+    // The body lives in this routine's frame, so capturing lambdas stay valid while it runs.
+    Routine Waits(std::function<Routine(Host*)> body) { co_await body(this); }
+
+    Routine Loop(std::string name, float every) {
+        for (;;) {
+            Note(name);
+            co_await WaitForSeconds(every);
+        }
+    }
+    Routine Named() { return Loop("named", 0.05f); }
+    static void Describe(TypeBuilder& t) { t.Method("Named", &Host::Named); }
+};
+
+class Routines : public ::testing::Test {
+protected:
+    Routines() {
+        go = GameObject::Create("Host");
+        host = go->AddComponent<Host>();
+    }
+    Runtime rt{RuntimeOptions{.memoryPrefs = true}};
+    GameObject* go;
+    Host* host;
+};
+
+// Frame n runs at time n * 0.1 (frame 0 is "before the first Step").
+TEST_F(Routines, WaitsResumeOnTheFirstFrameAtOrAfterTheirDeadline) {
+    struct Case {
+        const char* name;
+        std::function<Routine(Host*)> body;
+        std::vector<std::string> expected;
+    };
+    bool flag = false;
+    std::vector<Case> cases = {
+        {"seconds",
+         [](Host* h) -> Routine {
+             h->Note("a");
+             co_await WaitForSeconds(0.25f);
+             h->Note("b");
+         },
+         {"a@0", "b@3"}},
+        {"exact deadline",
+         [](Host* h) -> Routine {
+             co_await WaitForSeconds(0.2f);
+             h->Note("b");
+         },
+         {"b@2"}},
+        {"zero seconds waits a frame",
+         [](Host* h) -> Routine {
+             co_await WaitForSeconds(0);
+             h->Note("b");
+         },
+         {"b@1"}},
+        {"next frame twice",
+         [](Host* h) -> Routine {
+             co_await NextFrame();
+             h->Note("b");
+             co_await NextFrame();
+             h->Note("c");
+         },
+         {"b@1", "c@2"}},
+        {"real time ignores the time scale",
+         [](Host* h) -> Routine {
+             Time::SetScale(0.5f);
+             co_await WaitForSecondsRealtime(0.2f);
+             h->Note("real");
+             co_await WaitForSeconds(0.1f);  // 0.05 of game time per frame now
+             h->Note("scaled");
+         },
+         {"real@2", "scaled@4"}},
+        {"wait until",
+         [&flag](Host* h) -> Routine {
+             co_await WaitUntil([&flag] { return flag; });
+             h->Note("b");
+         },
+         {"b@3"}},
+        {"nested routines run in place",
+         [](Host* h) -> Routine {
+             auto inner = [](Host* h) -> Routine {
+                 h->Note("inner");
+                 co_await WaitForSeconds(0.1f);
+                 h->Note("inner done");
+             };
+             h->Note("outer");
+             co_await inner(h);
+             h->Note("outer done");
+         },
+         {"outer@0", "inner@0", "inner done@1", "outer done@1"}},
+        {"nested routine without waits",
+         [](Host* h) -> Routine {
+             auto inner = [](Host* h) -> Routine {
+                 h->Note("inner");
+                 co_return;
+             };
+             co_await inner(h);
+             h->Note("after");
+         },
+         {"inner@0", "after@0"}},
+    };
+    for (auto& c : cases) {
+        Runtime fresh{RuntimeOptions{.memoryPrefs = true}};
+        auto* h = GameObject::Create("H")->AddComponent<Host>();
+        flag = false;
+        h->StartCoroutine(h->Waits(c.body));
+        for (int f = 1; f <= 5; ++f) {
+            if (f == 3) flag = true;
+            fresh.Step(0.1);
+        }
+        EXPECT_EQ(h->log, c.expected) << c.name;
+    }
+}
+
+TEST_F(Routines, EndOfFrameAndFixedStepWaits) {
+    struct Probe : EngineSystem {
+        std::vector<std::string>* log;
+        void OnFixedStep(Runtime&) override { log->push_back("physics"); }
+        void OnGUIPass(Runtime&) override { log->push_back("gui"); }
+        void OnEndOfFrame(Runtime&) override { log->push_back("render"); }
+    } probe;
+    probe.log = &host->log;
+    rt.AddSystem(&probe);
+    host->StartCoroutine(host->Waits([](Host* h) -> Routine {
+        co_await EndOfFrame();
+        h->log.push_back("eof");
+        co_await FixedStep();
+        h->log.push_back("after physics");
+    }));
+    rt.Step(0.02);
+    rt.Step(0.02);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"physics", "gui", "eof", "render", "physics", "after physics",
+                                                   "gui", "render"}));
+    rt.RemoveSystem(&probe);
+}
+
+TEST_F(Routines, DueOnTheSameFrameResumeInStartOrder) {
+    for (const char* n : {"first", "second", "third"}) {
+        std::string name = n;
+        host->StartCoroutine(host->Waits([name](Host* h) -> Routine {
+            // different waits, all due in frame 2
+            if (name == "second")
+                co_await WaitForSeconds(0.15f);
+            else
+                co_await WaitForSeconds(0.2f);
+            h->log.push_back(name);
+        }));
+    }
+    rt.StepFrames(3, 0.1);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"first", "second", "third"}));
+}
+
+TEST_F(Routines, LifetimeFollowsTheObjectNotTheComponent) {
+    RoutineHandle h = host->StartCoroutine(host->Loop("tick", 0.1f));
+    rt.Step(0.1);
+    host->SetEnabled(false);  // a disabled component keeps its routines
+    rt.Step(0.1);
+    EXPECT_TRUE(h.IsRunning());
+    EXPECT_EQ(host->log, (std::vector<std::string>{"tick@0", "tick@1", "tick@2"}));
+
+    // ... and may start new ones while its object is active
+    RoutineHandle h2 = host->StartCoroutine(host->Loop("more", 1.0f));
+    EXPECT_TRUE(h2.IsRunning());
+
+    go->SetActive(false);  // switching the object off ends them all
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_FALSE(h2.IsRunning());
+    go->SetActive(true);
+    rt.Step(0.1);
+    EXPECT_EQ(host->log.size(), 4u);  // "more@2" was the last
+
+    LogCapture log;
+    go->SetActive(false);
+    EXPECT_FALSE(host->StartCoroutine(host->Loop("refused", 1.0f)).Valid());
+    EXPECT_TRUE(log.Contains("inactive"));
+    go->SetActive(true);
+
+    RoutineHandle doomed = host->StartCoroutine(host->Loop("doomed", 0.1f));
+    Destroy(go);
+    EXPECT_TRUE(doomed.IsRunning());
+    rt.Step(0.1);
+    EXPECT_FALSE(doomed.IsRunning());
+}
+
+TEST_F(Routines, StopByHandleNameAndAllIncludingNestedWaits) {
+    bool innerFinished = false;
+    auto nested = [&innerFinished](Host* h) -> Routine {
+        auto inner = [&innerFinished](Host* h) -> Routine {
+            co_await WaitForSeconds(0.2f);
+            innerFinished = true;
+        };
+        co_await inner(h);
+        h->Note("outer after inner");
+    };
+    RoutineHandle a = host->StartCoroutine(host->Loop("a", 0.1f));
+    host->StartCoroutine("named-loop", host->Loop("b", 0.1f));
+    RoutineHandle viaMethod = host->StartCoroutine("Named");
+    RoutineHandle n = host->StartCoroutine(host->Waits(nested));
+    EXPECT_TRUE(viaMethod.IsRunning());
+    EXPECT_EQ(host->RunningCoroutineCount(), 4);
+
+    host->StopCoroutine(a);
+    host->StopCoroutine("named-loop");
+    host->StopCoroutine("Named");
+    EXPECT_FALSE(a.IsRunning());
+    EXPECT_FALSE(viaMethod.IsRunning());
+    EXPECT_TRUE(n.IsRunning());
+    host->StopAllCoroutines();  // stops the nested wait with its outer routine
+    EXPECT_FALSE(n.IsRunning());
+    rt.StepFrames(4, 0.1);
+    EXPECT_FALSE(innerFinished);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"a@0", "b@0", "named@0"}));
+}
+
+TEST_F(Routines, ARoutineMayStopItselfAndStartOthers) {
+    host->StartCoroutine(host->Waits([](Host* h) -> Routine {
+        h->Note("start");
+        h->StartCoroutine(h->Loop("child", 0.1f));
+        co_await NextFrame();
+        h->StopAllCoroutines();  // takes effect at its next wait
+        h->Note("still runs to the wait");
+        co_await NextFrame();
+        h->Note("never");
+    }));
+    rt.StepFrames(3, 0.1);
+    // The child was due later in the same pass and never ran again.
+    EXPECT_EQ(host->log, (std::vector<std::string>{"start@0", "child@0", "still runs to the wait@1"}));
+}
+
+TEST_F(Routines, AnExceptionEndsTheRoutineWithAnError) {
+    LogCapture log;
+    RoutineHandle h = host->StartCoroutine(host->Waits([](Host*) -> Routine {
+        co_await NextFrame();
+        throw std::runtime_error("boom");
+    }));
+    rt.Step(0.1);
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_TRUE(log.Contains("boom"));
+}
+
+}  // namespace
