@@ -1277,7 +1277,8 @@ struct Server::Impl {
             std::uint64_t cumulative = 0;
             for (std::size_t b = 0; b < s.buckets.size(); ++b) {
                 cumulative += s.buckets[b];
-                std::string le = b < kBucketBounds.size() ? std::to_string(kBucketBounds[b]) : "+Inf";
+                static const char* kLabels[] = {"0.001", "0.005", "0.01", "0.05", "0.1", "0.5", "1", "+Inf"};
+                std::string le = kLabels[b];
                 line("drovask_latency_seconds_bucket", ep, ",le=\"" + le + "\"", std::to_string(cumulative));
             }
         }
