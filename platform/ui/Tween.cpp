@@ -78,6 +78,9 @@ void FloatTween::Apply(float local) {
     if (setter_) setter_(from_ + (to_ - from_) * Eased(local));
 }
 
+CallbackTween::CallbackTween(std::function<void()> begin, std::function<void(float)> apply, float duration)
+    : begin_(std::move(begin)), apply_(std::move(apply)), duration_(std::max(0.0f, duration)) {}
+
 void Sequence::Add(float start, const TweenPtr& tween) {
     if (!tween) return;
     tween->nested_ = true;
@@ -175,8 +178,15 @@ std::shared_ptr<FloatTween> To(std::function<float()> getter, std::function<void
     return t;
 }
 
+std::shared_ptr<CallbackTween> Custom(std::function<void()> begin, std::function<void(float)> apply, float duration) {
+    auto t = std::make_shared<CallbackTween>(std::move(begin), std::move(apply), duration);
+    TweenManager::Default().Add(t);
+    return t;
+}
+
 SequencePtr NewSequence() {
-    auto s = std::shared_ptr<Sequence>(new Sequence());
+    auto s = std::make_shared<Sequence>();
+    s->SetEase(Ease::Linear);
     TweenManager::Default().Add(s);
     return s;
 }

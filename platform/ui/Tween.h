@@ -91,6 +91,26 @@ private:
     float from_ = 0, to_, duration_;
 };
 
+// Any value: `begin` reads the start values when the delay ends, `apply` gets the eased progress 0..1.
+class CallbackTween : public Tween {
+public:
+    CallbackTween(std::function<void()> begin, std::function<void(float)> apply, float duration);
+    float Duration() const override { return duration_; }
+
+protected:
+    void Begin() override {
+        if (begin_) begin_();
+    }
+    void Apply(float local) override {
+        if (apply_) apply_(Eased(local));
+    }
+
+private:
+    std::function<void()> begin_;
+    std::function<void(float)> apply_;
+    float duration_;
+};
+
 // Tweens and intervals on one time line: Append puts an item after everything so far, Join runs it with the
 // item appended last.
 class Sequence : public Tween {
@@ -146,6 +166,7 @@ private:
 // Makers; each new tween (or sequence) plays at once on the default manager.
 std::shared_ptr<FloatTween> To(std::function<float()> getter, std::function<void(float)> setter, float to,
                                float duration);
+std::shared_ptr<CallbackTween> Custom(std::function<void()> begin, std::function<void(float)> apply, float duration);
 SequencePtr NewSequence();
 int KillTweensOf(const void* target, bool complete = false);
 

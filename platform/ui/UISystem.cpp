@@ -1,0 +1,279 @@
+#include "platform/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "platform/engine/Input.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ImGui.h"
+#include "platform/ui/Tween.h"
+
+namespace ui {
+namespace {
+
+using engine::Vector2;
+
+std::map<const engine::Runtime*, std::unique_ptr<UISystem>>& Systems() {
+    static std::map<const engine::Runtime*, std::unique_ptr<UISystem>> systems;
+    return systems;
+}
+
+// Sends one pointer event to the toolkit components of an object, and by name to the game's components.
+template <class F>
+void Deliver(engine::GameObject* go, int id, Vector2 pos, const char* message, std::any arg, F call) {
+    if (!go) return;
+    UIEvents::Scope scope(go, id, pos);
+    std::vector<engine::Ref<engine::Component>> targets;
+    for (auto& c : go->Components()) targets.emplace_back(c.get());
+    for (auto& ref : targets)
+        if (auto* h = dynamic_cast<PointerHandler*>(ref.get())) call(*h);
+    engine::Ref<engine::GameObject> alive(go);
+    if (alive) go->SendMessage(message, std::move(arg), engine::SendMessageOptions::DontRequireReceiver);
+}
+
+canvas::Button* ButtonAbove(canvas::Graphic* g) {
+    if (!g) return nullptr;
+    for (engine::Transform* t = g->GetTransform(); t; t = t->Parent()) {
+        if (auto* b = t->GetGameObject()->GetComponent<canvas::Button>()) return b;
+        if (t->GetGameObject()->GetComponent<canvas::Canvas>()) break;
+    }
+    return nullptr;
+}
+
+Vector2 LayoutOf(engine::GameObject* go, Vector2 screen) {
+    UIRoot* root = go ? UIRoot::Of(go->GetTransform()) : nullptr;
+    return root ? root->ScreenToLayout(screen) : screen;
+}
+
+engine::Rect Bounds(const std::vector<engine::Vector3>& worldCorners, const UIRoot* root) {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool first = true;
+    for (const engine::Vector3& c : worldCorners) {
+        Vector2 s = root ? root->WorldToScreen(c) : Vector2{c.x, c.y};
+        if (first) {
+            x0 = x1 = s.x;
+            y0 = y1 = s.y;
+            first = false;
+        }
+        x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+    }
+    return engine::Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+}  // namespace
+
+struct UISystem::PointerState {
+    Vector2 last;
+    engine::Ref<engine::GameObject> pressed;
+    engine::Ref<canvas::Button> canvasButton;
+    bool onCanvas = false;
+};
+
+UISystem* UISystem::Install(engine::Runtime& rt) {
+    auto& systems = Systems();
+    auto it = systems.find(&rt);
+    if (it != systems.end()) return it->second.get();
+    auto sys = std::make_unique<UISystem>();
+    sys->runtime_ = &rt;
+    UISystem* raw = sys.get();
+    systems[&rt] = std::move(sys);
+    rt.AddSystem(raw);
+    tween::TweenManager::Default().SetClock([] {
+        return tween::TweenManager::Now{engine::Time::ElapsedAsDouble(),
+                                        static_cast<double>(engine::Time::UnscaledElapsed())};
+    });
+    return raw;
+}
+
+UISystem* UISystem::Of(const engine::Runtime* rt) {
+    auto it = Systems().find(rt);
+    return it == Systems().end() ? nullptr : it->second.get();
+}
+
+void EnsureInstalled() {
+    if (engine::Runtime* rt = engine::Runtime::Current()) UISystem::Install(*rt);
+}
+
+void UISystem::OnShutdown(engine::Runtime& rt) {
+    tween::TweenManager::Default().KillAll();
+    tween::TweenManager::Default().SetClock(nullptr);
+    imgui::Context::Default().Reset();
+    // The runtime is going away: forget it, but keep this object alive until the process ends, since the
+    // runtime may still be walking its systems.
+    static std::vector<std::unique_ptr<UISystem>> retired;
+    auto node = Systems().extract(&rt);
+    if (!node.empty()) retired.push_back(std::move(node.mapped()));
+}
+
+engine::GameObject* UISystem::HitTest(Vector2 screen) {
+    UICollider* best = nullptr;
+    int bestDepth = 0;
+    for (UICollider* c : engine::FindObjectsOfType<UICollider>()) {
+        if (!c->IsActiveAndEnabled() || !c->ContainsScreenPoint(screen)) continue;
+        int d = c->Depth();
+        if (!best || d >= bestDepth) {
+            best = c;
+            bestDepth = d;
+        }
+    }
+    return best ? best->GetGameObject() : nullptr;
+}
+
+void UISystem::PointerDown(int id, Vector2 pos) {
+    auto p = std::make_shared<PointerState>();
+    p->last = pos;
+    pointers_[id] = p;
+    // The canvas lies above the toolkit.
+    if (canvas::Graphic* g = canvas::RaycastTop(pos)) {
+        p->onCanvas = true;
+        p->canvasButton = ButtonAbove(g);
+        return;
+    }
+    engine::GameObject* go = HitTest(pos);
+    p->pressed = go;
+    Deliver(go, id, pos, "OnPress", true, [](PointerHandler& h) { h.OnPointerPress(true); });
+}
+
+void UISystem::PointerMove(int id, Vector2 pos) {
+    auto it = pointers_.find(id);
+    if (it == pointers_.end()) return;
+    auto p = it->second;
+    if (pos == p->last) return;
+    engine::GameObject* go = p->pressed.get();
+    Vector2 delta = LayoutOf(go, pos) - LayoutOf(go, p->last);
+    p->last = pos;
+    if (go) Deliver(go, id, pos, "OnDrag", delta, [delta](PointerHandler& h) { h.OnPointerDrag(delta); });
+}
+
+void UISystem::PointerUp(int id, Vector2 pos) {
+    auto it = pointers_.find(id);
+    if (it == pointers_.end()) return;
+    auto p = it->second;
+    pointers_.erase(it);
+    if (p->onCanvas) {
+        canvas::Button* b = p->canvasButton.get();
+        if (b && ButtonAbove(canvas::RaycastTop(pos)) == b) b->Press();
+        return;
+    }
+    engine::GameObject* go = p->pressed.get();
+    if (!go) return;
+    Deliver(go, id, pos, "OnPress", false, [](PointerHandler& h) { h.OnPointerPress(false); });
+    if (p->pressed && HitTest(pos) == p->pressed.get())
+        Deliver(go, id, pos, "OnClick", {}, [](PointerHandler& h) { h.OnPointerClick(); });
+}
+
+void UISystem::OnAfterUpdate(engine::Runtime&) {
+    const auto& touches = engine::Input::Touches();
+    if (!touches.empty()) {
+        for (const engine::Touch& t : touches) {
+            switch (t.phase) {
+                case engine::TouchPhase::Began: PointerDown(t.fingerId, t.position); break;
+                case engine::TouchPhase::Moved:
+                case engine::TouchPhase::Stationary: PointerMove(t.fingerId, t.position); break;
+                case engine::TouchPhase::Ended:
+                case engine::TouchPhase::Canceled:
+                    PointerMove(t.fingerId, t.position);
+                    PointerUp(t.fingerId, t.position);
+                    break;
+            }
+        }
+    } else {
+        engine::Vector3 m = engine::Input::MousePosition();
+        Vector2 pos{m.x, m.y};
+        if (engine::Input::GetMouseButtonDown(0)) PointerDown(-1, pos);
+        if (engine::Input::GetMouseButton(0)) PointerMove(-1, pos);
+        if (engine::Input::GetMouseButtonUp(0)) {
+            PointerMove(-1, pos);
+            PointerUp(-1, pos);
+        }
+    }
+    tween::TweenManager::Default().Update();
+}
+
+void UISystem::OnGUIPass(engine::Runtime& rt) {
+    imgui::Context& ctx = imgui::Context::Default();
+    float h = static_cast<float>(engine::Screen::Height());
+    imgui::PointerState pointer;
+    const auto& touches = engine::Input::Touches();
+    if (!touches.empty()) {
+        const engine::Touch& t = touches.front();
+        pointer.position = {t.position.x, h - t.position.y};
+        pointer.pressed = t.phase == engine::TouchPhase::Began;
+        pointer.released = t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
+        pointer.down = !pointer.released;
+    } else {
+        engine::Vector3 m = engine::Input::MousePosition();
+        pointer.position = {m.x, h - m.y};
+        pointer.pressed = engine::Input::GetMouseButtonDown(0);
+        pointer.released = engine::Input::GetMouseButtonUp(0);
+        pointer.down = engine::Input::GetMouseButton(0);
+    }
+    ctx.BeginFrame({static_cast<float>(engine::Screen::Width()), h}, pointer);
+    rt.CallOnGUI();
+    ctx.EndFrame();
+}
+
+std::vector<DrawItem> CollectDrawList() {
+    std::vector<DrawItem> items;
+    for (UIWidget* w : engine::FindObjectsOfType<UIWidget>()) {
+        if (!w->IsVisible()) continue;
+        DrawItem d;
+        d.object = w->GetGameObject();
+        d.depth = w->depth;
+        d.color = w->FinalColor();
+        d.screenRect = Bounds(w->WorldCorners(), UIRoot::Of(w->GetTransform()));
+        if (auto* l = dynamic_cast<UILabel*>(w)) {
+            d.kind = DrawItem::Kind::Label;
+            d.text = l->text;
+        } else if (auto* s = dynamic_cast<UISprite*>(w)) {
+            d.kind = DrawItem::Kind::Sprite;
+            d.sprite = s->spriteName;
+        } else if (auto* t = dynamic_cast<UITexture*>(w)) {
+            d.kind = DrawItem::Kind::Texture;
+            d.sprite = t->texture;
+        } else {
+            d.kind = DrawItem::Kind::Widget;
+        }
+        items.push_back(std::move(d));
+    }
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
+    std::vector<canvas::Canvas*> canvases = engine::FindObjectsOfType<canvas::Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const canvas::Canvas* a, const canvas::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (canvas::Canvas* c : canvases) {
+        if (!c->IsActiveAndEnabled()) continue;
+        float k = c->scaleFactor > 0 ? c->scaleFactor : 1;
+        std::vector<canvas::Graphic*> drawn;
+        auto collect = [&](auto&& self, engine::Transform* t) -> void {
+            if (!t->GetGameObject()->ActiveInHierarchy()) return;
+            for (canvas::Graphic* g : t->GetGameObject()->GetComponents<canvas::Graphic>())
+                if (g->IsActiveAndEnabled()) drawn.push_back(g);
+            for (int i = 0; i < t->ChildCount(); ++i) self(self, t->GetChild(i));
+        };
+        collect(collect, c->GetTransform());
+        for (canvas::Graphic* g : drawn) {
+            canvas::RectTransform* rt = g->Rect();
+            float alpha = g->EffectiveAlpha();
+            if (!rt || alpha <= 0.001f) continue;
+            DrawItem d;
+            d.object = g->GetGameObject();
+            d.depth = c->sortingOrder;
+            engine::Rect r = rt->WorldRect();
+            d.screenRect = {r.x * k, r.y * k, r.width * k, r.height * k};
+            d.color = g->color;
+            d.color.a = alpha;
+            if (auto* t = dynamic_cast<canvas::Text*>(g)) {
+                d.kind = DrawItem::Kind::CanvasText;
+                d.text = t->text;
+            } else {
+                d.kind = DrawItem::Kind::CanvasImage;
+                if (auto* img = dynamic_cast<canvas::Image*>(g)) d.sprite = img->sprite;
+            }
+            items.push_back(std::move(d));
+        }
+    }
+    return items;
+}
+
+}  // namespace ui

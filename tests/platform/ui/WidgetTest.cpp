@@ -1,0 +1,436 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UIFixture.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Localization.h"
+#include "platform/ui/Tweeners.h"
+
+namespace {
+
+using namespace ui;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+using uitest::UIWorld;
+
+// A game component with a handler the content names.
+struct ClickReceiver : engine::Behaviour {
+    int clicks = 0;
+    std::string sender;
+    void Clicked() {
+        ++clicks;
+        sender = UIButton::Current() ? UIButton::Current()->Name() : "";
+    }
+    static void Describe(engine::TypeBuilder& t) { t.Method("Clicked", &ClickReceiver::Clicked); }
+};
+ENGINE_COMPONENT(ClickReceiver)
+
+class Widgets : public UIWorld {
+protected:
+    UIButton* MakeButton(const std::string& name, int depth, Vector3 pos = {}) {
+        GameObject* go = Make(name, pos);
+        auto* w = go->AddComponent<UISprite>();
+        w->depth = depth;
+        w->width = 200;
+        w->height = 80;
+        go->AddComponent<UICollider>();
+        return go->AddComponent<UIButton>();
+    }
+};
+
+TEST_F(Widgets, ClickReachesOnlyTheTopMostButtonWithItsSenderReadable) {
+    UIButton* back = MakeButton("Back", 1);
+    UIButton* front = MakeButton("Front", 5, {50, 0, 0});
+    std::vector<std::string> seen;
+    for (UIButton* b : {back, front})
+        b->clickCallbacks.Add([&] { seen.push_back(UIButton::Current()->Name() + "/" + UIEvents::CurrentObject()->Name()); });
+    auto* receiver = Make("Handlers")->AddComponent<ClickReceiver>();
+    front->onClick.push_back({receiver->GetGameObject(), "Clicked"});
+
+    Tap(Screen(60, 0));  // inside both
+    EXPECT_EQ(seen, (std::vector<std::string>{"Front/Front"}));
+    EXPECT_EQ(receiver->clicks, 1);
+    EXPECT_EQ(receiver->sender, "Front");
+    EXPECT_EQ(UIButton::Current(), nullptr);  // only during the event
+
+    Tap(Screen(-90, 0));  // only the back one is there
+    EXPECT_EQ(seen.back(), "Back/Back");
+
+    // Switched off for input but still shown and on top: it takes the touch and does nothing.
+    front->SetIsEnabled(false);
+    seen.clear();
+    Tap(Screen(60, 0));
+    EXPECT_TRUE(seen.empty());
+
+    // Pressed on the button, released away from it: no click.
+    front->SetIsEnabled(true);
+    Touch(0, engine::TouchPhase::Began, Screen(60, 0));
+    Touch(0, engine::TouchPhase::Ended, Screen(400, 300));
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(Widgets, FullScreenBlockerSwallowsTouches) {
+    UIButton* button = MakeButton("Button", 1);
+    int clicks = 0;
+    button->clickCallbacks.Add([&] { ++clicks; });
+    GameObject* blocker = Make("Blocker");
+    blocker->AddComponent<UIWidget>()->depth = 1000;
+    blocker->AddComponent<UICollider>()->fullScreen = true;
+
+    Tap(Screen(0, 0));
+    EXPECT_EQ(clicks, 0);
+    blocker->SetActive(false);
+    Tap(Screen(0, 0));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Widgets, ToggleGroupKeepsExactlyOneOn) {
+    std::vector<UIToggle*> toggles;
+    std::vector<std::string> changes;
+    for (int i = 0; i < 3; ++i) {
+        UIButton* b = MakeButton("T" + std::to_string(i), 1, {static_cast<float>(i) * 300, 0, 0});
+        auto* t = b->GetGameObject()->AddComponent<UIToggle>();
+        t->group = 7;
+        t->startsActive = i == 1;
+        t->changeCallbacks.Add([&changes, t] { changes.push_back(t->Name() + (t->Value() ? "+" : "-")); });
+        toggles.push_back(t);
+    }
+    auto onCount = [&] {
+        int n = 0;
+        for (UIToggle* t : toggles) n += t->Value();
+        return n;
+    };
+    Step();
+    EXPECT_EQ(onCount(), 1);
+    EXPECT_EQ(UIToggle::GetActiveToggle(7), toggles[1]);
+    EXPECT_TRUE(changes.empty());  // the starting state is no change
+
+    Tap(Screen(600, 0));
+    EXPECT_EQ(onCount(), 1);
+    EXPECT_EQ(UIToggle::GetActiveToggle(7), toggles[2]);
+    EXPECT_EQ(changes, (std::vector<std::string>{"T1-", "T2+"}));
+
+    Tap(Screen(600, 0));  // the active one stays on
+    EXPECT_EQ(onCount(), 1);
+    EXPECT_TRUE(toggles[2]->Value());
+
+    toggles[0]->Set(true);
+    EXPECT_EQ(onCount(), 1);
+    EXPECT_EQ(UIToggle::GetActiveToggle(7), toggles[0]);
+
+    // Outside a group a toggle flips.
+    auto* lone = MakeButton("Lone", 1, {0, 300, 0})->GetGameObject()->AddComponent<UIToggle>();
+    Step();
+    Tap(Screen(0, 300));
+    Tap(Screen(0, 300));
+    Tap(Screen(0, 300));
+    EXPECT_TRUE(lone->Value());
+    EXPECT_EQ(onCount(), 1);
+}
+
+TEST_F(Widgets, LabelKeepsMarkupVerbatim) {
+    auto* label = Make("Coins")->AddComponent<UILabel>();
+    label->SetText("[7AE52CFF]+10[-] coins [b]");
+    label->color = {1, 1, 1, 0.5f};
+    EXPECT_EQ(label->Text(), "[7AE52CFF]+10[-] coins [b]");
+    EXPECT_EQ(label->PlainText(), "+10 coins [b]");
+    auto runs = label->Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, "+10");
+    EXPECT_NEAR(runs[0].color[0], 0x7A / 255.0f, 1e-6);
+    EXPECT_NEAR(runs[0].color[3], 0.5f, 1e-6);  // the widget's alpha still applies
+    Step();
+    EXPECT_EQ(label->Text(), "[7AE52CFF]+10[-] coins [b]");  // nothing rewrites it
+}
+
+TEST_F(Widgets, PasswordInputMasksAndPlaceholderShowsWhileEmpty) {
+    GameObject* go = Make("Password");
+    go->AddComponent<UIWidget>()->width = 300;
+    go->AddComponent<UICollider>();
+    auto* label = Make("Label", {}, go->GetTransform())->AddComponent<UILabel>();
+    label->text = "Press here to type";
+    auto* input = go->AddComponent<UIInput>();
+    input->label = label;
+    input->inputType = UIInput::InputType::Password;
+    input->characterLimit = 6;
+    std::string submitted;
+    input->submitCallbacks.Add([&] { submitted = UIInput::Current()->Value(); });
+    Step();
+    EXPECT_EQ(label->text, "Press here to type");
+
+    input->Insert("x");  // not focused yet: ignored
+    EXPECT_EQ(input->Value(), "");
+    Tap(Screen(0, 0));
+    EXPECT_TRUE(input->IsSelected());
+    input->Insert("s3cr");
+    input->Insert("ş");  // one character, two bytes
+    EXPECT_EQ(input->Value(), "s3crş");
+    EXPECT_EQ(label->text, "*****");
+    input->Insert("tooLong");
+    EXPECT_EQ(input->Value(), "s3crşt");  // cut at six characters
+    input->Backspace();
+    input->Backspace();
+    EXPECT_EQ(input->Value(), "s3cr");
+    engine::Input::SetKey(engine::KeyCode::Return, true);
+    Step();
+    engine::Input::SetKey(engine::KeyCode::Return, false);
+    EXPECT_EQ(submitted, "s3cr");
+
+    input->inputType = UIInput::InputType::Standard;
+    input->SetValue("");
+    input->SetSelected(false);
+    EXPECT_EQ(label->text, "Press here to type");
+    input->SetValue("name");
+    EXPECT_EQ(label->text, "name");
+}
+
+TEST_F(Widgets, TweenRestartsFromTheBeginningAndFinishesAtItsEndTime) {
+    GameObject* go = Make("Banner");
+    auto* tw = go->AddComponent<TweenPosition>();
+    tw->from = {0, 0, 0};
+    tw->to = {100, 0, 0};
+    tw->duration = 1;
+    int finished = 0;
+    double finishedAt = -1;
+    tw->finishedCallbacks.Add([&] {
+        ++finished;
+        finishedAt = engine::Time::UnscaledElapsed();
+        EXPECT_EQ(UITweener::Current(), tw);
+    });
+    tw->ResetToBeginning();
+    tw->PlayForward();
+    double start = engine::Time::UnscaledElapsed();  // played between frames: time runs from here
+    for (int i = 0; i < 3; ++i) Step(0.25);
+    EXPECT_NEAR(go->GetTransform()->LocalPosition().x, 75, 1e-3);
+    EXPECT_EQ(finished, 0);
+    Step(0.25);
+    EXPECT_EQ(finished, 1);
+    EXPECT_NEAR(finishedAt - start, 1.0, 1e-6);
+    EXPECT_FLOAT_EQ(go->GetTransform()->LocalPosition().x, 100);
+    EXPECT_FALSE(tw->Enabled());  // a finished once-tween switches off
+
+    tw->ResetToBeginning();
+    EXPECT_FLOAT_EQ(go->GetTransform()->LocalPosition().x, 0);
+    tw->PlayForward();
+    Step(0.5);
+    EXPECT_NEAR(go->GetTransform()->LocalPosition().x, 50, 1e-3);
+    tw->PlayReverse();  // from where it stands, back to the start
+    Step(0.25);
+    EXPECT_NEAR(go->GetTransform()->LocalPosition().x, 25, 1e-3);
+    Step(0.25);
+    EXPECT_EQ(finished, 2);
+    EXPECT_FLOAT_EQ(go->GetTransform()->LocalPosition().x, 0);
+
+    // Switching it off and on again plays on from the same place.
+    tw->ResetToBeginning();
+    tw->PlayForward();
+    Step(0.25);
+    Step(0.25);
+    go->SetActive(false);
+    Step(5);
+    go->SetActive(true);
+    Step(0.25);
+    EXPECT_NEAR(go->GetTransform()->LocalPosition().x, 75, 1e-3);
+    EXPECT_EQ(finished, 2);
+}
+
+TEST_F(Widgets, TweenStylesAndDelay) {
+    struct Case {
+        UITweener::Style style;
+        float delay;
+        std::vector<float> expected;  // alpha after each 0.5 s step
+    };
+    const Case cases[] = {
+        {UITweener::Style::Loop, 0, {0.4f, 0.8f, 0.2f, 0.6f}},      // wraps to the start
+        {UITweener::Style::PingPong, 0, {0.4f, 0.8f, 0.8f, 0.4f}},  // turns back at the end
+        {UITweener::Style::Once, 0.5f, {0.0f, 0.3f, 0.7f, 1.0f}},   // waits out the delay first
+    };
+    for (const Case& c : cases) {
+        GameObject* go = Make("Fade");
+        auto* w = go->AddComponent<UIWidget>();
+        auto* tw = go->AddComponent<TweenAlpha>();
+        tw->from = 0;
+        tw->to = 1;
+        tw->style = c.style;
+        tw->delay = c.delay;
+        tw->ResetToBeginning();
+        for (float e : c.expected) {
+            Step(0.4);
+            EXPECT_NEAR(w->Alpha(), e, 1e-4) << static_cast<int>(c.style);
+        }
+        engine::DestroyImmediate(go);
+    }
+}
+
+TEST_F(Widgets, ChildrenAlphaMultipliesAndSpritesByName) {
+    std::string error;
+    auto atlas = UIAtlas::FromJson(R"({"texture": "hud.png", "sprites": {"coin": [0, 0, 32, 24]}})", error);
+    ASSERT_NE(atlas, nullptr);
+    auto* hud = static_cast<UIAtlas*>(engine::Assets::Add("HUD", std::move(atlas)));
+    GameObject* panel = Make("Panel");
+    panel->AddComponent<UIWidget>()->SetAlpha(0.5f);
+    auto* sprite = Make("Coin", {}, panel->GetTransform())->AddComponent<UISprite>();
+    sprite->atlas = hud;
+    sprite->SetSpriteName("coin");
+    sprite->SetAlpha(0.5f);
+    EXPECT_FLOAT_EQ(sprite->FinalAlpha(), 0.25f);
+    sprite->MakePixelPerfect();
+    EXPECT_EQ(sprite->width, 32);
+    EXPECT_EQ(sprite->height, 24);
+    EXPECT_TRUE(sprite->IsVisible());
+
+    engine::LogCapture log;
+    sprite->SetSpriteName("nothing");
+    EXPECT_FALSE(sprite->IsVisible());
+    EXPECT_FALSE(sprite->IsVisible());
+    EXPECT_EQ(log.Count("nothing"), 1);  // logged once
+    for (const DrawItem& d : CollectDrawList()) EXPECT_NE(d.sprite, "nothing");
+
+    EXPECT_EQ(UIAtlas::FromJson(R"({"sprites": {"a": [1, 2]}})", error), nullptr);
+    EXPECT_NE(error.find("\"a\""), std::string::npos);
+}
+
+TEST_F(Widgets, SliderFollowsThePointerAndProgressClamps) {
+    GameObject* go = Make("Slider");
+    auto* track = go->AddComponent<UIWidget>();
+    track->width = 200;
+    track->height = 20;
+    go->AddComponent<UICollider>();
+    auto* fill = Make("Fill", {}, go->GetTransform())->AddComponent<UISprite>();
+    fill->type = UISprite::Type::Filled;
+    auto* slider = go->AddComponent<UISlider>();
+    slider->background = track;
+    slider->foreground = fill;
+    std::vector<float> values;
+    slider->changeCallbacks.Add([&] { values.push_back(UIProgressBar::Current()->Value()); });
+
+    Touch(0, engine::TouchPhase::Began, Screen(-50, 0));  // a quarter along
+    EXPECT_NEAR(slider->Value(), 0.25f, 1e-4);
+    Touch(0, engine::TouchPhase::Moved, Screen(500, 0));  // dragged past the end
+    EXPECT_FLOAT_EQ(slider->Value(), 1);
+    Touch(0, engine::TouchPhase::Ended, Screen(500, 0));
+    EXPECT_EQ(values.size(), 2u);
+    EXPECT_FLOAT_EQ(fill->fillAmount, 1);
+
+    slider->SetValue(-3);
+    EXPECT_FLOAT_EQ(slider->Value(), 0);
+    slider->SetValue(0);  // no change, no event
+    EXPECT_EQ(values.size(), 3u);
+}
+
+TEST_F(Widgets, GridRepositionsActiveChildrenInOrderAndScrollViewStaysInBounds) {
+    GameObject* view = Make("View");
+    auto* scroll = view->AddComponent<UIScrollView>();
+    scroll->viewSize = {400, 300};
+    GameObject* content = Make("Content", {}, view->GetTransform());
+    auto* grid = content->AddComponent<UIGrid>();
+    grid->arrangement = UIGrid::Arrangement::Horizontal;
+    grid->cellWidth = 100;
+    grid->cellHeight = 100;
+    grid->maxPerLine = 2;
+    std::vector<GameObject*> rows;
+    for (int i = 0; i < 7; ++i) {
+        GameObject* row = Make("Row" + std::to_string(i), {}, content->GetTransform());
+        auto* w = row->AddComponent<UIWidget>();
+        w->pivot = Pivot::TopLeft;
+        rows.push_back(row);
+    }
+    rows[1]->SetActive(false);
+    grid->Reposition();
+    struct Expect {
+        int row;
+        float x, y;
+    };
+    for (Expect e : {Expect{0, 0, 0}, Expect{2, 100, 0}, Expect{3, 0, -100}, Expect{4, 100, -100}, Expect{5, 0, -200}}) {
+        EXPECT_FLOAT_EQ(rows[e.row]->GetTransform()->LocalPosition().x, e.x) << e.row;
+        EXPECT_FLOAT_EQ(rows[e.row]->GetTransform()->LocalPosition().y, e.y) << e.row;
+    }
+
+    // Content 300 high fits a 300 view: it sticks to the top and cannot be dragged away.
+    scroll->ResetPosition();
+    auto bounds = scroll->ContentBounds();
+    ASSERT_TRUE(bounds.has_value());
+    EXPECT_FLOAT_EQ(bounds->YMax(), 150);
+    scroll->Scroll({0, 80});
+    EXPECT_FLOAT_EQ(scroll->ContentBounds()->YMax(), 150);
+
+    rows[1]->SetActive(true);
+    grid->Reposition();  // now four lines: 400 high, 100 can scroll
+    scroll->ResetPosition();
+    scroll->Scroll({0, 500});
+    EXPECT_FLOAT_EQ(scroll->ContentBounds()->YMin(), -150);
+    scroll->Scroll({0, -30});
+    EXPECT_FLOAT_EQ(scroll->ContentBounds()->YMin(), -180);
+}
+
+TEST_F(Widgets, DragMovesTheTargetInLayoutUnits) {
+    root->scale = 2;  // two pixels per layout unit
+    GameObject* handle = Make("Handle");
+    handle->AddComponent<UIWidget>();
+    handle->AddComponent<UICollider>();
+    handle->AddComponent<UIDragObject>();
+    Touch(0, engine::TouchPhase::Began, Screen(0, 0));
+    Touch(0, engine::TouchPhase::Moved, Screen(0, 0) + Vector2{40, -20});
+    Touch(0, engine::TouchPhase::Ended, Screen(0, 0) + Vector2{40, -20});
+    EXPECT_FLOAT_EQ(handle->GetTransform()->LocalPosition().x, 20);
+    EXPECT_FLOAT_EQ(handle->GetTransform()->LocalPosition().y, -10);
+}
+
+TEST_F(Widgets, EnergyBarFollowsItsTargetThroughTheCamera) {
+    GameObject* cam = GameObject::Create("Camera");
+    GameObject* target = GameObject::Create("Enemy");
+    target->GetTransform()->SetPosition({0, 0, 10});
+    GameObject* barGo = Make("Bar", {300, 300, 0});
+    auto* fill = Make("Fill", {}, barGo->GetTransform())->AddComponent<UISprite>();
+    fill->type = UISprite::Type::Filled;
+    auto* progress = barGo->AddComponent<UIProgressBar>();
+    progress->foreground = fill;
+    auto* bar = barGo->AddComponent<UIEnergyBar>();
+    bar->target = target->GetTransform();
+    bar->worldCamera = cam->GetTransform();
+    bar->maxValue = 200;
+    bar->SetCurrentValue(50);
+    EXPECT_FLOAT_EQ(fill->fillAmount, 0.25f);
+    Step();
+    EXPECT_TRUE(bar->OnScreen());
+    EXPECT_NEAR(barGo->GetTransform()->LocalPosition().x, 0, 1e-3);  // straight ahead: screen centre
+    EXPECT_NEAR(barGo->GetTransform()->LocalPosition().y, 0, 1e-3);
+
+    target->GetTransform()->SetPosition({0, 0, -10});
+    Step();
+    EXPECT_FALSE(bar->OnScreen());
+    bar->SetMaxValue(0);
+    EXPECT_FLOAT_EQ(bar->Ratio(), 0);
+
+    auto* tag = GameObject::Create("NameTag")->AddComponent<UIWorldLabel>();
+    tag->worldCamera = cam->GetTransform();
+    tag->GetTransform()->SetPosition({10, 0, 0});
+    Step();
+    Vector3 f = tag->GetTransform()->Forward();
+    EXPECT_NEAR(f.x, 1, 1e-4);  // faces away from the camera, so it reads from there
+}
+
+TEST_F(Widgets, LocalizedLabelFollowsTheLanguage) {
+    auto& loc = Localization::Default();
+    loc.Reset();
+    ASSERT_TRUE(loc.LoadTable("English", R"({"Play": "Play"})"));
+    ASSERT_TRUE(loc.LoadTable("Turkish", R"({"Play": "Oyna"})"));
+    ASSERT_TRUE(loc.SetLanguage("English"));
+    GameObject* go = Make("PlayLabel");
+    auto* label = go->AddComponent<UILabel>();
+    go->AddComponent<UILocalize>()->SetKey("Play");
+    EXPECT_EQ(label->text, "Play");
+    ASSERT_TRUE(loc.SetLanguage("Turkish"));
+    EXPECT_EQ(label->text, "Oyna");
+    go->SetActive(false);
+    loc.SetLanguage("English");
+    EXPECT_EQ(label->text, "Oyna");  // switched off: refreshed when it is on again
+    go->SetActive(true);
+    EXPECT_EQ(label->text, "Play");
+    loc.Reset();
+}
+
+}  // namespace
