@@ -1,0 +1,92 @@
+#include "online/PlayFabManager.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/engine/Log.h"
+
+namespace {
+std::shared_ptr<PlayFabBackend>& BackendSlot() {
+    static std::shared_ptr<PlayFabBackend> backend;
+    return backend;
+}
+
+ServerError NoBackend() { return ServerError{2, "ServiceUnavailable", "no backend client"}; }
+
+void LogError(const ServerError& e) {
+    engine::LogError("PlayFab error " + std::to_string(e.code) + " " + e.error + ": " + e.message);
+}
+
+void ReadProfile(const std::string& id, PlayFabManager::ProfileCompletion completion) {
+    PlayFabBackend* backend = PlayFabManager::Backend();
+    // The key list comes from a throwaway record, like every read of the facade.
+    auto keys = Profile().GetDataKeys();
+    if (!backend) {
+        auto e = NoBackend();
+        LogError(e);
+        if (completion) completion(false, nullptr, e);
+        return;
+    }
+    backend->GetUserData(id, keys, [completion, keys](bool ok, const std::map<std::string, std::string>& data,
+                                                     const ServerError& error) {
+        if (!ok) {
+            LogError(error);
+            if (completion) completion(false, nullptr, error);
+            return;
+        }
+        Profile::Dictionary d;
+        for (const auto& key : keys)
+            if (auto it = data.find(key); it != data.end()) d.emplace_back(key, it->second);
+        auto profile = std::make_shared<Profile>(d);
+        if (completion) completion(true, profile, std::nullopt);
+    });
+}
+}  // namespace
+
+void PlayFabManager::SetBackend(std::shared_ptr<PlayFabBackend> backend) { BackendSlot() = std::move(backend); }
+PlayFabBackend* PlayFabManager::Backend() { return BackendSlot().get(); }
+bool PlayFabManager::IsClientLoggedIn() { return Backend() && Backend()->IsClientLoggedIn(); }
+
+namespace {
+void SendPage(std::shared_ptr<const Profile::Dictionary> d, std::size_t offset, PlayFabManager::SaveCompletion completion) {
+    PlayFabBackend* backend = PlayFabManager::Backend();
+    if (!backend) {
+        auto e = NoBackend();
+        LogError(e);
+        if (completion) completion(false, e);
+        return;
+    }
+    std::vector<std::pair<std::string, std::string>> page;
+    std::size_t end = std::min(d->size(), offset + 10);
+    for (std::size_t i = offset; i < end; ++i) page.emplace_back((*d)[i].first, (*d)[i].second.value_or(""));
+    if (page.empty()) {
+        if (completion) completion(true, std::nullopt);
+        return;
+    }
+    backend->UpdateUserData(page, [completion, d, end](bool ok, const ServerError& error) {
+        if (!ok) {
+            LogError(error);
+            if (completion) completion(false, error);
+            return;
+        }
+        if (end >= d->size()) {
+            if (completion) completion(true, std::nullopt);
+            return;
+        }
+        SendPage(d, end, completion);
+    });
+}
+}  // namespace
+
+void PlayFabManager::SaveProfile(Profile& profile, SaveCompletion completion, int offset,
+                                 std::optional<Profile::Dictionary> dictionary) {
+    // The dictionary is built once, on the first call; later pages reuse it.
+    auto d = std::make_shared<const Profile::Dictionary>(dictionary ? std::move(*dictionary) : profile.Data());
+    SendPage(std::move(d), static_cast<std::size_t>(std::max(offset, 0)), std::move(completion));
+}
+
+void PlayFabManager::GetMyProfile(ProfileCompletion completion) { ReadProfile("", std::move(completion)); }
+
+void PlayFabManager::GetPlayerProfileID(const std::string& playFabId, ProfileCompletion completion) {
+    ReadProfile(playFabId, std::move(completion));
+}
