@@ -39,6 +39,17 @@ void AdMediation::At(double when, std::function<void()> fn) { due_.emplace(std::
 
 void AdMediation::SetSdkKey(const std::string& key) { sdkKey_ = key; }
 
+void AdMediation::SetClock(std::function<double()> clock) {
+    if (!clock) return;
+    // Keep what is scheduled at the same distance from the present on the new clock.
+    const double shift = clock() - Now();
+    std::map<std::pair<double, std::uint64_t>, std::function<void()>> moved;
+    for (auto& [when, fn] : due_) moved.emplace(std::make_pair(when.first + shift, when.second), std::move(fn));
+    due_ = std::move(moved);
+    if (onScreen_) onScreen_->second += shift;
+    options_.clock = std::move(clock);
+}
+
 void AdMediation::InitializeSdk() {
     if (initialized_ || initializing_) return;
     initializing_ = true;

@@ -102,6 +102,9 @@ public:
     // A unit identifier is 16 lower-case hexadecimal digits.
     static bool ValidAdUnitId(const std::string& id);
 
+    // Replaces the clock that times loads and shows (seconds).
+    void SetClock(std::function<double()> clock);
+
     void SetSdkKey(const std::string& key);
     void InitializeSdk();
     bool IsInitialized() const { return initialized_; }
