@@ -45,6 +45,7 @@ SdkConfig SdkConfigFromJson(const nlohmann::json& defaults, const nlohmann::json
     if (overrides.is_object()) j.merge_patch(overrides);
     SdkConfig c;
     Take(j, "backendUrl", c.backendUrl);
+    Take(j, "trustedCaFile", c.trustedCaFile);
     auto sub = [&](const char* k) { return j.contains(k) && j[k].is_object() ? j[k] : nlohmann::json::object(); };
     auto social = sub("social");
     Take(social, "appId", c.socialAppId);

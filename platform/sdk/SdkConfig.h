@@ -15,6 +15,7 @@ namespace sdk {
 
 struct SdkConfig {
     std::string backendUrl;
+    std::string trustedCaFile;  // certificate authorities for https; "" uses the system's
     std::string socialAppId;
     SocialDialogAnswers socialAnswers;
     std::string adSdkKey;  // never logged

@@ -3,7 +3,9 @@
 
 #include <thread>
 
+#include "platform/sdk/Http.h"
 #include "platform/sdk/WebRequest.h"
+#include "tests/platform/sdk/TlsCert.h"
 #include "tests/platform/sdk/TestSupport.h"
 
 namespace {
@@ -99,6 +101,31 @@ TEST(WebRequest, FailuresAreReportedAsNetworkOrHttpErrors) {
         EXPECT_EQ(r->ResponseCode(), c.code) << c.url;
         EXPECT_FALSE(r->Error().empty()) << c.url;
     }
+}
+
+TEST(WebRequest, HttpsVerifiesTheServerCertificate) {
+    sdktest::TempDir dir;
+    ASSERT_TRUE(sdktest::MakeSelfSignedCert(dir.Path()));
+    httplib::SSLServer server((dir / "cert.pem").c_str(), (dir / "key.pem").c_str());
+    ASSERT_TRUE(server.is_valid());
+    server.Get("/page", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret page", "text/plain"); });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread t([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/page";
+
+    // A certificate no trusted authority signed is refused.
+    auto untrusted = Complete(WebRequest::Get(url));
+    EXPECT_TRUE(untrusted->IsNetworkError());
+    EXPECT_EQ(untrusted->Text(), "");
+
+    sdk::SetTrustedCaFile((dir / "cert.pem").string());
+    auto trusted = Complete(WebRequest::Get(url));
+    EXPECT_FALSE(trusted->IsNetworkError()) << trusted->Error();
+    EXPECT_EQ(trusted->Text(), "secret page");
+
+    server.stop();
+    t.join();
 }
 
 }  // namespace
