@@ -28,6 +28,7 @@ class NavigationSystem final : public EngineSystem {
   void OnSceneUnload(Runtime&, Scene) override {
     if (world) world->MarkDirty();
   }
+  void OnShutdown(Runtime& rt) override;
   NavigationWorld* world = nullptr;
 };
 
@@ -40,6 +41,14 @@ struct Holder {
 Holder& TheHolder() {
   static Holder* h = new Holder();
   return *h;
+}
+
+void NavigationSystem::OnShutdown(Runtime& rt) {
+  Holder& h = TheHolder();
+  if (h.owner != &rt) return;
+  h.world.reset();
+  h.owner = nullptr;
+  world = nullptr;
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ class PhysicsSystem final : public EngineSystem {
   void OnFixedStep(Runtime&) override {
     if (world) world->Step(Time::FixedDelta());
   }
+  void OnShutdown(Runtime& rt) override;
   PhysicsWorld* world = nullptr;
 };
 
@@ -46,6 +47,15 @@ struct CurrentWorld {
 CurrentWorld& Holder() {
   static CurrentWorld* h = new CurrentWorld();  // lives for the process; components may outlive runtimes
   return *h;
+}
+
+void PhysicsSystem::OnShutdown(Runtime& rt) {
+  CurrentWorld& h = Holder();
+  if (h.owner != &rt) return;
+  // The runtime's objects go next; the world forgets them first.
+  h.world.reset();
+  h.owner = nullptr;
+  world = nullptr;
 }
 
 // Inside test for the convex shapes the engine makes (box, sphere, capsule), in the object's local space.
@@ -288,6 +298,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
 void PhysicsWorld::RemoveCollider(Collider* c) {
   DropContactsOf(c);
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+  c->world_ = nullptr;
 }
 
 void PhysicsWorld::AddBody(Rigidbody* b) {
@@ -299,13 +310,19 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
   std::stable_sort(bodies_.begin(), bodies_.end(), [](Rigidbody* x, Rigidbody* y) { return x->depth_ < y->depth_; });
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody* b) { bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end()); }
+void PhysicsWorld::RemoveBody(Rigidbody* b) {
+  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
+  b->world_ = nullptr;
+}
 
 void PhysicsWorld::AddJoint(Joint* j) {
   if (std::find(joints_.begin(), joints_.end(), j) == joints_.end()) joints_.push_back(j);
 }
 
-void PhysicsWorld::RemoveJoint(Joint* j) { joints_.erase(std::remove(joints_.begin(), joints_.end(), j), joints_.end()); }
+void PhysicsWorld::RemoveJoint(Joint* j) {
+  joints_.erase(std::remove(joints_.begin(), joints_.end(), j), joints_.end());
+  j->world_ = nullptr;
+}
 
 void PhysicsWorld::DetachJoints(Rigidbody* b) {
   for (Joint* j : joints_)
