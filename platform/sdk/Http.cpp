@@ -169,6 +169,7 @@ HttpWorkers::~HttpWorkers() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
         jobs_.clear();
+        for (auto& c : active_) c->Cancel();
     }
     cv_.notify_all();
     for (auto& t : threads_) t.join();
@@ -181,6 +182,23 @@ void HttpWorkers::Run(std::function<void()> job) {
         jobs_.push_back(std::move(job));
     }
     cv_.notify_one();
+}
+
+void HttpWorkers::Send(HttpRequestSpec spec, std::function<void(HttpResponse)> done) {
+    if (!spec.cancel) spec.cancel = std::make_shared<HttpCancel>();
+    Run([this, spec = std::move(spec), done = std::move(done)]() mutable {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) spec.cancel->Cancel();
+            active_.push_back(spec.cancel);
+        }
+        HttpResponse r = HttpSend(spec);
+        {
+            std::lock_guard lock(mutex_);
+            active_.erase(std::find(active_.begin(), active_.end(), spec.cancel));
+        }
+        done(std::move(r));
+    });
 }
 
 void HttpWorkers::Loop() {
@@ -206,8 +224,7 @@ HttpWorkers& HttpWorkers::Shared() {
 
 void HttpAsync(const MainThreadPoster& poster, HttpRequestSpec spec, std::function<void(HttpResponse)> done) {
     auto post = poster.Bound();
-    HttpWorkers::Shared().Run([spec = std::move(spec), done = std::move(done), post]() mutable {
-        HttpResponse r = HttpSend(spec);
+    HttpWorkers::Shared().Send(std::move(spec), [done = std::move(done), post](HttpResponse r) mutable {
         post([done = std::move(done), r = std::move(r)]() mutable { done(std::move(r)); });
     });
 }

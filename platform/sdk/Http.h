@@ -2,6 +2,7 @@
 // HTTP transport of the client services: blocking calls on worker threads, answers on the main thread.
 #include <condition_variable>
 #include <cstdint>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -85,10 +86,14 @@ public:
     HttpWorkers& operator=(const HttpWorkers&) = delete;
 
     void Run(std::function<void()> job);
+    // Runs one request on a worker; `done` is called there with the answer. Requests still running when the
+    // pool goes are cancelled, so shutting down never waits for a slow server.
+    void Send(HttpRequestSpec spec, std::function<void(HttpResponse)> done);
     static HttpWorkers& Shared();
 
 private:
     void Loop();
+    std::vector<std::shared_ptr<HttpCancel>> active_;
     std::mutex mutex_;
     std::condition_variable cv_;
     std::deque<std::function<void()>> jobs_;

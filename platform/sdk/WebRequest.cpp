@@ -30,8 +30,7 @@ void WebRequest::Send(std::function<void(WebRequest&)> done) {
     }
     engine::MainThreadQueue* queue = options_.queue ? options_.queue : &engine::MainThreadQueue::Default();
     auto self = shared_from_this();
-    HttpWorkers::Shared().Run([spec = std::move(spec), queue, self, done = std::move(done)]() mutable {
-        HttpResponse r = HttpSend(spec);
+    HttpWorkers::Shared().Send(std::move(spec), [queue, self, done = std::move(done)](HttpResponse r) mutable {
         queue->Post([self, r = std::move(r), done = std::move(done)] {
             if (!r.transportOk) {
                 self->networkError_ = true;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/sdk/Http.h"
@@ -101,6 +104,38 @@ TEST(WebRequest, FailuresAreReportedAsNetworkOrHttpErrors) {
         EXPECT_EQ(r->ResponseCode(), c.code) << c.url;
         EXPECT_FALSE(r->Error().empty()) << c.url;
     }
+}
+
+TEST(HttpWorkers, RequestsStillRunningWhenThePoolGoesAreCancelled) {
+    LocalServer srv;
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false, arrived = false;
+    srv.S().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock lock(m);
+        arrived = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return release; });
+        res.set_content("late", "text/plain");
+    });
+    std::optional<sdk::HttpResponse> answer;
+    {
+        sdk::HttpWorkers pool(1);
+        sdk::HttpRequestSpec spec;
+        spec.url = srv.Url("/slow");
+        spec.readTimeoutSeconds = 120;
+        pool.Send(spec, [&](sdk::HttpResponse r) { answer = std::move(r); });
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return arrived; });
+    }  // the pool goes while the server still holds the request
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(answer->transportOk);
+    EXPECT_EQ(answer->error, "cancelled");
+    {
+        std::lock_guard lock(m);
+        release = true;
+    }
+    cv.notify_all();
 }
 
 TEST(WebRequest, HttpsVerifiesTheServerCertificate) {
