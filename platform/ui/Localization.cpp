@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
 
 namespace ui {
@@ -51,7 +52,8 @@ bool Localization::ReadTable(std::string_view language, std::map<std::string, st
         engine::LogError("Localization: \"" + std::string(language) + "\" is not a language name");
         return false;
     }
-    std::filesystem::path file = folder_ / (std::string(language) + ".json");
+    std::filesystem::path folder = folder_.empty() ? engine::Assets::Root() / "localization" : folder_;
+    std::filesystem::path file = folder / (std::string(language) + ".json");
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         engine::LogError("Localization: no table for \"" + std::string(language) + "\" at " + file.string());

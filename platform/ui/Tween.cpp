@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/UISystem.h"
+
 namespace ui::tween {
 
 Tween& Tween::SetEase(Ease ease) {
@@ -173,18 +175,21 @@ int TweenManager::PlayingCount() const {
 
 std::shared_ptr<FloatTween> To(std::function<float()> getter, std::function<void(float)> setter, float to,
                                float duration) {
+    EnsureInstalled();
     auto t = std::make_shared<FloatTween>(std::move(getter), std::move(setter), to, duration);
     TweenManager::Default().Add(t);
     return t;
 }
 
 std::shared_ptr<CallbackTween> Custom(std::function<void()> begin, std::function<void(float)> apply, float duration) {
+    EnsureInstalled();
     auto t = std::make_shared<CallbackTween>(std::move(begin), std::move(apply), duration);
     TweenManager::Default().Add(t);
     return t;
 }
 
 SequencePtr NewSequence() {
+    EnsureInstalled();
     auto s = std::make_shared<Sequence>();
     s->SetEase(Ease::Linear);
     TweenManager::Default().Add(s);

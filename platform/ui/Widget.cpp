@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/ui/UISystem.h"
 
 namespace ui {
 namespace {
@@ -77,6 +78,8 @@ UIRoot* UIRoot::Of(const engine::Transform* t) {
         if (auto* r = t->GetGameObject()->GetComponent<UIRoot>()) return r;
     return nullptr;
 }
+
+void UIRoot::Awake() { EnsureInstalled(); }
 
 UIRoot* UIRoot::First() { return engine::FindObjectOfType<UIRoot>(); }
 
@@ -232,6 +235,8 @@ bool UICollider::ContainsScreenPoint(Vector2 screen) const {
     engine::Rect box = LocalBox();
     return local.x >= box.XMin() && local.x <= box.XMax() && local.y >= box.YMin() && local.y <= box.YMax();
 }
+
+void UICollider::Awake() { EnsureInstalled(); }
 
 int UICollider::Depth() const {
     if (auto* w = GetComponent<UIWidget>()) return w->depth;

@@ -29,6 +29,7 @@ public:
     // The root above a transform (null when none).
     static UIRoot* Of(const engine::Transform* t);
     static UIRoot* First();
+    void Awake() override;
 
     static void Describe(engine::TypeBuilder& t) {
         t.Field("scale", &UIRoot::scale);
@@ -174,6 +175,7 @@ public:
     bool ContainsScreenPoint(engine::Vector2 screen) const;
     // The depth the toolkit sorts by: the widget on the object, else the deepest widget below it.
     int Depth() const;
+    void Awake() override;
 
     static void Describe(engine::TypeBuilder& t) {
         t.Field("center", &UICollider::center);

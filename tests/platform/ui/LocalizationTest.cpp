@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 
 #include "platform/engine/Log.h"
 #include "platform/ui/Localization.h"
@@ -55,11 +57,24 @@ TEST_F(LocalizationFiles, UnusableLanguagesAreRefusedAndTheCurrentOneStays) {
 }
 
 TEST(Localization, ShippedTablesHoldTheSameKeys) {
-    ui::Localization loc;
-    loc.SetFolder(fs::path(DROVASK_SOURCE_DIR) / "content" / "localization");
-    ASSERT_TRUE(loc.SetLanguage("English"));
-    ASSERT_TRUE(loc.SetLanguage("Turkish"));
-    ASSERT_TRUE(loc.SetLanguage("Russian"));
+    fs::path dir = fs::path(DROVASK_SOURCE_DIR) / "content" / "localization";
+    std::set<std::string> english;
+    for (const char* language : {"English", "Turkish", "Russian"}) {
+        ui::Localization loc;
+        loc.SetFolder(dir);
+        ASSERT_TRUE(loc.SetLanguage(language)) << language;
+        std::ifstream in(dir / (std::string(language) + ".json"));
+        auto table = nlohmann::json::parse(in);
+        std::set<std::string> keys;
+        for (auto it = table.begin(); it != table.end(); ++it) {
+            keys.insert(it.key());
+            EXPECT_FALSE(it.value().get<std::string>().empty()) << language << " " << it.key();
+        }
+        if (english.empty())
+            english = keys;
+        else
+            EXPECT_EQ(keys, english) << language;
+    }
 }
 
 }  // namespace
