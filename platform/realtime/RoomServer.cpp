@@ -130,6 +130,7 @@ struct RoomServer::Impl {
     double lastMetricsAt = 0, lastRateAt = 0;
     ServerMetrics atLastRate;
     double lastMetricsDump = 0;
+    double lastMaintenance = 0;
 
     explicit Impl(ServerConfig c) : cfg(std::move(c)) {
         masterOnly.insert(cfg.masterOnlyCalls.begin(), cfg.masterOnlyCalls.end());
@@ -878,8 +879,11 @@ struct RoomServer::Impl {
             }
             flushLobbies();
             double t = now();
-            for (auto& [peer, s] : sessions) checkRates(*s, t);
-            updateMetrics(t);
+            if (t - lastMaintenance >= 0.05) {
+                lastMaintenance = t;
+                for (auto& [peer, s] : sessions) checkRates(*s, t);
+                updateMetrics(t);
+            }
             enet_host_flush(host);
         }
         // Shutting down: tell everyone, then give the goodbyes a moment to leave.
@@ -920,6 +924,9 @@ bool RoomServer::Start(std::string* error) {
         return false;
     }
     impl_->host->maximumPacketSize = static_cast<std::size_t>(std::max(impl_->cfg.maxMessageBytes, 1024)) * 2;
+    // Room traffic arrives in bursts of many small datagrams: give the socket room for them.
+    enet_socket_set_option(impl_->host->socket, ENET_SOCKOPT_RCVBUF, 8 << 20);
+    enet_socket_set_option(impl_->host->socket, ENET_SOCKOPT_SNDBUF, 8 << 20);
     ENetAddress bound{};
     enet_socket_get_address(impl_->host->socket, &bound);
     impl_->port = bound.port;
