@@ -5,6 +5,7 @@
 #include <regex>
 #include <thread>
 
+#include "platform/engine/Log.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/CredentialStore.h"
 #include "platform/sdk/PushMessaging.h"
@@ -163,6 +164,28 @@ TEST(Analytics, FullBatchesLeaveWithoutAFlushAndATornLastLineIsSkipped) {
     EXPECT_EQ(a.Queued(), 0u);
 }
 
+TEST(Analytics, AnEventTheBackendRefusesIsSetAsideWithoutHoldingUpTheOthers) {
+    Backend be;
+    TempDir data;
+    {
+        // Written by an older version that let a nested value through.
+        std::ofstream(data / "analytics-queue.jsonl")
+            << R"({"id":"a1","name":"tutorial_start","params":{},"time":1})" << "\n"
+            << R"({"id":"a2","name":"LevelFinished","params":{"Level":{"n":3}},"time":2})" << "\n"
+            << R"({"id":"a3","name":"tutorial_complete","params":{},"time":3})" << "\n";
+    }
+    Analytics a(AnalyticsAt(be.Url(), data));
+    std::size_t delivered = 0;
+    a.Sent.Subscribe([&](bool ok, std::size_t n) {
+        if (ok) delivered += n;
+    });
+    a.Flush();
+    ASSERT_TRUE(PumpUntil([&] { return delivered == 2 && a.Queued() == 0; }));
+    std::string rejected = sdktest::ReadAll(data / "analytics-rejected.jsonl");
+    EXPECT_NE(rejected.find("\"a2\""), std::string::npos);
+    EXPECT_EQ(rejected.find("\"a1\""), std::string::npos);
+}
+
 // ---- push messaging -------------------------------------------------------------------------------------------
 
 TEST(PushMessaging, AMessageRelayedByOnePlayerArrivesAtTheOthersMessageEvent) {
@@ -217,6 +240,25 @@ TEST(PushMessaging, AMessageRelayedByOnePlayerArrivesAtTheOthersMessageEvent) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     engine::MainThreadQueue::Default().Drain();
     EXPECT_EQ(got.size(), 2u);
+}
+
+TEST(PushMessaging, AnInvalidSessionPausesDeliveryUntilAValidOneIsSet) {
+    Backend be;
+    const std::string carol = be.Register("carol");
+    TempDir data;
+    PushMessagingOptions o;
+    o.baseUrl = be.Url();
+    o.dataFolder = data.Path();
+    o.waitSeconds = 2;
+    PushMessaging push(o);
+    engine::LogCapture log;
+    push.SetSession("not-a-session-token");
+    ASSERT_TRUE(PumpUntil([&] { return log.Contains("session is no longer valid") && !push.Polling(); }));
+    EXPECT_FALSE(push.Registered());
+    push.SetSession(carol);
+    ASSERT_TRUE(PumpUntil([&] { return push.Registered(); }));
+    push.SetSession("");
+    ASSERT_TRUE(PumpUntil([&] { return !push.Registered() && !push.Polling(); }));
 }
 
 TEST(PushMessaging, TokenIsKeptAcrossRunsAndAnUnconfiguredServiceIsUnavailable) {
