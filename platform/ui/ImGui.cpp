@@ -146,9 +146,8 @@ void Context::Reset() {
     inFrame_ = false;
     activeId_ = 0;
     ordinals_.clear();
-    pendingClicks_.clear();
-    pendingValues_.clear();
-    pendingScroll_.clear();
+    now_ = {};
+    queued_ = {};
     scrollContent.clear();
     windows.clear();
     offsets.clear();
@@ -172,6 +171,8 @@ void Context::BeginFrame(engine::Vector2 screenSize, const PointerState& pointer
     windows.clear();
     offsets.clear();
     groups.clear();
+    now_ = std::move(queued_);
+    queued_ = {};
     if (pointer_.pressed) {
         const DrawCommand* hit = TopMostAt(pointer_.position);
         activeId_ = hit && hit->Interactive() && hit->enabled ? hit->id : 0;
@@ -184,10 +185,8 @@ void Context::EndFrame() {
     if (pointer_.released) activeId_ = 0;
     last_ = std::move(current_);
     current_ = {};
-    // Queued actions apply to the frame right after they were queued.
-    pendingClicks_.clear();
-    pendingValues_.clear();
-    pendingScroll_.clear();
+    // Queued actions apply to the one frame after they were queued.
+    now_ = {};
     windows.clear();
     offsets.clear();
     groups.clear();
@@ -221,28 +220,28 @@ bool Context::PressButton(std::string_view text, int occurrence) {
         return c.kind == ControlKind::Button && c.enabled && c.text == text;
     });
     if (occurrence < 0 || occurrence >= static_cast<int>(matches.size())) return false;
-    pendingClicks_.push_back(matches[occurrence]->id);
+    queued_.clicks.push_back(matches[occurrence]->id);
     return true;
 }
 
 bool Context::PressButtonAt(engine::Vector2 guiPoint) {
     const DrawCommand* hit = TopMostAt(guiPoint);
     if (!hit || hit->kind != ControlKind::Button || !hit->enabled) return false;
-    pendingClicks_.push_back(hit->id);
+    queued_.clicks.push_back(hit->id);
     return true;
 }
 
 bool Context::DragSlider(int index, float value) {
     auto sliders = last_.All(ControlKind::HorizontalSlider);
     if (index < 0 || index >= static_cast<int>(sliders.size()) || !sliders[index]->enabled) return false;
-    pendingValues_[sliders[index]->id] = value;
+    queued_.values[sliders[index]->id] = value;
     return true;
 }
 
 bool Context::ScrollTo(int index, engine::Vector2 scroll) {
     auto views = last_.All(ControlKind::ScrollView);
     if (index < 0 || index >= static_cast<int>(views.size())) return false;
-    pendingScroll_[views[index]->id] = scroll;
+    queued_.scrolls[views[index]->id] = scroll;
     return true;
 }
 
@@ -285,34 +284,37 @@ DrawCommand& Context::Record(ControlKind kind, std::uint64_t id, engine::Rect lo
 
 bool Context::Clicked(std::uint64_t id, const engine::Rect& screenRect) {
     if (!enabled) return false;
-    auto it = std::find(pendingClicks_.begin(), pendingClicks_.end(), id);
-    if (it != pendingClicks_.end()) {
-        pendingClicks_.erase(it);
+    auto it = std::find(now_.clicks.begin(), now_.clicks.end(), id);
+    if (it != now_.clicks.end()) {
+        now_.clicks.erase(it);
         return true;
     }
     return pointer_.released && activeId_ == id && screenRect.Contains(pointer_.position);
 }
 
-std::optional<float> Context::SliderInput(std::uint64_t id, const engine::Rect& r, float min, float max) {
+std::optional<float> Context::SliderInput(std::uint64_t id, const engine::Rect& r, float min, float max,
+                                          bool vertical) {
     if (!enabled) return std::nullopt;
-    auto it = pendingValues_.find(id);
-    if (it != pendingValues_.end()) {
+    auto it = now_.values.find(id);
+    if (it != now_.values.end()) {
         float v = it->second;
-        pendingValues_.erase(it);
+        now_.values.erase(it);
         return v;
     }
-    if (activeId_ == id && (pointer_.down || pointer_.released) && r.width > 0) {
-        float t = std::clamp((pointer_.position.x - r.x) / r.width, 0.0f, 1.0f);
-        return min + (max - min) * t;
+    if (activeId_ == id && (pointer_.down || pointer_.released)) {
+        float extent = vertical ? r.height : r.width;
+        if (extent <= 0) return std::nullopt;
+        float along = vertical ? pointer_.position.y - r.y : pointer_.position.x - r.x;
+        return min + (max - min) * std::clamp(along / extent, 0.0f, 1.0f);
     }
     return std::nullopt;
 }
 
 engine::Vector2 Context::ScrollInput(std::uint64_t id, engine::Vector2 scroll) {
-    auto it = pendingScroll_.find(id);
-    if (it != pendingScroll_.end()) {
+    auto it = now_.scrolls.find(id);
+    if (it != now_.scrolls.end()) {
         scroll = it->second;
-        pendingScroll_.erase(it);
+        now_.scrolls.erase(it);
     }
     return scroll;
 }
@@ -371,6 +373,7 @@ engine::Vector2 DoBeginScroll(engine::Rect rect, engine::Vector2 scroll, engine:
     if (showV) {
         std::uint64_t vid = c.NextId(ControlKind::VerticalScrollbar);
         engine::Rect bar{rect.x + rect.width - barV, rect.y, barV, viewport.height};
+        if (auto v = c.SliderInput(vid, c.ToScreen(bar), 0, maxY, true)) scroll.y = *v;
         scroll.y = std::clamp(scroll.y, 0.0f, maxY);
         DrawCommand& cmd = c.Record(ControlKind::VerticalScrollbar, vid, bar, "", skin.verticalScrollbar);
         cmd.value = scroll.y;

@@ -147,7 +147,8 @@ public:
                         const GUIStyle& style);
     engine::Rect ToScreen(engine::Rect local) const;
     bool Clicked(std::uint64_t id, const engine::Rect& screenRect);
-    std::optional<float> SliderInput(std::uint64_t id, const engine::Rect& screenRect, float min, float max);
+    std::optional<float> SliderInput(std::uint64_t id, const engine::Rect& screenRect, float min, float max,
+                                     bool vertical = false);
     engine::Vector2 ScrollInput(std::uint64_t id, engine::Vector2 scroll);
     const PointerState& Pointer() const { return pointer_; }
 
@@ -175,9 +176,13 @@ private:
     bool inFrame_ = false;
     std::uint64_t activeId_ = 0;  // control holding the pointer
     std::unordered_map<int, int> ordinals_;
-    std::vector<std::uint64_t> pendingClicks_;
-    std::unordered_map<std::uint64_t, float> pendingValues_;
-    std::unordered_map<std::uint64_t, engine::Vector2> pendingScroll_;
+    // Actions for the frame being drawn, and those queued for the next one.
+    struct Actions {
+        std::vector<std::uint64_t> clicks;
+        std::unordered_map<std::uint64_t, float> values;
+        std::unordered_map<std::uint64_t, engine::Vector2> scrolls;
+    };
+    Actions now_, queued_;
 };
 
 // Fixed-position controls (the legacy GUI functions). Rects are relative to the window or scroll view they are
