@@ -13,6 +13,8 @@ Analytics::Analytics(AnalyticsOptions options)
       poster_(options_.queue ? *options_.queue : engine::MainThreadQueue::Default()),
       sessionId_(RandomHex(8)),
       cancel_(std::make_shared<HttpCancel>()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataFolder, ec);
     // Events left by an earlier run go first; a damaged line (a crash mid-append) is skipped, not fatal.
     if (auto text = ReadFile(QueueFile())) {
         std::istringstream in(*text);
