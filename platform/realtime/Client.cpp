@@ -179,9 +179,11 @@ struct Client::Core : std::enable_shared_from_this<Core> {
         };
         while (!done) {
             if (netStop) {
-                if (peer) enet_peer_reset(peer);
+                // Torn down from the main thread, which reports what it needs itself; the server still
+                // hears that this client is gone.
+                if (peer) enet_peer_disconnect_now(peer, static_cast<enet_uint32>(DisconnectCause::DisconnectByClient));
                 enet_host_destroy(host);
-                return;  // torn down from the main thread; it reports what it needs itself
+                return;
             }
             double now = local();
             if (!connected && now - started > timeout) {
