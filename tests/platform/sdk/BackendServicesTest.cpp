@@ -142,6 +142,15 @@ TEST(Analytics, EventsKeptOnDiskWhileTheBackendIsDownAreSentAfterARestart) {
     EXPECT_EQ(c.Queued(), 0u);  // nothing is sent twice
 }
 
+TEST(Analytics, AMissingDataFolderIsMade) {
+    TempDir dir;
+    AnalyticsOptions o;
+    o.dataFolder = dir / "not" / "yet";
+    Analytics a(o);
+    EXPECT_EQ(a.CustomEvent("tutorial_start"), AnalyticsResult::Ok);
+    EXPECT_TRUE(std::filesystem::exists(dir / "not" / "yet" / "analytics-queue.jsonl"));
+}
+
 TEST(Analytics, FullBatchesLeaveWithoutAFlushAndATornLastLineIsSkipped) {
     Backend be;
     TempDir data;
