@@ -46,21 +46,30 @@ Vector2 ScreenSize() {
 
 // ---------------------------------------------------------------- root
 
-float UIRoot::Scale() const {
-    if (manualHeight > 0) return static_cast<float>(engine::Screen::Height()) / static_cast<float>(manualHeight);
-    return scale > 0 ? scale : 1.0f;
+int UIRoot::ActiveHeight() const {
+    int h = manualHeight > 0 ? manualHeight : engine::Screen::Height();
+    return h > 0 ? h : 1;
+}
+
+float UIRoot::PixelsPerUnit() const {
+    return static_cast<float>(engine::Screen::Height()) / static_cast<float>(ActiveHeight());
 }
 
 Vector2 UIRoot::ScreenToLayout(Vector2 p) const {
     Vector2 s = ScreenSize();
-    float k = Scale();
+    float k = PixelsPerUnit();
     return {(p.x - s.x / 2) / k, (p.y - s.y / 2) / k};
 }
 
 Vector2 UIRoot::LayoutToScreen(Vector2 p) const {
     Vector2 s = ScreenSize();
-    float k = Scale();
+    float k = PixelsPerUnit();
     return {p.x * k + s.x / 2, p.y * k + s.y / 2};
+}
+
+void UIRoot::UpdateScale() {
+    float k = 2.0f / static_cast<float>(ActiveHeight());
+    GetTransform()->SetLocalScale({k, k, k});
 }
 
 Vector3 UIRoot::ScreenToWorld(Vector2 screen) const {
@@ -79,7 +88,10 @@ UIRoot* UIRoot::Of(const engine::Transform* t) {
     return nullptr;
 }
 
-void UIRoot::Awake() { EnsureInstalled(); }
+void UIRoot::Awake() {
+    UpdateScale();
+    EnsureInstalled();
+}
 
 UIRoot* UIRoot::First() { return engine::FindObjectOfType<UIRoot>(); }
 

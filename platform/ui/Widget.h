@@ -13,28 +13,32 @@
 
 namespace ui {
 
-// Layout space: origin at the screen's centre, y up, one unit = Scale() pixels.
+// The top of a widget hierarchy. Its children are laid out in layout units: the screen is ActiveHeight()
+// units high (manualHeight, or the screen's height in pixels when that is 0), origin at the screen's centre,
+// y up. The root keeps its own transform scaled by 2 / ActiveHeight(), so world coordinates of the layout run
+// from -1 at the bottom of the screen to 1 at the top (and +-aspect across).
 class UIRoot : public engine::Behaviour {
 public:
-    float scale = 1;      // pixels per layout unit when manualHeight is 0
-    int manualHeight = 0;  // when set, the screen's height spans this many layout units
+    int manualHeight = 0;
 
-    float Scale() const;
+    int ActiveHeight() const;
+    // Screen pixels per layout unit.
+    float PixelsPerUnit() const;
     // Screen pixels (origin lower left) to layout space and back.
     engine::Vector2 ScreenToLayout(engine::Vector2 screen) const;
     engine::Vector2 LayoutToScreen(engine::Vector2 layout) const;
-    // Screen point to a world point on the root's plane.
+    // Screen point to a world point on the root's plane, and back.
     engine::Vector3 ScreenToWorld(engine::Vector2 screen) const;
     engine::Vector2 WorldToScreen(engine::Vector3 world) const;
+    // Sets the root's scale for the current screen.
+    void UpdateScale();
     // The root above a transform (null when none).
     static UIRoot* Of(const engine::Transform* t);
     static UIRoot* First();
     void Awake() override;
+    void LateUpdate() override { UpdateScale(); }
 
-    static void Describe(engine::TypeBuilder& t) {
-        t.Field("scale", &UIRoot::scale);
-        t.Field("manualHeight", &UIRoot::manualHeight);
-    }
+    static void Describe(engine::TypeBuilder& t) { t.Field("manualHeight", &UIRoot::manualHeight); }
 };
 
 enum class Pivot { BottomLeft, Bottom, BottomRight, Left, Center, Right, TopLeft, Top, TopRight };

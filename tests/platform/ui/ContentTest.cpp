@@ -30,7 +30,7 @@ protected:
         Write("ui/atlases/HUD.json", R"({"texture": "hud.png", "sprites": {"buy": [0, 0, 120, 48]}})");
         Write("localization/English.json", R"({"Buy": "Buy"})");
         Write("templates/Shop.json", R"({
-            "components": [{"type": "UIRoot", "fields": {"scale": 1}}],
+            "components": [{"type": "UIRoot"}],
             "children": [
               {"name": "BuyButton", "id": 2, "components": [
                  {"type": "UISprite", "fields": {"atlas": "HUD", "spriteName": "buy", "depth": 3, "pivot": "Center"}},

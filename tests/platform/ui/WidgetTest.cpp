@@ -366,8 +366,24 @@ TEST_F(Widgets, GridRepositionsActiveChildrenInOrderAndScrollViewStaysInBounds) 
     EXPECT_FLOAT_EQ(scroll->ContentBounds()->YMin(), -180);
 }
 
+TEST_F(Widgets, RootMapsScreenLayoutAndWorld) {
+    // 720 pixels high: layout units are pixels; world runs from -1 at the bottom to 1 at the top.
+    GameObject* top = Make("Top", {0, 360, 0});
+    EXPECT_NEAR(top->GetTransform()->Position().y, 1, 1e-6);
+    Vector2 fire = root->WorldToScreen({1.140583f, -0.525f, 0});
+    EXPECT_NEAR(fire.x, 640 + 1.140583f * 360, 1e-3);
+    EXPECT_NEAR(fire.y, 360 - 0.525f * 360, 1e-3);
+    root->manualHeight = 360;  // now two pixels per layout unit; world stays screen-relative
+    Step();
+    EXPECT_FLOAT_EQ(root->PixelsPerUnit(), 2);
+    EXPECT_NEAR(top->GetTransform()->Position().y, 2, 1e-6);
+    Vector3 w = root->ScreenToWorld({640, 720});
+    EXPECT_NEAR(w.y, 1, 1e-6);
+}
+
 TEST_F(Widgets, DragMovesTheTargetInLayoutUnits) {
-    root->scale = 2;  // two pixels per layout unit
+    root->manualHeight = 360;  // two pixels per layout unit
+    Step();
     GameObject* handle = Make("Handle");
     handle->AddComponent<UIWidget>();
     handle->AddComponent<UICollider>();
