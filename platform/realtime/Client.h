@@ -61,8 +61,9 @@ struct Instantiation {
 };
 
 // The happenings the client reports, one virtual per kind, each empty by default.
-// The server keeps no lobby statistics, ownership requests, inactive players or web calls, so those
-// four are never raised; OnInstantiate is raised by the game's glue on the created object's components
+// The server keeps no lobby statistics, ownership requests, inactive players or web calls, so
+// OnLobbyStatisticsUpdate, OnOwnershipRequest, OnOwnershipTransferred, OnPlayerActivityChanged and
+// OnWebRpcResponse are never raised; OnInstantiate is raised by the game's glue on the created object's components
 // (the client itself reports instantiations to its ObjectListener).
 class ClientCallbacks {
 public:
