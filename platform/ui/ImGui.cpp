@@ -531,6 +531,7 @@ void EndScrollView() {
 
 void SetSkin(std::shared_ptr<const GUISkin> skin) { Ctx().skin = std::move(skin); }
 std::shared_ptr<const GUISkin> GetSkin() { return Ctx().skin; }
+const GUISkin& CurrentSkin() { return Ctx().Skin(); }
 void SetDepth(int depth) { Ctx().depth = depth; }
 int Depth() { return Ctx().depth; }
 void SetEnabled(bool enabled) { Ctx().enabled = enabled; }

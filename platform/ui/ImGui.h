@@ -91,7 +91,7 @@ struct DrawCommand {
 struct Frame {
     engine::Vector2 screen;
     std::vector<DrawCommand> commands;
-    // The first command of the kind with the text (-1 for any window).
+    // The first command of the kind with the text, in the window with that id (-2: in any window or none).
     const DrawCommand* Find(ControlKind kind, std::string_view text, int window = -2) const;
     std::vector<const DrawCommand*> All(ControlKind kind) const;
 };
@@ -199,7 +199,10 @@ engine::Vector2 BeginScrollView(engine::Rect position, engine::Vector2 scroll, e
 void EndScrollView();
 
 void SetSkin(std::shared_ptr<const GUISkin> skin);
+// The skin set, or null while none is.
 std::shared_ptr<const GUISkin> GetSkin();
+// The skin in use: the one set, else the built-in one (also outside a frame, e.g. to measure text).
+const GUISkin& CurrentSkin();
 void SetDepth(int depth);
 int Depth();
 void SetEnabled(bool enabled);
