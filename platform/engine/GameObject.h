@@ -117,8 +117,7 @@ private:
     bool live_ = false;           // on-enable ran, on-disable not yet
     bool destroyPending_ = false;  // Destroy called, takes effect at the end of the frame
     bool destroyed_ = false;
-    std::uint8_t listed_ = 0;  // per-frame lists it sits in (bit per hook)
-    std::uint8_t present_ = 0;
+    std::int32_t slot_[4] = {-1, -1, -1, -1};  // position in each per-frame list (-1 none, -2 pending)
     bool startQueued_ = false;
     struct Extra;
     std::unique_ptr<Extra> extra_;  // per-instance methods, routines, delayed calls

@@ -133,11 +133,9 @@ void Runtime::Impl::Deactivate(GameObject* go) {
 
 void Runtime::Impl::GoLive(Component* c) {
     c->live_ = true;
-    if (c->hooks_ & kHookUpdate) AddTo(updateList, c);
-    if (c->hooks_ & kHookFixedUpdate) AddTo(fixedList, c);
-    if (c->hooks_ & kHookLateUpdate) AddTo(lateList, c);
-    if (c->hooks_ & kHookOnGUI) AddTo(guiList, c);
-    if (!c->started_ && !c->startQueued_) {
+    if (c->started_)
+        AddToLists(c);
+    else if (!c->startQueued_) {
         c->startQueued_ = true;
         startQueue.push_back(c);
     }
@@ -158,6 +156,13 @@ void Runtime::Impl::GoDead(Component* c) {
     c->OnDisable();
 }
 
+void Runtime::Impl::AddToLists(Component* c) {
+    if (c->hooks_ & kHookUpdate) AddTo(updateList, c);
+    if (c->hooks_ & kHookFixedUpdate) AddTo(fixedList, c);
+    if (c->hooks_ & kHookLateUpdate) AddTo(lateList, c);
+    if (c->hooks_ & kHookOnGUI) AddTo(guiList, c);
+}
+
 void Runtime::Impl::RunStarts() {
     while (!startQueue.empty()) {
         std::vector<Component*> batch;
@@ -171,50 +176,79 @@ void Runtime::Impl::RunStarts() {
             if (c->live_ && !c->started_ && !c->destroyed_) {
                 c->started_ = true;
                 c->Start();
+                if (r && c->live_ && !c->destroyed_) AddToLists(c);
             }
         }
     }
 }
 
+namespace {
+constexpr std::int32_t kPending = -2;
+}
+
 void Runtime::Impl::AddTo(CallList& list, Component* c) {
-    c->listed_ |= list.bit;
-    if (c->present_ & list.bit) return;
-    c->present_ |= list.bit;
+    std::int32_t& slot = c->slot_[list.index];
+    if (slot >= 0) {
+        if (!list.on[static_cast<std::size_t>(slot)]) list.on[static_cast<std::size_t>(slot)] = 1;
+        return;
+    }
+    if (slot == kPending) return;
     if (list.iterating) {
+        slot = kPending;
         list.pendingAdd.push_back(c);
         return;
     }
+    Insert(list, c);
+}
+
+void Runtime::Impl::Insert(CallList& list, Component* c) {
     auto key = [](const Component* x) { return std::pair(x->order_, x->seq_); };
     auto it = std::upper_bound(list.items.begin(), list.items.end(), c,
                                [&](const Component* a, const Component* b) { return key(a) < key(b); });
+    std::size_t pos = static_cast<std::size_t>(it - list.items.begin());
     list.items.insert(it, c);
+    list.on.insert(list.on.begin() + static_cast<std::ptrdiff_t>(pos), 1);
+    for (std::size_t i = pos; i < list.items.size(); ++i)
+        list.items[i]->slot_[list.index] = static_cast<std::int32_t>(i);
 }
 
 void Runtime::Impl::RemoveFrom(CallList& list, Component* c) {
-    if (!(c->listed_ & list.bit)) return;
-    c->listed_ &= static_cast<std::uint8_t>(~list.bit);
-    list.dirty = true;
+    std::int32_t& slot = c->slot_[list.index];
+    if (slot >= 0) {
+        if (list.on[static_cast<std::size_t>(slot)]) {
+            list.on[static_cast<std::size_t>(slot)] = 0;
+            list.dirty = true;
+        }
+    } else if (slot == kPending) {
+        std::erase(list.pendingAdd, c);
+        slot = -1;
+    }
 }
 
 void Runtime::Impl::Compact(CallList& list) {
     if (list.dirty) {
-        std::erase_if(list.items, [&](Component* c) {
-            if (!c) return true;
-            if (c->listed_ & list.bit) return false;
-            c->present_ &= static_cast<std::uint8_t>(~list.bit);
-            return true;
-        });
+        std::size_t w = 0;
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            Component* c = list.items[i];
+            if (!list.on[i]) {
+                c->slot_[list.index] = -1;
+                continue;
+            }
+            list.items[w] = c;
+            list.on[w] = 1;
+            c->slot_[list.index] = static_cast<std::int32_t>(w);
+            ++w;
+        }
+        list.items.resize(w);
+        list.on.resize(w);
         list.dirty = false;
     }
     if (!list.pendingAdd.empty()) {
         auto pending = std::move(list.pendingAdd);
         list.pendingAdd.clear();
         for (Component* c : pending) {
-            c->present_ &= static_cast<std::uint8_t>(~list.bit);
-            if (c->listed_ & list.bit) {
-                c->listed_ &= static_cast<std::uint8_t>(~list.bit);
-                AddTo(list, c);
-            }
+            c->slot_[list.index] = -1;
+            Insert(list, c);
         }
     }
 }
@@ -223,27 +257,19 @@ template <class Fn>
 void Runtime::Impl::RunList(CallList& list, Fn&& fn) {
     list.iterating = true;
     const std::size_t n = list.items.size();
-    Component** items = list.items.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = items[i];
-        if (c && (c->listed_ & list.bit) && c->started_) fn(c);
-        items = list.items.data();  // DestroyImmediate may null entries, never reallocates
-    }
+    Component* const* items = list.items.data();
+    const std::uint8_t* on = list.on.data();  // neither vector grows during the pass
+    for (std::size_t i = 0; i < n; ++i)
+        if (on[i]) fn(items[i]);
     list.iterating = false;
     Compact(list);
 }
 
 void Runtime::Impl::EraseEverywhere(Component* c) {
-    for (CallList* l : {&updateList, &fixedList, &lateList, &guiList}) {
-        for (auto& item : l->items)
-            if (item == c) {
-                item = nullptr;
-                l->dirty = true;
-            }
-        std::erase(l->pendingAdd, c);
-    }
-    std::erase(startQueue, c);
-    if (mainCamera == c) mainCamera = nullptr;
+    // Per-frame lists drop it on their next compaction (its listed_ bits are clear once it is off);
+    // the start queue and the camera slot are swept before memory is freed.
+    for (CallList* l : {&updateList, &fixedList, &lateList, &guiList}) RemoveFrom(*l, c);
+    if (c->startQueued_) startSweep = true;
 }
 
 // ---------------------------------------------------------------- destroy
@@ -277,9 +303,10 @@ void Runtime::Impl::DestroyComponentNow(Component* c) {
     if (c->awoken_) c->OnDestroy();
     EraseEverywhere(c);
     c->MarkDead();
+    sweepOwners.push_back(c->go_);
 }
 
-void Runtime::Impl::DestroyObjectNow(GameObject* go) {
+void Runtime::Impl::DestroyObjectNow(GameObject* go, bool unlinkRoot) {
     if (go->destroyed_) return;
     // Switch the hierarchy off first (on-disable everywhere), then destroy parent first.
     std::vector<GameObject*> all;
@@ -310,7 +337,7 @@ void Runtime::Impl::DestroyObjectNow(GameObject* go) {
     if (tr->parent_) {
         std::erase(tr->parent_->children_, tr);
         tr->parent_ = nullptr;
-    } else if (go->scene_) {
+    } else if (go->scene_ && unlinkRoot) {
         std::erase(go->scene_->roots, go);
     }
     for (GameObject* g : all) {
@@ -321,6 +348,7 @@ void Runtime::Impl::DestroyObjectNow(GameObject* go) {
         g->MarkDead();
     }
     liveDirty = true;
+    sweepObjects = true;
 }
 
 void Runtime::Impl::ProcessDestroys(bool all) {
@@ -336,24 +364,28 @@ void Runtime::Impl::ProcessDestroys(bool all) {
         else if (auto* c = dynamic_cast<Component*>(o))
             DestroyComponentNow(c);
     }
-    std::erase_if(destroys, [](const PendingDestroy& d) { return !d.target; });
+    if (!destroys.empty()) std::erase_if(destroys, [](const PendingDestroy& d) { return !d.target; });
     FreeDestroyed();
 }
 
 void Runtime::Impl::FreeDestroyed() {
     for (CallList* l : {&updateList, &fixedList, &lateList, &guiList})
-        if (!l->iterating) Compact(*l);
+        if (!l->iterating && (l->dirty || !l->pendingAdd.empty())) Compact(*l);
     CompactTasks();
-    // Components destroyed on their own (object alive).
-    for (auto& go : owned) {
-        if (go->destroyed_) continue;
-        bool any = false;
-        for (auto& c : go->components_) any |= c->destroyed_;
-        if (any) std::erase_if(go->components_, [](auto& c) { return c->destroyed_; });
+    if (!sweepObjects && sweepOwners.empty()) return;
+    if (startSweep) {
+        std::erase_if(startQueue, [](Component* c) { return c->destroyed_; });
+        startSweep = false;
     }
-    // Whole objects: children before parents does not matter, nothing points at them any more.
-    std::erase_if(owned, [](auto& go) { return go->destroyed_; });
-    liveDirty = true;
+    // Components destroyed on their own (object alive).
+    for (GameObject* go : sweepOwners)
+        if (!go->destroyed_) std::erase_if(go->components_, [](auto& c) { return c->destroyed_; });
+    sweepOwners.clear();
+    if (sweepObjects) {
+        std::erase_if(owned, [](auto& go) { return go->destroyed_; });
+        sweepObjects = false;
+        liveDirty = true;
+    }
 }
 
 // ---------------------------------------------------------------- routines
@@ -380,11 +412,8 @@ detail::RoutineTask* Runtime::Impl::Start(Behaviour* owner, std::string name, Ro
 }
 
 void Runtime::Impl::Resume(detail::RoutineTask* t) {
-    if (t->wait != detail::WaitKind::None) {
-        --waitingCount[static_cast<int>(t->wait)];
-        t->wait = detail::WaitKind::None;
-    }
-    t->pred = nullptr;
+    t->wait = detail::WaitKind::None;
+    if (t->pred) t->pred = nullptr;
     t->running = true;
     t->current.resume();
     t->running = false;
@@ -400,10 +429,8 @@ void Runtime::Impl::Stop(detail::RoutineTask* t) {
 void Runtime::Impl::Finish(detail::RoutineTask* t) {
     if (t->finished) return;
     t->finished = true;
-    if (t->wait != detail::WaitKind::None) {
-        --waitingCount[static_cast<int>(t->wait)];
-        t->wait = detail::WaitKind::None;
-    }
+    t->wait = detail::WaitKind::None;
+    ++t->gen;
     t->pred = nullptr;
     if (t->owner && t->owner->extra_) std::erase(t->owner->extra_->routines, t);
     t->owner = nullptr;
@@ -423,55 +450,183 @@ void Runtime::Impl::StopAll(Component* owner) {
 
 void Runtime::Impl::CompactTasks() {
     if (!tasksDirty) return;
-    std::erase_if(tasks, [](detail::RoutineTask* t) {
+    bool kept = false;
+    std::erase_if(tasks, [&](detail::RoutineTask* t) {
         if (!t->finished) return false;
+        if (t->refs > 0) {  // still named by a queue entry; freed on a later sweep
+            kept = true;
+            return false;
+        }
         delete t;
         return true;
     });
-    tasksDirty = false;
+    tasksDirty = kept;
 }
 
-void Runtime::Impl::RunRoutinePass(int kindMask) {
-    bool any = false;
-    for (int k = 0; k < 8; ++k)
-        if ((kindMask & (1 << k)) && waitingCount[k] > 0) any = true;
-    if (!any) return;
-    using detail::WaitKind;
-    const std::size_t n = tasks.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        detail::RoutineTask* t = tasks[i];
-        if (t->finished || t->running) continue;
-        int k = static_cast<int>(t->wait);
-        if (!(kindMask & (1 << k))) continue;
-        bool due = false;
-        switch (t->wait) {
-            case WaitKind::Seconds:
-                due = t->mark < frameCount && elapsed + kTimeSlack >= t->deadline;
-                break;
-            case WaitKind::RealSeconds:
-                due = t->mark < frameCount && unscaledElapsed + kTimeSlack >= t->deadline;
-                break;
-            case WaitKind::NextFrame:
-                due = t->mark < frameCount;
-                break;
-            case WaitKind::Until:
-                due = t->mark < frameCount && (!t->pred || t->pred());
-                break;
-            case WaitKind::While:
-                due = t->mark < frameCount && (!t->pred || !t->pred());
-                break;
-            case WaitKind::FixedStep:
-                due = t->mark < fixedPass;
-                break;
-            case WaitKind::EndOfFrame:
-                due = t->mark < endPass;
-                break;
-            default:
-                break;
-        }
-        if (due && !t->finished) Resume(t);
+namespace {
+// Min-heap on the deadline, ties in start order.
+struct LaterFn {
+    bool operator()(const detail::WaitEntry& a, const detail::WaitEntry& b) const {
+        return a.deadline != b.deadline ? a.deadline > b.deadline : a.id > b.id;
     }
+};
+constexpr LaterFn Later{};
+}  // namespace
+
+void Runtime::Impl::Enqueue(detail::RoutineTask* t) {
+    using detail::WaitKind;
+    detail::WaitEntry e{t->deadline, t->id, t, t->gen};
+    ++t->refs;
+    switch (t->wait) {
+        case WaitKind::Seconds:
+            scaledWheel.Add(e);
+            break;
+        case WaitKind::RealSeconds:
+            realWheel.Add(e);
+            break;
+        case WaitKind::FixedStep:
+            fixedWaiters.push_back(e);
+            break;
+        case WaitKind::EndOfFrame:
+            endWaiters.push_back(e);
+            break;
+        default:
+            frameWaiters.push_back(e);
+            break;
+    }
+}
+
+namespace detail {
+void TimerWheel::Add(const WaitEntry& e) {
+    ++count_;
+    Place(e);
+}
+
+void TimerWheel::Place(const WaitEntry& e) {
+    std::int64_t slot = std::max(SlotOf(e.deadline), cursor_);
+    if (slot - cursor_ >= kSlots) {
+        far_.push_back(e);
+        std::push_heap(far_.begin(), far_.end(), Later);
+    } else {
+        slots_[slot % kSlots].push_back(e);
+    }
+}
+
+template <class Keep>
+void TimerWheel::Collect(double now, double slack, std::vector<WaitEntry>& out, Keep&& keep) {
+    std::int64_t target = SlotOf(now + slack);
+    if (target < cursor_) return;
+    std::int64_t last = std::min(target, cursor_ + kSlots - 1);
+    for (std::int64_t s = cursor_; s <= last; ++s) {
+        auto& v = slots_[s % kSlots];
+        std::size_t w = 0;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            WaitEntry& e = v[i];
+            if (e.deadline <= now + slack) {
+                --count_;
+                if (keep(e)) out.push_back(e);
+            } else {
+                v[w++] = e;  // later in this slot, or a later turn of the ring
+            }
+        }
+        v.resize(w);
+    }
+    cursor_ = target;  // the target slot is only partly passed: looked at again next time
+    // Bring deadlines that now fall inside the ring out of the far heap.
+    while (!far_.empty() && SlotOf(far_.front().deadline) - cursor_ < kSlots) {
+        std::pop_heap(far_.begin(), far_.end(), Later);
+        WaitEntry e = far_.back();
+        far_.pop_back();
+        if (e.deadline <= now + slack) {
+            --count_;
+            if (keep(e)) out.push_back(e);
+        } else {
+            slots_[std::max(SlotOf(e.deadline), cursor_) % kSlots].push_back(e);
+        }
+    }
+}
+
+void TimerWheel::Clear() {
+    for (auto& v : slots_) v.clear();
+    far_.clear();
+    count_ = 0;
+}
+}  // namespace detail
+
+void Runtime::Impl::ResumeDue() {
+    // Everything due in one pass resumes in start order (task ids grow in start order).
+    auto byStart = [](const detail::WaitEntry& a, const detail::WaitEntry& b) { return a.id < b.id; };
+    if (!std::is_sorted(due.begin(), due.end(), byStart)) std::sort(due.begin(), due.end(), byStart);
+    std::vector<detail::WaitEntry> batch;
+    batch.swap(due);
+    for (auto& e : batch) {
+        detail::RoutineTask* t = e.task;
+        if (t->finished || t->running || t->gen != e.gen) continue;
+        if (t->wait == detail::WaitKind::Until || t->wait == detail::WaitKind::While) {
+            bool holds = !t->pred || t->pred();
+            if (t->finished || t->gen != e.gen) continue;
+            if (holds != (t->wait == detail::WaitKind::Until)) {
+                Enqueue(t);  // checked again next frame
+                continue;
+            }
+        }
+        Resume(t);
+    }
+    batch.clear();
+    if (due.empty()) due.swap(batch);  // keep the buffer
     CompactTasks();
+}
+
+void Runtime::Impl::RunFramePass() {
+    auto take = [&](detail::TimerWheel& wheel, double now) {
+        if (wheel.Empty()) return;
+        wheel.Collect(now, kTimeSlack, due, [&](detail::WaitEntry& e) {
+            --e.task->refs;
+            if (e.task->finished || e.task->gen != e.gen) return false;
+            if (e.task->mark < frameCount) return true;
+            spare.push_back(e);  // suspended during this frame: not before the next
+            return false;
+        });
+        for (auto& e : spare) {
+            ++e.task->refs;
+            wheel.Add(e);
+        }
+        spare.clear();
+    };
+    take(scaledWheel, elapsed);
+    take(realWheel, unscaledElapsed);
+    if (!frameWaiters.empty()) {
+        std::vector<detail::WaitEntry> waiters;
+        waiters.swap(frameWaiters);
+        for (auto& e : waiters) {
+            --e.task->refs;
+            if (e.task->finished || e.task->gen != e.gen) continue;
+            if (e.task->mark < frameCount) {
+                due.push_back(e);
+            } else {
+                ++e.task->refs;
+                frameWaiters.push_back(e);
+            }
+        }
+    }
+    if (!due.empty()) ResumeDue();
+}
+
+void Runtime::Impl::RunListPass(std::vector<detail::WaitEntry>& queue, std::int64_t counter) {
+    if (queue.empty()) return;
+    std::vector<detail::WaitEntry> waiters;
+    waiters.swap(queue);
+    for (auto& e : waiters) {
+        --e.task->refs;
+        if (e.task->finished || e.task->gen != e.gen) continue;
+        if (e.task->mark < counter) {
+            due.push_back(e);
+        } else {
+            ++e.task->refs;
+            queue.push_back(e);
+        }
+    }
+    if (!due.empty()) ResumeDue();
 }
 
 void Runtime::Impl::CancelInvokes(Component* owner, const std::string* name) {
@@ -531,10 +686,10 @@ Runtime::Runtime(RuntimeOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->self = this;
     impl_->options = options;
     impl_->fixedDelta = options.fixedDelta > 0 ? options.fixedDelta : 0.02f;
-    impl_->updateList.bit = 1;
-    impl_->fixedList.bit = 2;
-    impl_->lateList.bit = 4;
-    impl_->guiList.bit = 8;
+    impl_->updateList.index = 0;
+    impl_->fixedList.index = 1;
+    impl_->lateList.index = 2;
+    impl_->guiList.index = 3;
     impl_->clock = std::make_shared<SteadyClock>();
     impl_->previous = g_current;
     g_current = this;
@@ -567,9 +722,13 @@ void Runtime::Shutdown() {
     for (auto& go : m.owned)
         if (!go->transform_->parent_) roots.emplace_back(go.get());
     for (auto& r : roots)
-        if (GameObject* go = r.get()) m.DestroyObjectNow(go);
+        if (GameObject* go = r.get()) m.DestroyObjectNow(go, false);
+    for (auto& sc : m.scenes) sc->roots.clear();
     m.destroys.clear();
     m.FreeDestroyed();
+    m.scaledWheel.Clear();
+    m.realWheel.Clear();
+    for (auto* q : {&m.frameWaiters, &m.fixedWaiters, &m.endWaiters, &m.due}) q->clear();
     for (auto* t : m.tasks) delete t;
     m.tasks.clear();
     for (auto* e : m.invokes) delete e;
@@ -645,8 +804,6 @@ void Runtime::Step(double dt) {
         LogError("Runtime::Step called inside a frame");
         return;
     }
-    using detail::WaitKind;
-    auto bit = [](WaitKind k) { return 1 << static_cast<int>(k); };
     if (dt < 0) dt = 0;
     m.inFrame = true;
     ++m.frameCount;
@@ -670,7 +827,7 @@ void Runtime::Step(double dt) {
         m.RunList(m.fixedList, [](Component* c) { c->FixedUpdate(); });
         for (EngineSystem* s : std::vector<EngineSystem*>(m.systems)) s->OnFixedStep(*this);
         ++m.fixedPass;
-        m.RunRoutinePass(bit(WaitKind::FixedStep));
+        m.RunListPass(m.fixedWaiters, m.fixedPass);
         m.inFixed = false;
     }
     if (m.accumulator < 0) m.accumulator = 0;
@@ -679,13 +836,12 @@ void Runtime::Step(double dt) {
     m.RunStarts();
     m.RunInvokes();
     m.RunList(m.updateList, [](Component* c) { c->Update(); });
-    m.RunRoutinePass(bit(WaitKind::Seconds) | bit(WaitKind::RealSeconds) | bit(WaitKind::NextFrame) |
-                     bit(WaitKind::Until) | bit(WaitKind::While));
+    m.RunFramePass();
     for (EngineSystem* s : std::vector<EngineSystem*>(m.systems)) s->OnAfterUpdate(*this);
     m.RunList(m.lateList, [](Component* c) { c->LateUpdate(); });
     for (EngineSystem* s : std::vector<EngineSystem*>(m.systems)) s->OnGUIPass(*this);
     ++m.endPass;
-    m.RunRoutinePass(bit(WaitKind::EndOfFrame));
+    m.RunListPass(m.endWaiters, m.endPass);
     for (EngineSystem* s : std::vector<EngineSystem*>(m.systems)) s->OnEndOfFrame(*this);
 
     m.ProcessDestroys(false);
@@ -707,7 +863,7 @@ void Suspend(Routine::Handle h, WaitKind kind, double seconds, std::function<boo
     }
     t->current = h;
     t->wait = kind;
-    t->pred = std::move(pred);
+    if (pred) t->pred = std::move(pred);
     switch (kind) {
         case WaitKind::Seconds:
             t->deadline = rt->Now() + seconds;
@@ -727,7 +883,8 @@ void Suspend(Routine::Handle h, WaitKind kind, double seconds, std::function<boo
             t->mark = rt->frameCount;
             break;
     }
-    ++rt->waitingCount[static_cast<int>(kind)];
+    ++t->gen;
+    rt->Enqueue(t);
 }
 }  // namespace detail
 

@@ -37,10 +37,19 @@ struct RoutineTask {
     double deadline = 0;
     std::int64_t mark = 0;  // frame or pass counter when suspended
     std::function<bool()> pred;
+    std::uint32_t gen = 0;   // bumped on every wait, so stale queue entries are skipped
+    std::uint32_t refs = 0;  // queue entries that still point here
     bool running = false;
     bool stopped = false;
     bool done = false;
     bool finished = false;  // frames destroyed, task removed
+};
+
+struct WaitEntry {
+    double deadline = 0;
+    std::uint64_t id = 0;  // the task's id, for start order without touching the task
+    RoutineTask* task = nullptr;
+    std::uint32_t gen = 0;
 };
 
 struct InvokeEntry {
@@ -50,6 +59,29 @@ struct InvokeEntry {
     double rate = 0;
     bool repeating = false;
     bool cancelled = false;
+};
+
+// Timed waits by deadline: a ring of short slots covering the next few seconds, and a heap for
+// deadlines beyond it. Each frame looks only at the slots that time has reached.
+class TimerWheel {
+public:
+    static constexpr int kSlots = 512;
+    static constexpr double kWidth = 1.0 / 128;  // seconds per slot: a 4 s ring
+
+    void Add(const WaitEntry& e);
+    // Moves entries due at `now` into `out`; `keep(e)` false drops an entry (stale).
+    template <class Keep>
+    void Collect(double now, double slack, std::vector<WaitEntry>& out, Keep&& keep);
+    void Clear();
+    bool Empty() const { return count_ == 0; }
+
+private:
+    static std::int64_t SlotOf(double t) { return static_cast<std::int64_t>(t / kWidth); }
+    void Place(const WaitEntry& e);
+    std::vector<WaitEntry> slots_[kSlots];
+    std::vector<WaitEntry> far_;  // min-heap on the deadline
+    std::int64_t cursor_ = 0;     // first slot not fully passed
+    std::size_t count_ = 0;
 };
 
 }  // namespace detail
@@ -95,21 +127,28 @@ struct Runtime::Impl {
     int nextSceneLoadedId = 1;
 
     // per-frame lists, sorted by (execution order, creation order)
+    // Started, live components with a per-frame hook. `on` clears when one leaves; the gaps close at
+    // the next compaction. Components joining during a pass wait in pendingAdd until it ends.
     struct CallList {
         std::vector<Component*> items;
+        std::vector<std::uint8_t> on;
         std::vector<Component*> pendingAdd;
-        std::uint8_t bit = 0;
+        int index = 0;
         bool iterating = false;
         bool dirty = false;
     };
     CallList updateList, fixedList, lateList, guiList;
     std::vector<Component*> startQueue;
+    bool startSweep = false;  // destroyed components wait in the start queue
 
     // routines and delayed calls
     std::vector<detail::RoutineTask*> tasks;  // start order
     std::unordered_map<std::uint64_t, detail::RoutineTask*> taskById;
     std::uint64_t nextTaskId = 1;
-    int waitingCount[8] = {};
+    // Waiting routines by what they wait for; timed waits in heaps ordered by deadline.
+    detail::TimerWheel scaledWheel, realWheel;
+    std::vector<detail::WaitEntry> frameWaiters, fixedWaiters, endWaiters;
+    std::vector<detail::WaitEntry> spare, due;
     bool tasksDirty = false;
     std::int64_t fixedPass = 0, endPass = 0;
     std::vector<detail::InvokeEntry*> invokes;
@@ -117,6 +156,8 @@ struct Runtime::Impl {
 
     // destroys
     std::vector<PendingDestroy> destroys;
+    std::vector<GameObject*> sweepOwners;  // objects that lost a component
+    bool sweepObjects = false;             // some objects were destroyed
 
     // systems
     std::vector<EngineSystem*> systems;
@@ -134,7 +175,6 @@ struct Runtime::Impl {
     bool quitSent = false;
     bool shuttingDown = false;
 
-    Component* mainCamera = nullptr;
     Ref<Component> mainCameraRef;
 
     // ---- lifecycle ----
@@ -148,6 +188,8 @@ struct Runtime::Impl {
     void RunStarts();
 
     void AddTo(CallList& list, Component* c);
+    void AddToLists(Component* c);
+    void Insert(CallList& list, Component* c);
     void RemoveFrom(CallList& list, Component* c);
     void Compact(CallList& list);
     template <class Fn>
@@ -155,7 +197,8 @@ struct Runtime::Impl {
     void EraseEverywhere(Component* c);
 
     void RequestDestroy(Object* o, float delay);
-    void DestroyObjectNow(GameObject* go);
+    // unlinkRoot false: the caller clears the scene's root list itself (whole-scene unloads).
+    void DestroyObjectNow(GameObject* go, bool unlinkRoot = true);
     void DestroyComponentNow(Component* c);
     void ProcessDestroys(bool all);
     void FreeDestroyed();
@@ -166,7 +209,12 @@ struct Runtime::Impl {
     void Stop(detail::RoutineTask* t);
     void Finish(detail::RoutineTask* t);
     void StopAll(Component* owner);
-    void RunRoutinePass(int kindMask);
+    void Enqueue(detail::RoutineTask* t);
+    // Resumes what is due: the per-frame pass (timed waits, next frame, wait-until/while), the
+    // physics-step pass or the end-of-frame pass; in start order.
+    void RunFramePass();
+    void RunListPass(std::vector<detail::WaitEntry>& queue, std::int64_t counter);
+    void ResumeDue();
     void CompactTasks();
     void CancelInvokes(Component* owner, const std::string* name);
     void RunInvokes();

@@ -67,7 +67,7 @@ void Runtime::Impl::DoLoadScene(const std::string& name, int buildIndex, const J
         for (EngineSystem* sys : std::vector<EngineSystem*>(systems)) sys->OnSceneUnload(rt, Scene(s));
         std::vector<Ref<GameObject>> roots(s->roots.begin(), s->roots.end());
         for (auto& r : roots)
-            if (GameObject* go = r.get(); go && go->GetScene().Data() == s) DestroyObjectNow(go);
+            if (GameObject* go = r.get(); go && go->GetScene().Data() == s) DestroyObjectNow(go, false);
         s->loaded = false;
         s->roots.clear();
     }
