@@ -433,7 +433,8 @@ struct FieldTraits<std::array<T, N>> {
 
 namespace detail {
 // Reference fields. In JSON: null; {"object": id} / {"component": id} for things in the same file;
-// {"template": "Name"} (optionally with "component": "TypeName") for object templates; "Name" for assets.
+// {"template": "Name"} for object templates; {"path": "/A/B"} for an active object; "Name" for assets.
+// A component field given an object reference takes that object's first component of its type.
 bool LoadObjectRef(GameObject*& out, const Json& j, LoadContext& ctx, std::string& e);
 bool LoadComponentRef(Component*& out, const TypeInfo& type, const Json& j, LoadContext& ctx, std::string& e);
 bool LoadAssetRef(Asset*& out, const TypeInfo& type, const Json& j, std::string& e);

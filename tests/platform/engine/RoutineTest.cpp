@@ -125,6 +125,43 @@ TEST_F(Routines, WaitsResumeOnTheFirstFrameAtOrAfterTheirDeadline) {
     }
 }
 
+TEST_F(Routines, LongWaitsAndTimeJumpsStillResumeOnTheFirstFrameDue) {
+    struct Waiter : Behaviour {
+        float seconds = 0;
+        bool real = false;
+        double resumedAt = -1;
+        Routine Run() {
+            if (real)
+                co_await WaitForSecondsRealtime(seconds);
+            else
+                co_await WaitForSeconds(seconds);
+            resumedAt = real ? Time::UnscaledElapsed() : Time::ElapsedAsDouble();
+        }
+    };
+    std::vector<std::pair<float, bool>> waits = {{0.3f, false}, {3.99f, false}, {4.01f, false}, {10, false},
+                                                 {57.5f, false}, {100, false},  {6, true},      {45.25f, true}};
+    std::vector<Waiter*> ws;
+    for (auto [sec, real] : waits) {
+        auto* w = GameObject::Create("W")->AddComponent<Waiter>();
+        w->seconds = sec;
+        w->real = real;
+        w->StartCoroutine(w->Run());
+        ws.push_back(w);
+    }
+    for (int f = 0; f < 410; ++f) rt.Step(0.25);
+    for (auto* w : ws) {
+        EXPECT_GE(w->resumedAt, w->seconds - 1e-6) << w->seconds;
+        EXPECT_LT(w->resumedAt, w->seconds + 0.25) << w->seconds;
+    }
+    // A long hitch: real time jumps far past the deadline (game time is capped per frame).
+    auto* late = GameObject::Create("W")->AddComponent<Waiter>();
+    late->seconds = 5;
+    late->real = true;
+    late->StartCoroutine(late->Run());
+    rt.Step(60);
+    EXPECT_GE(late->resumedAt, 0);
+}
+
 TEST_F(Routines, EndOfFrameAndFixedStepWaits) {
     struct Probe : EngineSystem {
         std::vector<std::string>* log;
