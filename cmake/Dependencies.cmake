@@ -33,10 +33,10 @@ target_link_libraries(drovask::zlib INTERFACE ZLIB::ZLIB)
 add_library(drovask::msgpack INTERFACE IMPORTED)
 target_compile_definitions(drovask::msgpack INTERFACE MSGPACK_NO_BOOST)
 
-# cpp-httplib is header-only; TLS through OpenSSL, gzip through zlib.
+# The packaged cpp-httplib is a compiled library; pkg-config gives its defines (TLS, gzip) and library.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(drovask::httplib INTERFACE IMPORTED)
-target_compile_definitions(drovask::httplib INTERFACE CPPHTTPLIB_OPENSSL_SUPPORT CPPHTTPLIB_ZLIB_SUPPORT)
-target_link_libraries(drovask::httplib INTERFACE OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB Threads::Threads)
+target_link_libraries(drovask::httplib INTERFACE PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB Threads::Threads)
 
 # CLI11 is header-only.
 add_library(drovask::cli11 INTERFACE IMPORTED)
