@@ -99,4 +99,7 @@ class PoseBlender {
   std::vector<Entry> entries_;
 };
 
+// Content files of this type load by name from the start.
+inline const bool engine_clip_loader = (AnimationClip::RegisterLoader(), true);
+
 }  // namespace engine

@@ -168,4 +168,7 @@ class Animator : public Behaviour {
 
 ENGINE_COMPONENT(Animator)
 
+// Content files of this type load by name from the start.
+inline const bool engine_controller_loader = (AnimatorController::RegisterLoader(), true);
+
 }  // namespace engine

@@ -110,4 +110,7 @@ ENGINE_ASSET(AudioClip)
 ENGINE_COMPONENT(AudioSource)
 ENGINE_COMPONENT(AudioListener)
 
+// Content files of this type load by name from the start.
+inline const bool engine_audio_loader = (AudioClip::RegisterLoader(), true);
+
 }  // namespace engine

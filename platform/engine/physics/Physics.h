@@ -12,6 +12,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/physics/Layers.h"
+#include "platform/engine/physics/Ray.h"
 
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
@@ -25,14 +26,6 @@ class Joint;
 struct PhysicsProxy;
 
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
-
-struct Ray {
-  Vector3 origin;
-  Vector3 direction;  // unit length
-  Ray() = default;
-  Ray(Vector3 o, Vector3 d) : origin(o), direction(d.Normalized()) {}
-  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 struct RaycastHit {
   Vector3 point;
