@@ -261,7 +261,7 @@ TEST_F(Widgets, TweenStylesAndDelay) {
             Step(0.4);
             EXPECT_NEAR(w->Alpha(), e, 1e-4) << static_cast<int>(c.style);
         }
-        engine::DestroyImmediate(go);
+        go->SetActive(false);
     }
 }
 
