@@ -16,6 +16,26 @@
 
 #include <nlohmann/json.hpp>
 
+namespace engine {
+class GameObject;
+class Transform;
+struct Matrix4x4;
+struct Vector3;
+struct Quaternion;
+struct Color;
+struct Color32;
+struct Vector2;
+}  // namespace engine
+namespace ui::canvas {
+class RectTransform;
+class Graphic;
+class Image;
+class Canvas;
+}  // namespace ui::canvas
+namespace rt {
+class Client;
+}
+
 // Name table of an enumeration, for TryParse / ParseEnum. Specialise with
 //   static constexpr std::array<std::pair<std::string_view, E>, N> names = {...};
 template <class E>
@@ -158,6 +178,33 @@ public:
                                                                   std::string_view searchPattern);
 
     static bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+    // ---- user interface, scene objects and the device ----
+    static void SetAnchorPosX(ui::canvas::RectTransform* rect, float x);
+    static void SetAnchorPosY(ui::canvas::RectTransform* rect, float y);
+    static void SetSizeDeltaX(ui::canvas::RectTransform* rect, float x);
+    static void SetSizeDeltaY(ui::canvas::RectTransform* rect, float y);
+    static void SetPivotPosX(ui::canvas::RectTransform* rect, float x);
+    static void SetPivotPosY(ui::canvas::RectTransform* rect, float y);
+    static void SetAlpha(ui::canvas::Graphic* graphic, float alpha);
+    static void SetColorA(ui::canvas::Image* image, float alpha);
+    static engine::Color SetColorA(engine::Color color, float alpha);
+    static engine::Color32 SetColorA(engine::Color32 color, std::uint8_t alpha);
+    // The position of `from` in `to`'s local rectangle space.
+    static engine::Vector2 SwitchToRectTransform(ui::canvas::RectTransform* from, ui::canvas::RectTransform* to);
+    static ui::canvas::Canvas* GetCanvas(engine::Transform* transform);
+    static void SetLayer(engine::GameObject* go, int layer, bool includeChildren);
+    static void DestroyAllChildren(engine::Transform* transform);
+    static engine::Matrix4x4 MatrixLerp(const engine::Matrix4x4& from, const engine::Matrix4x4& to, float t);
+    static float Distance(const engine::Vector3& a, const engine::Vector3& b);
+    static engine::Quaternion ToQuaternion(const engine::Vector3& eulerDegrees);
+    // True unless the device reports no internet reachability.
+    static bool CheckNet();
+    static void Quit();
+    // This installation's device identifier (made once, kept in the data folder).
+    static std::string DeviceID();
+    // Sets the player's custom property "Team_" through the realtime client.
+    static void SetPlayerTeam(rt::Client& client, int actorNumber, int team);
 
 private:
     static void LogText(std::string_view text);

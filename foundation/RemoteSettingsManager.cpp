@@ -6,17 +6,19 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/sdk/RemoteSettings.h"
+#include "platform/sdk/Services.h"
 
 namespace {
 
 sdk::RemoteSettings* g_service = nullptr;
 
-int ReadInt(const std::string& key, int current) { return g_service ? g_service->GetInt(key, current) : current; }
+sdk::RemoteSettings* Settings() { return RemoteSettingsManager::Service(); }
+int ReadInt(const std::string& key, int current) { return Settings() ? Settings()->GetInt(key, current) : current; }
 float ReadFloat(const std::string& key, float current) {
-    return g_service ? g_service->GetFloat(key, current) : current;
+    return Settings() ? Settings()->GetFloat(key, current) : current;
 }
 std::string ReadString(const std::string& key, const std::string& current) {
-    return g_service ? g_service->GetString(key, current) : current;
+    return Settings() ? Settings()->GetString(key, current) : current;
 }
 
 // The values of the three scaled fields before the edition scaling, per weapon asset, so the scaling
@@ -32,7 +34,11 @@ std::unordered_map<std::uint64_t, Unscaled>& UnscaledValues() {
 }  // namespace
 
 void RemoteSettingsManager::SetService(sdk::RemoteSettings* service) { g_service = service; }
-sdk::RemoteSettings* RemoteSettingsManager::Service() { return g_service; }
+sdk::RemoteSettings* RemoteSettingsManager::Service() {
+    if (g_service) return g_service;
+    sdk::Services* services = sdk::Services::Instance();
+    return services ? &services->Settings() : nullptr;
+}
 
 void RemoteSettingsManager::Awake() {
     if (RemoteSettingsManager* first = Instance.get(); first && first != this) {
@@ -48,10 +54,10 @@ void RemoteSettingsManager::Start() {
     auto reach = engine::Application::InternetReachability();
     bool online = reach == engine::Application::Reachability::ViaCarrierDataNetwork ||
                   reach == engine::Application::Reachability::ViaLocalAreaNetwork;
-    if (online && g_service) {
+    if (online && Service()) {
         engine::Ref<RemoteSettingsManager> self(this);
-        subscribedTo_ = g_service;
-        subscription_ = g_service->Updated.Subscribe([self] {
+        subscribedTo_ = Service();
+        subscription_ = subscribedTo_->Updated.Subscribe([self] {
             if (RemoteSettingsManager* m = self.get()) {
                 m->ConfigAllGuns();
                 m->ConfigRewardSettings();
@@ -66,7 +72,7 @@ void RemoteSettingsManager::Start() {
 }
 
 void RemoteSettingsManager::OnDestroy() {
-    if (subscribedTo_ && subscribedTo_ == g_service) subscribedTo_->Updated.Unsubscribe(subscription_);
+    if (subscribedTo_ && subscribedTo_ == Service()) subscribedTo_->Updated.Unsubscribe(subscription_);
     subscribedTo_ = nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/sdk/CredentialStore.h"
+#include "platform/sdk/Services.h"
 
 namespace {
 
@@ -54,9 +55,11 @@ void SaveManager::SetCredentialStore(std::shared_ptr<sdk::CredentialStore> store
 
 sdk::CredentialStore* SaveManager::CredentialStore() {
     auto& slot = StoreSlot();
-    if (!slot)
-        slot = std::make_shared<sdk::CredentialStore>(
-            sdk::CredentialStore::DefaultOptions(engine::Application::PersistentDataPath()));
+    if (slot) return slot.get();
+    // The running game's services keep the store; without them, the store of the data folder.
+    if (sdk::Services* services = sdk::Services::Instance()) return &services->Credentials();
+    slot = std::make_shared<sdk::CredentialStore>(
+        sdk::CredentialStore::DefaultOptions(engine::Application::PersistentDataPath()));
     return slot.get();
 }
 
