@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     auto* size = app.add_option("--max-msg-bytes", opt.server.maxMessageBytes, "largest message in bytes");
     auto* takeover = app.add_option("--takeover-seconds", opt.server.masterTakeoverSeconds,
                                     "master silence after which another player may take over");
+    auto* maxProps = app.add_option("--max-properties", opt.server.maxPropertiesPerSet, "property keys per room or player");
     auto* level = app.add_option("--log-level", opt.logLevel, "debug, info, warning or error");
     auto* interval = app.add_option("--metrics-interval", opt.server.metricsIntervalSeconds,
                                     "seconds between metrics lines (0: none)");
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
         if (bytes->count()) opt.server.maxBytesPerSecond = flags.server.maxBytesPerSecond;
         if (size->count()) opt.server.maxMessageBytes = flags.server.maxMessageBytes;
         if (takeover->count()) opt.server.masterTakeoverSeconds = flags.server.masterTakeoverSeconds;
+        if (maxProps->count()) opt.server.maxPropertiesPerSet = flags.server.maxPropertiesPerSet;
         if (level->count()) opt.logLevel = flags.logLevel;
         if (interval->count()) opt.server.metricsIntervalSeconds = flags.server.metricsIntervalSeconds;
         if (metricsFile->count()) opt.server.metricsFile = flags.server.metricsFile;

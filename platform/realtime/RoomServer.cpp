@@ -452,8 +452,23 @@ struct RoomServer::Impl {
             if (it == r.actors.end()) return dropOutOfOrder(s, Op::SetProperties);
             if (isMaster || m.actor == s.actor) target = &it->second.info.customProperties;
         }
-        if (!target) {
+        if (target) {
+            std::size_t after = target->size();
+            for (const auto& [k, v] : m.properties) {
+                bool present = target->count(k) > 0;
+                if (v.IsNull() && present) --after;
+                else if (!v.IsNull() && !present) ++after;
+            }
+            if (static_cast<int>(after) > cfg.maxPropertiesPerSet) {
+                log(LogLevel::Warning, who(s) + ": property write refused, more than " +
+                                           std::to_string(cfg.maxPropertiesPerSet) + " keys");
+                counters.droppedOutOfOrder++;
+                target = nullptr;
+            }
+        } else {
             dropUnauthorised(s, m.actor == 0 ? "room property write" : "write to player " + std::to_string(m.actor));
+        }
+        if (!target) {
             // Put the writer's copy back to the room's values.
             const Properties& current =
                 m.actor == 0 ? r.options.customRoomProperties : r.actors.at(m.actor).info.customProperties;

@@ -30,6 +30,7 @@ struct ServerConfig {
     double masterTakeoverSeconds = 3;  // silence of the master after which another player may take over
     int maxBufferedCallsPerRoom = 4096;
     int maxCachedObjectsPerRoom = 2048;
+    int maxPropertiesPerSet = 1024;  // keys of a room's or a player's properties
     // Remote calls that only the master client may send; from anyone else they are dropped.
     std::vector<std::string> masterOnlyCalls = DefaultMasterOnlyCalls();
     LogLevel logLevel = LogLevel::Info;

@@ -23,7 +23,7 @@ bool LoadRoomsConfig(const std::string& path, RoomsOptions& out, std::string* er
         static const std::vector<std::string> known = {
             "listen", "port", "regions", "auth", "ticketKeyFile", "ticketKeyEnv", "logLevel", "maxClients", "maxRooms",
             "maxPlayersPerRoom", "maxMessagesPerSecond", "maxBytesPerSecond", "maxMessageBytes",
-            "masterTakeoverSeconds", "metricsIntervalSeconds", "metricsFile", "masterOnlyCalls"};
+            "masterTakeoverSeconds", "metricsIntervalSeconds", "metricsFile", "masterOnlyCalls", "maxPropertiesPerSet"};
         for (auto& [k, v] : j.items())
             if (std::find(known.begin(), known.end(), k) == known.end()) throw std::runtime_error("unknown key \"" + k + "\"");
         auto get = [&](const char* key, auto& field) {
@@ -46,6 +46,7 @@ bool LoadRoomsConfig(const std::string& path, RoomsOptions& out, std::string* er
         get("metricsIntervalSeconds", out.server.metricsIntervalSeconds);
         get("metricsFile", out.server.metricsFile);
         get("masterOnlyCalls", out.server.masterOnlyCalls);
+        get("maxPropertiesPerSet", out.server.maxPropertiesPerSet);
     } catch (const std::exception& e) {
         if (error) *error = path + ": " + e.what();
         return false;

@@ -430,8 +430,14 @@ TEST_F(RoomsTest, MalformedAndFloodingClientsAreDroppedAndTheServerKeepsGoing) {
     cfg.maxMessagesPerSecond = 50;
     cfg.throttleGraceSeconds = 1;
     cfg.maxMessageBytes = 512;
+    cfg.maxPropertiesPerSet = 8;
     StartServer(cfg);
     auto& a = InRoom("ayla", "Robust", matchRoom());
+    // Five keys from the create; four more would pass the limit: refused, and the writer's copy put back.
+    ASSERT_TRUE(a->SetRoomProperties({{"k1", Value(1)}, {"k2", Value(2)}, {"k3", Value(3)}, {"k4", Value(4)}}));
+    EXPECT_TRUE(a->CurrentRoom()->options.customRoomProperties.count("k1"));
+    ASSERT_TRUE(Pump([&] { return !a->CurrentRoom()->options.customRoomProperties.count("k1"); }));
+    EXPECT_EQ(a->CurrentRoom()->options.customRoomProperties.size(), 5u);
 
     RawPeer bad(server->Port());
     for (int i = 0; i < 200 && !bad.connected; ++i) bad.Service(5);
