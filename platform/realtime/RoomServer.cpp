@@ -99,6 +99,7 @@ struct Session {
     Room* room = nullptr;
     int actor = 0;
     double lastActivity = 0;
+    double connectedAt = 0;
     // rate limit
     double tokens = 0, byteTokens = 0, lastRefill = 0;
     double windowStart = 0;
@@ -757,6 +758,8 @@ struct RoomServer::Impl {
     }
 
     void checkRates(Session& s, double t) {
+        if (!s.welcomed && !s.closing && t - s.connectedAt > cfg.helloTimeoutSeconds)
+            return refuse(s, DisconnectCause::DisconnectByServer, "no hello");
         if (t - s.windowStart < 1.0) return;
         s.windowStart = t;
         if (s.windowDrops > 0) s.throttledWindows++;
@@ -773,7 +776,7 @@ struct RoomServer::Impl {
         s->peer = peer;
         s->id = nextSessionId++;
         double t = now();
-        s->lastRefill = s->windowStart = s->lastActivity = t;
+        s->lastRefill = s->windowStart = s->lastActivity = s->connectedAt = t;
         s->tokens = cfg.maxMessagesPerSecond;
         s->byteTokens = cfg.maxBytesPerSecond;
         Session& ref = *s;

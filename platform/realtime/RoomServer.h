@@ -31,6 +31,7 @@ struct ServerConfig {
     int maxBufferedCallsPerRoom = 4096;
     int maxCachedObjectsPerRoom = 2048;
     int maxPropertiesPerSet = 1024;  // keys of a room's or a player's properties
+    double helloTimeoutSeconds = 10;  // a connection that does not introduce itself in time is closed
     // Remote calls that only the master client may send; from anyone else they are dropped.
     std::vector<std::string> masterOnlyCalls = DefaultMasterOnlyCalls();
     LogLevel logLevel = LogLevel::Info;

@@ -431,6 +431,7 @@ TEST_F(RoomsTest, MalformedAndFloodingClientsAreDroppedAndTheServerKeepsGoing) {
     cfg.throttleGraceSeconds = 1;
     cfg.maxMessageBytes = 512;
     cfg.maxPropertiesPerSet = 8;
+    cfg.helloTimeoutSeconds = 0.5;
     StartServer(cfg);
     auto& a = InRoom("ayla", "Robust", matchRoom());
     // Five keys from the create; four more would pass the limit: refused, and the writer's copy put back.
@@ -468,6 +469,11 @@ TEST_F(RoomsTest, MalformedAndFloodingClientsAreDroppedAndTheServerKeepsGoing) {
     EXPECT_TRUE(bad.Has(wire::Op::Refused));
     ASSERT_TRUE(Pump([&] { return server->Metrics().rateDisconnects == 1; }));
     EXPECT_GT(server->Metrics().droppedThrottled, 0u);
+
+    // A connection that never says hello is closed.
+    RawPeer mute(server->Port());
+    for (int i = 0; i < 400 && !mute.disconnected; ++i) mute.Service(5);
+    EXPECT_TRUE(mute.disconnected);
 
     // Honest clients never noticed.
     auto& b = InRoom("bora", "Robust");
