@@ -466,12 +466,29 @@ void UILocalize::Apply() {
 
 void SetWorldToScreen(WorldToScreenFn fn) { Projector() = std::move(fn); }
 
+namespace {
+// A declared float field of a component on the camera object ("fieldOfView", "nearClipPlane"), read through
+// the field declaration so this layer needs no camera type of its own.
+std::optional<float> CameraField(const engine::Transform& camera, std::string_view name) {
+    for (auto& c : camera.GetGameObject()->Components()) {
+        const engine::FieldInfo* f = c->Type().FindField(name);
+        if (!f || f->kind != engine::FieldKind::Float) continue;
+        engine::DumpContext ctx;
+        engine::Json j = f->dump(static_cast<const engine::Object*>(c.get()), ctx);
+        if (j.is_number()) return j.get<float>();
+    }
+    return std::nullopt;
+}
+}  // namespace
+
 std::optional<Vector2> WorldToScreenPoint(const engine::Transform& camera, Vector3 world) {
     if (Projector()) return Projector()(camera, world);
     Vector3 p = camera.InverseTransformPoint(world);
-    if (p.z <= 0.01f) return std::nullopt;
+    float nearPlane = CameraField(camera, "nearClipPlane").value_or(0.01f);
+    if (p.z <= std::max(nearPlane, 1e-4f)) return std::nullopt;
+    float fov = CameraField(camera, "fieldOfView").value_or(60.0f);
     float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
-    float t = std::tan(60.0f * engine::Mathf::Deg2Rad / 2);
+    float t = std::tan(fov * engine::Mathf::Deg2Rad / 2);
     float aspect = h > 0 ? w / h : 1;
     float nx = p.x / (p.z * t * aspect), ny = p.y / (p.z * t);
     return Vector2{(nx + 1) / 2 * w, (ny + 1) / 2 * h};

@@ -284,8 +284,9 @@ private:
     int listener_ = 0;
 };
 
-// Where a world point appears on the screen through a camera; nullopt behind it. The render layer may
-// replace the built-in perspective (60 degrees vertical, the screen's aspect).
+// Where a world point appears on the screen through a camera; nullopt behind it or before its near plane.
+// The built-in perspective uses the "fieldOfView" (vertical degrees, 60 when absent) and "nearClipPlane"
+// fields of a component on the camera object and the screen's aspect; SetWorldToScreen replaces it.
 using WorldToScreenFn = std::function<std::optional<engine::Vector2>(const engine::Transform& camera, engine::Vector3 world)>;
 void SetWorldToScreen(WorldToScreenFn fn);
 std::optional<engine::Vector2> WorldToScreenPoint(const engine::Transform& camera, engine::Vector3 world);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -395,6 +396,13 @@ TEST_F(Widgets, DragMovesTheTargetInLayoutUnits) {
     EXPECT_FLOAT_EQ(handle->GetTransform()->LocalPosition().y, -10);
 }
 
+// A camera stand-in: the bar reads the lens through the declared field.
+struct Lens : engine::Behaviour {
+    float fieldOfView = 90;
+    static void Describe(engine::TypeBuilder& t) { t.Field("fieldOfView", &Lens::fieldOfView); }
+};
+ENGINE_COMPONENT(Lens)
+
 TEST_F(Widgets, EnergyBarFollowsItsTargetThroughTheCamera) {
     GameObject* cam = GameObject::Create("Camera");
     GameObject* target = GameObject::Create("Enemy");
@@ -414,6 +422,14 @@ TEST_F(Widgets, EnergyBarFollowsItsTargetThroughTheCamera) {
     EXPECT_TRUE(bar->OnScreen());
     EXPECT_NEAR(barGo->GetTransform()->LocalPosition().x, 0, 1e-3);  // straight ahead: screen centre
     EXPECT_NEAR(barGo->GetTransform()->LocalPosition().y, 0, 1e-3);
+
+    // Off to the right: where it lands depends on the camera's field of view (60 degrees by default).
+    target->GetTransform()->SetPosition({10, 0, 10});
+    Step();
+    EXPECT_NEAR(barGo->GetTransform()->LocalPosition().x, 640 / (std::tan(engine::Mathf::Deg2Rad * 30) * 1280.0f / 720), 1e-2);
+    cam->AddComponent<Lens>();
+    Step();
+    EXPECT_NEAR(barGo->GetTransform()->LocalPosition().x, 360, 1e-2);
 
     target->GetTransform()->SetPosition({0, 0, -10});
     Step();
