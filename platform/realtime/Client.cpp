@@ -835,6 +835,10 @@ void Client::RemoveCallbackTarget(ClientCallbacks* t) { std::erase(core_->target
 void Client::SetObjectListener(ObjectListener* l) { core_->listener = l; }
 
 bool Client::ConnectUsingSettings() { return core_->connect(core_->settings.preferredRegion); }
+bool Client::ConnectUsingSettings(const std::string& appVersion) {
+    core_->settings.appVersion = appVersion;
+    return core_->connect(core_->settings.preferredRegion);
+}
 bool Client::ConnectToRegion(const std::string& region) { return core_->connect(region); }
 void Client::Disconnect() { core_->disconnect(); }
 ClientState Client::State() const { return core_->state; }

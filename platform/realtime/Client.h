@@ -130,6 +130,7 @@ public:
 
     // ---- connection ----
     bool ConnectUsingSettings();  // the preferred region
+    bool ConnectUsingSettings(const std::string& appVersion);  // sets the application version first
     bool ConnectToRegion(const std::string& region);
     void Disconnect();
     ClientState State() const;

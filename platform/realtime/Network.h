@@ -12,6 +12,7 @@ public:
     static void SetInstance(Client* client);
 
     static bool ConnectUsingSettings() { return Instance().ConnectUsingSettings(); }
+    static bool ConnectUsingSettings(const std::string& appVersion) { return Instance().ConnectUsingSettings(appVersion); }
     static bool ConnectToRegion(const std::string& region) { return Instance().ConnectToRegion(region); }
     static void Disconnect() { Instance().Disconnect(); }
     static ClientState State() { return Instance().State(); }

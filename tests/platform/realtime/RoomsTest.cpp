@@ -59,7 +59,9 @@ TEST_F(RoomsTest, RoomListFollowsCreatesJoinsLeavesAndListedProperties) {
 
 TEST_F(RoomsTest, RoomsArePartitionedByVersionAndRegion) {
     auto& a = InRoom("ayla", "Shared name", matchRoom());
-    auto& otherVersion = Lobby("old", "eu", "1.44");
+    auto& otherVersion = NewClient("old");
+    ASSERT_TRUE(otherVersion->ConnectUsingSettings("1.44"));  // the preferred region, another version
+    ASSERT_TRUE(Pump([&] { return otherVersion->InLobby(); }));
     auto& otherRegion = Lobby("far", "us");
     auto& same = Lobby("near");
     ASSERT_TRUE(Pump([&] { return listed(same, "Shared name") != nullptr; }));
