@@ -32,56 +32,64 @@ struct Recorder : rt::ClientCallbacks, rt::ObjectListener {
     std::vector<StreamHit> streams;
     rt::DisconnectCause cause = rt::DisconnectCause::None;
     std::int16_t failCode = 0;
+    // Every callback must come on the thread that drains the queue.
+    std::thread::id mainThread = std::this_thread::get_id();
+    int offThread = 0;
+    void note(std::string e) {
+        if (std::this_thread::get_id() != mainThread) ++offThread;
+        events.push_back(std::move(e));
+    }
 
     bool Has(const std::string& e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
     int Count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
 
-    void OnConnectedToMaster() override { events.push_back("connectedToMaster"); }
-    void OnConnected() override { events.push_back("connected"); }
-    void OnConnectionFail(rt::DisconnectCause c) override { cause = c, events.push_back("connectionFail"); }
-    void OnCreatedRoom() override { events.push_back("createdRoom"); }
-    void OnCustomAuthenticationFailed(const std::string&) override { events.push_back("authFailed"); }
-    void OnDisconnected() override { events.push_back("disconnected"); }
-    void OnFailedToConnect(rt::DisconnectCause c) override { cause = c, events.push_back("failedToConnect"); }
-    void OnJoinedLobby() override { events.push_back("joinedLobby"); }
-    void OnJoinedRoom() override { events.push_back("joinedRoom"); }
-    void OnLeftRoom() override { events.push_back("leftRoom"); }
+    void OnConnectedToMaster() override { note("connectedToMaster"); }
+    void OnConnected() override { note("connected"); }
+    void OnConnectionFail(rt::DisconnectCause c) override { cause = c, note("connectionFail"); }
+    void OnCreatedRoom() override { note("createdRoom"); }
+    void OnCustomAuthenticationFailed(const std::string&) override { note("authFailed"); }
+    void OnDisconnected() override { note("disconnected"); }
+    void OnFailedToConnect(rt::DisconnectCause c) override { cause = c, note("failedToConnect"); }
+    void OnJoinedLobby() override { note("joinedLobby"); }
+    void OnJoinedRoom() override { note("joinedRoom"); }
+    void OnLeftRoom() override { note("leftRoom"); }
     void OnMasterClientSwitched(const rt::PlayerInfo& p) override {
-        events.push_back("master:" + std::to_string(p.actorNumber));
+        note("master:" + std::to_string(p.actorNumber));
     }
     void OnCreateRoomFailed(std::int16_t code, const std::string&) override {
-        failCode = code, events.push_back("createFailed");
+        failCode = code, note("createFailed");
     }
-    void OnJoinRoomFailed(std::int16_t code, const std::string&) override { failCode = code, events.push_back("joinFailed"); }
+    void OnJoinRoomFailed(std::int16_t code, const std::string&) override { failCode = code, note("joinFailed"); }
     void OnJoinRandomFailed(std::int16_t code, const std::string&) override {
-        failCode = code, events.push_back("randomFailed");
+        failCode = code, note("randomFailed");
     }
     void OnRoomPropertiesUpdate(const rt::Properties& p) override {
-        for (auto& [k, v] : p) events.push_back("roomProp:" + k + "=" + v.ToString());
+        for (auto& [k, v] : p) note("roomProp:" + k + "=" + v.ToString());
     }
-    void OnPlayerEnteredRoom(const rt::PlayerInfo& p) override { events.push_back("entered:" + std::to_string(p.actorNumber)); }
-    void OnPlayerLeftRoom(const rt::PlayerInfo& p) override { events.push_back("left:" + std::to_string(p.actorNumber)); }
+    void OnPlayerEnteredRoom(const rt::PlayerInfo& p) override { note("entered:" + std::to_string(p.actorNumber)); }
+    void OnPlayerLeftRoom(const rt::PlayerInfo& p) override { note("left:" + std::to_string(p.actorNumber)); }
     void OnPlayerPropertiesUpdate(const rt::PlayerInfo& pl, const rt::Properties& p) override {
-        for (auto& [k, v] : p) events.push_back("playerProp:" + std::to_string(pl.actorNumber) + ":" + k + "=" + v.ToString());
+        for (auto& [k, v] : p) note("playerProp:" + std::to_string(pl.actorNumber) + ":" + k + "=" + v.ToString());
     }
     void OnRoomListUpdate(const std::vector<rt::RoomInfo>& rooms) override {
         lastRoomUpdate = rooms;
-        events.push_back("roomList");
+        note("roomList");
     }
     void OnFriendListUpdate(const std::vector<rt::FriendInfo>& f) override {
         friends = f;
-        events.push_back("friends");
+        note("friends");
     }
     void OnInstantiate(const rt::Instantiation& i) override {
         objects.push_back(i);
-        events.push_back("instantiate:" + i.templateName);
+        note("instantiate:" + i.templateName);
     }
-    void OnDestroy(int viewId) override { events.push_back("destroy:" + std::to_string(viewId)); }
+    void OnDestroy(int viewId) override { note("destroy:" + std::to_string(viewId)); }
     void OnRpc(const rt::RpcCall& c) override {
         calls.push_back(c);
-        events.push_back("rpc:" + c.method);
+        note("rpc:" + c.method);
     }
     void OnStream(int viewId, const std::vector<rt::Value>& values, const rt::MessageInfo& info) override {
+        if (std::this_thread::get_id() != mainThread) ++offThread;
         streams.push_back({viewId, values, info});
     }
 };
@@ -152,6 +160,7 @@ protected:
     }
     void SetUp() override { StartServer(); }
     void TearDown() override {
+        for (auto& c : clients) EXPECT_EQ(c->rec.offThread, 0) << "callbacks off the main thread";
         clients.clear();
         queue.Drain();
         if (server) server->Stop();
