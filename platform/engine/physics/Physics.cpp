@@ -70,7 +70,8 @@ bool InsideConvex(const btCollisionShape* shape, const btVector3& p) {
     case CAPSULE_SHAPE_PROXYTYPE: {
       auto* c = static_cast<const btCapsuleShape*>(shape);
       const int up = c->getUpAxis();
-      btVector3 q = p;
+      // Nearest point of the capsule's core segment.
+      btVector3 q(0, 0, 0);
       const float half = c->getHalfHeight();
       q[up] = std::max(-half, std::min(half, p[up]));
       return (p - q).length() < c->getRadius();

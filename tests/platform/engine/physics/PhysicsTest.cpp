@@ -61,6 +61,11 @@ class Arena : public World {
     GameObject* wall = Box("wall", {0, 1, 5}, {4, 4, 0.5f}, Layer("Obstacle"));
     wall->SetTag("Tas");
     Ball("target", {0, 1, 8}, 0.5f, Layer("HitBox"));
+    GameObject* pillar = GameObject::Create("pillar");
+    pillar->GetTransform()->SetPosition({0, 1, 11});
+    auto* capsule = pillar->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(3);
   }
 };
 
@@ -87,6 +92,10 @@ TEST_F(Arena, RayCastsFollowMasksTriggersAndDistance) {
       {"too short", start, 4.0f, Physics::DefaultRaycastLayers(), QueryTriggerInteraction::UseGlobal, "-", 0},
       {"starting inside the wall", {0, 1, 5}, Physics::kInfinity, Physics::DefaultRaycastLayers(),
        QueryTriggerInteraction::UseGlobal, "target", 2.5f},
+      {"a capsule ahead, level with its core", {0, 1, 9}, Physics::kInfinity, Physics::DefaultRaycastLayers(),
+       QueryTriggerInteraction::UseGlobal, "pillar", 1.5f},
+      {"starting inside the capsule", {0, 2, 11}, Physics::kInfinity, Physics::DefaultRaycastLayers(),
+       QueryTriggerInteraction::UseGlobal, "-", 0},
   };
   for (const Case& c : cases) {
     RaycastHit hit;
@@ -102,10 +111,11 @@ TEST_F(Arena, RayCastsFollowMasksTriggersAndDistance) {
 
 TEST_F(Arena, AllHitsComeNearestFirstAndLinesStopAtTheirEnd) {
   auto hits = Physics::RaycastAll({0, 1, 0}, Vector3::Forward());
-  ASSERT_EQ(hits.size(), 2u);
+  ASSERT_EQ(hits.size(), 3u);
   EXPECT_EQ(NameOf(hits[0]), "wall");
   EXPECT_EQ(hits[0].Tag(), "Tas");
   EXPECT_EQ(NameOf(hits[1]), "target");
+  EXPECT_EQ(NameOf(hits[2]), "pillar");
   EXPECT_LT(hits[0].distance, hits[1].distance);
 
   RaycastHit hit;
@@ -132,7 +142,7 @@ TEST_F(Arena, OverlapsComeInCreationOrderAndSkipTriggersByDefault) {
   EXPECT_EQ(names, (std::vector<std::string>{"gate", "glass", "wall"}));
 
   EXPECT_TRUE(Physics::CheckSphere({0, 1, 8.9f}, 0.5f));
-  EXPECT_FALSE(Physics::CheckSphere({0, 1, 11}, 0.5f));
+  EXPECT_FALSE(Physics::CheckSphere({0, 1, 14}, 0.5f));
   EXPECT_FALSE(Physics::CheckSphere({0, 1, 2}, 0.1f));  // inside the trigger only
 
   RaycastHit hit;
