@@ -63,11 +63,15 @@ Canvas* Canvas::Of(const engine::Transform* t) {
     return nullptr;
 }
 
-void Canvas::Awake() { EnsureInstalled(); }
+void Canvas::Awake() {
+    EnsureInstalled();
+}
 
 // ---------------------------------------------------------------- rect transform
 
-float RectTransform::RotationZ() const { return GetTransform()->LocalEulerAngles().z; }
+float RectTransform::RotationZ() const {
+    return GetTransform()->LocalEulerAngles().z;
+}
 
 void RectTransform::SetRotationZ(float degrees) {
     engine::Vector3 e = GetTransform()->LocalEulerAngles();
@@ -191,7 +195,9 @@ void ClickEvent::RemoveListener(int id) {
     std::erase_if(listeners_, [id](const auto& p) { return p.first == id; });
 }
 
-void ClickEvent::RemoveAllListeners() { listeners_.clear(); }
+void ClickEvent::RemoveAllListeners() {
+    listeners_.clear();
+}
 
 void ClickEvent::Invoke() const {
     auto snapshot = listeners_;
@@ -199,9 +205,13 @@ void ClickEvent::Invoke() const {
         if (fn) fn();
 }
 
-bool Button::IsInteractable() const { return interactable && CanvasGroup::InteractableAt(GetTransform()); }
+bool Button::IsInteractable() const {
+    return interactable && CanvasGroup::InteractableAt(GetTransform());
+}
 
-Button* Button::Current() { return gCurrentButton.get(); }
+Button* Button::Current() {
+    return gCurrentButton.get();
+}
 
 void Button::Press() {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;
@@ -221,7 +231,8 @@ Graphic* RaycastTop(Vector2 screen) {
     Graphic* best = nullptr;
     int bestOrder = 0;
     for (Canvas* c : engine::FindObjectsOfType<Canvas>()) {
-        if (!c->IsActiveAndEnabled() || Canvas::Of(c->GetTransform()->Parent())) continue;  // nested canvases draw with their root
+        if (!c->IsActiveAndEnabled() || Canvas::Of(c->GetTransform()->Parent()))
+            continue;  // nested canvases draw with their root
         std::vector<Graphic*> drawn;
         Collect(c->GetTransform(), drawn);
         for (Graphic* g : drawn) {

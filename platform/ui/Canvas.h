@@ -15,7 +15,7 @@
 namespace ui::canvas {
 
 class Canvas : public engine::Behaviour {
-public:
+  public:
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     float scaleFactor = 1;
@@ -42,7 +42,7 @@ public:
 // Layout of one element inside its parent's rectangle (the canvas for top elements). Positions are canvas
 // units with the origin at the lower left.
 class RectTransform : public engine::Component {
-public:
+  public:
     engine::Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
     engine::Vector2 anchoredPosition;
     engine::Vector2 sizeDelta{100, 100};
@@ -77,7 +77,7 @@ public:
 
 // Fades and blocks a whole subtree.
 class CanvasGroup : public engine::Behaviour {
-public:
+  public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -99,7 +99,7 @@ public:
 
 // What draws and takes touches on a canvas.
 class Graphic : public engine::Behaviour {
-public:
+  public:
     engine::Color color{1, 1, 1, 1};
     bool raycastTarget = true;  // false: touches pass through
 
@@ -116,7 +116,7 @@ public:
 };
 
 class Image : public Graphic {
-public:
+  public:
     std::string sprite;  // "atlas/sprite" or a texture name
     static void Describe(engine::TypeBuilder& t) {
         Graphic::Describe(t);
@@ -125,7 +125,7 @@ public:
 };
 
 class Text : public Graphic {
-public:
+  public:
     std::string text;
     int fontSize = 14;
     bool richText = true;  // "<b>"-style tags are not printed
@@ -146,7 +146,7 @@ public:
 
 // Sizes its rectangle to the text on the same object when the layout is rebuilt.
 class ContentSizeFitter : public engine::Behaviour {
-public:
+  public:
     bool horizontalFit = true;
     bool verticalFit = false;
     void SetLayout();
@@ -158,7 +158,7 @@ public:
 };
 
 class LayoutRebuilder {
-public:
+  public:
     // Applies every size fitter in the subtree now, deepest first.
     static void ForceRebuildLayoutImmediate(RectTransform* root);
 };
@@ -166,20 +166,20 @@ public:
 // Listeners of a click. Listeners may be added or removed, all of them too, while a click is delivered:
 // that click still reaches the listeners it started with.
 class ClickEvent {
-public:
+  public:
     int AddListener(std::function<void()> fn);
     void RemoveListener(int id);
     void RemoveAllListeners();
     int ListenerCount() const { return static_cast<int>(listeners_.size()); }
     void Invoke() const;
 
-private:
+  private:
     std::vector<std::pair<int, std::function<void()>>> listeners_;
     int next_ = 1;
 };
 
 class Button : public engine::Behaviour {
-public:
+  public:
     bool interactable = true;
     engine::Ref<Graphic> targetGraphic;
     ClickEvent onClick;

@@ -45,18 +45,22 @@ WorldToScreenFn& Projector() {
 }
 
 const bool kEnumNames = [] {
-    engine::RegisterEnumNames(typeid(UIProgressBar::FillDirection),
-                              {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});
-    engine::RegisterEnumNames(typeid(UIInput::InputType), {{"Standard", 0}, {"AutoCorrect", 1}, {"Password", 2}});
+    engine::RegisterEnumNames(
+        typeid(UIProgressBar::FillDirection),
+        {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});
+    engine::RegisterEnumNames(typeid(UIInput::InputType),
+                              {{"Standard", 0}, {"AutoCorrect", 1}, {"Password", 2}});
     engine::RegisterEnumNames(typeid(UIGrid::Arrangement), {{"Horizontal", 0}, {"Vertical", 1}});
-    engine::RegisterEnumNames(typeid(UIScrollView::Movement), {{"Horizontal", 0}, {"Vertical", 1}, {"Unrestricted", 2}});
+    engine::RegisterEnumNames(typeid(UIScrollView::Movement),
+                              {{"Horizontal", 0}, {"Vertical", 1}, {"Unrestricted", 2}});
     return true;
 }();
 
 // A layout-space delta as a delta in `t`'s parent space.
 Vector3 LayoutDeltaToParent(const engine::Transform* t, Vector2 delta) {
     UIRoot* root = UIRoot::Of(t);
-    Vector3 world = root ? root->GetTransform()->TransformVector({delta.x, delta.y, 0}) : Vector3{delta.x, delta.y, 0};
+    Vector3 world =
+        root ? root->GetTransform()->TransformVector({delta.x, delta.y, 0}) : Vector3{delta.x, delta.y, 0};
     return t->Parent() ? t->Parent()->InverseTransformVector(world) : world;
 }
 
@@ -64,9 +68,15 @@ Vector3 LayoutDeltaToParent(const engine::Transform* t, Vector2 delta) {
 
 // ---------------------------------------------------------------- events
 
-engine::GameObject* UIEvents::CurrentObject() { return gEventObject; }
-int UIEvents::CurrentTouchId() { return gEventTouch; }
-Vector2 UIEvents::CurrentPosition() { return gEventPosition; }
+engine::GameObject* UIEvents::CurrentObject() {
+    return gEventObject;
+}
+int UIEvents::CurrentTouchId() {
+    return gEventTouch;
+}
+Vector2 UIEvents::CurrentPosition() {
+    return gEventPosition;
+}
 
 UIEvents::Scope::Scope(engine::GameObject* go, int touchId, Vector2 position)
     : prevObject(gEventObject), prevTouch(gEventTouch), prevPosition(gEventPosition) {
@@ -98,7 +108,9 @@ void Callbacks::Invoke() const {
 
 // ---------------------------------------------------------------- button
 
-UIButton* UIButton::Current() { return gCurrentButton.get(); }
+UIButton* UIButton::Current() {
+    return gCurrentButton.get();
+}
 
 void UIButton::OnPointerPress(bool pressed) {
     if (!isEnabled || !IsActiveAndEnabled()) return;
@@ -118,7 +130,9 @@ void UIButton::OnPointerClick() {
 
 // ---------------------------------------------------------------- toggle
 
-UIToggle* UIToggle::Current() { return gCurrentToggle.get(); }
+UIToggle* UIToggle::Current() {
+    return gCurrentToggle.get();
+}
 
 UIToggle* UIToggle::GetActiveToggle(int group) {
     if (group == 0) return nullptr;
@@ -171,7 +185,9 @@ void UIToggle::Apply() {
 
 // ---------------------------------------------------------------- progress bar and slider
 
-UIProgressBar* UIProgressBar::Current() { return gCurrentBar.get(); }
+UIProgressBar* UIProgressBar::Current() {
+    return gCurrentBar.get();
+}
 
 void UIProgressBar::Awake() {
     value = std::clamp(value, 0.0f, 1.0f);
@@ -203,7 +219,8 @@ void UIProgressBar::Apply() {
         fullWidth_ = w->width;
         fullHeight_ = w->height;
     }
-    bool horizontal = fillDirection == FillDirection::LeftToRight || fillDirection == FillDirection::RightToLeft;
+    bool horizontal =
+        fillDirection == FillDirection::LeftToRight || fillDirection == FillDirection::RightToLeft;
     if (horizontal)
         w->width = static_cast<int>(std::lround(static_cast<float>(fullWidth_) * value));
     else
@@ -219,10 +236,14 @@ std::optional<float> UISlider::ValueAt(Vector2 screen) const {
     engine::Rect r = track->LocalRect();
     if (r.width <= 0 || r.height <= 0) return std::nullopt;
     switch (fillDirection) {
-        case FillDirection::LeftToRight: return std::clamp((local.x - r.XMin()) / r.width, 0.0f, 1.0f);
-        case FillDirection::RightToLeft: return std::clamp((r.XMax() - local.x) / r.width, 0.0f, 1.0f);
-        case FillDirection::BottomToTop: return std::clamp((local.y - r.YMin()) / r.height, 0.0f, 1.0f);
-        case FillDirection::TopToBottom: return std::clamp((r.YMax() - local.y) / r.height, 0.0f, 1.0f);
+        case FillDirection::LeftToRight:
+            return std::clamp((local.x - r.XMin()) / r.width, 0.0f, 1.0f);
+        case FillDirection::RightToLeft:
+            return std::clamp((r.XMax() - local.x) / r.width, 0.0f, 1.0f);
+        case FillDirection::BottomToTop:
+            return std::clamp((local.y - r.YMin()) / r.height, 0.0f, 1.0f);
+        case FillDirection::TopToBottom:
+            return std::clamp((r.YMax() - local.y) / r.height, 0.0f, 1.0f);
     }
     return std::nullopt;
 }
@@ -238,10 +259,16 @@ void UISlider::OnPointerDrag(Vector2) {
 
 // ---------------------------------------------------------------- text input
 
-UIInput* UIInput::Selection() { return gSelectedInput.get(); }
-UIInput* UIInput::Current() { return gCurrentInput.get(); }
+UIInput* UIInput::Selection() {
+    return gSelectedInput.get();
+}
+UIInput* UIInput::Current() {
+    return gCurrentInput.get();
+}
 
-void UIInput::Awake() { CaptureDefaultText(); }
+void UIInput::Awake() {
+    CaptureDefaultText();
+}
 
 void UIInput::Start() {
     CaptureDefaultText();
@@ -278,7 +305,9 @@ void UIInput::SetValue(std::string v) {
     if (self) ExecuteAll(onChange);
 }
 
-bool UIInput::IsSelected() const { return gSelectedInput.get() == this; }
+bool UIInput::IsSelected() const {
+    return gSelectedInput.get() == this;
+}
 
 void UIInput::SetSelected(bool selected) {
     if (selected) {
@@ -367,7 +396,9 @@ void UIGrid::Reposition() {
 
 // ---------------------------------------------------------------- scroll view
 
-engine::Transform* UIScrollView::Content() const { return GetTransform()->GetChild(0); }
+engine::Transform* UIScrollView::Content() const {
+    return GetTransform()->GetChild(0);
+}
 
 std::optional<engine::Rect> UIScrollView::ContentBounds() const {
     engine::Transform* content = Content();
@@ -464,7 +495,9 @@ void UILocalize::Apply() {
 
 // ---------------------------------------------------------------- world-space pieces
 
-void SetWorldToScreen(WorldToScreenFn fn) { Projector() = std::move(fn); }
+void SetWorldToScreen(WorldToScreenFn fn) {
+    Projector() = std::move(fn);
+}
 
 namespace {
 // A declared float field of a component on the camera object ("fieldOfView", "nearClipPlane"), read through

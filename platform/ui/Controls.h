@@ -13,7 +13,7 @@ namespace ui {
 
 // Pointer events the toolkit sends to the components of the object under the pointer.
 class PointerHandler {
-public:
+  public:
     virtual ~PointerHandler() = default;
     virtual void OnPointerPress(bool pressed) {}
     virtual void OnPointerClick() {}
@@ -23,9 +23,9 @@ public:
 
 // The event being delivered: the object it goes to and the pointer that caused it.
 class UIEvents {
-public:
+  public:
     static engine::GameObject* CurrentObject();
-    static int CurrentTouchId();  // -1 for the mouse
+    static int CurrentTouchId();               // -1 for the mouse
     static engine::Vector2 CurrentPosition();  // screen pixels, origin lower left
 
     // Used by the event system while it delivers one event.
@@ -40,20 +40,20 @@ public:
 
 // Code callbacks with ids, safe to add and remove while they are being called.
 class Callbacks {
-public:
+  public:
     int Add(std::function<void()> fn);
     void Remove(int id);
     void Clear() { list_.clear(); }
     bool Empty() const { return list_.empty(); }
     void Invoke() const;
 
-private:
+  private:
     std::vector<std::pair<int, std::function<void()>>> list_;
     int next_ = 1;
 };
 
 class UIButton : public engine::Behaviour, public PointerHandler {
-public:
+  public:
     // Whether the button reacts; separate from being shown.
     bool isEnabled = true;
     std::vector<EventDelegate> onClick, onPress, onRelease;
@@ -76,10 +76,10 @@ public:
 };
 
 class UIToggle : public engine::Behaviour, public PointerHandler {
-public:
+  public:
     int group = 0;  // toggles of one non-zero group: at most one is on
     bool startsActive = false;
-    bool optionCanBeNone = false;  // whether clicking the active toggle of a group may switch it off
+    bool optionCanBeNone = false;        // whether clicking the active toggle of a group may switch it off
     engine::Ref<UIWidget> activeSprite;  // shown while on
     std::vector<EventDelegate> onChange;
     Callbacks changeCallbacks;
@@ -105,14 +105,14 @@ public:
         t.Field("onChange", &UIToggle::onChange);
     }
 
-private:
+  private:
     void Apply();
     bool value_ = false;
     bool valueSet_ = false;
 };
 
 class UIProgressBar : public engine::Behaviour {
-public:
+  public:
     enum class FillDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
     engine::Ref<UIWidget> foreground;  // a filled sprite takes the value as its fill, other widgets as width
     engine::Ref<UIWidget> background;  // the track a slider is dragged along
@@ -138,13 +138,13 @@ public:
 
     float value = 1;
 
-protected:
+  protected:
     void Apply();
     int fullWidth_ = -1, fullHeight_ = -1;
 };
 
 class UISlider : public UIProgressBar, public PointerHandler {
-public:
+  public:
     void OnPointerPress(bool pressed) override;
     void OnPointerDrag(engine::Vector2 delta) override;
     // The value a screen point stands for along the track.
@@ -154,7 +154,7 @@ public:
 };
 
 class UIInput : public engine::Behaviour, public PointerHandler {
-public:
+  public:
     enum class InputType { Standard, AutoCorrect, Password };
     engine::Ref<UILabel> label;
     std::string defaultText;  // placeholder shown while the value is empty; the label's first text when unset
@@ -196,14 +196,14 @@ public:
 
     std::string value;
 
-private:
+  private:
     void UpdateLabel();
     void CaptureDefaultText();
     bool defaultTextTaken_ = false;
 };
 
 class UIGrid : public engine::Behaviour {
-public:
+  public:
     enum class Arrangement { Horizontal, Vertical };
     Arrangement arrangement = Arrangement::Horizontal;
     float cellWidth = 200, cellHeight = 200;
@@ -228,7 +228,7 @@ public:
 
 // Rows live under the scroll view's first child (its content); dragging moves the content within the view.
 class UIScrollView : public engine::Behaviour {
-public:
+  public:
     enum class Movement { Horizontal, Vertical, Unrestricted };
     Movement movement = Movement::Vertical;
     engine::Vector2 viewSize{300, 300};  // visible area, centred on the scroll view
@@ -246,13 +246,13 @@ public:
         t.Field("viewSize", &UIScrollView::viewSize);
     }
 
-private:
+  private:
     void Restrict();
 };
 
 // On a row: its drags scroll the scroll view above it.
 class UIDragScrollView : public engine::Behaviour, public PointerHandler {
-public:
+  public:
     engine::Ref<UIScrollView> scrollView;
     void OnPointerDrag(engine::Vector2 delta) override;
     static void Describe(engine::TypeBuilder& t) { t.Field("scrollView", &UIDragScrollView::scrollView); }
@@ -260,7 +260,7 @@ public:
 
 // Dragging moves the target (its own object by default).
 class UIDragObject : public engine::Behaviour, public PointerHandler {
-public:
+  public:
     engine::Ref<engine::Transform> target;
     engine::Vector3 dragMovement{1, 1, 0};
     void OnPointerDrag(engine::Vector2 delta) override;
@@ -272,14 +272,14 @@ public:
 
 // Sets the label on its object to the localised text of `key`, and again on every change of language.
 class UILocalize : public engine::Behaviour {
-public:
+  public:
     std::string key;
     void SetKey(std::string k);
     void OnEnable() override;
     void OnDisable() override;
     static void Describe(engine::TypeBuilder& t) { t.Field("key", &UILocalize::key); }
 
-private:
+  private:
     void Apply();
     int listener_ = 0;
 };
@@ -287,7 +287,8 @@ private:
 // Where a world point appears on the screen through a camera; nullopt behind it or before its near plane.
 // The built-in perspective uses the "fieldOfView" (vertical degrees, 60 when absent) and "nearClipPlane"
 // fields of a component on the camera object and the screen's aspect; SetWorldToScreen replaces it.
-using WorldToScreenFn = std::function<std::optional<engine::Vector2>(const engine::Transform& camera, engine::Vector3 world)>;
+using WorldToScreenFn =
+    std::function<std::optional<engine::Vector2>(const engine::Transform& camera, engine::Vector3 world)>;
 void SetWorldToScreen(WorldToScreenFn fn);
 std::optional<engine::Vector2> WorldToScreenPoint(const engine::Transform& camera, engine::Vector3 world);
 // The main camera's transform (null when there is none).
@@ -295,7 +296,7 @@ engine::Transform* MainCameraTransform();
 
 // A label placed in the world; with faceCamera it turns to the camera every frame.
 class UIWorldLabel : public UILabel {
-public:
+  public:
     bool faceCamera = true;
     engine::Ref<engine::Transform> worldCamera;  // the main camera when unset
     void LateUpdate() override;
@@ -308,15 +309,21 @@ public:
 
 // A bar on the screen that follows a world object through a camera and shows current / maximum.
 class UIEnergyBar : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Transform> target;
     engine::Ref<engine::Transform> worldCamera;  // the main camera when unset
     engine::Vector3 offset;                      // world offset from the target
     float currentValue = 100, maxValue = 100;
-    engine::Ref<UIProgressBar> bar;              // the bar on this object when unset
+    engine::Ref<UIProgressBar> bar;  // the bar on this object when unset
 
-    void SetCurrentValue(float v) { currentValue = v; Refresh(); }
-    void SetMaxValue(float v) { maxValue = v; Refresh(); }
+    void SetCurrentValue(float v) {
+        currentValue = v;
+        Refresh();
+    }
+    void SetMaxValue(float v) {
+        maxValue = v;
+        Refresh();
+    }
     float Ratio() const;
     // Whether the target was in front of the camera at the last placement.
     bool OnScreen() const { return onScreen_; }
@@ -332,7 +339,7 @@ public:
         t.Field("bar", &UIEnergyBar::bar);
     }
 
-private:
+  private:
     bool onScreen_ = false;
 };
 

@@ -32,16 +32,21 @@ float InOut(F in, float t) {
 }
 
 constexpr std::array<std::pair<Ease, std::string_view>, 31> kNames{{
-    {Ease::Linear, "Linear"},       {Ease::InSine, "InSine"},         {Ease::OutSine, "OutSine"},
-    {Ease::InOutSine, "InOutSine"}, {Ease::InQuad, "InQuad"},         {Ease::OutQuad, "OutQuad"},
-    {Ease::InOutQuad, "InOutQuad"}, {Ease::InCubic, "InCubic"},       {Ease::OutCubic, "OutCubic"},
-    {Ease::InOutCubic, "InOutCubic"}, {Ease::InQuart, "InQuart"},     {Ease::OutQuart, "OutQuart"},
-    {Ease::InOutQuart, "InOutQuart"}, {Ease::InQuint, "InQuint"},     {Ease::OutQuint, "OutQuint"},
-    {Ease::InOutQuint, "InOutQuint"}, {Ease::InExpo, "InExpo"},       {Ease::OutExpo, "OutExpo"},
-    {Ease::InOutExpo, "InOutExpo"}, {Ease::InCirc, "InCirc"},         {Ease::OutCirc, "OutCirc"},
-    {Ease::InOutCirc, "InOutCirc"}, {Ease::InBack, "InBack"},         {Ease::OutBack, "OutBack"},
-    {Ease::InOutBack, "InOutBack"}, {Ease::InElastic, "InElastic"},   {Ease::OutElastic, "OutElastic"},
-    {Ease::InOutElastic, "InOutElastic"}, {Ease::InBounce, "InBounce"}, {Ease::OutBounce, "OutBounce"},
+    {Ease::Linear, "Linear"},           {Ease::InSine, "InSine"},
+    {Ease::OutSine, "OutSine"},         {Ease::InOutSine, "InOutSine"},
+    {Ease::InQuad, "InQuad"},           {Ease::OutQuad, "OutQuad"},
+    {Ease::InOutQuad, "InOutQuad"},     {Ease::InCubic, "InCubic"},
+    {Ease::OutCubic, "OutCubic"},       {Ease::InOutCubic, "InOutCubic"},
+    {Ease::InQuart, "InQuart"},         {Ease::OutQuart, "OutQuart"},
+    {Ease::InOutQuart, "InOutQuart"},   {Ease::InQuint, "InQuint"},
+    {Ease::OutQuint, "OutQuint"},       {Ease::InOutQuint, "InOutQuint"},
+    {Ease::InExpo, "InExpo"},           {Ease::OutExpo, "OutExpo"},
+    {Ease::InOutExpo, "InOutExpo"},     {Ease::InCirc, "InCirc"},
+    {Ease::OutCirc, "OutCirc"},         {Ease::InOutCirc, "InOutCirc"},
+    {Ease::InBack, "InBack"},           {Ease::OutBack, "OutBack"},
+    {Ease::InOutBack, "InOutBack"},     {Ease::InElastic, "InElastic"},
+    {Ease::OutElastic, "OutElastic"},   {Ease::InOutElastic, "InOutElastic"},
+    {Ease::InBounce, "InBounce"},       {Ease::OutBounce, "OutBounce"},
     {Ease::InOutBounce, "InOutBounce"},
 }};
 
@@ -62,37 +67,68 @@ float Evaluate(Ease ease, float t) {
     auto sine = [](float x) { return 1.0f - std::cos(x * kPi * 0.5f); };
     auto out = [t](auto in) { return 1.0f - in(1.0f - t); };
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return sine(t);
-        case Ease::OutSine: return out(sine);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) * 0.5f;
-        case Ease::InQuad: return pow(2)(t);
-        case Ease::OutQuad: return out(pow(2));
-        case Ease::InOutQuad: return InOut(pow(2), t);
-        case Ease::InCubic: return pow(3)(t);
-        case Ease::OutCubic: return out(pow(3));
-        case Ease::InOutCubic: return InOut(pow(3), t);
-        case Ease::InQuart: return pow(4)(t);
-        case Ease::OutQuart: return out(pow(4));
-        case Ease::InOutQuart: return InOut(pow(4), t);
-        case Ease::InQuint: return pow(5)(t);
-        case Ease::OutQuint: return out(pow(5));
-        case Ease::InOutQuint: return InOut(pow(5), t);
-        case Ease::InExpo: return expo(t);
-        case Ease::OutExpo: return out(expo);
-        case Ease::InOutExpo: return InOut(expo, t);
-        case Ease::InCirc: return circ(t);
-        case Ease::OutCirc: return out(circ);
-        case Ease::InOutCirc: return InOut(circ, t);
-        case Ease::InBack: return back(t);
-        case Ease::OutBack: return out(back);
-        case Ease::InOutBack: return InOut(back, t);
-        case Ease::InElastic: return elastic(t);
-        case Ease::OutElastic: return out(elastic);
-        case Ease::InOutElastic: return InOut(elastic, t);
-        case Ease::InBounce: return bounce(t);
-        case Ease::OutBounce: return OutBounceCurve(t);
-        case Ease::InOutBounce: return InOut(bounce, t);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return sine(t);
+        case Ease::OutSine:
+            return out(sine);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1.0f) * 0.5f;
+        case Ease::InQuad:
+            return pow(2)(t);
+        case Ease::OutQuad:
+            return out(pow(2));
+        case Ease::InOutQuad:
+            return InOut(pow(2), t);
+        case Ease::InCubic:
+            return pow(3)(t);
+        case Ease::OutCubic:
+            return out(pow(3));
+        case Ease::InOutCubic:
+            return InOut(pow(3), t);
+        case Ease::InQuart:
+            return pow(4)(t);
+        case Ease::OutQuart:
+            return out(pow(4));
+        case Ease::InOutQuart:
+            return InOut(pow(4), t);
+        case Ease::InQuint:
+            return pow(5)(t);
+        case Ease::OutQuint:
+            return out(pow(5));
+        case Ease::InOutQuint:
+            return InOut(pow(5), t);
+        case Ease::InExpo:
+            return expo(t);
+        case Ease::OutExpo:
+            return out(expo);
+        case Ease::InOutExpo:
+            return InOut(expo, t);
+        case Ease::InCirc:
+            return circ(t);
+        case Ease::OutCirc:
+            return out(circ);
+        case Ease::InOutCirc:
+            return InOut(circ, t);
+        case Ease::InBack:
+            return back(t);
+        case Ease::OutBack:
+            return out(back);
+        case Ease::InOutBack:
+            return InOut(back, t);
+        case Ease::InElastic:
+            return elastic(t);
+        case Ease::OutElastic:
+            return out(elastic);
+        case Ease::InOutElastic:
+            return InOut(elastic, t);
+        case Ease::InBounce:
+            return bounce(t);
+        case Ease::OutBounce:
+            return OutBounceCurve(t);
+        case Ease::InOutBounce:
+            return InOut(bounce, t);
     }
     return t;
 }

@@ -58,7 +58,8 @@ engine::Vector2 GUIStyle::CalcSize(std::string_view text) const {
     float fs = static_cast<float>(EffectiveFontSize());
     float w = fixedWidth > 0 ? fixedWidth : TextWidth(text, fs) + static_cast<float>(padding.Horizontal());
     float h = fixedHeight > 0 ? fixedHeight
-                              : LineHeight(fs) * static_cast<float>(LineCount(text)) + static_cast<float>(padding.Vertical());
+                              : LineHeight(fs) * static_cast<float>(LineCount(text)) +
+                                    static_cast<float>(padding.Vertical());
     return {w, h};
 }
 
@@ -74,8 +75,8 @@ const GUISkin& GUISkin::BuiltIn() {
 }
 
 const GUIStyle* GUISkin::FindStyle(std::string_view styleName) const {
-    for (const GUIStyle* st : {&box, &button, &label, &window, &horizontalSlider, &horizontalSliderThumb, &scrollView,
-                               &horizontalScrollbar, &verticalScrollbar})
+    for (const GUIStyle* st : {&box, &button, &label, &window, &horizontalSlider, &horizontalSliderThumb,
+                               &scrollView, &horizontalScrollbar, &verticalScrollbar})
         if (st->name == styleName) return st;
     return nullptr;
 }
@@ -210,7 +211,8 @@ std::vector<const DrawCommand*> TopMostFirst(const Frame& f, Pred pred) {
     for (const DrawCommand& c : f.commands)
         if (pred(c)) out.push_back(&c);
     std::reverse(out.begin(), out.end());
-    std::stable_sort(out.begin(), out.end(), [](const DrawCommand* a, const DrawCommand* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const DrawCommand* a, const DrawCommand* b) { return a->depth < b->depth; });
     return out;
 }
 }  // namespace
@@ -323,9 +325,13 @@ engine::Vector2 Context::ScrollInput(std::uint64_t id, engine::Vector2 scroll) {
 
 namespace {
 
-Context& Ctx() { return Context::Default(); }
+Context& Ctx() {
+    return Context::Default();
+}
 
-const GUIStyle& Or(const GUIStyle* style, const GUIStyle& fallback) { return style ? *style : fallback; }
+const GUIStyle& Or(const GUIStyle* style, const GUIStyle& fallback) {
+    return style ? *style : fallback;
+}
 
 float DoSlider(engine::Rect local, float value, float left, float right) {
     Context& c = Ctx();
@@ -384,10 +390,12 @@ engine::Vector2 DoBeginScroll(engine::Rect rect, engine::Vector2 scroll, engine:
 
     engine::Rect screenViewport = c.ToScreen(viewport);
     engine::Rect clip = !c.offsets.empty() ? c.offsets.back().clip
-                        : !c.windows.empty() ? c.windows.back().clip
-                                             : engine::Rect{0, 0, c.CurrentFrame().screen.x, c.CurrentFrame().screen.y};
-    c.offsets.push_back({{screenViewport.x - scroll.x - contentOrigin.x, screenViewport.y - scroll.y - contentOrigin.y},
-                         Intersect(clip, screenViewport)});
+                        : !c.windows.empty()
+                            ? c.windows.back().clip
+                            : engine::Rect{0, 0, c.CurrentFrame().screen.x, c.CurrentFrame().screen.y};
+    c.offsets.push_back(
+        {{screenViewport.x - scroll.x - contentOrigin.x, screenViewport.y - scroll.y - contentOrigin.y},
+         Intersect(clip, screenViewport)});
     return scroll;
 }
 
@@ -419,9 +427,11 @@ engine::Rect LayoutRect(engine::Vector2 natural, const Options& options, const G
     if (HasOpt(options, LayoutOption::Type::Width))
         w = Opt(options, LayoutOption::Type::Width, w);
     else if (!g.horizontal && style.fixedWidth <= 0)
-        if (auto inner = g.InnerWidth()) w = std::max(0.0f, *inner - static_cast<float>(style.margin.Horizontal()));
+        if (auto inner = g.InnerWidth())
+            w = std::max(0.0f, *inner - static_cast<float>(style.margin.Horizontal()));
     if (HasOpt(options, LayoutOption::Type::Height)) h = Opt(options, LayoutOption::Type::Height, h);
-    g.Advance(w + static_cast<float>(style.margin.Horizontal()), h + static_cast<float>(style.margin.Vertical()));
+    g.Advance(w + static_cast<float>(style.margin.Horizontal()),
+              h + static_cast<float>(style.margin.Vertical()));
     return {p.x, p.y, w, h};
 }
 
@@ -460,7 +470,8 @@ void EndGroup(bool horizontal) {
         return;  // unbalanced call: ignored
     std::unique_ptr<Context::Group> g = std::move(c.groups.back());
     c.groups.pop_back();
-    float w = std::max(g->widthKnown ? g->rect.width : 0.0f, g->contentW + static_cast<float>(g->padding.Horizontal()));
+    float w = std::max(g->widthKnown ? g->rect.width : 0.0f,
+                       g->contentW + static_cast<float>(g->padding.Horizontal()));
     float h = g->heightKnown ? g->rect.height : g->contentH + static_cast<float>(g->padding.Vertical());
     if (g->boxCommand >= 0) {
         auto& cmds = const_cast<Frame&>(c.CurrentFrame()).commands;
@@ -529,15 +540,33 @@ void EndScrollView() {
     if (!c.offsets.empty()) c.offsets.pop_back();
 }
 
-void SetSkin(std::shared_ptr<const GUISkin> skin) { Ctx().skin = std::move(skin); }
-std::shared_ptr<const GUISkin> GetSkin() { return Ctx().skin; }
-const GUISkin& CurrentSkin() { return Ctx().Skin(); }
-void SetDepth(int depth) { Ctx().depth = depth; }
-int Depth() { return Ctx().depth; }
-void SetEnabled(bool enabled) { Ctx().enabled = enabled; }
-bool Enabled() { return Ctx().enabled; }
-void SetColor(engine::Color color) { Ctx().color = color; }
-engine::Color Color() { return Ctx().color; }
+void SetSkin(std::shared_ptr<const GUISkin> skin) {
+    Ctx().skin = std::move(skin);
+}
+std::shared_ptr<const GUISkin> GetSkin() {
+    return Ctx().skin;
+}
+const GUISkin& CurrentSkin() {
+    return Ctx().Skin();
+}
+void SetDepth(int depth) {
+    Ctx().depth = depth;
+}
+int Depth() {
+    return Ctx().depth;
+}
+void SetEnabled(bool enabled) {
+    Ctx().enabled = enabled;
+}
+bool Enabled() {
+    return Ctx().enabled;
+}
+void SetColor(engine::Color color) {
+    Ctx().color = color;
+}
+engine::Color Color() {
+    return Ctx().color;
+}
 
 }  // namespace GUI
 
@@ -582,10 +611,18 @@ void Space(float pixels) {
     g.horizontal ? g.Advance(pixels, 0) : g.Advance(0, pixels);
 }
 
-void BeginVertical(const GUIStyle* style, const Options& options) { BeginGroup(false, style, options); }
-void EndVertical() { EndGroup(false); }
-void BeginHorizontal(const GUIStyle* style, const Options& options) { BeginGroup(true, style, options); }
-void EndHorizontal() { EndGroup(true); }
+void BeginVertical(const GUIStyle* style, const Options& options) {
+    BeginGroup(false, style, options);
+}
+void EndVertical() {
+    EndGroup(false);
+}
+void BeginHorizontal(const GUIStyle* style, const Options& options) {
+    BeginGroup(true, style, options);
+}
+void EndHorizontal() {
+    EndGroup(true);
+}
 
 engine::Vector2 BeginScrollView(engine::Vector2 scroll, bool alwaysShowHorizontal, bool alwaysShowVertical,
                                 const Options& options) {
@@ -601,7 +638,8 @@ engine::Vector2 BeginScrollView(engine::Vector2 scroll, bool alwaysShowHorizonta
     engine::Rect viewport;
     auto known = c.scrollContent.find(id);
     if (known != c.scrollContent.end()) content = known->second;
-    scroll = DoBeginScroll(rect, scroll, content, {0, 0}, alwaysShowHorizontal, alwaysShowVertical, id, viewport);
+    scroll =
+        DoBeginScroll(rect, scroll, content, {0, 0}, alwaysShowHorizontal, alwaysShowVertical, id, viewport);
     auto g = std::make_unique<Context::Group>();
     g->windowDepth = c.windows.size();
     g->scroll = true;
@@ -615,7 +653,8 @@ engine::Vector2 BeginScrollView(engine::Vector2 scroll, bool alwaysShowHorizonta
 
 void EndScrollView() {
     Context& c = Ctx();
-    if (c.groups.empty() || !c.groups.back()->scroll || c.groups.back()->windowDepth != c.windows.size()) return;
+    if (c.groups.empty() || !c.groups.back()->scroll || c.groups.back()->windowDepth != c.windows.size())
+        return;
     std::unique_ptr<Context::Group> g = std::move(c.groups.back());
     c.groups.pop_back();
     c.scrollContent[g->scrollId] = {g->contentW, g->contentH};

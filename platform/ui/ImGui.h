@@ -17,7 +17,17 @@
 
 namespace ui::imgui {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct RectOffset {
     int left = 0, right = 0, top = 0, bottom = 0;
@@ -34,7 +44,7 @@ struct GUIStyleState {
 };
 
 class GUIStyle {
-public:
+  public:
     GUIStyle() = default;
     explicit GUIStyle(std::string styleName) : name(std::move(styleName)) {}
 
@@ -54,12 +64,13 @@ public:
 };
 
 class GUISkin {
-public:
+  public:
     std::string name = "Default";
     std::string font;
-    GUIStyle box{"box"}, button{"button"}, label{"label"}, window{"window"}, horizontalSlider{"horizontalslider"},
-        horizontalSliderThumb{"horizontalsliderthumb"}, scrollView{"scrollview"},
-        horizontalScrollbar{"horizontalscrollbar"}, verticalScrollbar{"verticalscrollbar"};
+    GUIStyle box{"box"}, button{"button"}, label{"label"}, window{"window"},
+        horizontalSlider{"horizontalslider"}, horizontalSliderThumb{"horizontalsliderthumb"},
+        scrollView{"scrollview"}, horizontalScrollbar{"horizontalscrollbar"},
+        verticalScrollbar{"verticalscrollbar"};
 
     // The built-in look used while no skin is set.
     static const GUISkin& BuiltIn();
@@ -67,7 +78,17 @@ public:
     const GUIStyle* FindStyle(std::string_view styleName) const;
 };
 
-enum class ControlKind { Window, Label, Button, Box, HorizontalSlider, ScrollView, HorizontalScrollbar, VerticalScrollbar, Space };
+enum class ControlKind {
+    Window,
+    Label,
+    Button,
+    Box,
+    HorizontalSlider,
+    ScrollView,
+    HorizontalScrollbar,
+    VerticalScrollbar,
+    Space
+};
 
 // One recorded control, in screen coordinates.
 struct DrawCommand {
@@ -109,12 +130,16 @@ struct LayoutOption {
     enum class Type { Width, Height } type;
     float value;
 };
-inline LayoutOption Width(float w) { return {LayoutOption::Type::Width, w}; }
-inline LayoutOption Height(float h) { return {LayoutOption::Type::Height, h}; }
+inline LayoutOption Width(float w) {
+    return {LayoutOption::Type::Width, w};
+}
+inline LayoutOption Height(float h) {
+    return {LayoutOption::Type::Height, h};
+}
 using Options = std::vector<LayoutOption>;
 
 class Context {
-public:
+  public:
     static Context& Default();
 
     void BeginFrame(engine::Vector2 screenSize, const PointerState& pointer = {});
@@ -166,9 +191,10 @@ public:
     };
     std::vector<Offset> offsets;  // scroll views
     std::vector<std::unique_ptr<Group>> groups;
-    std::unordered_map<std::uint64_t, engine::Vector2> scrollContent;  // content size of each scroll view, last frame
+    std::unordered_map<std::uint64_t, engine::Vector2>
+        scrollContent;  // content size of each scroll view, last frame
 
-private:
+  private:
     const DrawCommand* TopMostAt(engine::Vector2 p) const;
 
     Frame current_, last_;
@@ -185,8 +211,8 @@ private:
     Actions now_, queued_;
 };
 
-// Fixed-position controls (the legacy GUI functions). Rects are relative to the window or scroll view they are
-// drawn in. A style of nullptr means the skin's style for the control.
+// Fixed-position controls (the legacy GUI functions). Rects are relative to the window or scroll view they
+// are drawn in. A style of nullptr means the skin's style for the control.
 namespace GUI {
 engine::Rect Window(int id, engine::Rect rect, const std::function<void(int)>& fn, std::string_view title,
                     const GUIStyle* style = nullptr);

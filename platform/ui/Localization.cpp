@@ -32,7 +32,8 @@ bool ParseTable(std::string_view language, std::string_view text, std::map<std::
 bool ValidLanguageName(std::string_view name) {
     if (name.empty() || name.size() > 64) return false;
     for (char c : name)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+              c == '-'))
             return false;
     return true;
 }
@@ -44,7 +45,9 @@ Localization& Localization::Default() {
     return instance;
 }
 
-void Localization::SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+void Localization::SetFolder(std::filesystem::path folder) {
+    folder_ = std::move(folder);
+}
 
 bool Localization::ReadTable(std::string_view language, std::map<std::string, std::string>& out) const {
     // The name becomes a file name: only plain names, never a path.
@@ -86,7 +89,8 @@ std::string Localization::Get(std::string_view key) {
     }
     std::string id = language_ + "\n" + std::string(key);
     if (reportedMissing_.insert(id).second)
-        engine::LogWarning("Localization: key \"" + std::string(key) + "\" is missing in \"" + language_ + "\"");
+        engine::LogWarning("Localization: key \"" + std::string(key) + "\" is missing in \"" + language_ +
+                           "\"");
     return std::string(key);
 }
 
@@ -108,7 +112,9 @@ int Localization::AddListener(std::function<void()> fn) {
     return id;
 }
 
-void Localization::RemoveListener(int id) { listeners_.erase(id); }
+void Localization::RemoveListener(int id) {
+    listeners_.erase(id);
+}
 
 void Localization::Reset() {
     language_.clear();

@@ -11,7 +11,7 @@
 namespace ui {
 
 class Localization {
-public:
+  public:
     static Localization& Default();
 
     // The folder holding the language tables; the default is the engine's content root + "/localization".
@@ -36,7 +36,7 @@ public:
 
     void Reset();
 
-private:
+  private:
     bool ReadTable(std::string_view language, std::map<std::string, std::string>& out) const;
 
     std::filesystem::path folder_;

@@ -18,7 +18,9 @@ int CodePoints(std::string_view s) {
 
 }  // namespace
 
-int CharacterCount(std::string_view text) { return CodePoints(StripMarkup(text)); }
+int CharacterCount(std::string_view text) {
+    return CodePoints(StripMarkup(text));
+}
 
 float TextWidth(std::string_view text, float fontSize) {
     std::string plain = StripMarkup(text);
@@ -34,7 +36,9 @@ float TextWidth(std::string_view text, float fontSize) {
     return static_cast<float>(widest) * fontSize * kCharWidthPerSize;
 }
 
-float LineHeight(float fontSize) { return std::ceil(fontSize * kLineHeightPerSize); }
+float LineHeight(float fontSize) {
+    return std::ceil(fontSize * kLineHeightPerSize);
+}
 
 int LineCount(std::string_view text) {
     return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));

@@ -71,10 +71,13 @@ void Tween::GotoPosition(float position) {
     }
 }
 
-FloatTween::FloatTween(std::function<float()> getter, std::function<void(float)> setter, float to, float duration)
+FloatTween::FloatTween(std::function<float()> getter, std::function<void(float)> setter, float to,
+                       float duration)
     : getter_(std::move(getter)), setter_(std::move(setter)), to_(to), duration_(std::max(0.0f, duration)) {}
 
-void FloatTween::Begin() { from_ = getter_ ? getter_() : 0.0f; }
+void FloatTween::Begin() {
+    from_ = getter_ ? getter_() : 0.0f;
+}
 
 void FloatTween::Apply(float local) {
     if (setter_) setter_(from_ + (to_ - from_) * Eased(local));
@@ -87,7 +90,8 @@ void Sequence::Add(float start, const TweenPtr& tween) {
     if (!tween) return;
     tween->nested_ = true;
     items_.push_back({start, tween});
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.start < b.start; });
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const Item& a, const Item& b) { return a.start < b.start; });
     duration_ = std::max(duration_, start + tween->Delay() + tween->Duration());
 }
 
@@ -124,9 +128,13 @@ TweenManager& TweenManager::Default() {
     return manager;
 }
 
-void TweenManager::SetClock(Clock clock) { clock_ = std::move(clock); }
+void TweenManager::SetClock(Clock clock) {
+    clock_ = std::move(clock);
+}
 
-TweenManager::Now TweenManager::CurrentTime() const { return clock_ ? clock_() : Now{0, 0}; }
+TweenManager::Now TweenManager::CurrentTime() const {
+    return clock_ ? clock_() : Now{0, 0};
+}
 
 void TweenManager::Add(const TweenPtr& tween) {
     if (!tween) return;
@@ -181,7 +189,8 @@ std::shared_ptr<FloatTween> To(std::function<float()> getter, std::function<void
     return t;
 }
 
-std::shared_ptr<CallbackTween> Custom(std::function<void()> begin, std::function<void(float)> apply, float duration) {
+std::shared_ptr<CallbackTween> Custom(std::function<void()> begin, std::function<void(float)> apply,
+                                      float duration) {
     EnsureInstalled();
     auto t = std::make_shared<CallbackTween>(std::move(begin), std::move(apply), duration);
     TweenManager::Default().Add(t);
@@ -196,6 +205,8 @@ SequencePtr NewSequence() {
     return s;
 }
 
-int KillTweensOf(const void* target, bool complete) { return TweenManager::Default().KillTweensOf(target, complete); }
+int KillTweensOf(const void* target, bool complete) {
+    return TweenManager::Default().KillTweensOf(target, complete);
+}
 
 }  // namespace ui::tween

@@ -15,7 +15,7 @@ using TweenPtr = std::shared_ptr<Tween>;
 using SequencePtr = std::shared_ptr<Sequence>;
 
 class Tween : public std::enable_shared_from_this<Tween> {
-public:
+  public:
     virtual ~Tween() = default;
     Tween(const Tween&) = delete;
     Tween& operator=(const Tween&) = delete;
@@ -44,7 +44,7 @@ public:
     const void* Target() const { return target_; }
     bool IsIndependentUpdate() const { return unscaled_; }
 
-protected:
+  protected:
     Tween() = default;
     // Called once when the delay has passed, before the first Apply.
     virtual void Begin() {}
@@ -52,7 +52,7 @@ protected:
     virtual void Apply(float local) = 0;
     float Eased(float local) const;
 
-private:
+  private:
     friend class Sequence;
     friend class TweenManager;
     // Moves to `position` seconds after the start (delay included); fires the completion at the end.
@@ -75,17 +75,17 @@ private:
 
 // A float driven through a getter and a setter.
 class FloatTween : public Tween {
-public:
+  public:
     FloatTween(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
     float Duration() const override { return duration_; }
     float From() const { return from_; }
     float To() const { return to_; }
 
-protected:
+  protected:
     void Begin() override;
     void Apply(float local) override;
 
-private:
+  private:
     std::function<float()> getter_;
     std::function<void(float)> setter_;
     float from_ = 0, to_, duration_;
@@ -93,11 +93,11 @@ private:
 
 // Any value: `begin` reads the start values when the delay ends, `apply` gets the eased progress 0..1.
 class CallbackTween : public Tween {
-public:
+  public:
     CallbackTween(std::function<void()> begin, std::function<void(float)> apply, float duration);
     float Duration() const override { return duration_; }
 
-protected:
+  protected:
     void Begin() override {
         if (begin_) begin_();
     }
@@ -105,7 +105,7 @@ protected:
         if (apply_) apply_(Eased(local));
     }
 
-private:
+  private:
     std::function<void()> begin_;
     std::function<void(float)> apply_;
     float duration_;
@@ -114,17 +114,17 @@ private:
 // Tweens and intervals on one time line: Append puts an item after everything so far, Join runs it with the
 // item appended last.
 class Sequence : public Tween {
-public:
+  public:
     Sequence& Append(const TweenPtr& tween);
     Sequence& Join(const TweenPtr& tween);
     Sequence& AppendInterval(float seconds);
     Sequence& Insert(float atPosition, const TweenPtr& tween);
     float Duration() const override { return duration_; }
 
-protected:
+  protected:
     void Apply(float local) override;
 
-private:
+  private:
     struct Item {
         float start;
         TweenPtr tween;
@@ -136,7 +136,7 @@ private:
 };
 
 class TweenManager {
-public:
+  public:
     struct Now {
         double scaled;
         double unscaled;
@@ -158,7 +158,7 @@ public:
 
     void Add(const TweenPtr& tween);
 
-private:
+  private:
     Clock clock_;
     std::vector<TweenPtr> tweens_;
 };
@@ -166,7 +166,8 @@ private:
 // Makers; each new tween (or sequence) plays at once on the default manager.
 std::shared_ptr<FloatTween> To(std::function<float()> getter, std::function<void(float)> setter, float to,
                                float duration);
-std::shared_ptr<CallbackTween> Custom(std::function<void()> begin, std::function<void(float)> apply, float duration);
+std::shared_ptr<CallbackTween> Custom(std::function<void()> begin, std::function<void(float)> apply,
+                                      float duration);
 SequencePtr NewSequence();
 int KillTweensOf(const void* target, bool complete = false);
 

@@ -20,30 +20,33 @@ TweenPtr Of(T* obj, float to, float duration, Get get, Set set) {
 }  // namespace
 
 TweenPtr AnchorPosY(canvas::RectTransform* rect, float to, float duration) {
-    return Of(rect, to, duration, [](canvas::RectTransform& r) { return r.AnchoredY(); },
-              [](canvas::RectTransform& r, float v) { r.SetAnchoredY(v); });
+    return Of(
+        rect, to, duration, [](canvas::RectTransform& r) { return r.AnchoredY(); },
+        [](canvas::RectTransform& r, float v) { r.SetAnchoredY(v); });
 }
 
 TweenPtr LocalMoveX(engine::Transform* transform, float to, float duration) {
-    return Of(transform, to, duration, [](engine::Transform& t) { return t.LocalPosition().x; },
-              [](engine::Transform& t, float v) {
-                  engine::Vector3 p = t.LocalPosition();
-                  t.SetLocalPosition({v, p.y, p.z});
-              });
+    return Of(
+        transform, to, duration, [](engine::Transform& t) { return t.LocalPosition().x; },
+        [](engine::Transform& t, float v) {
+            engine::Vector3 p = t.LocalPosition();
+            t.SetLocalPosition({v, p.y, p.z});
+        });
 }
 
 TweenPtr LocalScale(engine::Transform* transform, engine::Vector3 to, float duration) {
     engine::Ref<engine::Transform> ref(transform);
     auto from = std::make_shared<engine::Vector3>();
-    auto t = Custom([ref, from] {
-                        if (ref) *from = ref->LocalScale();
-                    },
-                    [ref, from, to](float e) {
-                        if (!ref) return;
-                        engine::Vector3 f = *from;
-                        ref->SetLocalScale({f.x + (to.x - f.x) * e, f.y + (to.y - f.y) * e, f.z + (to.z - f.z) * e});
-                    },
-                    duration);
+    auto t = Custom(
+        [ref, from] {
+            if (ref) *from = ref->LocalScale();
+        },
+        [ref, from, to](float e) {
+            if (!ref) return;
+            engine::Vector3 f = *from;
+            ref->SetLocalScale({f.x + (to.x - f.x) * e, f.y + (to.y - f.y) * e, f.z + (to.z - f.z) * e});
+        },
+        duration);
     t->SetTarget(transform).SetAlive([ref] { return static_cast<bool>(ref); });
     if (!transform) t->Kill();
     return t;
@@ -54,13 +57,15 @@ TweenPtr LocalScale(engine::Transform* transform, float to, float duration) {
 }
 
 TweenPtr Fade(canvas::CanvasGroup* group, float to, float duration) {
-    return Of(group, to, duration, [](canvas::CanvasGroup& g) { return g.alpha; },
-              [](canvas::CanvasGroup& g, float v) { g.alpha = v; });
+    return Of(
+        group, to, duration, [](canvas::CanvasGroup& g) { return g.alpha; },
+        [](canvas::CanvasGroup& g, float v) { g.alpha = v; });
 }
 
 TweenPtr Fade(canvas::Graphic* graphic, float to, float duration) {
-    return Of(graphic, to, duration, [](canvas::Graphic& g) { return g.Alpha(); },
-              [](canvas::Graphic& g, float v) { g.SetAlpha(v); });
+    return Of(
+        graphic, to, duration, [](canvas::Graphic& g) { return g.Alpha(); },
+        [](canvas::Graphic& g, float v) { g.SetAlpha(v); });
 }
 
 TweenPtr Volume(std::function<float()> getter, std::function<void(float)> setter, float to, float duration,

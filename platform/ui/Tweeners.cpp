@@ -24,7 +24,9 @@ engine::Vector3 LerpUnclamped(engine::Vector3 a, engine::Vector3 b, float t) {
 
 }  // namespace
 
-UITweener* UITweener::Current() { return gCurrent.get(); }
+UITweener* UITweener::Current() {
+    return gCurrent.get();
+}
 
 void UITweener::ResetToBeginning() {
     delayLeft_ = -1;
@@ -99,7 +101,9 @@ void UITweener::Finish() {
     gCurrent = saved;
 }
 
-void TweenScale::OnUpdate(float e) { GetTransform()->SetLocalScale(LerpUnclamped(from, to, e)); }
+void TweenScale::OnUpdate(float e) {
+    GetTransform()->SetLocalScale(LerpUnclamped(from, to, e));
+}
 
 void TweenPosition::OnUpdate(float e) {
     engine::Vector3 p = LerpUnclamped(from, to, e);

@@ -12,7 +12,7 @@
 namespace ui {
 
 class UITweener : public engine::Behaviour {
-public:
+  public:
     enum class Style { Once, Loop, PingPong };
     Style style = Style::Once;
     tween::Ease method = tween::Ease::Linear;
@@ -48,11 +48,11 @@ public:
         t.Field("onFinished", &UITweener::onFinished);
     }
 
-protected:
+  protected:
     // Applies the eased value (may leave 0..1 for overshooting curves).
     virtual void OnUpdate(float eased) = 0;
 
-private:
+  private:
     void Finish();
     float factor_ = 0;
     int direction_ = 1;
@@ -61,7 +61,7 @@ private:
 };
 
 class TweenScale : public UITweener {
-public:
+  public:
     engine::Vector3 from{1, 1, 1}, to{1, 1, 1};
     static void Describe(engine::TypeBuilder& t) {
         UITweener::Describe(t);
@@ -69,12 +69,12 @@ public:
         t.Field("to", &TweenScale::to);
     }
 
-protected:
+  protected:
     void OnUpdate(float eased) override;
 };
 
 class TweenPosition : public UITweener {
-public:
+  public:
     engine::Vector3 from, to;
     bool worldSpace = false;
     static void Describe(engine::TypeBuilder& t) {
@@ -84,13 +84,13 @@ public:
         t.Field("worldSpace", &TweenPosition::worldSpace);
     }
 
-protected:
+  protected:
     void OnUpdate(float eased) override;
 };
 
 // Euler angles in degrees, interpolated per axis.
 class TweenRotation : public UITweener {
-public:
+  public:
     engine::Vector3 from, to;
     static void Describe(engine::TypeBuilder& t) {
         UITweener::Describe(t);
@@ -98,13 +98,13 @@ public:
         t.Field("to", &TweenRotation::to);
     }
 
-protected:
+  protected:
     void OnUpdate(float eased) override;
 };
 
 // The alpha of the widget on the same object.
 class TweenAlpha : public UITweener {
-public:
+  public:
     float from = 1, to = 1;
     static void Describe(engine::TypeBuilder& t) {
         UITweener::Describe(t);
@@ -112,7 +112,7 @@ public:
         t.Field("to", &TweenAlpha::to);
     }
 
-protected:
+  protected:
     void OnUpdate(float eased) override;
 };
 

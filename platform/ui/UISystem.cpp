@@ -168,9 +168,13 @@ void UISystem::OnAfterUpdate(engine::Runtime&) {
     if (!touches.empty()) {
         for (const engine::Touch& t : touches) {
             switch (t.phase) {
-                case engine::TouchPhase::Began: PointerDown(t.fingerId, t.position); break;
+                case engine::TouchPhase::Began:
+                    PointerDown(t.fingerId, t.position);
+                    break;
                 case engine::TouchPhase::Moved:
-                case engine::TouchPhase::Stationary: PointerMove(t.fingerId, t.position); break;
+                case engine::TouchPhase::Stationary:
+                    PointerMove(t.fingerId, t.position);
+                    break;
                 case engine::TouchPhase::Ended:
                 case engine::TouchPhase::Canceled:
                     PointerMove(t.fingerId, t.position);
@@ -237,10 +241,12 @@ std::vector<DrawItem> CollectDrawList() {
         }
         items.push_back(std::move(d));
     }
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
     std::vector<canvas::Canvas*> canvases = engine::FindObjectsOfType<canvas::Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const canvas::Canvas* a, const canvas::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const canvas::Canvas* a, const canvas::Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     for (canvas::Canvas* c : canvases) {
         if (!c->IsActiveAndEnabled()) continue;
         float k = c->scaleFactor > 0 ? c->scaleFactor : 1;

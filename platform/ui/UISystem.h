@@ -13,7 +13,7 @@
 namespace ui {
 
 class UISystem : public engine::EngineSystem {
-public:
+  public:
     // Adds the UI system to the runtime once (later calls return the same one).
     static UISystem* Install(engine::Runtime& rt);
     static UISystem* Of(const engine::Runtime* rt);
@@ -26,7 +26,7 @@ public:
     // The toolkit widget that takes touches at a screen point (top-most collider), null when none.
     static engine::GameObject* HitTest(engine::Vector2 screen);
 
-private:
+  private:
     void PointerDown(int id, engine::Vector2 pos);
     void PointerMove(int id, engine::Vector2 pos);
     void PointerUp(int id, engine::Vector2 pos);

@@ -15,12 +15,27 @@ using engine::Vector2;
 using engine::Vector3;
 
 const bool kEnumNames = [] {
-    engine::RegisterEnumNames(typeid(Pivot), {{"BottomLeft", 0}, {"Bottom", 1}, {"BottomRight", 2}, {"Left", 3},
-                                              {"Center", 4}, {"Right", 5}, {"TopLeft", 6}, {"Top", 7}, {"TopRight", 8}});
-    engine::RegisterEnumNames(typeid(UIWidget::Anchor),
-                              {{"None", 0}, {"BottomLeft", 1}, {"Bottom", 2}, {"BottomRight", 3}, {"Left", 4},
-                               {"Center", 5}, {"Right", 6}, {"TopLeft", 7}, {"Top", 8}, {"TopRight", 9}});
-    engine::RegisterEnumNames(typeid(TextAlignment), {{"Left", 0}, {"Center", 1}, {"Right", 2}, {"Justified", 3}});
+    engine::RegisterEnumNames(typeid(Pivot), {{"BottomLeft", 0},
+                                              {"Bottom", 1},
+                                              {"BottomRight", 2},
+                                              {"Left", 3},
+                                              {"Center", 4},
+                                              {"Right", 5},
+                                              {"TopLeft", 6},
+                                              {"Top", 7},
+                                              {"TopRight", 8}});
+    engine::RegisterEnumNames(typeid(UIWidget::Anchor), {{"None", 0},
+                                                         {"BottomLeft", 1},
+                                                         {"Bottom", 2},
+                                                         {"BottomRight", 3},
+                                                         {"Left", 4},
+                                                         {"Center", 5},
+                                                         {"Right", 6},
+                                                         {"TopLeft", 7},
+                                                         {"Top", 8},
+                                                         {"TopRight", 9}});
+    engine::RegisterEnumNames(typeid(TextAlignment),
+                              {{"Left", 0}, {"Center", 1}, {"Right", 2}, {"Justified", 3}});
     engine::RegisterEnumNames(typeid(UISprite::Type), {{"Simple", 0}, {"Sliced", 1}, {"Filled", 2}});
     return true;
 }();
@@ -93,7 +108,9 @@ void UIRoot::Awake() {
     EnsureInstalled();
 }
 
-UIRoot* UIRoot::First() { return engine::FindObjectOfType<UIRoot>(); }
+UIRoot* UIRoot::First() {
+    return engine::FindObjectOfType<UIRoot>();
+}
 
 // ---------------------------------------------------------------- widget
 
@@ -128,7 +145,9 @@ std::vector<Vector3> UIWidget::WorldCorners() const {
             t->TransformPoint({r.XMax(), r.YMax(), 0}), t->TransformPoint({r.XMax(), r.YMin(), 0})};
 }
 
-bool UIWidget::IsVisible() const { return IsActiveAndEnabled() && FinalAlpha() > 0.001f; }
+bool UIWidget::IsVisible() const {
+    return IsActiveAndEnabled() && FinalAlpha() > 0.001f;
+}
 
 void UIWidget::ApplyAnchor() {
     if (anchor == Anchor::None) return;
@@ -195,16 +214,20 @@ std::unique_ptr<UIAtlas> UIAtlas::FromJson(std::string_view json, std::string& e
     }
     for (auto it = j["sprites"].begin(); it != j["sprites"].end(); ++it) {
         const auto& v = it.value();
-        if (!v.is_array() || v.size() != 4 || !std::all_of(v.begin(), v.end(), [](const auto& x) { return x.is_number(); })) {
+        if (!v.is_array() || v.size() != 4 ||
+            !std::all_of(v.begin(), v.end(), [](const auto& x) { return x.is_number(); })) {
             error = "sprite \"" + it.key() + "\" must be [x, y, width, height]";
             return nullptr;
         }
-        atlas->sprites.push_back({it.key(), {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()}});
+        atlas->sprites.push_back(
+            {it.key(), {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()}});
     }
     return atlas;
 }
 
-void UISprite::SetFillAmount(float v) { fillAmount = std::clamp(v, 0.0f, 1.0f); }
+void UISprite::SetFillAmount(float v) {
+    fillAmount = std::clamp(v, 0.0f, 1.0f);
+}
 
 const UIAtlas::Sprite* UISprite::GetSprite() const {
     static std::set<std::string> reported;
@@ -213,7 +236,8 @@ const UIAtlas::Sprite* UISprite::GetSprite() const {
     if (!s && !spriteName.empty()) {
         std::string atlasName = a ? engine::Assets::NameOf(a) : "(none)";
         if (reported.insert(atlasName + "/" + spriteName).second)
-            engine::LogWarning("UISprite \"" + Name() + "\": no sprite \"" + spriteName + "\" in atlas " + atlasName);
+            engine::LogWarning("UISprite \"" + Name() + "\": no sprite \"" + spriteName + "\" in atlas " +
+                               atlasName);
     }
     return s;
 }
@@ -248,7 +272,9 @@ bool UICollider::ContainsScreenPoint(Vector2 screen) const {
     return local.x >= box.XMin() && local.x <= box.XMax() && local.y >= box.YMin() && local.y <= box.YMax();
 }
 
-void UICollider::Awake() { EnsureInstalled(); }
+void UICollider::Awake() {
+    EnsureInstalled();
+}
 
 int UICollider::Depth() const {
     if (auto* w = GetComponent<UIWidget>()) return w->depth;

@@ -18,7 +18,7 @@ namespace ui {
 // y up. The root keeps its own transform scaled by 2 / ActiveHeight(), so world coordinates of the layout run
 // from -1 at the bottom of the screen to 1 at the top (and +-aspect across).
 class UIRoot : public engine::Behaviour {
-public:
+  public:
     int manualHeight = 0;
 
     int ActiveHeight() const;
@@ -46,7 +46,7 @@ enum class Pivot { BottomLeft, Bottom, BottomRight, Left, Center, Right, TopLeft
 engine::Vector2 PivotOffset(Pivot p);
 
 class UIWidget : public engine::Behaviour {
-public:
+  public:
     int depth = 0;
     engine::Color color{1, 1, 1, 1};
     int width = 100, height = 100;
@@ -85,7 +85,7 @@ public:
 enum class TextAlignment { Left, Center, Right, Justified };
 
 class UILabel : public UIWidget {
-public:
+  public:
     // Kept exactly as set, colour markup included.
     std::string text;
     int fontSize = 20;
@@ -113,7 +113,7 @@ public:
 
 // A texture cut into named sprites; content/ui/atlases/<name>.json.
 class UIAtlas : public engine::Asset {
-public:
+  public:
     struct Sprite {
         std::string name;
         engine::Rect rect;  // pixels in the texture
@@ -126,7 +126,7 @@ public:
 };
 
 class UISprite : public UIWidget {
-public:
+  public:
     enum class Type { Simple, Sliced, Filled };
     engine::Ref<UIAtlas> atlas;
     std::string spriteName;
@@ -153,7 +153,7 @@ public:
 };
 
 class UITexture : public UIWidget {
-public:
+  public:
     std::string texture;
     engine::Rect uvRect{0, 0, 1, 1};
     bool IsVisible() const override { return !texture.empty() && UIWidget::IsVisible(); }
@@ -168,7 +168,7 @@ public:
 // The box that makes its object take touches. With autoFit it matches the widget on the same object;
 // fullScreen covers the whole screen (an input blocker).
 class UICollider : public engine::Behaviour {
-public:
+  public:
     engine::Vector2 center;
     engine::Vector2 size{100, 100};
     bool autoFit = true;

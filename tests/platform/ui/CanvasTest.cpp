@@ -19,7 +19,7 @@ using engine::Vector2;
 using uitest::UIWorld;
 
 class CanvasWorld : public UIWorld {
-protected:
+  protected:
     void SetUp() override {
         UIWorld::SetUp();
         GameObject* go = GameObject::Create("Canvas");
@@ -27,7 +27,8 @@ protected:
         canvas = go->AddComponent<Canvas>();
     }
     // A child element with an image, centred at `pos` (canvas units from the lower left), w x h.
-    Image* MakeImage(const std::string& name, Vector2 pos, Vector2 size, engine::Transform* parent = nullptr) {
+    Image* MakeImage(const std::string& name, Vector2 pos, Vector2 size,
+                     engine::Transform* parent = nullptr) {
         GameObject* go = GameObject::Create(name);
         go->GetTransform()->SetParent(parent ? parent : canvas->GetTransform(), false);
         auto* rt = go->AddComponent<RectTransform>();
@@ -76,9 +77,9 @@ TEST_F(CanvasWorld, RectLayoutAnchorsPivotAndRotation) {
     };
     const Case cases[] = {
         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {270, 155, 100, 50}},  // centred
-        {{0, 0}, {0, 0}, {0, 0}, {5, 5}, {80, 80}, {5, 5, 80, 80}},                        // lower left corner
-        {{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-20, 40}, {10, 310, 620, 40}},              // stretched along the top
-        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}, {0, 0}, {1, 7}, {319.5f, 180, 1, 7}},      // bottom-centre pivot
+        {{0, 0}, {0, 0}, {0, 0}, {5, 5}, {80, 80}, {5, 5, 80, 80}},            // lower left corner
+        {{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-20, 40}, {10, 310, 620, 40}},  // stretched along the top
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}, {0, 0}, {1, 7}, {319.5f, 180, 1, 7}},  // bottom-centre pivot
     };
     for (const Case& c : cases) {
         rt->anchorMin = c.anchorMin;
@@ -181,9 +182,12 @@ TEST_F(CanvasWorld, ShortcutTweensKillWithoutCompletingAndStopWhenTheTargetGoes)
 struct LegacyWindow : engine::Behaviour {
     int pressed = 0;
     void OnGUI() override {
-        imgui::GUI::Window(0, {100, 100, 300, 200}, [this](int) {
-            if (imgui::GUI::Button({10, 10, 100, 25}, "Save")) ++pressed;
-        }, "");
+        imgui::GUI::Window(
+            0, {100, 100, 300, 200},
+            [this](int) {
+                if (imgui::GUI::Button({10, 10, 100, 25}, "Save")) ++pressed;
+            },
+            "");
     }
 };
 

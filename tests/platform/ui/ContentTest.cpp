@@ -25,7 +25,7 @@ ENGINE_COMPONENT(Receiver)
 // Widgets authored as content: a template with an atlas sprite, a collider and a button whose handler is
 // named on another object of the same template.
 class WidgetContent : public ::testing::Test {
-protected:
+  protected:
     WidgetContent() {
         Write("ui/atlases/HUD.json", R"({"texture": "hud.png", "sprites": {"buy": [0, 0, 120, 48]}})");
         Write("localization/English.json", R"({"Buy": "Buy"})");
@@ -67,7 +67,8 @@ protected:
         engine::Input::SetTouches({});
     }
 
-    fs::path root = fs::temp_directory_path() / ("drovask-ui-content-" + std::to_string(std::random_device{}()));
+    fs::path root =
+        fs::temp_directory_path() / ("drovask-ui-content-" + std::to_string(std::random_device{}()));
     std::unique_ptr<engine::Runtime> rt;
 };
 
@@ -85,8 +86,12 @@ TEST_F(WidgetContent, TemplateClonesKeepTheirWidgetsAndHandlers) {
     auto* receiver = shop->GetTransform()->Find("Handlers")->GetGameObject()->GetComponent<Receiver>();
     Tap({640, 360});
     EXPECT_EQ(receiver->clicks, 1);  // the handler inside the clone, not the template's
-    EXPECT_EQ(engine::Assets::LoadTemplate("Shop")->GetTransform()->Find("Handlers")->GetGameObject()
-                  ->GetComponent<Receiver>()->clicks,
+    EXPECT_EQ(engine::Assets::LoadTemplate("Shop")
+                  ->GetTransform()
+                  ->Find("Handlers")
+                  ->GetGameObject()
+                  ->GetComponent<Receiver>()
+                  ->clicks,
               0);
 }
 

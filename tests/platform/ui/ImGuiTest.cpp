@@ -23,25 +23,28 @@ struct OptionsWindow {
     void Draw() {
         if (!open) return;
         GUI::SetDepth(150);
-        GUI::Window(0, Rect(465, 225, 350, 270), [this](int) {
-            GUI::Label(Rect(15, 0, 300, 35), "Options");
-            GUI::SetEnabled(selected > 0);
-            if (GUI::Button(Rect(15, 70, 25, 25), "<")) --selected;
-            GUI::SetEnabled(selected < count - 1);
-            if (GUI::Button(Rect(225, 70, 25, 25), ">")) ++selected;
-            GUI::SetEnabled(true);
-            GUI::Label(Rect(45, 70, 175, 25), std::to_string(selected));
-            sensitivity = GUI::HorizontalSlider(Rect(15, 195, 175, 25), sensitivity, 0.1f, 7);
-            if (GUI::Button(Rect(210, 230, 125, 25), "Save")) {
-                ++saves;
-                open = false;
-            }
-        }, "");
+        GUI::Window(
+            0, Rect(465, 225, 350, 270),
+            [this](int) {
+                GUI::Label(Rect(15, 0, 300, 35), "Options");
+                GUI::SetEnabled(selected > 0);
+                if (GUI::Button(Rect(15, 70, 25, 25), "<")) --selected;
+                GUI::SetEnabled(selected < count - 1);
+                if (GUI::Button(Rect(225, 70, 25, 25), ">")) ++selected;
+                GUI::SetEnabled(true);
+                GUI::Label(Rect(45, 70, 175, 25), std::to_string(selected));
+                sensitivity = GUI::HorizontalSlider(Rect(15, 195, 175, 25), sensitivity, 0.1f, 7);
+                if (GUI::Button(Rect(210, 230, 125, 25), "Save")) {
+                    ++saves;
+                    open = false;
+                }
+            },
+            "");
     }
 };
 
 class ImmediateMode : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Context::Default().Reset(); }
     void TearDown() override { Context::Default().Reset(); }
     template <class F>
@@ -87,13 +90,19 @@ TEST_F(ImmediateMode, PointerClickReachesOnlyTheTopMostWindow) {
     int back = 0, front = 0;
     auto draw = [&] {
         GUI::SetDepth(10);
-        GUI::Window(1, Rect(100, 100, 200, 200), [&](int) {
-            if (GUI::Button(Rect(10, 10, 100, 30), "Go")) ++back;
-        }, "");
+        GUI::Window(
+            1, Rect(100, 100, 200, 200),
+            [&](int) {
+                if (GUI::Button(Rect(10, 10, 100, 30), "Go")) ++back;
+            },
+            "");
         GUI::SetDepth(0);  // lower depth lies on top, though drawn later here
-        GUI::Window(2, Rect(100, 100, 200, 200), [&](int) {
-            if (GUI::Button(Rect(10, 10, 100, 30), "Go")) ++front;
-        }, "");
+        GUI::Window(
+            2, Rect(100, 100, 200, 200),
+            [&](int) {
+                if (GUI::Button(Rect(10, 10, 100, 30), "Go")) ++front;
+            },
+            "");
     };
     Frame(draw);
     Vector2 at{120, 120};
@@ -112,7 +121,8 @@ TEST_F(ImmediateMode, PointerClickReachesOnlyTheTopMostWindow) {
         GUI::SetDepth(5);
         if (GUI::Button(Rect(0, 0, 100, 100), "Under")) ++back;
         GUI::SetDepth(0);
-        GUI::Window(3, Rect(0, 0, 200, 200), [](int) {}, "");
+        GUI::Window(
+            3, Rect(0, 0, 200, 200), [](int) {}, "");
     });
     Frame([] {}, {{50, 50}, true, true, true});
     EXPECT_FALSE(Context::Default().PressButtonAt({50, 50}));
@@ -123,20 +133,23 @@ TEST_F(ImmediateMode, LayoutRowsOfBoxesInAScrollViewWithBothBars) {
     Vector2 scroll{0, 0};
     int bought = -1;
     auto draw = [&] {
-        GUI::Window(0, Rect(215, 185, 850, 350), [&](int) {
-            GUILayout::Space(75);
-            scroll = GUILayout::BeginScrollView(scroll, true, true, {Height(255)});
-            GUILayout::BeginHorizontal();
-            for (int i = 0; i < 6; ++i) {
-                GUILayout::BeginVertical(&GUISkin::BuiltIn().box, {Width(200), Height(230)});
-                GUILayout::Label("Weapon " + std::to_string(i));
-                GUILayout::Space(10);
-                if (GUILayout::Button(i == 0 ? "Equipped" : "Buy", nullptr, {Height(25)})) bought = i;
-                GUILayout::EndVertical();
-            }
-            GUILayout::EndHorizontal();
-            GUILayout::EndScrollView();
-        }, "");
+        GUI::Window(
+            0, Rect(215, 185, 850, 350),
+            [&](int) {
+                GUILayout::Space(75);
+                scroll = GUILayout::BeginScrollView(scroll, true, true, {Height(255)});
+                GUILayout::BeginHorizontal();
+                for (int i = 0; i < 6; ++i) {
+                    GUILayout::BeginVertical(&GUISkin::BuiltIn().box, {Width(200), Height(230)});
+                    GUILayout::Label("Weapon " + std::to_string(i));
+                    GUILayout::Space(10);
+                    if (GUILayout::Button(i == 0 ? "Equipped" : "Buy", nullptr, {Height(25)})) bought = i;
+                    GUILayout::EndVertical();
+                }
+                GUILayout::EndHorizontal();
+                GUILayout::EndScrollView();
+            },
+            "");
     };
     Frame(draw);
     Frame(draw);  // the bars know the content size from the frame before

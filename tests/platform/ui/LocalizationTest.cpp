@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class LocalizationFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("drovask-loc-" + std::to_string(std::random_device{}()));
         fs::create_directories(dir);

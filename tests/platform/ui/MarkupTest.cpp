@@ -13,14 +13,12 @@ TEST(Markup, PlainTextDropsOnlyColourTags) {
         const char* plain;
     };
     const Case cases[] = {
-        {"[7AE52CFF]+10[-] coins", "+10 coins"},
-        {"[FF0000]red[-][00FF00]green", "redgreen"},
-        {"[b]bold[/b]", "[b]bold[/b]"},          // not a colour tag
-        {"[FF00]short", "[FF00]short"},          // too few digits
-        {"[GG0000]bad", "[GG0000]bad"},          // not hexadecimal
-        {"open [FF0000", "open [FF0000"},        // never closed
-        {"[-]stray pop", "stray pop"},
-        {"", ""},
+        {"[7AE52CFF]+10[-] coins", "+10 coins"}, {"[FF0000]red[-][00FF00]green", "redgreen"},
+        {"[b]bold[/b]", "[b]bold[/b]"},    // not a colour tag
+        {"[FF00]short", "[FF00]short"},    // too few digits
+        {"[GG0000]bad", "[GG0000]bad"},    // not hexadecimal
+        {"open [FF0000", "open [FF0000"},  // never closed
+        {"[-]stray pop", "stray pop"},           {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(ui::StripMarkup(c.text), c.plain) << c.text;
 }

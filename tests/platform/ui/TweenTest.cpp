@@ -11,7 +11,7 @@ using namespace ui::tween;
 
 // Drives the default manager from a hand-stepped clock.
 class TweenLibrary : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TweenManager::Default().KillAll();
         TweenManager::Default().SetClock([this] { return TweenManager::Now{scaled, unscaled}; });
@@ -39,8 +39,9 @@ TEST(Ease, EndsAreFixedAndKnownMidpoints) {
         Ease ease;
         float t, v;
     };
-    for (Case c : {Case{Ease::Linear, 0.3f, 0.3f}, Case{Ease::InOutSine, 0.5f, 0.5f}, Case{Ease::OutQuad, 0.5f, 0.75f},
-                   Case{Ease::InQuad, 0.5f, 0.25f}, Case{Ease::InOutCubic, 0.25f, 0.0625f}})
+    for (Case c :
+         {Case{Ease::Linear, 0.3f, 0.3f}, Case{Ease::InOutSine, 0.5f, 0.5f}, Case{Ease::OutQuad, 0.5f, 0.75f},
+          Case{Ease::InQuad, 0.5f, 0.25f}, Case{Ease::InOutCubic, 0.25f, 0.0625f}})
         EXPECT_NEAR(Evaluate(c.ease, c.t), c.v, 1e-5) << EaseName(c.ease);
 }
 
@@ -85,7 +86,10 @@ TEST_F(TweenLibrary, KillOfATargetWithAndWithoutCompleting) {
     int owner = 0, other = 0;
     float a = 0, b = 0;
     int doneA = 0, doneB = 0;
-    To([&] { return a; }, [&](float v) { a = v; }, 1, 1)->SetEase(Ease::Linear).SetTarget(&owner).OnComplete([&] { ++doneA; });
+    To([&] { return a; }, [&](float v) { a = v; }, 1, 1)
+        ->SetEase(Ease::Linear)
+        .SetTarget(&owner)
+        .OnComplete([&] { ++doneA; });
     auto seq = NewSequence();
     seq->Append(To([&] { return b; }, [&](float v) { b = v; }, 1, 3));
     seq->SetTarget(&other).OnComplete([&] { ++doneB; });
@@ -143,7 +147,9 @@ TEST_F(TweenLibrary, AGoneTargetStopsItsTweenSilently) {
     bool alive = true;
     float v = 0;
     int done = 0;
-    To([&] { return v; }, [&](float x) { v = x; }, 1, 1)->SetAlive([&] { return alive; }).OnComplete([&] { ++done; });
+    To([&] { return v; }, [&](float x) { v = x; }, 1, 1)->SetAlive([&] { return alive; }).OnComplete([&] {
+        ++done;
+    });
     Step(0.5);
     alive = false;
     float held = v;

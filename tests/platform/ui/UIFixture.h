@@ -12,7 +12,7 @@
 namespace uitest {
 
 class UIWorld : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Input::Reset();
         engine::Screen::Reset();  // 1280 x 720
@@ -47,7 +47,8 @@ protected:
     engine::Vector2 Screen(float x, float y) const { return root->LayoutToScreen({x, y}); }
 
     // A child object under `parent` (the root by default) at a layout position.
-    engine::GameObject* Make(const std::string& name, engine::Vector3 position = {}, engine::Transform* parent = nullptr) {
+    engine::GameObject* Make(const std::string& name, engine::Vector3 position = {},
+                             engine::Transform* parent = nullptr) {
         engine::GameObject* go = engine::GameObject::Create(name);
         go->GetTransform()->SetParent(parent ? parent : root->GetTransform(), false);
         go->GetTransform()->SetLocalPosition(position);

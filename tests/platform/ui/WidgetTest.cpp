@@ -30,7 +30,7 @@ struct ClickReceiver : engine::Behaviour {
 ENGINE_COMPONENT(ClickReceiver)
 
 class Widgets : public UIWorld {
-protected:
+  protected:
     UIButton* MakeButton(const std::string& name, int depth, Vector3 pos = {}) {
         GameObject* go = Make(name, pos);
         auto* w = go->AddComponent<UISprite>();
@@ -47,7 +47,8 @@ TEST_F(Widgets, ClickReachesOnlyTheTopMostButtonWithItsSenderReadable) {
     UIButton* front = MakeButton("Front", 5, {50, 0, 0});
     std::vector<std::string> seen;
     for (UIButton* b : {back, front})
-        b->clickCallbacks.Add([&] { seen.push_back(UIButton::Current()->Name() + "/" + UIEvents::CurrentObject()->Name()); });
+        b->clickCallbacks.Add(
+            [&] { seen.push_back(UIButton::Current()->Name() + "/" + UIEvents::CurrentObject()->Name()); });
     auto* receiver = Make("Handlers")->AddComponent<ClickReceiver>();
     front->onClick.push_back({receiver->GetGameObject(), "Clicked"});
 
@@ -345,7 +346,8 @@ TEST_F(Widgets, GridRepositionsActiveChildrenInOrderAndScrollViewStaysInBounds) 
         int row;
         float x, y;
     };
-    for (Expect e : {Expect{0, 0, 0}, Expect{2, 100, 0}, Expect{3, 0, -100}, Expect{4, 100, -100}, Expect{5, 0, -200}}) {
+    for (Expect e :
+         {Expect{0, 0, 0}, Expect{2, 100, 0}, Expect{3, 0, -100}, Expect{4, 100, -100}, Expect{5, 0, -200}}) {
         EXPECT_FLOAT_EQ(rows[e.row]->GetTransform()->LocalPosition().x, e.x) << e.row;
         EXPECT_FLOAT_EQ(rows[e.row]->GetTransform()->LocalPosition().y, e.y) << e.row;
     }
@@ -426,7 +428,8 @@ TEST_F(Widgets, EnergyBarFollowsItsTargetThroughTheCamera) {
     // Off to the right: where it lands depends on the camera's field of view (60 degrees by default).
     target->GetTransform()->SetPosition({10, 0, 10});
     Step();
-    EXPECT_NEAR(barGo->GetTransform()->LocalPosition().x, 640 / (std::tan(engine::Mathf::Deg2Rad * 30) * 1280.0f / 720), 1e-2);
+    EXPECT_NEAR(barGo->GetTransform()->LocalPosition().x,
+                640 / (std::tan(engine::Mathf::Deg2Rad * 30) * 1280.0f / 720), 1e-2);
     cam->AddComponent<Lens>();
     Step();
     EXPECT_NEAR(barGo->GetTransform()->LocalPosition().x, 360, 1e-2);
