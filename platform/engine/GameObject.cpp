@@ -58,7 +58,8 @@ void Component::SetEnabled(bool enabled) {
     if (!HasEnabledFlag() || enabled_ == enabled || destroyed_) return;
     enabled_ = enabled;
     Runtime::Impl* rt = CurrentImpl();
-    if (!rt || !go_ || !go_->activeInHierarchy_) return;
+    // Not yet created (its object is being switched on right now): the creation step looks at the flag.
+    if (!rt || !go_ || !go_->activeInHierarchy_ || !awoken_) return;
     if (enabled && !live_)
         rt->GoLive(this);
     else if (!enabled && live_)
@@ -174,7 +175,7 @@ void Behaviour::Invoke(const std::string& method, float delay) {
         return;
     }
     if (!extra_) extra_ = std::make_unique<Extra>();
-    auto* e = new detail::InvokeEntry{this, method, rt->elapsed + delay, 0, false, false};
+    auto* e = new detail::InvokeEntry{this, method, rt->Now() + delay, 0, false, false};
     rt->invokes.push_back(e);
     extra_->invokes.push_back(e);
 }
@@ -191,7 +192,7 @@ void Behaviour::InvokeRepeating(const std::string& method, float delay, float ra
         return;
     }
     if (!extra_) extra_ = std::make_unique<Extra>();
-    auto* e = new detail::InvokeEntry{this, method, rt->elapsed + delay, rate, true, false};
+    auto* e = new detail::InvokeEntry{this, method, rt->Now() + delay, rate, true, false};
     rt->invokes.push_back(e);
     extra_->invokes.push_back(e);
 }

@@ -76,6 +76,24 @@ TEST_F(Lifecycle, CreationStepRunsInsideSetActiveAndAddComponent) {
     EXPECT_EQ(Take(), (Events{"a.OnDisable", "a.OnEnable"}));  // the creation step runs once
 }
 
+TEST_F(Lifecycle, EnablingALaterComponentFromAwakeKeepsItsCreationStepFirst) {
+    struct Enabler : Quiet {
+        Quiet* other = nullptr;
+        void Awake() override {
+            Quiet::Awake();
+            other->SetEnabled(true);
+        }
+    };
+    GameObject* go = GameObject::Create("A");
+    go->SetActive(false);
+    auto* e = Make<Enabler>(go, "e");
+    auto* later = Make(go, "later");
+    later->SetEnabled(false);
+    e->other = later;
+    go->SetActive(true);
+    EXPECT_EQ(Take(), (Events{"e.Awake", "e.OnEnable", "later.Awake", "later.OnEnable"}));
+}
+
 TEST_F(Lifecycle, EnableDisableFireOnlyOnRealChanges) {
     GameObject* parent = GameObject::Create("P");
     GameObject* child = GameObject::Create("C");
