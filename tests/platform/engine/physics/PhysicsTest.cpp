@@ -419,6 +419,48 @@ TEST_F(World, HingeHoldsABodyToTheWorld) {
   (void)rb;
 }
 
+TEST_F(World, RagdollBonesFollowTheAnimationUntilTheyFallTogether) {
+  Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject* hips = Box("hips", {0, 1.5f, 0}, {0.4f, 0.3f, 0.3f}, Layer("Ragdoll"));
+  GameObject* spine = Box("spine", {0, 2.0f, 0}, {0.4f, 0.5f, 0.3f}, Layer("Ragdoll"));
+  spine->GetTransform()->SetParent(hips->GetTransform());
+  auto* hipsBody = hips->AddComponent<Rigidbody>();
+  auto* spineBody = spine->AddComponent<Rigidbody>();
+  for (Rigidbody* b : {hipsBody, spineBody}) b->SetIsKinematic(true), b->SetUseGravity(false);
+  auto* joint = spine->AddComponent<ConeTwistJoint>();
+  joint->SetConnectedBody(hipsBody);
+  joint->SetAnchor({0, -0.25f, 0});
+  joint->SetAxis({0, 1, 0});
+  joint->SetLimits(30, 30, 10);
+
+  // Animated: the bodies stand where the bones are put, whatever gravity says.
+  hips->GetTransform()->SetPosition({1, 1.5f, 0});
+  Steps(10);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({1, 5, 0}, Vector3::Down(), &hit));
+  EXPECT_EQ(hit.GetGameObject(), spine);
+  EXPECT_NEAR(hit.point.y, 2.25f, 0.01f);
+  EXPECT_TRUE(joint->IsBuilt());
+
+  // Death: dynamic with gravity; the bones fall to the floor and stay joined.
+  for (Rigidbody* b : {hipsBody, spineBody}) b->SetIsKinematic(false), b->SetUseGravity(true);
+  Steps(150);
+  const Vector3 h = hips->GetTransform()->Position(), sp = spine->GetTransform()->Position();
+  EXPECT_LT(h.y, 0.6f);
+  EXPECT_LT(sp.y, 0.8f);
+  EXPECT_NEAR(Vector3::Distance(h, sp), 0.5f, 0.15f);  // as far apart as they were built
+
+  // Reset: kinematic again, back under the animation.
+  for (Rigidbody* b : {hipsBody, spineBody}) b->SetIsKinematic(true), b->SetUseGravity(false);
+  hips->GetTransform()->SetPositionAndRotation({-2, 1.5f, 0}, Quaternion::Identity());
+  spine->GetTransform()->SetLocalPosition({0, 0.5f, 0});
+  spine->GetTransform()->SetLocalRotation(Quaternion::Identity());
+  Steps(5);
+  ASSERT_TRUE(Physics::Raycast({-2, 5, 0}, Vector3::Down(), &hit));
+  EXPECT_EQ(hit.GetGameObject(), spine);
+  EXPECT_NEAR(hit.point.y, 2.25f, 0.01f);
+}
+
 TEST_F(World, LayerTableReadsContentAndRejectsBadFiles) {
   EXPECT_EQ(LayerMask::NameToLayer("NoRaycast"), 2);
   EXPECT_EQ(LayerMask::LayerToName(13), "SinglePlayer");
