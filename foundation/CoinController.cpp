@@ -1,0 +1,98 @@
+#include "foundation/CoinController.h"
+
+#include <string>
+
+#include "foundation/SaveManager.h"
+#include "foundation/SoundController.h"
+
+void CoinController::Describe(engine::TypeBuilder& t) {
+    using C = CoinController;
+    t.Field("totalCoinText", &C::totalCoinText);
+    t.Field("totalGemText", &C::totalGemText);
+    t.Field("odulEffectSprite", &C::odulEffectSprite);
+    t.Field("odulEffectSpriteGem", &C::odulEffectSpriteGem);
+    t.Field("cashGO", &C::cashGO);
+    t.Field("cash", &C::cash);
+    t.Field("goldGO", &C::goldGO);
+    t.Field("gold", &C::gold);
+    t.Method("AddCoin", &C::AddCoin);
+    t.Method("AddGold", &C::AddGold);
+    t.Method("DecreaseCoin", &C::DecreaseCoin);
+    t.Method("DecreaseGold", &C::DecreaseGold);
+}
+
+void CoinController::Start() {
+    totalGold = SM::Profile()->TotalGold();
+    if (totalGemText) totalGemText->SetText(std::to_string(totalGold));
+}
+
+void CoinController::PlayBurst(engine::GameObject* go, engine::ParticleSystem* ps) {
+    if (go) go->SetActive(true);
+    if (!ps) return;
+    ps->Stop(true, true);
+    ps->Play();
+}
+
+void CoinController::PlayCashParticle() { PlayBurst(cashGO.get(), cash.get()); }
+void CoinController::PlayGoldParticle() { PlayBurst(goldGO.get(), gold.get()); }
+
+void CoinController::AddCoin(int gelenCoin) {
+    PlayCashParticle();
+    totalCoin = SM::Profile()->TotalCoin();
+    StartCoroutine(CoinLabel(totalCoin + gelenCoin));
+    totalCoin += gelenCoin;
+    SM::Profile()->SetTotalCoin(totalCoin);
+    StartCoroutine(Blink(true));
+}
+
+void CoinController::AddGold(int gelenGem) {
+    PlayGoldParticle();
+    totalGold = SM::Profile()->TotalGold() + gelenGem;
+    SM::Profile()->SetTotalGold(totalGold);
+    if (totalGemText) totalGemText->SetText(std::to_string(totalGold));
+    StartCoroutine(Blink(false));
+}
+
+void CoinController::DecreaseCoin(int gelenCoin) {
+    totalCoin = SM::Profile()->TotalCoin() - gelenCoin;
+    SM::Profile()->SetTotalCoin(totalCoin);
+    if (totalCoinText) totalCoinText->SetText(std::to_string(totalCoin));
+}
+
+void CoinController::DecreaseGold(int gidenGold) {
+    totalGold = SM::Profile()->TotalGold() - gidenGold;
+    SM::Profile()->SetTotalGold(totalGold);
+    if (totalGemText) totalGemText->SetText(std::to_string(totalGold));
+}
+
+int CoinController::GetCoin() {
+    totalCoin = SM::Profile()->TotalCoin();
+    return totalCoin;
+}
+
+int CoinController::GetGold() {
+    totalGold = SM::Profile()->TotalGold();
+    return totalGold;
+}
+
+engine::Routine CoinController::CoinLabel(int shown) {
+    if (totalCoinText) totalCoinText->SetText(std::to_string(shown));
+    co_await engine::WaitForSeconds(0.06f);
+}
+
+engine::Routine CoinController::Blink(bool coins) {
+    for (int cycle = 0; cycle < 26; ++cycle) {
+        co_await engine::WaitForSeconds(0.025f);
+        ui::UISprite* sprite = coins ? odulEffectSprite.get() : odulEffectSpriteGem.get();
+        if (sprite) sprite->SetEnabled(true);
+        if (SoundController* hub = SoundController::Static.get()) {
+            if (coins)
+                hub->PlayGem();
+            else
+                hub->PlayOdul();
+        }
+        co_await engine::WaitForSeconds(0.025f);
+        sprite = coins ? odulEffectSprite.get() : odulEffectSpriteGem.get();
+        if (sprite) sprite->SetEnabled(false);
+    }
+}
