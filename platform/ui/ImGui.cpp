@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Log.h"
 #include "platform/ui/TextMetrics.h"
 
 namespace ui::imgui {
@@ -466,8 +467,11 @@ void BeginGroup(bool horizontal, const GUIStyle* style, const Options& options) 
 void EndGroup(bool horizontal) {
     Context& c = Ctx();
     if (c.groups.empty() || c.groups.back()->windowDepth != c.windows.size() || c.groups.back()->scroll ||
-        c.groups.back()->horizontal != horizontal)
-        return;  // unbalanced call: ignored
+        c.groups.back()->horizontal != horizontal) {
+        engine::LogError(horizontal ? "GUILayout.EndHorizontal without a matching BeginHorizontal"
+                                    : "GUILayout.EndVertical without a matching BeginVertical");
+        return;
+    }
     std::unique_ptr<Context::Group> g = std::move(c.groups.back());
     c.groups.pop_back();
     float w = std::max(g->widthKnown ? g->rect.width : 0.0f,
@@ -499,7 +503,14 @@ engine::Rect Window(int id, engine::Rect rect, const std::function<void(int)>& f
     cmd.depth = c.depth;
     c.windows.push_back({id, {rect.x, rect.y}, rect, c.depth, st.padding});
     if (fn) fn(id);
-    while (!c.groups.empty() && c.groups.back()->windowDepth == c.windows.size()) c.groups.pop_back();
+    // The root group stays; anything else left open is an unbalanced Begin.
+    std::size_t open = 0;
+    while (!c.groups.empty() && c.groups.back()->windowDepth == c.windows.size()) {
+        open += c.groups.size() > 1 && c.groups[c.groups.size() - 2]->windowDepth == c.windows.size();
+        c.groups.pop_back();
+    }
+    if (open > 0)
+        engine::LogError("GUILayout: a group or scroll view was left open in window " + std::to_string(id));
     c.offsets = std::move(savedOffsets);
     c.windows.pop_back();
     return rect;
@@ -653,8 +664,10 @@ engine::Vector2 BeginScrollView(engine::Vector2 scroll, bool alwaysShowHorizonta
 
 void EndScrollView() {
     Context& c = Ctx();
-    if (c.groups.empty() || !c.groups.back()->scroll || c.groups.back()->windowDepth != c.windows.size())
+    if (c.groups.empty() || !c.groups.back()->scroll || c.groups.back()->windowDepth != c.windows.size()) {
+        engine::LogError("GUILayout.EndScrollView without a matching BeginScrollView");
         return;
+    }
     std::unique_ptr<Context::Group> g = std::move(c.groups.back());
     c.groups.pop_back();
     c.scrollContent[g->scrollId] = {g->contentW, g->contentH};

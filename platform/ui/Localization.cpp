@@ -82,6 +82,11 @@ bool Localization::SetLanguage(std::string_view name) {
 }
 
 std::string Localization::Get(std::string_view key) {
+    // Before any choice the first language, English, is in use.
+    if (language_.empty() && !triedDefault_) {
+        triedDefault_ = true;
+        SetLanguage(kDefaultLanguage);
+    }
     auto t = tables_.find(language_);
     if (t != tables_.end()) {
         auto e = t->second.find(std::string(key));
@@ -117,6 +122,7 @@ void Localization::RemoveListener(int id) {
 }
 
 void Localization::Reset() {
+    triedDefault_ = false;
     language_.clear();
     tables_.clear();
     reportedMissing_.clear();

@@ -23,7 +23,10 @@ class Localization {
     bool SetLanguage(std::string_view name);
     const std::string& Language() const { return language_; }
 
-    // The text of `key` in the current language; the key itself when missing (logged once per key).
+    static constexpr const char* kDefaultLanguage = "English";
+
+    // The text of `key` in the current language (English until another is chosen); the key itself when
+    // missing (logged once per key).
     std::string Get(std::string_view key);
     bool Has(std::string_view key) const;
 
@@ -45,6 +48,7 @@ class Localization {
     std::set<std::string, std::less<>> reportedMissing_;
     std::map<int, std::function<void()>> listeners_;
     int nextListener_ = 1;
+    bool triedDefault_ = false;
 };
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine/Log.h"
 #include "platform/ui/ImGui.h"
 
 namespace {
@@ -176,6 +177,26 @@ TEST_F(ImmediateMode, LayoutRowsOfBoxesInAScrollViewWithBothBars) {
     ASSERT_TRUE(Context::Default().PressButton("Buy", 4));
     Frame(draw);
     EXPECT_GE(bought, 1);
+}
+
+TEST_F(ImmediateMode, UnbalancedLayoutCallsAreReportedAndDoNoHarm) {
+    engine::LogCapture log;
+    Frame([] {
+        GUILayout::EndVertical();
+        GUI::Window(
+            4, Rect(0, 0, 100, 100),
+            [](int) {
+                GUILayout::BeginHorizontal();
+                GUILayout::Label("left open");
+            },
+            "");
+        GUILayout::EndScrollView();
+        GUILayout::Label("after");
+    });
+    EXPECT_EQ(log.Count("EndVertical"), 1);
+    EXPECT_EQ(log.Count("left open in window 4"), 1);
+    EXPECT_EQ(log.Count("EndScrollView"), 1);
+    EXPECT_EQ(Last().Find(ControlKind::Label, "after")->rect.y, 0);  // outside the window, from the top
 }
 
 TEST(GUIStyle, CopiesAreIndependentAndMeasureWithTheirFontSize) {

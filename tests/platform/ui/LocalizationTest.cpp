@@ -46,6 +46,12 @@ TEST_F(LocalizationFiles, LanguageByNameAndMissingKeysFallBackToTheKeyLoggedOnce
     EXPECT_EQ(log.Count("No such key"), 1);
 }
 
+TEST_F(LocalizationFiles, EnglishIsInUseUntilALanguageIsChosen) {
+    Write("English.json", R"({"Play": "Play now"})");
+    EXPECT_EQ(loc.Get("Play"), "Play now");
+    EXPECT_EQ(loc.Language(), "English");
+}
+
 TEST_F(LocalizationFiles, UnusableLanguagesAreRefusedAndTheCurrentOneStays) {
     ASSERT_TRUE(loc.SetLanguage("English"));
     engine::LogCapture log;
