@@ -360,7 +360,18 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::UpdateTriggers() {
   for (auto& [key, contact] : contacts_) contact.seen = false;
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered, stayed, exited;
-  auto hasMover = [](const Collider* c) { return c->AttachedRigidbody() || c->Proxy().controller; };
+  // A collider moves with a rigid body or a controller on its object or above it.
+  auto hasMover = [](const Collider* c) {
+    if (c->AttachedRigidbody() || c->Proxy().controller) return true;
+    for (const Transform* t = c->GetTransform(); t; t = t->Parent()) {
+      const GameObject* go = t->GetGameObject();
+      for (const auto& comp : go->Components())
+        if ((dynamic_cast<const Rigidbody*>(comp.get()) || dynamic_cast<const CharacterController*>(comp.get())) &&
+            comp->IsActiveAndEnabled())
+          return true;
+    }
+    return false;
+  };
   for (Collider* t : std::vector<Collider*>(colliders_)) {
     if (!t->IsTrigger() || !t->InWorld()) continue;
     btCollisionObject* self = t->BulletObject();
@@ -369,7 +380,7 @@ void PhysicsWorld::UpdateTriggers() {
     world_->contactTest(self, cb);
     for (auto& [object, index] : cb.found) {
       Collider* other = ColliderOf(object, index);
-      if (!other || other == t) continue;
+      if (!other || other == t || other->GetGameObject() == t->GetGameObject()) continue;
       if (!hasMover(t) && !hasMover(other)) continue;
       if (t->AttachedRigidbody() && t->AttachedRigidbody() == other->AttachedRigidbody()) continue;
       const uint64_t ka = t->proxy_.order, kb = other->proxy_.order;

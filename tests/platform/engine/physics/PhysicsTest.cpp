@@ -221,6 +221,20 @@ TEST_F(World, TriggersReportEnterStayAndExitToBothSides) {
   EXPECT_EQ(PhysicsWorld::Current().ContactCount(), 0u);
 }
 
+TEST_F(World, TriggersCarriedByAMovingObjectMeetOtherTriggers) {
+  // A sight trigger on a child of the player (who moves by a controller) meets a monster's "eyes" trigger.
+  GameObject* player = GameObject::Create("player");
+  player->AddComponent<CharacterController>()->SetCenter({0, 1, 0});
+  GameObject* sight = Box("sight", {0, 1, 3.5f}, {1, 1, 4}, 0, true);
+  sight->GetTransform()->SetParent(player->GetTransform());
+  auto* log = sight->AddComponent<TriggerLog>();
+  Ball("eyes", {0, 1.5f, 2.5f}, 0.2f)->GetComponent<SphereCollider>()->SetIsTrigger(true);
+  Ball("rock", {0, 1.5f, 4.5f}, 0.2f);
+  Steps(1);
+  EXPECT_EQ(log->events, (std::vector<std::string>{"enter eyes", "enter rock"}));
+  (void)player;
+}
+
 TEST_F(World, ControllerFiresStaticTriggers) {
   Box("floor", {0, -0.5f, 0}, {20, 1, 20});
   GameObject* ladder = Box("ladder", {0, 1, 3}, {2, 2, 1}, 0, true);
