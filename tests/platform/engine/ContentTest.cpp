@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "tests/platform/engine/EngineTestSupport.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -113,7 +114,7 @@ protected:
         std::ofstream(root / rel) << text;
     }
     fs::path root = MakeRoot();
-    Runtime rt{RuntimeOptions{.contentRoot = root, .memoryPrefs = true}};
+    Runtime rt{TestOptions(root)};
 };
 
 TEST_F(Content, TemplatesLoadEveryFieldKind) {

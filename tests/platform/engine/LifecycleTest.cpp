@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "tests/platform/engine/EngineTestSupport.h"
 
 using namespace engine;
 
@@ -54,7 +55,7 @@ protected:
         return c;
     }
     Events events;
-    Runtime rt{RuntimeOptions{.memoryPrefs = true}};
+    Runtime rt{TestOptions()};
 };
 
 TEST_F(Lifecycle, CreationStepRunsInsideSetActiveAndAddComponent) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/engine/Engine.h"
+#include "tests/platform/engine/EngineTestSupport.h"
 
 using namespace engine;
 
@@ -133,7 +134,7 @@ TEST(Math, QuaternionOperations) {
 }
 
 TEST(Math, MatricesAgreeWithTransforms) {
-    Runtime rt{RuntimeOptions{.memoryPrefs = true}};
+    Runtime rt{TestOptions()};
     GameObject* p = GameObject::Create("P");
     GameObject* c = GameObject::Create("C");
     c->GetTransform()->SetParent(p->GetTransform());

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
+#include "tests/platform/engine/EngineTestSupport.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -30,7 +31,7 @@ protected:
         fs::remove_all(dir, ec);
     }
     fs::path dir = MakeDir();
-    Runtime rt{RuntimeOptions{.dataPath = dir}};
+    Runtime rt{TestOptions({}, dir)};
 };
 
 TEST_F(DataFolder, ReadsWithTheWrongTypeFindNothing) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "tests/platform/engine/EngineTestSupport.h"
 
 using namespace engine;
 
@@ -33,7 +34,7 @@ protected:
         go = GameObject::Create("Host");
         host = go->AddComponent<Host>();
     }
-    Runtime rt{RuntimeOptions{.memoryPrefs = true}};
+    Runtime rt{TestOptions()};
     GameObject* go;
     Host* host;
 };
@@ -113,7 +114,7 @@ TEST_F(Routines, WaitsResumeOnTheFirstFrameAtOrAfterTheirDeadline) {
          {"inner@0", "after@0"}},
     };
     for (auto& c : cases) {
-        Runtime fresh{RuntimeOptions{.memoryPrefs = true}};
+        Runtime fresh{TestOptions()};
         auto* h = GameObject::Create("H")->AddComponent<Host>();
         flag = false;
         h->StartCoroutine(h->Waits(c.body));
