@@ -178,6 +178,31 @@ TEST_F(CanvasWorld, ShortcutTweensKillWithoutCompletingAndStopWhenTheTargetGoes)
     EXPECT_NEAR(volume, 0.5f, 1e-4);
 }
 
+TEST_F(CanvasWorld, ToastSequenceRunsOnTheEngineClock) {
+    Image* toast = MakeImage("Toast", {640, 357}, {300, 60});
+    auto* group = toast->GetGameObject()->AddComponent<CanvasGroup>();
+    group->alpha = 0;
+    auto* rt = toast->Rect();
+    rt->SetAnchoredY(357);
+    bool closed = false;
+    auto seq = tween::NewSequence();
+    seq->Append(tween::AnchorPosY(rt, 438, 0.35f)).Join(tween::Fade(group, 1, 0.45f));
+    seq->AppendInterval(2);
+    seq->Append(tween::AnchorPosY(rt, 551, 0.23f)).Join(tween::Fade(group, 0, 0.13f));
+    seq->OnComplete([&] { closed = true; });
+    for (int i = 0; i < 10; ++i) Step(0.25);  // 2.5 s
+    EXPECT_FALSE(closed);
+    EXPECT_GT(rt->AnchoredY(), 438);
+    engine::Time::SetScale(0);  // scaled time stands still, and so does the toast
+    Step(0.25);
+    EXPECT_FALSE(closed);
+    engine::Time::SetScale(1);
+    Step(0.25);  // 2.75 s
+    EXPECT_TRUE(closed);
+    EXPECT_FLOAT_EQ(rt->AnchoredY(), 551);
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+}
+
 // A component drawing a window in the immediate-mode pass.
 struct LegacyWindow : engine::Behaviour {
     int pressed = 0;
