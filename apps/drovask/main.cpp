@@ -47,7 +47,6 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    int code = 0;
     {
         engine::RuntimeOptions options;
         options.contentRoot = contentDir;
@@ -77,5 +76,5 @@ int main(int argc, char** argv) {
         rt.SendApplicationQuit();
         engine::Log(g_stop ? "Drovask stopped by a signal" : "Drovask finished");
     }
-    return code;
+    return 0;
 }
