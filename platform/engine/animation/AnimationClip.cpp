@@ -133,6 +133,14 @@ void AnimationClip::AddEvent(AnimationEvent e) {
   events_.insert(at, std::move(e));
 }
 
+void AnimationClip::SampleAnimation(GameObject* root, float time) const {
+  if (!root) return;
+  PoseBlender blender;
+  blender.Add(*this, WrapTime(time, wrapMode == WrapMode::Default ? WrapMode::ClampForever : wrapMode), 1.0f,
+              root->GetTransform());
+  blender.Apply();
+}
+
 float AnimationClip::WrapTime(float time, WrapMode mode) const {
   if (mode == WrapMode::Default) mode = wrapMode;
   if (length <= 0) return 0;

@@ -56,6 +56,9 @@ class AnimationClip : public Asset {
   void AddEvent(AnimationEvent e);
   void ClearEvents() { events_.clear(); }
 
+  // Writes the clip's pose at `time` onto the bones below `root` at once (no player needed).
+  void SampleAnimation(GameObject* root, float time) const;
+
   // Local time inside the clip for a running time under a wrap mode.
   float WrapTime(float time, WrapMode mode) const;
 

@@ -161,6 +161,9 @@ TEST_F(AnimationTest, MixingLayersCrossFadeSpeedAndSampling) {
   s->SetNormalizedTime(0.25f);
   anim->Sample();
   EXPECT_NEAR(m.chest->LocalPosition().y, 1.0f, 1e-4f);
+  walk->SampleAnimation(m.root, 0);  // a clip alone, without the player
+  EXPECT_NEAR(m.chest->LocalPosition().y, 2.0f, 1e-4f);
+  EXPECT_NEAR(m.leg->LocalEulerAngles().x, 30.0f, 0.1f);
 }
 
 // ---- animator ----
