@@ -1,6 +1,7 @@
 #include "platform/engine/navigation/Navigation.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/engine/Application.h"
@@ -116,11 +117,18 @@ void NavigationWorld::Bake() {
     cache = (Application::PersistentDataPath() / "navmesh" / (safe + ".navmesh")).string();
   }
   lastError_.clear();
+  const auto started = std::chrono::steady_clock::now();
   mesh_ = NavMeshData::LoadOrBuild(cache, geometry, settings, &lastRebuilt_, &lastError_);
   if (!mesh_) {
     LogError("Navigation: " + lastError_);
     return;
   }
+  if (lastRebuilt_) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    Log("Navigation: baked the mesh of " + name + " (" + std::to_string(geometry.TriangleCount()) + " triangles, " +
+        std::to_string(mesh_->PolygonCount()) + " polygons) in " + std::to_string(ms.count()) + " ms");
+  }
+  if (!lastError_.empty()) LogWarning("Navigation: " + lastError_);
   crowd_ = std::make_unique<NavCrowd>(*mesh_, kMaxAgents, std::max(settings.agentRadius * 4, 2.0f));
 }
 
@@ -254,9 +262,9 @@ bool NavMeshAgent::EnsureInCrowd() {
 }
 
 void NavMeshAgent::OnEnable() {
+  // Joins the crowd on its first frame (or first request), once the scene's geometry is all there.
   world_ = &NavigationWorld::Current();
   world_->AddAgent(this);
-  EnsureInCrowd();
 }
 
 void NavMeshAgent::OnDisable() {

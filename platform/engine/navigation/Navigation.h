@@ -106,6 +106,7 @@ class NavMeshAgent : public Behaviour {
   void ResetPath();
   // Moves the agent to a point at once (snapped to the mesh); false when no mesh point is near.
   bool Warp(Vector3 position);
+  // Whether the agent has joined the crowd on a mesh (from its first frame or request on).
   bool IsOnNavMesh() const;
 
   float Speed() const { return speed_; }

@@ -54,6 +54,8 @@ TEST_F(Navigation, AgentFindsAPathAroundTheWallAndStopsShortOfTheGoal) {
   agent->SetSpeed(6);
   agent->SetAcceleration(20);
   agent->SetStoppingDistance(1.0f);
+  EXPECT_FALSE(agent->IsOnNavMesh());  // joins on its first frame
+  rt_.Step(0.02);
   ASSERT_TRUE(agent->IsOnNavMesh()) << NavigationWorld::Current().LastError();
 
   ASSERT_TRUE(agent->SetDestination({-5, 0, 5}));
