@@ -78,6 +78,7 @@ std::unique_ptr<httplib::Client> NewClient(const Origin& o, const HttpRequest& r
     cli->set_url_encode(false);
     cli->set_keep_alive(true);
     cli->set_follow_location(false);
+    cli->set_tcp_nodelay(true);
     if (o.schemeHostPort.rfind("https://", 0) == 0) {
         if (!r.caFile.empty()) cli->set_ca_cert_path(r.caFile);
         cli->enable_server_certificate_verification(r.verifyTls);

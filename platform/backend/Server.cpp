@@ -1,6 +1,7 @@
 #include "platform/backend/Server.h"
 
 #include <httplib.h>
+#include <sched.h>
 #include <sodium.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/backend/Errors.h"
 #include "platform/backend/ServerUtil.h"
@@ -142,6 +144,13 @@ struct EndpointStats {
 };
 constexpr std::array<double, 7> kBucketBounds = {0.001, 0.005, 0.01, 0.05, 0.1, 0.5, 1.0};
 
+// Cores this process may run on (its affinity), at least one.
+int UsableCores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 const char* Reason(int status) {
     switch (status) {
         case 400: return "Bad Request";
@@ -176,6 +185,31 @@ struct Server::Impl {
     ticket::Key ticketKey{};
     ticket::Key socialSecret{};
     std::string dummyHash;  // verified against for unknown user names, so both paths cost the same
+
+    // Argon2id runs at most one per core at a time: more only costs memory (64 MiB each).
+    std::mutex hashMutex;
+    std::condition_variable hashCv;
+    int hashSlots = UsableCores();
+
+    template <class F>
+    auto Hashing(F fn) {
+        {
+            std::unique_lock lock(hashMutex);
+            hashCv.wait(lock, [&] { return hashSlots > 0; });
+            --hashSlots;
+        }
+        struct Release {
+            Impl* m;
+            ~Release() {
+                {
+                    std::lock_guard lock(m->hashMutex);
+                    ++m->hashSlots;
+                }
+                m->hashCv.notify_one();
+            }
+        } release{this};
+        return fn();
+    }
 
     std::mutex metricsMutex;
     std::map<std::string, EndpointStats> metrics;
@@ -232,11 +266,11 @@ struct Server::Impl {
         res.set_content(j.dump(), "application/json");
     }
 
-    static void SendData(httplib::Response& res, const ojson& data) {
+    static void SendData(httplib::Response& res, ojson data) {
         ojson j;
         j["code"] = 200;
         j["status"] = "OK";
-        j["data"] = data;
+        j["data"] = std::move(data);
         res.status = 200;
         res.set_content(j.dump(), "application/json");
     }
@@ -263,9 +297,25 @@ struct Server::Impl {
         double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         bool error = !failure.empty() || res.status >= 400;
         Record(endpoint, error, secs);
-        std::string line = req.method + " " + endpoint + " " + std::to_string(res.status) +
-                           (failure.empty() ? "" : " " + failure) + " " + std::to_string(secs * 1000.0) + " ms";
-        LogAt(error && res.status >= 500 ? LogLevel::Warning : LogLevel::Debug, line);
+        LogLevel level = error && res.status >= 500 ? LogLevel::Warning : LogLevel::Debug;
+        if (level >= cfg.logLevel)
+            LogAt(level, req.method + " " + endpoint + " " + std::to_string(res.status) +
+                             (failure.empty() ? "" : " " + failure) + " " + std::to_string(secs * 1000.0) + " ms");
+    }
+
+    // Sessions seen lately, by token hash: (player, expiry, when checked against the database).
+    struct CachedSession {
+        std::string playerId;
+        std::int64_t expiresAt;
+        std::chrono::steady_clock::time_point checked;
+    };
+    std::mutex sessionMutex;
+    std::unordered_map<std::string, CachedSession> sessionCache;
+    static constexpr auto kSessionRecheck = std::chrono::seconds(5);  // a logout elsewhere shows within this
+
+    void ForgetSession(const std::string& hash) {
+        std::lock_guard lock(sessionMutex);
+        sessionCache.erase(hash);
     }
 
     std::string Authenticate(const httplib::Request& req) {
@@ -273,16 +323,33 @@ struct Server::Impl {
         if (token.empty()) Fail(ErrorCode::NotAuthenticated, "missing session token");
         if (token.size() > 200) Fail(ErrorCode::NotAuthenticated, "unknown session token");
         std::string hash = util::HashHex(token);
-        std::vector<DbRow> rows;
-        store->Read([&](DbConn& c) {
-            rows = c.Query("SELECT player_id, expires_at FROM sessions WHERE token_hash = ?", {hash});
-        });
-        if (rows.empty()) Fail(ErrorCode::NotAuthenticated, "unknown session token");
-        if (std::stoll(rows[0][1].value_or("0")) <= Now()) {
+        auto steadyNow = std::chrono::steady_clock::now();
+        std::optional<CachedSession> cached;
+        {
+            std::lock_guard lock(sessionMutex);
+            auto it = sessionCache.find(hash);
+            if (it != sessionCache.end() && steadyNow - it->second.checked < kSessionRecheck) cached = it->second;
+        }
+        if (!cached) {
+            std::vector<DbRow> rows;
+            store->Read([&](DbConn& c) {
+                rows = c.Query("SELECT player_id, expires_at FROM sessions WHERE token_hash = ?", {hash});
+            });
+            if (rows.empty()) {
+                ForgetSession(hash);
+                Fail(ErrorCode::NotAuthenticated, "unknown session token");
+            }
+            cached = CachedSession{*rows[0][0], std::stoll(rows[0][1].value_or("0")), steadyNow};
+            std::lock_guard lock(sessionMutex);
+            if (sessionCache.size() > 100000) sessionCache.clear();
+            sessionCache[hash] = *cached;
+        }
+        if (cached->expiresAt <= Now()) {
+            ForgetSession(hash);
             store->Write([&](DbConn& c) { c.Exec("DELETE FROM sessions WHERE token_hash = ?", {hash}); });
             Fail(ErrorCode::SessionExpired, "the session has expired; log in again");
         }
-        return *rows[0][0];
+        return cached->playerId;
     }
 
     json ParseBody(const httplib::Request& req) {
@@ -342,7 +409,9 @@ struct Server::Impl {
 
     std::string HashPassword(const std::string& password) {
         char out[crypto_pwhash_STRBYTES];
-        if (crypto_pwhash_str(out, password.data(), password.size(), cfg.passwordOpsLimit, cfg.passwordMemLimit) != 0)
+        if (Hashing([&] {
+                return crypto_pwhash_str(out, password.data(), password.size(), cfg.passwordOpsLimit, cfg.passwordMemLimit);
+            }) != 0)
             throw std::runtime_error("password hashing ran out of memory");
         return out;
     }
@@ -456,9 +525,10 @@ struct Server::Impl {
         CheckFailures(addr, cfg.addressSlowAfter, cfg.addressLockAfter, "address");
         bool ok = false;
         if (!rows.empty() && rows[0][1] && password.size() <= 128) {
-            ok = crypto_pwhash_str_verify(rows[0][1]->c_str(), password.data(), password.size()) == 0;
+            ok = Hashing([&] { return crypto_pwhash_str_verify(rows[0][1]->c_str(), password.data(), password.size()); }) == 0;
         } else {
-            if (crypto_pwhash_str_verify(dummyHash.c_str(), password.data(), password.size()) == 0) ok = false;
+            if (Hashing([&] { return crypto_pwhash_str_verify(dummyHash.c_str(), password.data(), password.size()); }) == 0)
+                ok = false;
         }
         if (!ok) {
             store->Write([&](DbConn& c) {
@@ -475,6 +545,7 @@ struct Server::Impl {
 
     ojson Logout(Ctx& ctx) {
         std::string hash = util::HashHex(ctx.req.get_header_value(kTokenHeader));
+        ForgetSession(hash);
         store->Write([&](DbConn& c) { c.Exec("DELETE FROM sessions WHERE token_hash = ?", {hash}); });
         return ojson::object();
     }
@@ -521,7 +592,7 @@ struct Server::Impl {
 
     // ---- player data ---------------------------------------------------------------------------------------
 
-    ojson GetData(Ctx& ctx) {
+    std::string GetData(Ctx& ctx) {
         const json& keys = Member(ctx.body, "keys");
         if (!keys.is_array()) Fail(ErrorCode::InvalidRequest, "keys must be a list of strings");
         if (keys.size() > 100) Fail(ErrorCode::TooManyKeys, "at most 100 keys per read");
@@ -538,31 +609,45 @@ struct Server::Impl {
         store->Read([&](DbConn& c) {
             if (!own) exists = !c.Query("SELECT 1 FROM accounts WHERE player_id = ?", {target}).empty();
             if (!exists || wanted.empty()) return;
-            std::string sql = "SELECT data_key, value, is_public, updated FROM user_data WHERE player_id = ? AND data_key IN (";
-            DbParams params{target};
-            for (std::size_t i = 0; i < wanted.size(); ++i) {
-                sql += i ? ", ?" : "?";
-                params.emplace_back(wanted[i]);
+            std::vector<DbRow> rows;
+            if (wanted.size() > 8) {
+                // Many keys (a whole profile): one scan of the player's rows is cheaper than a long IN list.
+                rows = c.Query("SELECT data_key, value, is_public, updated FROM user_data WHERE player_id = ?", {target});
+            } else {
+                std::string sql =
+                    "SELECT data_key, value, is_public, updated FROM user_data WHERE player_id = ? AND data_key IN (";
+                DbParams params{target};
+                for (std::size_t i = 0; i < wanted.size(); ++i) {
+                    sql += i ? ", ?" : "?";
+                    params.emplace_back(wanted[i]);
+                }
+                sql += ")";
+                rows = c.Query(sql, params);
             }
-            sql += ")";
-            for (auto& row : c.Query(sql, params)) found[*row[0]] = row;
+            std::unordered_set<std::string> asked(wanted.begin(), wanted.end());
+            for (auto& row : rows)
+                if (asked.count(*row[0])) found[*row[0]] = std::move(row);
         });
         if (!exists) Fail(ErrorCode::AccountNotFound, "account not found");
-        ojson data = ojson::object();
+        // Written out directly: this is the busiest answer (a whole profile per login and friend lookup).
+        std::string out = "{\"code\":200,\"status\":\"OK\",\"data\":{\"playerId\":" + json(target).dump() + ",\"data\":{";
+        bool first = true;
         for (auto& k : wanted) {
             auto it = found.find(k);
-            if (it == found.end() || data.contains(k)) continue;
+            if (it == found.end() || it->second.empty()) continue;
             bool isPublic = it->second[2].value_or("0") == "1";
             if (!own && !isPublic) continue;
-            ojson entry;
-            entry["value"] = it->second[1].value_or("");
-            entry["permission"] = isPublic ? "public" : "private";
-            entry["updated"] = std::stoll(it->second[3].value_or("0"));
-            data[k] = entry;
+            if (!first) out += ',';
+            first = false;
+            out += json(k).dump();
+            out += ":{\"value\":";
+            out += json(it->second[1].value_or("")).dump();
+            out += isPublic ? ",\"permission\":\"public\",\"updated\":" : ",\"permission\":\"private\",\"updated\":";
+            out += std::to_string(std::stoll(it->second[3].value_or("0")));
+            out += '}';
+            it->second.clear();  // a key asked for twice is answered once
         }
-        ojson out;
-        out["playerId"] = target;
-        out["data"] = data;
+        out += "}}}";
         return out;
     }
 
@@ -1292,7 +1377,12 @@ struct Server::Impl {
         JsonRoute("/account/logout", true, [this](Ctx& c) { return Logout(c); });
         JsonRoute("/account/display-name", true, [this](Ctx& c) { return SetDisplayName(c); });
         JsonRoute("/account/info", true, [this](Ctx& c) { return AccountInfo(c); });
-        JsonRoute("/data/get", true, [this](Ctx& c) { return GetData(c); });
+        http->Post("/data/get", [this](const httplib::Request& req, httplib::Response& res) {
+            Guard("/data/get", req, res, [&] {
+                Ctx ctx{req, res, ParseBody(req), Authenticate(req)};
+                res.set_content(GetData(ctx), "application/json");
+            });
+        });
         JsonRoute("/data/update", true, [this](Ctx& c) { return UpdateData(c); });
         JsonRoute("/functions/execute", true, [this](Ctx& c) { return Execute(c); });
         JsonRoute("/tickets/room", true, [this](Ctx& c) { return RoomTicket(c); });
@@ -1358,6 +1448,7 @@ bool Server::Start(std::string* error) {
     m.http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     m.http->set_payload_max_length(m.cfg.maxPhotoBytes + 64 * 1024);
     m.http->set_keep_alive_max_count(10000);
+    m.http->set_tcp_nodelay(true);
     m.http->set_read_timeout(std::chrono::seconds(30));
     m.http->set_write_timeout(std::chrono::seconds(30));
     m.Routes();

@@ -161,6 +161,70 @@ void Store::Read(const std::function<void(DbConn&)>& fn) {
 }
 
 void Store::Write(const std::function<void(DbConn&)>& fn) {
+    if (dialect_ != DbDialect::Sqlite) return WriteAlone(fn);
+    WriteJob job{&fn, nullptr, false};
+    std::unique_lock lock(writeMutex_);
+    waiting_.push_back(&job);
+    while (!job.done) {
+        if (writing_) {
+            written_.wait(lock);
+            continue;
+        }
+        // This thread commits for everyone waiting now.
+        writing_ = true;
+        std::vector<WriteJob*> batch;
+        batch.swap(waiting_);
+        lock.unlock();
+        WriteBatch(batch);
+        lock.lock();
+        writing_ = false;
+        for (auto* j : batch) j->done = true;
+        written_.notify_all();
+    }
+    lock.unlock();
+    if (job.error) std::rethrow_exception(job.error);
+}
+
+void Store::WriteBatch(std::vector<WriteJob*>& batch) {
+    auto c = Take();
+    for (int attempt = 0;; ++attempt) {
+        bool open = false;
+        try {
+            c->Exec("BEGIN IMMEDIATE");
+            open = true;
+            for (auto* j : batch) {
+                j->error = nullptr;
+                c->Exec("SAVEPOINT job");
+                try {
+                    (*j->fn)(*c);
+                    c->Exec("RELEASE job");
+                } catch (...) {
+                    j->error = std::current_exception();
+                    c->Exec("ROLLBACK TO job");
+                    c->Exec("RELEASE job");
+                }
+            }
+            c->Exec("COMMIT");
+            break;
+        } catch (const DbError& e) {
+            if (open) {
+                try {
+                    c->Exec("ROLLBACK");
+                } catch (...) {
+                }
+            }
+            if (e.kind == DbError::Kind::Retry && attempt < 8) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2 << attempt));
+                continue;
+            }
+            for (auto* j : batch) j->error = std::current_exception();
+            break;
+        }
+    }
+    Give(std::move(c));
+}
+
+void Store::WriteAlone(const std::function<void(DbConn&)>& fn) {
     auto c = Take();
     const char* begin = dialect_ == DbDialect::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN";
     for (int attempt = 0;; ++attempt) {

@@ -59,15 +59,30 @@ public:
     // A connection for reads (no transaction).
     void Read(const std::function<void(DbConn&)>& fn);
     // One transaction; retried from the start when the database asks for it (busy, deadlock).
+    // On SQLite, writes waiting at the same time share one commit (each in its own savepoint), so one sync
+    // of the file acknowledges them all; a failing write is rolled back alone.
     void Write(const std::function<void(DbConn&)>& fn);
 
     // " FOR UPDATE" on PostgreSQL (row locks in a write), "" on SQLite (writes are serialised already).
     const char* ForUpdate() const { return dialect_ == DbDialect::Postgres ? " FOR UPDATE" : ""; }
 
 private:
+    struct WriteJob {
+        const std::function<void(DbConn&)>* fn;
+        std::exception_ptr error;
+        bool done = false;
+    };
+
     Store() = default;
     std::unique_ptr<DbConn> Take();
     void Give(std::unique_ptr<DbConn> c);
+    void WriteAlone(const std::function<void(DbConn&)>& fn);
+    void WriteBatch(std::vector<WriteJob*>& batch);
+
+    std::mutex writeMutex_;
+    std::condition_variable written_;
+    std::vector<WriteJob*> waiting_;
+    bool writing_ = false;
 
     DbDialect dialect_ = DbDialect::Sqlite;
     std::mutex mutex_;

@@ -31,6 +31,15 @@ TEST(HttpClientTest, TransportFailureAndCancellationEndInOneCallback) {
         port = ntohs(addr.sin_port);
         close(fd);
     }
+    // A slow server: requests are still running or waiting when the client goes away.
+    httplib::Server slow;
+    slow.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        res.set_content("late", "text/plain");
+    });
+    int slowPort = slow.bind_to_any_port("127.0.0.1");
+    std::thread t([&] { slow.listen_after_bind(); });
+
     std::vector<HttpResponse> answers;
     {
         HttpClient http(queue, 1);
@@ -46,20 +55,13 @@ TEST(HttpClientTest, TransportFailureAndCancellationEndInOneCallback) {
         EXPECT_FALSE(answers[1].transportOk);
         EXPECT_EQ(answers[1].error, "unsupported scheme");
 
-        // A slow server: the request is still running when the client goes away.
-        httplib::Server slow;
-        slow.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            res.set_content("late", "text/plain");
-        });
-        int slowPort = slow.bind_to_any_port("127.0.0.1");
-        std::thread t([&] { slow.listen_after_bind(); });
+        // One worker: the first runs (or waits), the second surely waits.
         http.Get("http://127.0.0.1:" + std::to_string(slowPort) + "/slow", [&](const HttpResponse& r) { answers.push_back(r); });
         http.Get("http://127.0.0.1:" + std::to_string(slowPort) + "/slow", [&](const HttpResponse& r) { answers.push_back(r); });
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        slow.stop();
-        t.join();
     }
+    slow.stop();
+    t.join();
     queue.Drain();
     ASSERT_EQ(answers.size(), 4u);  // one each, even for the request that never started
     EXPECT_EQ(answers[3].error, "cancelled");
