@@ -121,6 +121,8 @@ engine::GameObject* UISystem::HitTest(Vector2 screen) {
 }
 
 void UISystem::PointerDown(int id, Vector2 pos) {
+    // A new press of a pointer that never came up ends the old one first.
+    if (auto old = pointers_.find(id); old != pointers_.end()) PointerUp(id, old->second->last, false);
     auto p = std::make_shared<PointerState>();
     p->last = pos;
     pointers_[id] = p;
@@ -146,24 +148,38 @@ void UISystem::PointerMove(int id, Vector2 pos) {
     if (go) Deliver(go, id, pos, "OnDrag", delta, [delta](PointerHandler& h) { h.OnPointerDrag(delta); });
 }
 
-void UISystem::PointerUp(int id, Vector2 pos) {
+void UISystem::PointerUp(int id, Vector2 pos, bool click) {
     auto it = pointers_.find(id);
     if (it == pointers_.end()) return;
     auto p = it->second;
     pointers_.erase(it);
     if (p->onCanvas) {
         canvas::Button* b = p->canvasButton.get();
-        if (b && ButtonAbove(canvas::RaycastTop(pos)) == b) b->Press();
+        if (click && b && ButtonAbove(canvas::RaycastTop(pos)) == b) b->Press();
         return;
     }
     engine::GameObject* go = p->pressed.get();
     if (!go) return;
     Deliver(go, id, pos, "OnPress", false, [](PointerHandler& h) { h.OnPointerPress(false); });
-    if (p->pressed && HitTest(pos) == p->pressed.get())
+    if (click && p->pressed && HitTest(pos) == p->pressed.get())
         Deliver(go, id, pos, "OnClick", {}, [](PointerHandler& h) { h.OnPointerClick(); });
 }
 
+void UISystem::ReleaseLostPointers() {
+    // Fingers that left the touch list without an end, and a mouse button that is no longer held.
+    const auto& touches = engine::Input::Touches();
+    std::vector<int> lost;
+    for (const auto& [id, p] : pointers_) {
+        bool present = id < 0 ? engine::Input::GetMouseButton(0) || engine::Input::GetMouseButtonUp(0)
+                              : std::any_of(touches.begin(), touches.end(),
+                                            [id](const engine::Touch& t) { return t.fingerId == id; });
+        if (!present) lost.push_back(id);
+    }
+    for (int id : lost) PointerUp(id, pointers_[id]->last, false);
+}
+
 void UISystem::OnAfterUpdate(engine::Runtime&) {
+    ReleaseLostPointers();
     const auto& touches = engine::Input::Touches();
     if (!touches.empty()) {
         for (const engine::Touch& t : touches) {
@@ -176,9 +192,11 @@ void UISystem::OnAfterUpdate(engine::Runtime&) {
                     PointerMove(t.fingerId, t.position);
                     break;
                 case engine::TouchPhase::Ended:
-                case engine::TouchPhase::Canceled:
                     PointerMove(t.fingerId, t.position);
                     PointerUp(t.fingerId, t.position);
+                    break;
+                case engine::TouchPhase::Canceled:
+                    PointerUp(t.fingerId, t.position, false);
                     break;
             }
         }

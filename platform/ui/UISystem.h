@@ -29,7 +29,9 @@ class UISystem : public engine::EngineSystem {
   private:
     void PointerDown(int id, engine::Vector2 pos);
     void PointerMove(int id, engine::Vector2 pos);
-    void PointerUp(int id, engine::Vector2 pos);
+    // A release; `click` false for a cancelled or lost pointer (its press still ends).
+    void PointerUp(int id, engine::Vector2 pos, bool click = true);
+    void ReleaseLostPointers();
 
     struct PointerState;
     std::map<int, std::shared_ptr<PointerState>> pointers_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,40 @@ TEST_F(Widgets, ClickReachesOnlyTheTopMostButtonWithItsSenderReadable) {
     Touch(0, engine::TouchPhase::Began, Screen(60, 0));
     Touch(0, engine::TouchPhase::Ended, Screen(400, 300));
     EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(Widgets, APressAlwaysEndsInARelease) {
+    UIButton* fire = MakeButton("Fire", 1);
+    std::vector<std::string> events;
+    fire->pressCallbacks.Add([&] { events.push_back("press"); });
+    fire->releaseCallbacks.Add([&] { events.push_back("release"); });
+    fire->clickCallbacks.Add([&] { events.push_back("click"); });
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"finger lifted", [&] { Touch(0, engine::TouchPhase::Ended, Screen(0, 0)); }},
+        {"touch cancelled", [&] { Touch(0, engine::TouchPhase::Canceled, Screen(0, 0)); }},
+        {"finger gone from the list", [&] { Step(); }},
+        {"same finger pressed again",
+         [&] {
+             Touch(0, engine::TouchPhase::Began, Screen(0, 0));
+             Touch(0, engine::TouchPhase::Ended, Screen(500, 300));
+         }},
+    };
+    const std::vector<std::vector<std::string>> expected = {
+        {"press", "release", "click"},
+        {"press", "release"},
+        {"press", "release"},
+        {"press", "release", "press", "release"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        events.clear();
+        Touch(0, engine::TouchPhase::Began, Screen(0, 0));
+        cases[i].end();
+        EXPECT_EQ(events, expected[i]) << cases[i].name;
+    }
 }
 
 TEST_F(Widgets, FullScreenBlockerSwallowsTouches) {
