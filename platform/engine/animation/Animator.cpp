@@ -346,7 +346,13 @@ bool Animator::Holds(const AnimatorTransition& t, const Layer& l) const {
     const auto& def = controller_->layers[&l - layers_.data()].states[l.current];
     const float length = StateLength(def);
     const float n = length > 0 ? l.time / length : 1.0f;
-    if (n < t.exitTime) return false;
+    if (def.loop && t.exitTime < 1 && length > 0) {
+      // A looping state leaves when this frame carried it past the exit time of some pass.
+      const float before = l.timeBefore / length;
+      if (!(std::floor(n - t.exitTime) > std::floor(before - t.exitTime))) return false;
+    } else if (n < t.exitTime) {
+      return false;
+    }
   }
   for (const auto& c : t.conditions) {
     const Param* p = FindParam(c.parameter);
@@ -399,6 +405,7 @@ void Animator::Advance(float dt) {
     if (!self) return;
     const AnimatorLayerDef& def = controller_->layers[li];
     Layer& l = layers_[li];
+    l.timeBefore = l.time;
     if (l.next >= 0) {
       l.transitionTime += step;
       if (!AdvanceState(def.states[l.current], l.time, l.freshCurrent, step) || !self) return;
@@ -406,6 +413,7 @@ void Animator::Advance(float dt) {
       if (l.transitionTime >= l.transitionDuration) {
         l.current = l.next;
         l.time = l.nextTime;
+        l.timeBefore = l.nextTime - step * def.states[l.current].speed;
         l.freshCurrent = false;
         l.next = -1;
       }
@@ -415,6 +423,14 @@ void Animator::Advance(float dt) {
     if (l.next >= 0) continue;  // no interruptions while cross-fading
     for (const AnimatorTransition& t : def.transitions) {
       if (t.from != -1 && t.from != l.current) continue;
+      // From any state back into the current one only on a trigger: a lasting condition would restart it
+      // every frame.
+      if (t.from == -1 && t.to == l.current &&
+          std::none_of(t.conditions.begin(), t.conditions.end(), [&](const AnimatorCondition& c) {
+            const Param* p = FindParam(c.parameter);
+            return p && p->type == AnimatorParameterType::Trigger;
+          }))
+        continue;
       if (!Holds(t, l)) continue;
       for (const auto& c : t.conditions) {
         auto it = params_.find(c.parameter);
@@ -422,7 +438,7 @@ void Animator::Advance(float dt) {
       }
       if (t.duration <= 0) {
         l.current = t.to;
-        l.time = 0;
+        l.time = l.timeBefore = 0;
         l.freshCurrent = true;
         // The new state starts this frame: its events at time 0 fire now.
         if (!AdvanceState(def.states[l.current], l.time, l.freshCurrent, 0) || !self) return;

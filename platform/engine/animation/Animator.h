@@ -140,6 +140,7 @@ class Animator : public Behaviour {
   struct Layer {
     int current = 0;
     float time = 0;  // seconds in the current state
+    float timeBefore = 0;  // the same before this frame's advance (exit times are crossings)
     bool freshCurrent = true;
     int next = -1;
     float nextTime = 0;

@@ -240,6 +240,38 @@ class ChestAim : public Behaviour {
   void LateUpdate() override { chest->SetLocalRotation(Quaternion::Euler(0, 15, 0)); }
 };
 
+TEST_F(AnimationTest, ExitTimesOnLoopsAreCrossingsAndLastingConditionsDoNotRestartAState) {
+  AddClip("loop1s", R"({"length": 1, "events": [{"time": 0.0, "function": "Begin"}]})");
+  std::string error;
+  auto c = AnimatorController::FromJson(Json::parse(R"({
+    "parameters": [{"name": "Dead", "type": "Bool"}, {"name": "Tired", "type": "Bool"}],
+    "layers": [{"defaultState": "Run",
+      "states": [{"name": "Run", "clip": "loop1s"}, {"name": "Rest", "clip": "loop1s"}, {"name": "Death", "clip": "loop1s"}],
+      "transitions": [
+        {"from": "Run", "to": "Rest", "exitTime": 0.5, "conditions": [{"parameter": "Tired"}]},
+        {"from": "Any", "to": "Death", "conditions": [{"parameter": "Dead"}]}]}]})"),
+                                        "loops", &error);
+  ASSERT_TRUE(c) << error;
+  Model m = MakeModel();
+  auto* animator = m.root->AddComponent<Animator>();
+  animator->SetController(static_cast<AnimatorController*>(Assets::Add("loops", std::move(c))));
+  auto* log = m.root->AddComponent<CallLog>();
+  log->Listen("Begin");
+  rt_.StepFrames(7, 0.1);  // 0.7 s into the first loop
+  animator->SetBool("Tired", true);
+  rt_.StepFrames(3, 0.1);  // passes 1.0 but not 1.5 yet
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Run"));
+  rt_.StepFrames(5, 0.1);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Rest"));
+
+  animator->SetBool("Dead", true);
+  const size_t before = log->calls.size();
+  rt_.StepFrames(5, 0.1);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Death"));
+  EXPECT_EQ(log->calls.size(), before + 1);  // entered once, not again every frame
+  EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 0.11f);
+}
+
 TEST_F(AnimationTest, LateOverridesSurviveThePoseAndADisabledAnimatorFreezes) {
   Model m = MakeModel();
   auto* animator = m.root->AddComponent<Animator>();
