@@ -1,7 +1,10 @@
 #include "platform/backend/Server.h"
 
 #include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sched.h>
+#include <sys/socket.h>
 #include <sodium.h>
 
 #include <algorithm>
@@ -143,6 +146,23 @@ struct EndpointStats {
     std::array<std::uint64_t, 8> buckets{};  // cumulative at render time
 };
 constexpr std::array<double, 7> kBucketBounds = {0.001, 0.005, 0.01, 0.05, 0.1, 0.5, 1.0};
+
+// The HTTP library listens with a backlog of 5, too short for a burst of clients connecting at once:
+// find our listening socket by its port and listen again with the system's maximum.
+void WidenBacklog(int port) {
+    for (int fd = 0; fd < 4096; ++fd) {
+        int listening = 0;
+        socklen_t len = sizeof listening;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &len) != 0 || !listening) continue;
+        sockaddr_storage addr{};
+        socklen_t alen = sizeof addr;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &alen) != 0) continue;
+        int p = addr.ss_family == AF_INET    ? ntohs(reinterpret_cast<sockaddr_in*>(&addr)->sin_port)
+                : addr.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port)
+                                             : -1;
+        if (p == port) ::listen(fd, SOMAXCONN);
+    }
+}
 
 // Cores this process may run on (its affinity), at least one.
 int UsableCores() {
@@ -1461,6 +1481,7 @@ bool Server::Start(std::string* error) {
         if (error) *error = "could not listen on " + m.cfg.host + ":" + std::to_string(m.cfg.port);
         return false;
     }
+    WidenBacklog(m.port);
     m.stopping = false;
     m.running = true;
     m.thread = std::thread([&m] { m.http->listen_after_bind(); });
