@@ -169,7 +169,7 @@ int Behaviour::RunningCoroutineCount() const {
 
 void Behaviour::Invoke(const std::string& method, float delay) {
     Runtime::Impl* rt = CurrentImpl();
-    if (!rt) return;
+    if (!rt || destroyed_ || go_->destroyed_) return;  // being destroyed: nothing more to call
     if (!HasMethod(method)) {
         LogError("Trying to Invoke method: " + Type().name + "." + method + " couldn't be called.");
         return;
@@ -182,7 +182,7 @@ void Behaviour::Invoke(const std::string& method, float delay) {
 
 void Behaviour::InvokeRepeating(const std::string& method, float delay, float rate) {
     Runtime::Impl* rt = CurrentImpl();
-    if (!rt) return;
+    if (!rt || destroyed_ || go_->destroyed_) return;  // being destroyed: nothing more to call
     if (rate <= 0.00001f) {
         LogError("InvokeRepeating " + method + ": the repeat rate has to be larger than 0.00001");
         return;
@@ -391,6 +391,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         return;
     }
     GameObject* go = GetGameObject();
+    if (go->destroyed_ || (parent && parent->GetGameObject()->destroyed_)) {
+        LogError("SetParent: '" + Name() + "' or its new parent is being destroyed");
+        return;
+    }
     if (parent && parent->GetGameObject()->IsTemplate() != go->IsTemplate()) {
         LogError("SetParent: templates and scene objects can't be mixed");
         return;
@@ -576,7 +580,8 @@ void DestroyImmediate(Object* obj) {
         LogError("DestroyImmediate: assets are not destroyed");
         return;
     }
-    if (!rt->inFrame) rt->FreeDestroyed();
+    // The object is gone for everyone now; its memory goes at the end of the frame, since callers up the
+    // stack may still be running inside it.
 }
 
 void DontDestroyOnLoad(Object* obj) {

@@ -282,6 +282,7 @@ private:
     friend class Runtime;
     friend class Transform;
     friend class Component;
+    friend class Behaviour;
     friend struct RuntimeAccess;
     GameObject() = default;
     Component* Attach(std::unique_ptr<Component> c, const TypeInfo& type);

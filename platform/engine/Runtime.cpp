@@ -382,6 +382,19 @@ void Runtime::Impl::FreeDestroyed() {
         if (!go->destroyed_) std::erase_if(go->components_, [](auto& c) { return c->destroyed_; });
     sweepOwners.clear();
     if (sweepObjects) {
+        // Nothing alive may keep pointing at what is freed (nor be held by it).
+        for (auto& go : owned) {
+            if (!go->destroyed_) continue;
+            Transform* t = go->transform_;
+            if (t->parent_ && !t->parent_->GetGameObject()->destroyed_) std::erase(t->parent_->children_, t);
+            for (Transform* child : t->children_) {
+                GameObject* cg = child->GetGameObject();
+                if (cg->destroyed_) continue;
+                child->parent_ = nullptr;
+                if (!cg->template_ && cg->scene_) cg->scene_->roots.push_back(cg);
+            }
+            if (!t->parent_ && go->scene_ && go->scene_->loaded) std::erase(go->scene_->roots, go.get());
+        }
         std::erase_if(owned, [](auto& go) { return go->destroyed_; });
         sweepObjects = false;
         liveDirty = true;

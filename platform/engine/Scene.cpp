@@ -71,9 +71,9 @@ void Runtime::Impl::DoLoadScene(const std::string& name, int buildIndex, const J
         s->loaded = false;
         s->roots.clear();
     }
-    // Pending destroys of unloaded objects are moot; survivors keep theirs.
+    // Pending destroys of unloaded objects are moot; survivors keep theirs. Memory is freed at the end
+    // of the frame (the load may have been asked for from inside a callback).
     std::erase_if(destroys, [](const PendingDestroy& d) { return !d.target; });
-    FreeDestroyed();
 
     SceneData* scene = NewScene(name, buildIndex);
     active = scene;
