@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <map>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Assets.h"
@@ -17,6 +18,11 @@ namespace engine {
 
 namespace {
 Runtime* g_current = nullptr;
+
+std::map<int, Runtime::SystemFactory>& Factories() {
+    static std::map<int, Runtime::SystemFactory> f;
+    return f;
+}
 // Time comparisons allow for float steps that add up to a hair under the deadline.
 constexpr double kTimeSlack = 1e-6;
 
@@ -717,6 +723,9 @@ Runtime::Runtime(RuntimeOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->persistent = p.get();
     impl_->scenes.push_back(std::move(p));
     impl_->active = impl_->NewScene("Untitled", -1);
+    auto factories = Factories();
+    for (auto& [id, make] : factories)
+        if (auto sys = make(*this)) AdoptSystem(std::move(sys));
 }
 
 Runtime::~Runtime() {
@@ -759,6 +768,25 @@ void Runtime::AddSystem(EngineSystem* system) {
 }
 
 void Runtime::RemoveSystem(EngineSystem* system) { std::erase(impl_->systems, system); }
+
+EngineSystem* Runtime::AdoptSystem(std::unique_ptr<EngineSystem> system) {
+    if (!system) return nullptr;
+    EngineSystem* p = system.get();
+    impl_->ownedSystems.push_back(std::move(system));
+    AddSystem(p);
+    return p;
+}
+
+const std::vector<EngineSystem*>& Runtime::Systems() const { return impl_->systems; }
+
+int Runtime::RegisterSystemFactory(SystemFactory factory) {
+    static int next = 1;
+    int id = next++;
+    Factories()[id] = std::move(factory);
+    return id;
+}
+
+void Runtime::UnregisterSystemFactory(int id) { Factories().erase(id); }
 
 void Runtime::CallOnGUI() {
     impl_->RunList(impl_->guiList, [](Component* c) { c->OnGUI(); });

@@ -87,8 +87,31 @@ public:
     void Frame();
     void SetClock(std::shared_ptr<Clock> clock);
 
+    // Systems added by pointer stay owned by the caller and must outlive their registration.
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
+    // Adds a system the runtime owns (destroyed with the runtime, after its objects).
+    EngineSystem* AdoptSystem(std::unique_ptr<EngineSystem> system);
+    const std::vector<EngineSystem*>& Systems() const;
+    // The first registered system of type S, or null.
+    template <class S>
+    S* GetSystem() const {
+        for (EngineSystem* s : Systems())
+            if (auto* p = dynamic_cast<S*>(s)) return p;
+        return nullptr;
+    }
+    // The system of type S, made and adopted on first use (a layer can create its system lazily,
+    // for example when its first component is enabled).
+    template <class S>
+    S& EnsureSystem() {
+        if (S* s = GetSystem<S>()) return *s;
+        return static_cast<S&>(*AdoptSystem(std::make_unique<S>()));
+    }
+    // Makes a system for every runtime constructed from now on (a layer registers once, for example
+    // from a static initialiser). Returns an id for UnregisterSystemFactory.
+    using SystemFactory = std::function<std::unique_ptr<EngineSystem>(Runtime&)>;
+    static int RegisterSystemFactory(SystemFactory factory);
+    static void UnregisterSystemFactory(int id);
     // Calls OnGUI on every active, enabled component that has it, in execution order.
     void CallOnGUI();
 

@@ -161,6 +161,7 @@ struct Runtime::Impl {
 
     // systems
     std::vector<EngineSystem*> systems;
+    std::vector<std::unique_ptr<EngineSystem>> ownedSystems;
 
     // time
     std::shared_ptr<Clock> clock;

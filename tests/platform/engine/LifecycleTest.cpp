@@ -388,6 +388,33 @@ TEST_F(Lifecycle, SystemsRunAtFixedPointsOfTheFrame) {
     rt.RemoveSystem(&probe);
 }
 
+TEST(Systems, FactoriesAndLazySystemsBelongToEachRuntime) {
+    struct Counting : EngineSystem {
+        int steps = 0;
+        void OnEndOfFrame(Runtime&) override { ++steps; }
+    };
+    struct Lazy : EngineSystem {};
+    int made = 0;
+    int id = Runtime::RegisterSystemFactory([&](Runtime&) {
+        ++made;
+        return std::make_unique<Counting>();
+    });
+    {
+        Runtime rt{TestOptions()};
+        EXPECT_EQ(made, 1);
+        rt.Step(0.02);
+        ASSERT_NE(rt.GetSystem<Counting>(), nullptr);
+        EXPECT_EQ(rt.GetSystem<Counting>()->steps, 1);
+        EXPECT_EQ(rt.GetSystem<Lazy>(), nullptr);
+        Lazy& lazy = rt.EnsureSystem<Lazy>();
+        EXPECT_EQ(&rt.EnsureSystem<Lazy>(), &lazy);
+    }
+    Runtime::UnregisterSystemFactory(id);
+    Runtime rt2{TestOptions()};
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(rt2.GetSystem<Counting>(), nullptr);
+}
+
 TEST_F(Lifecycle, ApplicationEventsReachEnabledComponents) {
     struct App : Behaviour {
         Events got;
