@@ -15,55 +15,56 @@ enum class WrapMode { Default = 0, Once = 1, Loop = 2, PingPong = 4, ClampForeve
 
 // A call by method name on the animated object when the clip passes `time`.
 struct AnimationEvent {
-  float time = 0;
-  std::string functionName;
-  // The argument passed: the first of these that is set (int, float, string), else none.
-  bool hasInt = false, hasFloat = false, hasString = false;
-  int intParameter = 0;
-  float floatParameter = 0;
-  std::string stringParameter;
-  std::any Argument() const;
+    float time = 0;
+    std::string functionName;
+    // The argument passed: the first of these that is set (int, float, string), else none.
+    bool hasInt = false, hasFloat = false, hasString = false;
+    int intParameter = 0;
+    float floatParameter = 0;
+    std::string stringParameter;
+    std::any Argument() const;
 };
 
 struct BoneCurves {
-  std::string path;  // child path below the animated object ("" for the object itself)
-  struct VKey {
-    float time;
-    Vector3 value;
-  };
-  struct QKey {
-    float time;
-    Quaternion value;
-  };
-  std::vector<VKey> position, scale;
-  std::vector<QKey> rotation;
+    std::string path;  // child path below the animated object ("" for the object itself)
+    struct VKey {
+        float time;
+        Vector3 value;
+    };
+    struct QKey {
+        float time;
+        Quaternion value;
+    };
+    std::vector<VKey> position, scale;
+    std::vector<QKey> rotation;
 };
 
 class AnimationClip : public Asset {
- public:
-  float length = 1.0f;
-  float frameRate = 30.0f;
-  WrapMode wrapMode = WrapMode::Default;
-  std::vector<BoneCurves> curves;
+  public:
+    float length = 1.0f;
+    float frameRate = 30.0f;
+    WrapMode wrapMode = WrapMode::Default;
+    std::vector<BoneCurves> curves;
 
-  // Parses a clip file (see docs/world.md); null with a reason on bad input.
-  static std::unique_ptr<AnimationClip> FromJson(const Json& j, const std::string& name, std::string* error);
-  // Registers the content loader: clip "Name" is content/animation/clips/Name.json.
-  static void RegisterLoader();
+    // Parses a clip file (see docs/world.md); null with a reason on bad input.
+    static std::unique_ptr<AnimationClip> FromJson(const Json& j, const std::string& name,
+                                                   std::string* error);
+    // Registers the content loader: clip "Name" is content/animation/clips/Name.json.
+    static void RegisterLoader();
 
-  const std::vector<AnimationEvent>& Events() const { return events_; }
-  // Adds an event (kept in time order); also at run time.
-  void AddEvent(AnimationEvent e);
-  void ClearEvents() { events_.clear(); }
+    const std::vector<AnimationEvent>& Events() const { return events_; }
+    // Adds an event (kept in time order); also at run time.
+    void AddEvent(AnimationEvent e);
+    void ClearEvents() { events_.clear(); }
 
-  // Writes the clip's pose at `time` onto the bones below `root` at once (no player needed).
-  void SampleAnimation(GameObject* root, float time) const;
+    // Writes the clip's pose at `time` onto the bones below `root` at once (no player needed).
+    void SampleAnimation(GameObject* root, float time) const;
 
-  // Local time inside the clip for a running time under a wrap mode.
-  float WrapTime(float time, WrapMode mode) const;
+    // Local time inside the clip for a running time under a wrap mode.
+    float WrapTime(float time, WrapMode mode) const;
 
- private:
-  std::vector<AnimationEvent> events_;
+  private:
+    std::vector<AnimationEvent> events_;
 };
 
 // Value of a curve at a time (clamped to its first and last keys); false when the curve has no keys.
@@ -78,28 +79,28 @@ bool FireEvents(const AnimationClip& clip, float from, float to, bool inclusive,
 // Layers are added from the top down: a layer takes its weight of each bone channel it keys, the layers
 // below share what is left.
 class PoseBlender {
- public:
-  void Begin() { entries_.clear(); }
-  // Samples `clip` at local time `t` onto the bones below `root`; `mask` (optional) limits the bones.
-  void Add(const AnimationClip& clip, float t, float weight, Transform* root,
-           const std::vector<Transform*>* mask = nullptr);
-  void EndLayer();
-  void Apply();
+  public:
+    void Begin() { entries_.clear(); }
+    // Samples `clip` at local time `t` onto the bones below `root`; `mask` (optional) limits the bones.
+    void Add(const AnimationClip& clip, float t, float weight, Transform* root,
+             const std::vector<Transform*>* mask = nullptr);
+    void EndLayer();
+    void Apply();
 
- private:
-  struct Channel {
-    float remaining = 1, layer = 0, total = 0;
-  };
-  struct Entry {
-    Transform* bone;
-    Channel cp, cr, cs;
-    Vector3 p, s;
-    Vector4 r;
-    Quaternion first;
-    bool hasFirst = false;
-  };
-  Entry& Get(Transform* bone);
-  std::vector<Entry> entries_;
+  private:
+    struct Channel {
+        float remaining = 1, layer = 0, total = 0;
+    };
+    struct Entry {
+        Transform* bone;
+        Channel cp, cr, cs;
+        Vector3 p, s;
+        Vector4 r;
+        Quaternion first;
+        bool hasFirst = false;
+    };
+    Entry& Get(Transform* bone);
+    std::vector<Entry> entries_;
 };
 
 // Content files of this type load by name from the start.

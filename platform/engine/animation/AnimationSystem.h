@@ -7,15 +7,15 @@ class Animation;
 class Animator;
 
 class AnimationSystem {
- public:
-  static void Add(Animation* a);
-  static void Remove(Animation* a);
-  static void Add(Animator* a);
-  static void Remove(Animator* a);
-  // Registers the content loaders of clips and controllers (once).
-  static void EnsureLoaders();
-  // Advances everything by `dt` (the engine does it each frame with the frame's delta).
-  static void Advance(float dt);
+  public:
+    static void Add(Animation* a);
+    static void Remove(Animation* a);
+    static void Add(Animator* a);
+    static void Remove(Animator* a);
+    // Registers the content loaders of clips and controllers (once).
+    static void EnsureLoaders();
+    // Advances everything by `dt` (the engine does it each frame with the frame's delta).
+    static void Advance(float dt);
 };
 
 }  // namespace engine

@@ -17,333 +17,353 @@ namespace {
 
 constexpr int kMaxAgents = 128;
 
-NavPoint ToNav(Vector3 v) { return {v.x, v.y, v.z}; }
-Vector3 FromNav(const NavPoint& p) { return {p.x, p.y, p.z}; }
+NavPoint ToNav(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromNav(const NavPoint& p) {
+    return {p.x, p.y, p.z};
+}
 
 class NavigationSystem final : public EngineSystem {
- public:
-  int Priority() const override { return -50; }  // before the animation pose
-  void OnAfterUpdate(Runtime&) override {
-    if (world) world->Update(Time::Delta());
-  }
-  void OnSceneUnload(Runtime&, Scene) override {
-    if (world) world->MarkDirty();
-  }
-  void OnShutdown(Runtime& rt) override;
-  NavigationWorld* world = nullptr;
+  public:
+    int Priority() const override { return -50; }  // before the animation pose
+    void OnAfterUpdate(Runtime&) override {
+        if (world) world->Update(Time::Delta());
+    }
+    void OnSceneUnload(Runtime&, Scene) override {
+        if (world) world->MarkDirty();
+    }
+    void OnShutdown(Runtime& rt) override;
+    NavigationWorld* world = nullptr;
 };
 
 struct Holder {
-  std::unique_ptr<NavigationWorld> world;
-  Runtime* owner = nullptr;
-  NavigationSystem system;
+    std::unique_ptr<NavigationWorld> world;
+    Runtime* owner = nullptr;
+    NavigationSystem system;
 };
 
 Holder& TheHolder() {
-  static Holder* h = new Holder();
-  return *h;
+    static Holder* h = new Holder();
+    return *h;
 }
 
 void NavigationSystem::OnShutdown(Runtime& rt) {
-  Holder& h = TheHolder();
-  if (h.owner != &rt) return;
-  h.world.reset();
-  h.owner = nullptr;
-  world = nullptr;
+    Holder& h = TheHolder();
+    if (h.owner != &rt) return;
+    h.world.reset();
+    h.owner = nullptr;
+    world = nullptr;
 }
 
 }  // namespace
 
 NavigationWorld& NavigationWorld::Current() {
-  Holder& h = TheHolder();
-  Runtime* rt = Runtime::Current();
-  if (!h.world || h.owner != rt) {
-    h.world = std::make_unique<NavigationWorld>();
-    h.owner = rt;
-    h.system.world = h.world.get();
-    if (rt) rt->AddSystem(&h.system);
-  }
-  return *h.world;
+    Holder& h = TheHolder();
+    Runtime* rt = Runtime::Current();
+    if (!h.world || h.owner != rt) {
+        h.world = std::make_unique<NavigationWorld>();
+        h.owner = rt;
+        h.system.world = h.world.get();
+        if (rt) rt->AddSystem(&h.system);
+    }
+    return *h.world;
 }
 
 void NavigationWorld::ResetCurrent() {
-  Holder& h = TheHolder();
-  if (h.owner && h.owner == Runtime::Current()) h.owner->RemoveSystem(&h.system);
-  h.world.reset();
-  h.owner = nullptr;
-  h.system.world = nullptr;
+    Holder& h = TheHolder();
+    if (h.owner && h.owner == Runtime::Current()) h.owner->RemoveSystem(&h.system);
+    h.world.reset();
+    h.owner = nullptr;
+    h.system.world = nullptr;
 }
 
 NavigationWorld::~NavigationWorld() {
-  for (NavMeshAgent* a : agents_) a->index_ = -1, a->crowd_ = nullptr, a->world_ = nullptr;
+    for (NavMeshAgent* a : agents_) a->index_ = -1, a->crowd_ = nullptr, a->world_ = nullptr;
 }
 
 NavGeometry NavigationWorld::CollectGeometry() {
-  NavGeometry g;
-  std::vector<Vector3> verts;
-  std::vector<int> tris;
-  for (NavMeshSource* s : FindObjectsOfType<NavMeshSource>()) {
-    if (!s->IsActiveAndEnabled()) continue;
-    for (Collider* c : s->GetGameObject()->GetComponentsInChildren<Collider>()) {
-      if (!c->IsActiveAndEnabled() || c->IsTrigger()) continue;
-      c->AppendTriangles(verts, tris);
+    NavGeometry g;
+    std::vector<Vector3> verts;
+    std::vector<int> tris;
+    for (NavMeshSource* s : FindObjectsOfType<NavMeshSource>()) {
+        if (!s->IsActiveAndEnabled()) continue;
+        for (Collider* c : s->GetGameObject()->GetComponentsInChildren<Collider>()) {
+            if (!c->IsActiveAndEnabled() || c->IsTrigger()) continue;
+            c->AppendTriangles(verts, tris);
+        }
     }
-  }
-  for (const Vector3& v : verts) g.AddVertex(v.x, v.y, v.z);
-  for (size_t i = 0; i + 2 < tris.size(); i += 3) g.AddTriangle(tris[i], tris[i + 1], tris[i + 2]);
-  return g;
+    for (const Vector3& v : verts) g.AddVertex(v.x, v.y, v.z);
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) g.AddTriangle(tris[i], tris[i + 1], tris[i + 2]);
+    return g;
 }
 
 void NavigationWorld::Bake() {
-  dirty_ = false;
-  for (NavMeshAgent* a : agents_) a->index_ = -1, a->crowd_ = nullptr;
-  crowd_.reset();
-  mesh_.reset();
-  NavGeometry geometry = CollectGeometry();
-  if (geometry.TriangleCount() == 0) {
-    lastError_ = "no marked colliders to bake a navigation mesh from";
-    return;
-  }
-  NavBuildSettings settings;
-  std::string name = SceneManager::GetActiveScene().IsValid() ? SceneManager::GetActiveScene().Name() : "scene";
-  if (auto* surface = FindObjectOfType<NavMeshSurface>()) {
-    settings = surface->Settings();
-    if (!surface->cacheName.empty()) name = surface->cacheName;
-  }
-  std::string cache;
-  if (!Application::PersistentDataPath().empty() && !name.empty()) {
-    std::string safe;
-    for (char c : name) safe += std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ? c : '_';
-    cache = (Application::PersistentDataPath() / "navmesh" / (safe + ".navmesh")).string();
-  }
-  lastError_.clear();
-  const auto started = std::chrono::steady_clock::now();
-  mesh_ = NavMeshData::LoadOrBuild(cache, geometry, settings, &lastRebuilt_, &lastError_);
-  if (!mesh_) {
-    LogError("Navigation: " + lastError_);
-    return;
-  }
-  if (lastRebuilt_) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    Log("Navigation: baked the mesh of " + name + " (" + std::to_string(geometry.TriangleCount()) + " triangles, " +
-        std::to_string(mesh_->PolygonCount()) + " polygons) in " + std::to_string(ms.count()) + " ms");
-  }
-  if (!lastError_.empty()) LogWarning("Navigation: " + lastError_);
-  crowd_ = std::make_unique<NavCrowd>(*mesh_, kMaxAgents, std::max(settings.agentRadius * 4, 2.0f));
+    dirty_ = false;
+    for (NavMeshAgent* a : agents_) a->index_ = -1, a->crowd_ = nullptr;
+    crowd_.reset();
+    mesh_.reset();
+    NavGeometry geometry = CollectGeometry();
+    if (geometry.TriangleCount() == 0) {
+        lastError_ = "no marked colliders to bake a navigation mesh from";
+        return;
+    }
+    NavBuildSettings settings;
+    std::string name =
+        SceneManager::GetActiveScene().IsValid() ? SceneManager::GetActiveScene().Name() : "scene";
+    if (auto* surface = FindObjectOfType<NavMeshSurface>()) {
+        settings = surface->Settings();
+        if (!surface->cacheName.empty()) name = surface->cacheName;
+    }
+    std::string cache;
+    if (!Application::PersistentDataPath().empty() && !name.empty()) {
+        std::string safe;
+        for (char c : name)
+            safe += std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ? c : '_';
+        cache = (Application::PersistentDataPath() / "navmesh" / (safe + ".navmesh")).string();
+    }
+    lastError_.clear();
+    const auto started = std::chrono::steady_clock::now();
+    mesh_ = NavMeshData::LoadOrBuild(cache, geometry, settings, &lastRebuilt_, &lastError_);
+    if (!mesh_) {
+        LogError("Navigation: " + lastError_);
+        return;
+    }
+    if (lastRebuilt_) {
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        Log("Navigation: baked the mesh of " + name + " (" + std::to_string(geometry.TriangleCount()) +
+            " triangles, " + std::to_string(mesh_->PolygonCount()) + " polygons) in " +
+            std::to_string(ms.count()) + " ms");
+    }
+    if (!lastError_.empty()) LogWarning("Navigation: " + lastError_);
+    crowd_ = std::make_unique<NavCrowd>(*mesh_, kMaxAgents, std::max(settings.agentRadius * 4, 2.0f));
 }
 
 NavMeshData* NavigationWorld::Mesh() {
-  if (dirty_) Bake();
-  return mesh_.get();
+    if (dirty_) Bake();
+    return mesh_.get();
 }
 
 NavCrowd* NavigationWorld::Crowd() {
-  if (dirty_) Bake();
-  return crowd_.get();
+    if (dirty_) Bake();
+    return crowd_.get();
 }
 
 void NavigationWorld::AddAgent(NavMeshAgent* a) {
-  if (std::find(agents_.begin(), agents_.end(), a) == agents_.end()) agents_.push_back(a);
+    if (std::find(agents_.begin(), agents_.end(), a) == agents_.end()) agents_.push_back(a);
 }
 
 void NavigationWorld::RemoveAgent(NavMeshAgent* a) {
-  agents_.erase(std::remove(agents_.begin(), agents_.end(), a), agents_.end());
+    agents_.erase(std::remove(agents_.begin(), agents_.end(), a), agents_.end());
 }
 
 void NavigationWorld::Update(float dt) {
-  if (agents_.empty()) return;
-  NavCrowd* crowd = Crowd();
-  if (!crowd || !(dt > 0)) return;
-  for (NavMeshAgent* a : agents_) {
-    if (!a->EnsureInCrowd()) continue;
-    // Hold the speed at zero while stopped or once inside the stopping distance.
-    bool halt = a->isStopped_;
-    if (!halt && a->hasTarget_ && a->stoppingDistance_ > 0 && !a->PathPending())
-      halt = a->RemainingDistance() <= a->stoppingDistance_;
-    if (halt != a->halted_) {
-      a->halted_ = halt;
-      crowd->SetParams(a->index_, a->Params(halt));
+    if (agents_.empty()) return;
+    NavCrowd* crowd = Crowd();
+    if (!crowd || !(dt > 0)) return;
+    for (NavMeshAgent* a : agents_) {
+        if (!a->EnsureInCrowd()) continue;
+        // Hold the speed at zero while stopped or once inside the stopping distance.
+        bool halt = a->isStopped_;
+        if (!halt && a->hasTarget_ && a->stoppingDistance_ > 0 && !a->PathPending())
+            halt = a->RemainingDistance() <= a->stoppingDistance_;
+        if (halt != a->halted_) {
+            a->halted_ = halt;
+            crowd->SetParams(a->index_, a->Params(halt));
+        }
     }
-  }
-  crowd->Update(dt);
-  for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_)) a->AfterCrowdUpdate(dt);
+    crowd->Update(dt);
+    for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_)) a->AfterCrowdUpdate(dt);
 }
 
 // ---- components ----
 
-void NavMeshSource::OnEnable() { NavigationWorld::Current().MarkDirty(); }
-void NavMeshSource::OnDisable() { NavigationWorld::Current().MarkDirty(); }
+void NavMeshSource::OnEnable() {
+    NavigationWorld::Current().MarkDirty();
+}
+void NavMeshSource::OnDisable() {
+    NavigationWorld::Current().MarkDirty();
+}
 
 void NavMeshSurface::Describe(TypeBuilder& t) {
-  t.Field("agentRadius", &NavMeshSurface::agentRadius);
-  t.Field("agentHeight", &NavMeshSurface::agentHeight);
-  t.Field("maxSlope", &NavMeshSurface::maxSlope);
-  t.Field("stepHeight", &NavMeshSurface::stepHeight);
-  t.Field("cellSize", &NavMeshSurface::cellSize);
-  t.Field("cellHeight", &NavMeshSurface::cellHeight);
-  t.Field("cacheName", &NavMeshSurface::cacheName);
+    t.Field("agentRadius", &NavMeshSurface::agentRadius);
+    t.Field("agentHeight", &NavMeshSurface::agentHeight);
+    t.Field("maxSlope", &NavMeshSurface::maxSlope);
+    t.Field("stepHeight", &NavMeshSurface::stepHeight);
+    t.Field("cellSize", &NavMeshSurface::cellSize);
+    t.Field("cellHeight", &NavMeshSurface::cellHeight);
+    t.Field("cacheName", &NavMeshSurface::cacheName);
 }
 
 NavBuildSettings NavMeshSurface::Settings() const {
-  NavBuildSettings s;
-  s.agentRadius = agentRadius;
-  s.agentHeight = agentHeight;
-  s.agentMaxSlope = maxSlope;
-  s.agentMaxClimb = stepHeight;
-  s.cellSize = cellSize > 0.01f ? cellSize : 0.01f;
-  s.cellHeight = cellHeight > 0.01f ? cellHeight : 0.01f;
-  return s;
+    NavBuildSettings s;
+    s.agentRadius = agentRadius;
+    s.agentHeight = agentHeight;
+    s.agentMaxSlope = maxSlope;
+    s.agentMaxClimb = stepHeight;
+    s.cellSize = cellSize > 0.01f ? cellSize : 0.01f;
+    s.cellHeight = cellHeight > 0.01f ? cellHeight : 0.01f;
+    return s;
 }
 
-void NavMeshSurface::OnEnable() { NavigationWorld::Current().MarkDirty(); }
+void NavMeshSurface::OnEnable() {
+    NavigationWorld::Current().MarkDirty();
+}
 
 bool NavMesh::SamplePosition(Vector3 sourcePosition, NavMeshHit* hit, float maxDistance, int) {
-  NavMeshData* mesh = NavigationWorld::Current().Mesh();
-  NavPoint p;
-  const bool found = mesh && mesh->SamplePosition(ToNav(sourcePosition), maxDistance, &p);
-  if (hit) {
-    *hit = NavMeshHit();
-    if (found) {
-      hit->hit = true;
-      hit->position = FromNav(p);
-      hit->distance = Vector3::Distance(sourcePosition, hit->position);
+    NavMeshData* mesh = NavigationWorld::Current().Mesh();
+    NavPoint p;
+    const bool found = mesh && mesh->SamplePosition(ToNav(sourcePosition), maxDistance, &p);
+    if (hit) {
+        *hit = NavMeshHit();
+        if (found) {
+            hit->hit = true;
+            hit->position = FromNav(p);
+            hit->distance = Vector3::Distance(sourcePosition, hit->position);
+        }
     }
-  }
-  return found;
+    return found;
 }
 
 std::vector<Vector3> NavMesh::CalculatePath(Vector3 from, Vector3 to, bool* complete) {
-  std::vector<Vector3> out;
-  if (complete) *complete = false;
-  NavMeshData* mesh = NavigationWorld::Current().Mesh();
-  if (!mesh) return out;
-  std::vector<NavPoint> corners;
-  const NavPathStatus st = mesh->FindPath(ToNav(from), ToNav(to), &corners);
-  if (complete) *complete = st == NavPathStatus::Complete;
-  for (auto& c : corners) out.push_back(FromNav(c));
-  return out;
+    std::vector<Vector3> out;
+    if (complete) *complete = false;
+    NavMeshData* mesh = NavigationWorld::Current().Mesh();
+    if (!mesh) return out;
+    std::vector<NavPoint> corners;
+    const NavPathStatus st = mesh->FindPath(ToNav(from), ToNav(to), &corners);
+    if (complete) *complete = st == NavPathStatus::Complete;
+    for (auto& c : corners) out.push_back(FromNav(c));
+    return out;
 }
 
 void NavMeshAgent::Describe(TypeBuilder& t) {
-  t.Field("speed", &NavMeshAgent::speed_);
-  t.Field("acceleration", &NavMeshAgent::acceleration_);
-  t.Field("angularSpeed", &NavMeshAgent::angularSpeed_);
-  t.Field("stoppingDistance", &NavMeshAgent::stoppingDistance_);
-  t.Field("baseOffset", &NavMeshAgent::baseOffset_);
-  t.Field("radius", &NavMeshAgent::radius_);
-  t.Field("height", &NavMeshAgent::height_);
-  t.Field("updateRotation", &NavMeshAgent::updateRotation_);
+    t.Field("speed", &NavMeshAgent::speed_);
+    t.Field("acceleration", &NavMeshAgent::acceleration_);
+    t.Field("angularSpeed", &NavMeshAgent::angularSpeed_);
+    t.Field("stoppingDistance", &NavMeshAgent::stoppingDistance_);
+    t.Field("baseOffset", &NavMeshAgent::baseOffset_);
+    t.Field("radius", &NavMeshAgent::radius_);
+    t.Field("height", &NavMeshAgent::height_);
+    t.Field("updateRotation", &NavMeshAgent::updateRotation_);
 }
 
 NavMeshAgent::~NavMeshAgent() {
-  if (world_) world_->RemoveAgent(this);
+    if (world_) world_->RemoveAgent(this);
 }
 
 NavAgentParams NavMeshAgent::Params(bool halted) const {
-  NavAgentParams p;
-  p.radius = radius_;
-  p.height = height_;
-  p.speed = halted ? 0.0f : std::max(0.0f, speed_);
-  p.acceleration = std::max(0.01f, acceleration_);
-  return p;
+    NavAgentParams p;
+    p.radius = radius_;
+    p.height = height_;
+    p.speed = halted ? 0.0f : std::max(0.0f, speed_);
+    p.acceleration = std::max(0.01f, acceleration_);
+    return p;
 }
 
 bool NavMeshAgent::EnsureInCrowd() {
-  if (!world_) return false;
-  NavCrowd* crowd = world_->Crowd();
-  if (!crowd) return false;
-  if (crowd_ == crowd && crowd->Active(index_)) return true;
-  const Vector3 feet = GetTransform()->Position() - Vector3(0, baseOffset_, 0);
-  index_ = crowd->AddAgent(ToNav(feet), Params(halted_));
-  crowd_ = index_ >= 0 ? crowd : nullptr;
-  if (index_ < 0) return false;
-  if (hasTarget_) crowd->RequestMove(index_, ToNav(destination_));
-  return true;
+    if (!world_) return false;
+    NavCrowd* crowd = world_->Crowd();
+    if (!crowd) return false;
+    if (crowd_ == crowd && crowd->Active(index_)) return true;
+    const Vector3 feet = GetTransform()->Position() - Vector3(0, baseOffset_, 0);
+    index_ = crowd->AddAgent(ToNav(feet), Params(halted_));
+    crowd_ = index_ >= 0 ? crowd : nullptr;
+    if (index_ < 0) return false;
+    if (hasTarget_) crowd->RequestMove(index_, ToNav(destination_));
+    return true;
 }
 
 void NavMeshAgent::OnEnable() {
-  // Joins the crowd on its first frame (or first request), once the scene's geometry is all there.
-  world_ = &NavigationWorld::Current();
-  world_->AddAgent(this);
+    // Joins the crowd on its first frame (or first request), once the scene's geometry is all there.
+    world_ = &NavigationWorld::Current();
+    world_->AddAgent(this);
 }
 
 void NavMeshAgent::OnDisable() {
-  if (crowd_) crowd_->RemoveAgent(index_);
-  index_ = -1;
-  crowd_ = nullptr;
-  hasTarget_ = false;
-  if (world_) world_->RemoveAgent(this);
+    if (crowd_) crowd_->RemoveAgent(index_);
+    index_ = -1;
+    crowd_ = nullptr;
+    hasTarget_ = false;
+    if (world_) world_->RemoveAgent(this);
 }
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
-  if (!IsActiveAndEnabled() || !EnsureInCrowd()) {
-    LogError("NavMeshAgent.SetDestination: the agent is not on a navigation mesh");
-    return false;
-  }
-  destination_ = target;
-  if (!crowd_->RequestMove(index_, ToNav(target))) return false;
-  hasTarget_ = true;
-  return true;
+    if (!IsActiveAndEnabled() || !EnsureInCrowd()) {
+        LogError("NavMeshAgent.SetDestination: the agent is not on a navigation mesh");
+        return false;
+    }
+    destination_ = target;
+    if (!crowd_->RequestMove(index_, ToNav(target))) return false;
+    hasTarget_ = true;
+    return true;
 }
 
 bool NavMeshAgent::PathPending() const {
-  return crowd_ && hasTarget_ && crowd_->TargetState(index_) == NavTargetState::Pending;
+    return crowd_ && hasTarget_ && crowd_->TargetState(index_) == NavTargetState::Pending;
 }
 
 bool NavMeshAgent::HasPath() const {
-  return crowd_ && hasTarget_ && crowd_->TargetState(index_) == NavTargetState::Valid;
+    return crowd_ && hasTarget_ && crowd_->TargetState(index_) == NavTargetState::Valid;
 }
 
 float NavMeshAgent::RemainingDistance() const {
-  if (!HasPath()) return std::numeric_limits<float>::infinity();
-  return crowd_->RemainingDistance(index_);
+    if (!HasPath()) return std::numeric_limits<float>::infinity();
+    return crowd_->RemainingDistance(index_);
 }
 
-Vector3 NavMeshAgent::Velocity() const { return crowd_ ? FromNav(crowd_->Velocity(index_)) : Vector3(); }
+Vector3 NavMeshAgent::Velocity() const {
+    return crowd_ ? FromNav(crowd_->Velocity(index_)) : Vector3();
+}
 
-void NavMeshAgent::SetIsStopped(bool stopped) { isStopped_ = stopped; }
+void NavMeshAgent::SetIsStopped(bool stopped) {
+    isStopped_ = stopped;
+}
 
 void NavMeshAgent::ResetPath() {
-  hasTarget_ = false;
-  if (crowd_) crowd_->ResetMove(index_);
+    hasTarget_ = false;
+    if (crowd_) crowd_->ResetMove(index_);
 }
 
 bool NavMeshAgent::Warp(Vector3 position) {
-  if (!world_ || !world_->Crowd()) return false;
-  NavPoint p;
-  const NavPoint feet = ToNav(position);
-  if (!world_->Mesh()->SamplePosition(feet, std::max(height_, 2.0f), &p)) return false;
-  if (crowd_) crowd_->RemoveAgent(index_);
-  index_ = -1;
-  crowd_ = nullptr;
-  hasTarget_ = false;
-  GetTransform()->SetPosition(FromNav(p) + Vector3(0, baseOffset_, 0));
-  return EnsureInCrowd();
+    if (!world_ || !world_->Crowd()) return false;
+    NavPoint p;
+    const NavPoint feet = ToNav(position);
+    if (!world_->Mesh()->SamplePosition(feet, std::max(height_, 2.0f), &p)) return false;
+    if (crowd_) crowd_->RemoveAgent(index_);
+    index_ = -1;
+    crowd_ = nullptr;
+    hasTarget_ = false;
+    GetTransform()->SetPosition(FromNav(p) + Vector3(0, baseOffset_, 0));
+    return EnsureInCrowd();
 }
 
-bool NavMeshAgent::IsOnNavMesh() const { return crowd_ && crowd_->Active(index_); }
+bool NavMeshAgent::IsOnNavMesh() const {
+    return crowd_ && crowd_->Active(index_);
+}
 
 void NavMeshAgent::SetSpeed(float s) {
-  speed_ = s;
-  if (crowd_) crowd_->SetParams(index_, Params(halted_));
+    speed_ = s;
+    if (crowd_) crowd_->SetParams(index_, Params(halted_));
 }
 
 void NavMeshAgent::SetAcceleration(float a) {
-  acceleration_ = a;
-  if (crowd_) crowd_->SetParams(index_, Params(halted_));
+    acceleration_ = a;
+    if (crowd_) crowd_->SetParams(index_, Params(halted_));
 }
 
 void NavMeshAgent::AfterCrowdUpdate(float dt) {
-  if (!crowd_ || !crowd_->Active(index_)) return;
-  const Vector3 pos = FromNav(crowd_->Position(index_));
-  Transform* t = GetTransform();
-  t->SetPosition(pos + Vector3(0, baseOffset_, 0));
-  if (!updateRotation_) return;
-  Vector3 v = Velocity();
-  v.y = 0;
-  if (v.SqrMagnitude() < 0.01f) return;
-  const Quaternion goal = Quaternion::LookRotation(v.Normalized());
-  t->SetRotation(Quaternion::RotateTowards(t->Rotation(), goal, angularSpeed_ * dt));
+    if (!crowd_ || !crowd_->Active(index_)) return;
+    const Vector3 pos = FromNav(crowd_->Position(index_));
+    Transform* t = GetTransform();
+    t->SetPosition(pos + Vector3(0, baseOffset_, 0));
+    if (!updateRotation_) return;
+    Vector3 v = Velocity();
+    v.y = 0;
+    if (v.SqrMagnitude() < 0.01f) return;
+    const Quaternion goal = Quaternion::LookRotation(v.Normalized());
+    t->SetRotation(Quaternion::RotateTowards(t->Rotation(), goal, angularSpeed_ * dt));
 }
 
 }  // namespace engine

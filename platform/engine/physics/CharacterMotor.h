@@ -13,17 +13,17 @@ namespace engine {
 enum CollisionFlags : int { CollisionNone = 0, CollisionSides = 1, CollisionAbove = 2, CollisionBelow = 4 };
 
 struct MotorShape {
-  float radius = 0.5f;
-  float height = 2.0f;  // total, caps included
-  float slopeLimit = 45.0f;
-  float stepOffset = 0.3f;
-  float skinWidth = 0.08f;
+    float radius = 0.5f;
+    float height = 2.0f;  // total, caps included
+    float slopeLimit = 45.0f;
+    float stepOffset = 0.3f;
+    float skinWidth = 0.08f;
 };
 
 struct MotorResult {
-  btVector3 center;  // new capsule centre
-  int flags = CollisionNone;
-  btVector3 groundNormal{0, 1, 0};
+    btVector3 center;  // new capsule centre
+    int flags = CollisionNone;
+    btVector3 groundNormal{0, 1, 0};
 };
 
 // Objects the capsule collides with; the capsule's own object is excluded by the caller's filter too.

@@ -10,45 +10,45 @@
 namespace engine {
 
 class ParticleSystem : public Behaviour {
- public:
-  static void Describe(TypeBuilder& t);
-  ~ParticleSystem() override;
+  public:
+    static void Describe(TypeBuilder& t);
+    ~ParticleSystem() override;
 
-  float duration = 5;
-  bool loop = true;
-  bool playOnAwake = true;
-  float startLifetime = 1;
-  float emissionRate = 10;  // particles per second while emitting
-  int maxParticles = 1000;
+    float duration = 5;
+    bool loop = true;
+    bool playOnAwake = true;
+    float startLifetime = 1;
+    float emissionRate = 10;  // particles per second while emitting
+    int maxParticles = 1000;
 
-  // Each of these also acts on the particle systems below this object, unless told not to.
-  void Play(bool withChildren = true);
-  // Stops emitting; particles already out live on (or go at once with clear).
-  void Stop(bool withChildren = true, bool clear = false);
-  void Clear(bool withChildren = true);
-  void Emit(int count);
-  // Emitting, or particles still alive after a stop.
-  bool IsPlaying() const { return emitting_ || (!ages_.empty() && !stoppedByUser_); }
-  bool IsEmitting() const { return emitting_; }
-  bool IsStopped() const { return !emitting_ && ages_.empty(); }
-  bool IsAlive() const { return emitting_ || !ages_.empty(); }
-  int ParticleCount() const { return static_cast<int>(ages_.size()); }
-  float Time() const { return time_; }
+    // Each of these also acts on the particle systems below this object, unless told not to.
+    void Play(bool withChildren = true);
+    // Stops emitting; particles already out live on (or go at once with clear).
+    void Stop(bool withChildren = true, bool clear = false);
+    void Clear(bool withChildren = true);
+    void Emit(int count);
+    // Emitting, or particles still alive after a stop.
+    bool IsPlaying() const { return emitting_ || (!ages_.empty() && !stoppedByUser_); }
+    bool IsEmitting() const { return emitting_; }
+    bool IsStopped() const { return !emitting_ && ages_.empty(); }
+    bool IsAlive() const { return emitting_ || !ages_.empty(); }
+    int ParticleCount() const { return static_cast<int>(ages_.size()); }
+    float Time() const { return time_; }
 
-  void OnEnable() override;
-  void OnDisable() override;
-  // One frame of simulation (the engine calls it after Update with the game's frame time).
-  void Advance(float dt);
+    void OnEnable() override;
+    void OnDisable() override;
+    // One frame of simulation (the engine calls it after Update with the game's frame time).
+    void Advance(float dt);
 
- private:
-  template <class Fn>
-  void ForTree(bool withChildren, Fn fn);
-  std::vector<float> ages_;
-  float time_ = 0;
-  float emitCarry_ = 0;
-  bool emitting_ = false;
-  bool stoppedByUser_ = false;
-  bool started_ = false;
+  private:
+    template <class Fn>
+    void ForTree(bool withChildren, Fn fn);
+    std::vector<float> ages_;
+    float time_ = 0;
+    float emitCarry_ = 0;
+    bool emitting_ = false;
+    bool stoppedByUser_ = false;
+    bool started_ = false;
 };
 
 ENGINE_COMPONENT(ParticleSystem)

@@ -13,35 +13,35 @@ namespace engine {
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 
 class RenderSettings {
- public:
-  static bool Fog();
-  static void SetFog(bool on);
-  static Color FogColor();
-  static void SetFogColor(Color c);
-  static FogMode GetFogMode();
-  static void SetFogMode(FogMode m);
-  static float FogDensity();
-  static void SetFogDensity(float d);
-  static float FogStartDistance();
-  static void SetFogStartDistance(float d);
-  static float FogEndDistance();
-  static void SetFogEndDistance(float d);
-  static Color AmbientLight();
-  static void SetAmbientLight(Color c);
-  static float AmbientIntensity();
-  static void SetAmbientIntensity(float i);
-  static void Reset();
+  public:
+    static bool Fog();
+    static void SetFog(bool on);
+    static Color FogColor();
+    static void SetFogColor(Color c);
+    static FogMode GetFogMode();
+    static void SetFogMode(FogMode m);
+    static float FogDensity();
+    static void SetFogDensity(float d);
+    static float FogStartDistance();
+    static void SetFogStartDistance(float d);
+    static float FogEndDistance();
+    static void SetFogEndDistance(float d);
+    static Color AmbientLight();
+    static void SetAmbientLight(Color c);
+    static float AmbientIntensity();
+    static void SetAmbientIntensity(float i);
+    static void Reset();
 };
 
 class ScreenCapture {
- public:
-  // The window layer installs how to read the drawn frame; without one captures are blank.
-  using Hook = std::function<std::unique_ptr<Texture2D>()>;
-  static void SetHook(Hook hook);
-  // The frame as a texture: the hook's image, or a blank (black, opaque) image of the screen's size.
-  static std::unique_ptr<Texture2D> CaptureScreenshotAsTexture();
-  // Writes the capture as a PNG under the data folder; `fileName` must be a plain name (no folders).
-  static bool CaptureScreenshot(const std::string& fileName, std::string* error = nullptr);
+  public:
+    // The window layer installs how to read the drawn frame; without one captures are blank.
+    using Hook = std::function<std::unique_ptr<Texture2D>()>;
+    static void SetHook(Hook hook);
+    // The frame as a texture: the hook's image, or a blank (black, opaque) image of the screen's size.
+    static std::unique_ptr<Texture2D> CaptureScreenshotAsTexture();
+    // Writes the capture as a PNG under the data folder; `fileName` must be a plain name (no folders).
+    static bool CaptureScreenshot(const std::string& fileName, std::string* error = nullptr);
 };
 
 }  // namespace engine
