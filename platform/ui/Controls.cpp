@@ -113,7 +113,15 @@ UIButton* UIButton::Current() {
 }
 
 void UIButton::OnPointerPress(bool pressed) {
-    if (!isEnabled || !IsActiveAndEnabled()) return;
+    if (pressed) {
+        if (!isEnabled || !IsActiveAndEnabled()) return;
+        pressed_ = true;
+    } else {
+        // A press that reached the button ends in its release, even when the button was hidden or switched
+        // off meanwhile (a held fire button must not stay down).
+        if (!pressed_) return;
+        pressed_ = false;
+    }
     engine::Ref<UIButton> self(this);
     CurrentScope<UIButton> scope(gCurrentButton, this);
     (pressed ? pressCallbacks : releaseCallbacks).Invoke();

@@ -66,6 +66,7 @@ class UIButton : public engine::Behaviour, public PointerHandler {
 
     void OnPointerPress(bool pressed) override;
     void OnPointerClick() override;
+    bool IsPressed() const { return pressed_; }
 
     static void Describe(engine::TypeBuilder& t) {
         t.Field("isEnabled", &UIButton::isEnabled);
@@ -73,6 +74,9 @@ class UIButton : public engine::Behaviour, public PointerHandler {
         t.Field("onPress", &UIButton::onPress);
         t.Field("onRelease", &UIButton::onRelease);
     }
+
+  private:
+    bool pressed_ = false;
 };
 
 class UIToggle : public engine::Behaviour, public PointerHandler {

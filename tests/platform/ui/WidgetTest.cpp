@@ -89,6 +89,12 @@ TEST_F(Widgets, APressAlwaysEndsInARelease) {
         {"finger lifted", [&] { Touch(0, engine::TouchPhase::Ended, Screen(0, 0)); }},
         {"touch cancelled", [&] { Touch(0, engine::TouchPhase::Canceled, Screen(0, 0)); }},
         {"finger gone from the list", [&] { Step(); }},
+        {"button hidden while held",
+         [&] {
+             fire->GetGameObject()->SetActive(false);
+             Touch(0, engine::TouchPhase::Ended, Screen(0, 0));
+             fire->GetGameObject()->SetActive(true);
+         }},
         {"same finger pressed again",
          [&] {
              Touch(0, engine::TouchPhase::Began, Screen(0, 0));
@@ -97,6 +103,7 @@ TEST_F(Widgets, APressAlwaysEndsInARelease) {
     };
     const std::vector<std::vector<std::string>> expected = {
         {"press", "release", "click"},
+        {"press", "release"},
         {"press", "release"},
         {"press", "release"},
         {"press", "release", "press", "release"},
