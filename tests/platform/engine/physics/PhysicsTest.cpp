@@ -416,8 +416,15 @@ TEST_F(World, BodiesFallLandSleepAndFollowTheirTransformWhileKinematic) {
     GameObject* crate = Box("crate", {0, 3, 0}, {1, 1, 1});
     auto* rb = crate->AddComponent<Rigidbody>();
     rb->SetDrag(0.5f);
+    // The body first, its collider after: the collider still joins the body.
+    GameObject* barrel = GameObject::Create("barrel");
+    barrel->GetTransform()->SetPosition({5, 3, 0});
+    barrel->AddComponent<Rigidbody>();
+    barrel->AddComponent<SphereCollider>()->SetRadius(0.5f);
     Steps(100);
     EXPECT_NEAR(crate->GetTransform()->Position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(barrel->GetTransform()->Position().y, 0.5f, 0.05f);
+    EXPECT_EQ(barrel->GetComponent<SphereCollider>()->AttachedRigidbody(), barrel->GetComponent<Rigidbody>());
     Steps(200);
     EXPECT_TRUE(rb->IsSleeping());
     rb->WakeUp();
