@@ -250,7 +250,7 @@ void RunStore(const char* store, backend::ServerConfig base, double hash1, doubl
                 oneCoreRps = rps;
                 return Ratio("vs anchor", rps, kAnchorFunctionCalls, 10);
             }
-            return oneCoreRps > 0 ? Ratio("vs one core", rps, oneCoreRps, 1) : std::string();
+            return oneCoreRps > 0 ? Ratio("vs one core", rps, oneCoreRps, 0) : std::string();
         };
         Report(store, mode, "user-data read", read,
                versus(read.rps, oneCoreRead) + "; " + Ratio("vs health", read.rps, health.rps, 0.0));

@@ -25,7 +25,13 @@ std::string Placeholders(std::string_view sql) {
 
 class PgConn final : public DbConn {
 public:
-    explicit PgConn(PGconn* c) : conn_(c) {}
+    PgConn(PGconn* c, std::string schema) : conn_(c), schema_(std::move(schema)) {}
+
+    // Session settings, again after a reconnect.
+    void Setup() {
+        Script("SET client_min_messages TO warning; SET synchronous_commit TO on");
+        if (!schema_.empty()) Script("CREATE SCHEMA IF NOT EXISTS " + schema_ + "; SET search_path TO " + schema_);
+    }
     ~PgConn() override { PQfinish(conn_); }
 
     DbDialect Dialect() const override { return DbDialect::Postgres; }
@@ -79,6 +85,12 @@ private:
     }
 
     PGresult* Run(std::string_view sql, const DbParams& params) {
+        if (PQstatus(conn_) == CONNECTION_BAD) {
+            // The database went away (restart, network): connect again; this statement fails, a retry may pass.
+            PQreset(conn_);
+            if (PQstatus(conn_) == CONNECTION_OK) Setup();
+            throw DbError(DbError::Kind::Other, "the PostgreSQL connection was lost");
+        }
         std::string text = Placeholders(sql);
         std::vector<std::string> storage(params.size());
         std::vector<const char*> values(params.size());
@@ -102,6 +114,7 @@ private:
     }
 
     PGconn* conn_;
+    std::string schema_;
 };
 
 bool ValidSchemaName(const std::string& s) {
@@ -125,10 +138,9 @@ std::unique_ptr<DbConn> OpenPostgres(const std::string& conninfo, const std::str
         if (c) PQfinish(c);
         return nullptr;
     }
-    auto conn = std::make_unique<PgConn>(c);
+    auto conn = std::make_unique<PgConn>(c, schema);
     try {
-        conn->Script("SET client_min_messages TO warning; SET synchronous_commit TO on");
-        if (!schema.empty()) conn->Script("CREATE SCHEMA IF NOT EXISTS " + schema + "; SET search_path TO " + schema);
+        conn->Setup();
     } catch (const std::exception& e) {
         if (error) *error = std::string("could not set up the PostgreSQL session: ") + e.what();
         return nullptr;

@@ -21,7 +21,10 @@ TEST_P(PushTest, RelayDeliversToALongPollingDevice) {
     std::optional<Reply> polled;
     device.client->PollPushMessages(token, 0, 20, [&](bool ok, const Error& e, const json& d) { polled = Reply{ok, e, d}; });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    auto form = RelayForm(token, "AddedAsFriend\xE2\x88\x80sender\xCE\xA3SentDate\xE2\x88\x80spoofed\xCE\xA3");
+    auto form = RelayForm(token, "AddedAsFriend\xE2\x88\x80sender\xCE\xA3SentDate\xE2\x88\x80spoofed\xCE\xA3"
+                                 "Note\xE2\x88\x80it's \"quoted\"; DROP TABLE messages;--\xCE\xA3");
+    form[1].second = "Robert'); DELETE FROM devices;--";  // title
+    form[2].second = "50% & \\ ? $1";                     // body
     auto relay = SendHttp(MakeFormPost(server->BaseUrl() + "/sendFirebaseMessage.php", form, sender.client->AuthHeaders()));
     EXPECT_EQ(relay.status, 200);
     EXPECT_EQ(relay.body, "([SUCCESSFUL])");
@@ -37,6 +40,9 @@ TEST_P(PushTest, RelayDeliversToALongPollingDevice) {
     // The relay stamps the send time itself (UTC of the server clock), whatever the sender wrote.
     EXPECT_EQ(messages[0]["data"]["SentDate"], "15.01.2027 08:00:00");
     EXPECT_TRUE(messages[0]["isOnlyInAppMessaging"].get<bool>());
+    EXPECT_EQ(messages[0]["title"], form[1].second);
+    EXPECT_EQ(messages[0]["body"], form[2].second);
+    EXPECT_EQ(messages[0]["data"]["Note"], "it's \"quoted\"; DROP TABLE messages;--");
 
     // Acknowledged messages are gone; a poll without waiting returns at once.
     std::int64_t id = messages[0]["id"];
