@@ -572,27 +572,29 @@ void TimerWheel::Clear() {
 }
 }  // namespace detail
 
+void Runtime::Impl::ResumeEntry(const detail::WaitEntry& e) {
+    detail::RoutineTask* t = e.task;
+    if (t->finished || t->running || t->gen != e.gen) return;
+    if (t->wait == detail::WaitKind::Until || t->wait == detail::WaitKind::While) {
+        bool holds = !t->pred || t->pred();
+        if (t->finished || t->gen != e.gen) return;
+        if (holds != (t->wait == detail::WaitKind::Until)) {
+            Enqueue(t);  // checked again next frame
+            return;
+        }
+    }
+    Resume(t);
+}
+
 void Runtime::Impl::ResumeDue() {
     // Everything due in one pass resumes in start order (task ids grow in start order).
     auto byStart = [](const detail::WaitEntry& a, const detail::WaitEntry& b) { return a.id < b.id; };
     if (!std::is_sorted(due.begin(), due.end(), byStart)) std::sort(due.begin(), due.end(), byStart);
-    std::vector<detail::WaitEntry> batch;
-    batch.swap(due);
-    for (auto& e : batch) {
-        detail::RoutineTask* t = e.task;
-        if (t->finished || t->running || t->gen != e.gen) continue;
-        if (t->wait == detail::WaitKind::Until || t->wait == detail::WaitKind::While) {
-            bool holds = !t->pred || t->pred();
-            if (t->finished || t->gen != e.gen) continue;
-            if (holds != (t->wait == detail::WaitKind::Until)) {
-                Enqueue(t);  // checked again next frame
-                continue;
-            }
-        }
-        Resume(t);
-    }
+    std::vector<detail::WaitEntry>& batch = resumeBatch;
     batch.clear();
-    if (due.empty()) due.swap(batch);  // keep the buffer
+    batch.swap(due);
+    for (auto& e : batch) ResumeEntry(e);
+    batch.clear();
     CompactTasks();
 }
 
@@ -615,8 +617,28 @@ void Runtime::Impl::RunFramePass() {
     take(scaledWheel, elapsed);
     take(realWheel, unscaledElapsed);
     if (!frameWaiters.empty()) {
-        std::vector<detail::WaitEntry> waiters;
+        // Two buffers trade places every frame, so no memory is allocated once they have grown.
+        std::vector<detail::WaitEntry>& waiters = scratch;
+        waiters.clear();
         waiters.swap(frameWaiters);
+        auto byStart = [](const detail::WaitEntry& a, const detail::WaitEntry& b) { return a.id < b.id; };
+        if (due.empty() && std::is_sorted(waiters.begin(), waiters.end(), byStart)) {
+            // Common case: only frame waits are due and they are already in start order.
+            for (auto& e : waiters) {
+                detail::RoutineTask* t = e.task;
+                --t->refs;
+                if (t->finished || t->gen != e.gen) continue;
+                if (t->mark >= frameCount) {
+                    ++t->refs;
+                    frameWaiters.push_back(e);
+                    continue;
+                }
+                ResumeEntry(e);
+            }
+            waiters.clear();
+            CompactTasks();
+            return;
+        }
         for (auto& e : waiters) {
             --e.task->refs;
             if (e.task->finished || e.task->gen != e.gen) continue;
@@ -627,13 +649,15 @@ void Runtime::Impl::RunFramePass() {
                 frameWaiters.push_back(e);
             }
         }
+        waiters.clear();
     }
     if (!due.empty()) ResumeDue();
 }
 
 void Runtime::Impl::RunListPass(std::vector<detail::WaitEntry>& queue, std::int64_t counter) {
     if (queue.empty()) return;
-    std::vector<detail::WaitEntry> waiters;
+    std::vector<detail::WaitEntry>& waiters = scratch;
+    waiters.clear();
     waiters.swap(queue);
     for (auto& e : waiters) {
         --e.task->refs;
@@ -645,6 +669,7 @@ void Runtime::Impl::RunListPass(std::vector<detail::WaitEntry>& queue, std::int6
             queue.push_back(e);
         }
     }
+    waiters.clear();
     if (!due.empty()) ResumeDue();
 }
 

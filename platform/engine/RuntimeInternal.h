@@ -148,7 +148,7 @@ struct Runtime::Impl {
     // Waiting routines by what they wait for; timed waits in heaps ordered by deadline.
     detail::TimerWheel scaledWheel, realWheel;
     std::vector<detail::WaitEntry> frameWaiters, fixedWaiters, endWaiters;
-    std::vector<detail::WaitEntry> spare, due;
+    std::vector<detail::WaitEntry> spare, due, scratch, resumeBatch;
     bool tasksDirty = false;
     std::int64_t fixedPass = 0, endPass = 0;
     std::vector<detail::InvokeEntry*> invokes;
@@ -216,6 +216,7 @@ struct Runtime::Impl {
     void RunFramePass();
     void RunListPass(std::vector<detail::WaitEntry>& queue, std::int64_t counter);
     void ResumeDue();
+    void ResumeEntry(const detail::WaitEntry& e);
     void CompactTasks();
     void CancelInvokes(Component* owner, const std::string* name);
     void RunInvokes();
