@@ -5,6 +5,7 @@
 
 #include "foundation/EncryptionAndDecryption.h"
 #include "foundation/Extension.h"
+#include "foundation/FoundationTypes.h"
 #include "online/PlayFabManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Files.h"
@@ -21,6 +22,9 @@ constexpr float kMaxRetryBackoff = 60.0f;
 constexpr std::size_t kMaxEncodedName = 180;
 
 bool g_encryptLocalData = false;
+
+// Whoever links the save manager can load every type of this layer from content.
+[[maybe_unused]] const bool g_typesRegistered = RegisterFoundationTypes();
 
 std::shared_ptr<sdk::CredentialStore>& StoreSlot() {
     static std::shared_ptr<sdk::CredentialStore> store;

@@ -1,0 +1,13 @@
+#include "economy/EconomyTypes.h"
+
+#include "economy/AdPlacements.h"
+#include "economy/QuestController.h"
+#include "economy/RankCounter.h"
+
+bool RegisterEconomyTypes() {
+    // Reading each registration keeps it in the program however the library is linked.
+    static const bool all = engine_registered_AdPlacements &&
+           engine_registered_QuestController &&
+           engine_registered_RankCounter;
+    return all;
+}

@@ -1,0 +1,9 @@
+#include "menu/MenuTypes.h"
+
+#include "menu/ConnectMenu.h"
+
+bool RegisterMenuTypes() {
+    // Reading each registration keeps it in the program however the library is linked.
+    static const bool all = engine_registered_ConnectMenu;
+    return all;
+}
