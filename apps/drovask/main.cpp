@@ -1,7 +1,6 @@
 // The Drovask game client: creates the engine runtime, loads the start-up scene (build index 0) and
 // runs frames headless at a fixed rate until a signal, Application::Quit or --frames N.
 #include <CLI/CLI.hpp>
-
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -14,7 +13,9 @@
 
 namespace {
 std::atomic<bool> g_stop{false};
-void OnSignal(int) { g_stop = true; }
+void OnSignal(int) {
+    g_stop = true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -25,11 +26,13 @@ int main(int argc, char** argv) {
     std::uint32_t seed = 0;
     bool seedGiven = false;
     app.add_option("--data-dir", dataDir, "Folder for preferences and saved files")->capture_default_str();
-    app.add_option("--content-dir", contentDir, "Content folder (scenes, templates, assets)")->capture_default_str();
+    app.add_option("--content-dir", contentDir, "Content folder (scenes, templates, assets)")
+        ->capture_default_str();
     app.add_option("--frames", frames, "Run this many frames, then quit (default: until a signal)")
         ->check(CLI::NonNegativeNumber);
     app.add_option_function<std::uint32_t>(
-        "--seed", [&](std::uint32_t s) { seed = s, seedGiven = true; }, "Seed of the engine's random numbers");
+        "--seed", [&](std::uint32_t s) { seed = s, seedGiven = true; },
+        "Seed of the engine's random numbers");
     CLI11_PARSE(app, argc, argv);
 
     if (!seedGiven) seed = std::random_device{}();
@@ -57,7 +60,8 @@ int main(int argc, char** argv) {
             std::cerr << "drovask: the start-up scene (build index 0) couldn't be loaded\n";
             return 1;
         }
-        engine::Log("Drovask " + engine::Application::Version() + " started (seed " + std::to_string(seed) + ")");
+        engine::Log("Drovask " + engine::Application::Version() + " started (seed " + std::to_string(seed) +
+                    ")");
         using clock = std::chrono::steady_clock;
         auto next = clock::now();
         for (std::int64_t n = 0; frames < 0 || n < frames; ++n) {

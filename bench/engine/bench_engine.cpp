@@ -3,11 +3,11 @@
 //
 //   bench_engine [--frames N] [--count N]
 #include <algorithm>
-#include <type_traits>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -104,7 +104,10 @@ Result Components(int count, int frames, int rounds) {
     for (int i = 0; i < count; ++i) all.push_back(GameObject::Create("T")->AddComponent<Ticker>());
     rt.Step(0.016);  // Start and the first Update
     return Measure(
-        rounds, [&] { for (int f = 0; f < frames; ++f) rt.Step(0.016); },
+        rounds,
+        [&] {
+            for (int f = 0; f < frames; ++f) rt.Step(0.016);
+        },
         [&] {
             for (int f = 0; f < frames; ++f)
                 for (Component* c : all) c->Update();
@@ -124,7 +127,10 @@ Result Routines(int count, int frames, int rounds) {
     }
     rt.Step(0.016);
     return Measure(
-        rounds, [&] { for (int f = 0; f < frames; ++f) rt.Step(0.016); },
+        rounds,
+        [&] {
+            for (int f = 0; f < frames; ++f) rt.Step(0.016);
+        },
         [&] {
             for (int f = 0; f < frames; ++f) {
                 g_now += 0.016;
@@ -135,8 +141,8 @@ Result Routines(int count, int frames, int rounds) {
 
 void Print(const char* what, const Result& r, int frames, bool target = true) {
     double us = 1e6 / frames;
-    std::printf("  %-28s engine %8.1f us/frame, plain loop %8.1f us/frame, ratio %.2fx%s\n", what, r.engine * us,
-                r.baseline * us, r.engine / r.baseline, target ? " (target <= 1.5x)" : "");
+    std::printf("  %-28s engine %8.1f us/frame, plain loop %8.1f us/frame, ratio %.2fx%s\n", what,
+                r.engine * us, r.baseline * us, r.engine / r.baseline, target ? " (target <= 1.5x)" : "");
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ State& S() {
 }  // namespace
 
 std::filesystem::path Application::DefaultDataPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "drovask";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "drovask";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "drovask";
     return std::filesystem::temp_directory_path() / "drovask";
@@ -37,15 +38,31 @@ const std::filesystem::path& Application::PersistentDataPath() {
     return S().dataPath;
 }
 
-void Application::SetPersistentDataPath(std::filesystem::path path) { S().dataPath = std::move(path); }
-const ApplicationSettings& Application::Settings() { return S().settings; }
-void Application::SetSettings(ApplicationSettings settings) { S().settings = std::move(settings); }
-const std::string& Application::Version() { return S().settings.version; }
-const std::string& Application::Identifier() { return S().settings.identifier; }
+void Application::SetPersistentDataPath(std::filesystem::path path) {
+    S().dataPath = std::move(path);
+}
+const ApplicationSettings& Application::Settings() {
+    return S().settings;
+}
+void Application::SetSettings(ApplicationSettings settings) {
+    S().settings = std::move(settings);
+}
+const std::string& Application::Version() {
+    return S().settings.version;
+}
+const std::string& Application::Identifier() {
+    return S().settings.identifier;
+}
 
-void Application::Quit() { S().quitting = true; }
-bool Application::IsQuitting() { return S().quitting; }
-bool Application::IsPlaying() { return Runtime::Current() != nullptr; }
+void Application::Quit() {
+    S().quitting = true;
+}
+bool Application::IsQuitting() {
+    return S().quitting;
+}
+bool Application::IsPlaying() {
+    return Runtime::Current() != nullptr;
+}
 
 void Application::OpenURL(const std::string& url) {
     if (S().openUrl)
@@ -53,14 +70,28 @@ void Application::OpenURL(const std::string& url) {
     else
         Log("OpenURL (no handler): " + url);
 }
-void Application::SetOpenURLHook(std::function<void(const std::string&)> hook) { S().openUrl = std::move(hook); }
+void Application::SetOpenURLHook(std::function<void(const std::string&)> hook) {
+    S().openUrl = std::move(hook);
+}
 
-int Application::TargetFrameRate() { return S().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
-bool Application::RunInBackground() { return S().runInBackground; }
-void Application::SetRunInBackground(bool on) { S().runInBackground = on; }
-bool Application::IsFocused() { return S().focused; }
-bool Application::IsPaused() { return S().paused; }
+int Application::TargetFrameRate() {
+    return S().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    S().targetFrameRate = fps;
+}
+bool Application::RunInBackground() {
+    return S().runInBackground;
+}
+void Application::SetRunInBackground(bool on) {
+    S().runInBackground = on;
+}
+bool Application::IsFocused() {
+    return S().focused;
+}
+bool Application::IsPaused() {
+    return S().paused;
+}
 
 void Application::SetFocus(bool focused) {
     if (S().focused == focused) return;
@@ -74,7 +105,11 @@ void Application::SetPaused(bool paused) {
     if (Runtime* rt = Runtime::Current()) rt->SendApplicationPause(paused);
 }
 
-Application::Reachability Application::InternetReachability() { return S().reachability; }
-void Application::SetInternetReachability(Reachability r) { S().reachability = r; }
+Application::Reachability Application::InternetReachability() {
+    return S().reachability;
+}
+void Application::SetInternetReachability(Reachability r) {
+    S().reachability = r;
+}
 
 }  // namespace engine

@@ -14,7 +14,7 @@ struct ApplicationSettings {
 };
 
 class Application {
-public:
+  public:
     // The folder for preferences and saved files (created when first needed).
     static const std::filesystem::path& PersistentDataPath();
     static void SetPersistentDataPath(std::filesystem::path path);

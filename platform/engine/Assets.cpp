@@ -34,10 +34,16 @@ bool ValidName(const std::string& name) {
 }
 }  // namespace
 
-void Assets::SetRoot(std::filesystem::path root) { Store().root = std::move(root); }
-const std::filesystem::path& Assets::Root() { return Store().root; }
+void Assets::SetRoot(std::filesystem::path root) {
+    Store().root = std::move(root);
+}
+const std::filesystem::path& Assets::Root() {
+    return Store().root;
+}
 
-void Assets::RegisterLoader(std::type_index type, Loader loader) { Store().loaders[type] = std::move(loader); }
+void Assets::RegisterLoader(std::type_index type, Loader loader) {
+    Store().loaders[type] = std::move(loader);
+}
 
 std::optional<std::string> Assets::ReadContentFile(const std::string& relativePath) {
     if (Store().root.empty() || !ValidName(relativePath)) return std::nullopt;
@@ -108,7 +114,8 @@ Asset* Assets::Load(const std::string& name, const TypeInfo& type) {
         LoadContext ctx;
         ctx.source = "assets/" + name + ".json";
         std::string error;
-        if (!LoadFields(*actual, static_cast<Object*>(p), j["fields"], ctx, error)) LogError(ctx.source + ": " + error);
+        if (!LoadFields(*actual, static_cast<Object*>(p), j["fields"], ctx, error))
+            LogError(ctx.source + ": " + error);
     }
     return p;
 }

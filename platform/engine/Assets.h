@@ -20,7 +20,7 @@ namespace engine {
 // Base of every asset (data assets and the types other layers load: clips, materials, textures...).
 // Assets are shared: every holder sees the same object and its changes.
 class Asset : public Object {
-public:
+  public:
     ~Asset() override;
 };
 
@@ -28,9 +28,10 @@ public:
 class DataAsset : public Asset {};
 
 class Assets {
-public:
+  public:
     // Loads an asset of a registered loader's type; gets the name and the content root.
-    using Loader = std::function<std::unique_ptr<Asset>(const std::string& name, const std::filesystem::path& root)>;
+    using Loader =
+        std::function<std::unique_ptr<Asset>(const std::string& name, const std::filesystem::path& root)>;
 
     // The content folder (holding build.json, scenes/, templates/, assets/).
     static void SetRoot(std::filesystem::path root);

@@ -212,7 +212,9 @@ bool FieldTraits<Color32>::Load(Color32& v, const Json& j, LoadContext& ctx, std
     v = Color32(col);
     return true;
 }
-Json FieldTraits<Color32>::Dump(const Color32& v, DumpContext&) { return Json::array({v.r, v.g, v.b, v.a}); }
+Json FieldTraits<Color32>::Dump(const Color32& v, DumpContext&) {
+    return Json::array({v.r, v.g, v.b, v.a});
+}
 
 // ---- references ----
 
@@ -241,7 +243,8 @@ bool LoadObjectRef(GameObject*& out, const Json& j, LoadContext& ctx, std::strin
     return false;
 }
 
-bool LoadComponentRef(Component*& out, const TypeInfo& type, const Json& j, LoadContext& ctx, std::string& e) {
+bool LoadComponentRef(Component*& out, const TypeInfo& type, const Json& j, LoadContext& ctx,
+                      std::string& e) {
     out = nullptr;
     if (j.is_null()) return true;
     if (j.is_object()) {
@@ -360,8 +363,9 @@ void ApplyTransform(Transform* t, const Json& entry, const std::string& source, 
     if (entry.contains("rotation")) {
         Quaternion q;
         const Json& r = entry["rotation"];
-        bool ok = r.is_array() && r.size() == 3 ? FieldTraits<Vector3>::Load(v, r, none, e) && (q = Quaternion::Euler(v), true)
-                                                : FieldTraits<Quaternion>::Load(q, r, none, e);
+        bool ok = r.is_array() && r.size() == 3
+                      ? FieldTraits<Vector3>::Load(v, r, none, e) && (q = Quaternion::Euler(v), true)
+                      : FieldTraits<Quaternion>::Load(q, r, none, e);
         if (ok)
             t->SetLocalRotation(q);
         else
@@ -376,8 +380,8 @@ void ApplyTransform(Transform* t, const Json& entry, const std::string& source, 
 }
 }  // namespace
 
-GameObject* BuildObject(const Json& entry, Transform* parent, SceneData* scene, bool isTemplate, LoadContext& ctx,
-                        std::vector<std::pair<Component*, const Json*>>& fieldsToLoad) {
+GameObject* BuildObject(const Json& entry, Transform* parent, SceneData* scene, bool isTemplate,
+                        LoadContext& ctx, std::vector<std::pair<Component*, const Json*>>& fieldsToLoad) {
     Runtime::Impl* rt = CurrentImpl();
     if (!rt) return nullptr;
     if (!entry.is_object()) {
@@ -387,9 +391,11 @@ GameObject* BuildObject(const Json& entry, Transform* parent, SceneData* scene, 
     std::string name = entry.value("name", std::string("GameObject"));
     GameObject* go = rt->NewObject(name, scene, parent, isTemplate);
     // A root being built stays off until its whole hierarchy has loaded.
-    RuntimeAccess::ActiveSelf(go) = parent ? entry.value("active", true) : (isTemplate ? entry.value("active", true) : false);
+    RuntimeAccess::ActiveSelf(go) =
+        parent ? entry.value("active", true) : (isTemplate ? entry.value("active", true) : false);
     if (entry.contains("tag") && entry["tag"].is_string()) go->SetTag(entry["tag"].get<std::string>());
-    if (entry.contains("layer") && entry["layer"].is_number_integer()) go->SetLayer(entry["layer"].get<int>());
+    if (entry.contains("layer") && entry["layer"].is_number_integer())
+        go->SetLayer(entry["layer"].get<int>());
     if (entry.contains("id") && entry["id"].is_number_integer()) {
         auto id = entry["id"].get<std::int64_t>();
         if (ctx.objects.count(id)) LogError(ctx.source + ": id " + std::to_string(id) + " used twice");
@@ -409,19 +415,23 @@ GameObject* BuildObject(const Json& entry, Transform* parent, SceneData* scene, 
                 c = go->GetTransform();
             } else {
                 std::unique_ptr<engine::Object> o = info->create();
-                c = rt->Attach(go, std::unique_ptr<Component>(static_cast<Component*>(o.release())), *info, false);
-                if (ce.contains("enabled") && ce["enabled"].is_boolean()) RuntimeAccess::Enabled(c) = ce["enabled"].get<bool>();
+                c = rt->Attach(go, std::unique_ptr<Component>(static_cast<Component*>(o.release())), *info,
+                               false);
+                if (ce.contains("enabled") && ce["enabled"].is_boolean())
+                    RuntimeAccess::Enabled(c) = ce["enabled"].get<bool>();
             }
             if (ce.contains("id") && ce["id"].is_number_integer()) {
                 auto id = ce["id"].get<std::int64_t>();
-                if (ctx.components.count(id)) LogError(ctx.source + ": id " + std::to_string(id) + " used twice");
+                if (ctx.components.count(id))
+                    LogError(ctx.source + ": id " + std::to_string(id) + " used twice");
                 ctx.components[id] = c;
             }
             if (ce.contains("fields")) fieldsToLoad.emplace_back(c, &ce["fields"]);
         }
     }
     if (entry.contains("children")) {
-        for (const Json& child : entry["children"]) BuildObject(child, go->GetTransform(), scene, isTemplate, ctx, fieldsToLoad);
+        for (const Json& child : entry["children"])
+            BuildObject(child, go->GetTransform(), scene, isTemplate, ctx, fieldsToLoad);
     }
     return go;
 }
@@ -515,11 +525,13 @@ GameObject* CloneTree(Runtime::Impl& rt, const GameObject* src, Transform* paren
         if (c.get() == st || !c->IsAlive()) continue;
         const TypeInfo& info = c->Type();
         if (!info.create) {
-            LogError("Instantiate: component " + info.name + " of '" + src->Name() + "' can't be created; skipped");
+            LogError("Instantiate: component " + info.name + " of '" + src->Name() +
+                     "' can't be created; skipped");
             continue;
         }
         std::unique_ptr<engine::Object> o = info.create();
-        Component* copy = rt.Attach(go, std::unique_ptr<Component>(static_cast<Component*>(o.release())), info, false);
+        Component* copy =
+            rt.Attach(go, std::unique_ptr<Component>(static_cast<Component*>(o.release())), info, false);
         copy->SetEnabled(c->Enabled());
         ctx.map[c.get()] = copy;
         pairs.emplace_back(copy, c.get());
@@ -531,8 +543,8 @@ GameObject* CloneTree(Runtime::Impl& rt, const GameObject* src, Transform* paren
     return go;
 }
 
-GameObject* DoInstantiate(const GameObject* original, Transform* parent, const Vector3* pos, const Quaternion* rot,
-                          bool worldPositionStays) {
+GameObject* DoInstantiate(const GameObject* original, Transform* parent, const Vector3* pos,
+                          const Quaternion* rot, bool worldPositionStays) {
     Runtime::Impl* rt = CurrentImpl();
     if (!rt) return nullptr;
     if (!original || !original->IsAlive()) {
@@ -547,7 +559,8 @@ GameObject* DoInstantiate(const GameObject* original, Transform* parent, const V
     RuntimeAccess::ActiveSelf(go) = false;
     go->SetName(original->Name() + "(Clone)");
     for (auto& [copy, src] : pairs)
-        CopyFields(src->Type(), static_cast<engine::Object*>(copy), static_cast<const engine::Object*>(src), ctx);
+        CopyFields(src->Type(), static_cast<engine::Object*>(copy), static_cast<const engine::Object*>(src),
+                   ctx);
     Transform* t = go->GetTransform();
     if (parent) {
         t->SetParent(parent, worldPositionStays && !pos);
@@ -559,13 +572,16 @@ GameObject* DoInstantiate(const GameObject* original, Transform* parent, const V
 }
 }  // namespace
 
-GameObject* Instantiate(const GameObject* original) { return DoInstantiate(original, nullptr, nullptr, nullptr, false); }
+GameObject* Instantiate(const GameObject* original) {
+    return DoInstantiate(original, nullptr, nullptr, nullptr, false);
+}
 
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
     return DoInstantiate(original, parent, nullptr, nullptr, worldPositionStays);
 }
 
-GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
     return DoInstantiate(original, parent, &position, &rotation, true);
 }
 

@@ -19,12 +19,13 @@
 // That one declaration loads the type from content JSON, copies it in Instantiate (remapping references
 // into the copied hierarchy) and dumps it for debugging. New field kinds come from specialising
 // engine::FieldTraits<T>.
-#include <array>
 #include <any>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,8 +33,6 @@
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -47,14 +46,30 @@ using Json = nlohmann::ordered_json;
 class Asset;
 
 enum class FieldKind {
-    Bool, Int, Float, Double, String, Enum,
-    Vector2, Vector3, Vector4, Quaternion, Color, Color32, Rect,
-    List, ObjectRef, ComponentRef, AssetRef, Struct, Other,
+    Bool,
+    Int,
+    Float,
+    Double,
+    String,
+    Enum,
+    Vector2,
+    Vector3,
+    Vector4,
+    Quaternion,
+    Color,
+    Color32,
+    Rect,
+    List,
+    ObjectRef,
+    ComponentRef,
+    AssetRef,
+    Struct,
+    Other,
 };
 
 // Resolves the local ids ("id") of objects and components in one content file.
 class LoadContext {
-public:
+  public:
     std::string source;  // file or template name, for error messages
     std::unordered_map<std::int64_t, GameObject*> objects;
     std::unordered_map<std::int64_t, Component*> components;
@@ -64,7 +79,7 @@ public:
 
 // Maps originals to their copies during Instantiate.
 class CloneContext {
-public:
+  public:
     std::unordered_map<const engine::Object*, engine::Object*> map;
     // The copy of `o` when it lies inside the copied hierarchy, else `o` itself.
     engine::Object* Remap(const engine::Object* o) const;
@@ -72,7 +87,7 @@ public:
 
 // Numbers the objects and components of the hierarchy being dumped.
 class DumpContext {
-public:
+  public:
     std::unordered_map<const engine::Object*, std::int64_t> ids;
     std::optional<std::int64_t> IdOf(const engine::Object* o) const;
 };
@@ -126,7 +141,7 @@ struct TypeInfo {
 
 // Builds a TypeInfo from a type's Describe function.
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class C, class M>
@@ -147,7 +162,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     template <class C>
     static C* Self(void* p);
     template <class C>
@@ -157,7 +172,9 @@ private:
 
 namespace detail {
 template <class T>
-concept Describable = requires(TypeBuilder& b) { T::Describe(b); };
+concept Describable = requires(TypeBuilder& b) {
+    T::Describe(b);
+};
 
 std::string DemangledName(const std::type_info& t);
 void RegisterTypeInfo(TypeInfo* info);  // by name, for content and AddComponent(name)
@@ -171,30 +188,38 @@ std::uint32_t HooksOf() {
     std::uint32_t h = 0;
     auto check = [&](auto probe, std::uint32_t bit) { h |= probe() ? bit : 0; };
     if constexpr (std::is_base_of_v<Component, T>) {
-        check([] {
-            if constexpr (requires { &T::Update; })
-                return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
-            else
-                return true;
-        }, kHookUpdate);
-        check([] {
-            if constexpr (requires { &T::FixedUpdate; })
-                return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
-            else
-                return true;
-        }, kHookFixedUpdate);
-        check([] {
-            if constexpr (requires { &T::LateUpdate; })
-                return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
-            else
-                return true;
-        }, kHookLateUpdate);
-        check([] {
-            if constexpr (requires { &T::OnGUI; })
-                return !std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>;
-            else
-                return true;
-        }, kHookOnGUI);
+        check(
+            [] {
+                if constexpr (requires { &T::Update; })
+                    return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+                else
+                    return true;
+            },
+            kHookUpdate);
+        check(
+            [] {
+                if constexpr (requires { &T::FixedUpdate; })
+                    return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+                else
+                    return true;
+            },
+            kHookFixedUpdate);
+        check(
+            [] {
+                if constexpr (requires { &T::LateUpdate; })
+                    return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+                else
+                    return true;
+            },
+            kHookLateUpdate);
+        check(
+            [] {
+                if constexpr (requires { &T::OnGUI; })
+                    return !std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>;
+                else
+                    return true;
+            },
+            kHookOnGUI);
     }
     return h;
 }
@@ -356,13 +381,13 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
 
 // Vectors, quaternions, colours and rectangles are JSON arrays of numbers: [x, y, z].
 // Colours also accept "#RRGGBB" / "#RRGGBBAA"; a quaternion also accepts {"euler": [x, y, z]}.
-#define ENGINE_DETAIL_FLOAT_TRAITS(Type, Kind, N, First)                                            \
-    template <>                                                                                     \
-    struct FieldTraits<Type> {                                                                      \
-        static constexpr FieldKind kind = FieldKind::Kind;                                          \
-        static bool Load(Type& v, const Json& j, LoadContext&, std::string& e);                     \
-        static Json Dump(const Type& v, DumpContext&) { return detail::DumpFloats(&v.First, N); }   \
-        static void Copy(Type& d, const Type& s, CloneContext&) { d = s; }                          \
+#define ENGINE_DETAIL_FLOAT_TRAITS(Type, Kind, N, First)                                          \
+    template <>                                                                                   \
+    struct FieldTraits<Type> {                                                                    \
+        static constexpr FieldKind kind = FieldKind::Kind;                                        \
+        static bool Load(Type& v, const Json& j, LoadContext&, std::string& e);                   \
+        static Json Dump(const Type& v, DumpContext&) { return detail::DumpFloats(&v.First, N); } \
+        static void Copy(Type& d, const Type& s, CloneContext&) { d = s; }                        \
     };
 ENGINE_DETAIL_FLOAT_TRAITS(Vector2, Vector2, 2, x)
 ENGINE_DETAIL_FLOAT_TRAITS(Vector3, Vector3, 3, x)
@@ -445,7 +470,7 @@ Json DumpAssetRef(const Asset* a);
 
 template <class T>
 struct FieldTraits<Ref<T>> {
-    static constexpr FieldKind kind = std::is_same_v<T, GameObject> ? FieldKind::ObjectRef
+    static constexpr FieldKind kind = std::is_same_v<T, GameObject>     ? FieldKind::ObjectRef
                                       : std::is_base_of_v<Component, T> ? FieldKind::ComponentRef
                                                                         : FieldKind::AssetRef;
     static bool Load(Ref<T>& v, const Json& j, LoadContext& ctx, std::string& e) {
@@ -519,7 +544,9 @@ TypeBuilder& TypeBuilder::Field(std::string name, M C::*member) {
     f.load = [member](void* self, const Json& j, LoadContext& ctx, std::string& e) {
         return Traits::Load(Self<C>(self)->*member, j, ctx, e);
     };
-    f.dump = [member](const void* self, DumpContext& ctx) { return Traits::Dump(Self<C>(self)->*member, ctx); };
+    f.dump = [member](const void* self, DumpContext& ctx) {
+        return Traits::Dump(Self<C>(self)->*member, ctx);
+    };
     f.copy = [member](void* dst, const void* src, CloneContext& ctx) {
         Traits::Copy(Self<C>(dst)->*member, Self<C>(src)->*member, ctx);
     };

@@ -115,6 +115,8 @@ bool Files::Delete(const std::filesystem::path& path) {
     return true;
 }
 
-const std::string& Files::LastError() { return g_lastError; }
+const std::string& Files::LastError() {
+    return g_lastError;
+}
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Files {
-public:
+  public:
     // The absolute path for `path`; nullopt for a relative path with ".." that leaves the data folder.
     static std::optional<std::filesystem::path> Resolve(const std::filesystem::path& path);
     // The whole file as UTF-8 text; nullopt when missing or unreadable (logged unless missing).

@@ -16,7 +16,9 @@ std::atomic<std::uint64_t> g_nextId{1};
 
 Object::Object() : id_(g_nextId++) {}
 
-Object::~Object() { MarkDead(); }
+Object::~Object() {
+    MarkDead();
+}
 
 const std::shared_ptr<detail::LifeToken>& Object::LifeToken() const {
     if (!token_) {
@@ -36,7 +38,9 @@ void Object::MarkDead() {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform* Component::GetTransform() const { return go_ ? go_->GetTransform() : nullptr; }
+Transform* Component::GetTransform() const {
+    return go_ ? go_->GetTransform() : nullptr;
+}
 
 const std::string& Component::Name() const {
     static const std::string empty;
@@ -52,7 +56,9 @@ const std::string& Component::Tag() const {
     return go_ ? go_->Tag() : untagged;
 }
 
-bool Component::CompareTag(std::string_view tag) const { return Tag() == tag; }
+bool Component::CompareTag(std::string_view tag) const {
+    return Tag() == tag;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (!HasEnabledFlag() || enabled_ == enabled || destroyed_) return;
@@ -99,7 +105,8 @@ bool Component::CallMethod(const std::string& name, const std::any& arg) {
     const MethodInfo* m = type_->FindMethod(name);
     if (!m) return false;
     if (m->takesArgument && !arg.has_value()) {
-        LogError("Failed to call method " + type_->name + "." + name + ": it takes an argument and none was given");
+        LogError("Failed to call method " + type_->name + "." + name +
+                 ": it takes an argument and none was given");
         return true;
     }
     Routine r = m->call(*this, arg);
@@ -113,7 +120,9 @@ bool Component::CallMethod(const std::string& name, const std::any& arg) {
 
 Behaviour::~Behaviour() = default;
 
-RoutineHandle Behaviour::StartCoroutine(Routine routine) { return StartCoroutine(std::string(), std::move(routine)); }
+RoutineHandle Behaviour::StartCoroutine(Routine routine) {
+    return StartCoroutine(std::string(), std::move(routine));
+}
 
 RoutineHandle Behaviour::StartCoroutine(std::string name, Routine routine) {
     Runtime::Impl* rt = CurrentImpl();
@@ -125,11 +134,13 @@ RoutineHandle Behaviour::StartCoroutine(std::string name, Routine routine) {
 RoutineHandle Behaviour::StartCoroutine(const std::string& methodName, const std::any& arg) {
     const MethodInfo* m = Type().FindMethod(methodName);
     if (!m || !m->returnsRoutine) {
-        LogError("Coroutine '" + methodName + "' couldn't be started: " + Type().name + " has no such routine method");
+        LogError("Coroutine '" + methodName + "' couldn't be started: " + Type().name +
+                 " has no such routine method");
         return {};
     }
     if (m->takesArgument && !arg.has_value()) {
-        LogError("Coroutine '" + methodName + "' couldn't be started: it takes an argument and none was given");
+        LogError("Coroutine '" + methodName +
+                 "' couldn't be started: it takes an argument and none was given");
         return {};
     }
     if (!GetGameObject()->ActiveInHierarchy()) {
@@ -248,7 +259,9 @@ Vector3 Transform::LossyScale() const {
     return s;
 }
 
-void Transform::SetForward(Vector3 forward) { SetRotation(Quaternion::LookRotation(forward, Vector3::Up())); }
+void Transform::SetForward(Vector3 forward) {
+    SetRotation(Quaternion::LookRotation(forward, Vector3::Up()));
+}
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
     Vector3 r = localRotation_ * Vector3::Scale(localScale_, p) + localPosition_;
@@ -262,9 +275,15 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     return {div(r.x, localScale_.x), div(r.y, localScale_.y), div(r.z, localScale_.z)};
 }
 
-Vector3 Transform::TransformDirection(Vector3 d) const { return Rotation() * d; }
-Vector3 Transform::InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(Rotation()) * d; }
-Vector3 Transform::TransformVector(Vector3 v) const { return TransformPoint(v) - TransformPoint(Vector3::Zero()); }
+Vector3 Transform::TransformDirection(Vector3 d) const {
+    return Rotation() * d;
+}
+Vector3 Transform::InverseTransformDirection(Vector3 d) const {
+    return Quaternion::Inverse(Rotation()) * d;
+}
+Vector3 Transform::TransformVector(Vector3 v) const {
+    return TransformPoint(v) - TransformPoint(Vector3::Zero());
+}
 Vector3 Transform::InverseTransformVector(Vector3 v) const {
     return InverseTransformPoint(v) - InverseTransformPoint(Vector3::Zero());
 }
@@ -274,7 +293,9 @@ Matrix4x4 Transform::LocalToWorldMatrix() const {
     return parent_ ? parent_->LocalToWorldMatrix() * local : local;
 }
 
-Matrix4x4 Transform::WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+Matrix4x4 Transform::WorldToLocalMatrix() const {
+    return LocalToWorldMatrix().Inverse();
+}
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {
     SetPosition(Position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
@@ -352,7 +373,9 @@ void Transform::SetSiblingIndex(int index) {
         move(*roots, GetGameObject());
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* cur = this;
@@ -456,7 +479,9 @@ GameObject* GameObject::Create(std::string name) {
 
 GameObject::~GameObject() = default;
 
-Scene GameObject::GetScene() const { return Scene(scene_); }
+Scene GameObject::GetScene() const {
+    return Scene(scene_);
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;

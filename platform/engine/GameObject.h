@@ -39,7 +39,7 @@ enum HookBits : std::uint32_t {
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
 class Component : public Object {
-public:
+  public:
     Component();
     ~Component() override;
 
@@ -76,14 +76,14 @@ public:
                      SendMessageOptions options = SendMessageOptions::RequireReceiver) const;
 
     // Lifecycle hooks, called by the engine in a deterministic order.
-    virtual void Awake() {}      // creation step: once, when the object first becomes active
-    virtual void OnEnable() {}   // every switch-on (component flag or the object's activity)
-    virtual void Start() {}      // once, before the first per-frame call, only while enabled
-    virtual void Update() {}     // every frame
+    virtual void Awake() {}        // creation step: once, when the object first becomes active
+    virtual void OnEnable() {}     // every switch-on (component flag or the object's activity)
+    virtual void Start() {}        // once, before the first per-frame call, only while enabled
+    virtual void Update() {}       // every frame
     virtual void FixedUpdate() {}  // every physics step
     virtual void LateUpdate() {}   // every frame, after all Update calls and animation
-    virtual void OnDisable() {}  // every switch-off, and before OnDestroy
-    virtual void OnDestroy() {}  // once, when destroyed (only if Awake ran)
+    virtual void OnDisable() {}    // every switch-off, and before OnDestroy
+    virtual void OnDestroy() {}    // once, when destroyed (only if Awake ran)
     virtual void OnApplicationFocus(bool focused) {}
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationQuit() {}
@@ -101,7 +101,7 @@ public:
     bool CallMethod(const std::string& name, const std::any& arg = {});
     bool HasMethod(const std::string& name) const;
 
-private:
+  private:
     friend class GameObject;
     friend class Behaviour;
     friend class Runtime;
@@ -114,7 +114,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;           // on-enable ran, on-disable not yet
+    bool live_ = false;            // on-enable ran, on-disable not yet
     bool destroyPending_ = false;  // Destroy called, takes effect at the end of the frame
     bool destroyed_ = false;
     std::int32_t slot_[4] = {-1, -1, -1, -1};  // position in each per-frame list (-1 none, -2 pending)
@@ -125,7 +125,7 @@ private:
 
 // A component with timed routines and delayed calls by method name.
 class Behaviour : public Component {
-public:
+  public:
     ~Behaviour() override;
 
     // Runs the routine up to its first wait. Refused (invalid handle, error logged) when the object is
@@ -149,12 +149,12 @@ public:
     bool IsInvoking() const;
     bool IsInvoking(const std::string& method) const;
 
-private:
+  private:
     friend class Runtime;
 };
 
 class Transform final : public Component {
-public:
+  public:
     Vector3 Position() const;
     void SetPosition(Vector3 p);
     Vector3 LocalPosition() const { return localPosition_; }
@@ -213,7 +213,7 @@ public:
 
     bool HasEnabledFlag() const override { return false; }
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
     Vector3 localPosition_{};
@@ -224,7 +224,7 @@ private:
 };
 
 class GameObject final : public Object {
-public:
+  public:
     // A new active object in the active scene of the current runtime (see Runtime.h).
     static GameObject* Create(std::string name = "GameObject");
     ~GameObject() override;
@@ -278,7 +278,7 @@ public:
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
-private:
+  private:
     friend class Runtime;
     friend class Transform;
     friend class Component;

@@ -21,28 +21,56 @@ struct State {
 };
 State g;
 
-int K(KeyCode k) { return static_cast<int>(k); }
-bool Valid(int button) { return button >= 0 && button < 3; }
+int K(KeyCode k) {
+    return static_cast<int>(k);
+}
+bool Valid(int button) {
+    return button >= 0 && button < 3;
+}
 }  // namespace
 
-int Input::TouchCount() { return static_cast<int>(g.touches.size()); }
+int Input::TouchCount() {
+    return static_cast<int>(g.touches.size());
+}
 Touch Input::GetTouch(int i) {
     if (i < 0 || i >= TouchCount()) return {};
     return g.touches[static_cast<std::size_t>(i)];
 }
-const std::vector<Touch>& Input::Touches() { return g.touches; }
-bool Input::TouchSupported() { return true; }
-bool Input::MultiTouchEnabled() { return g.multiTouch; }
-void Input::SetMultiTouchEnabled(bool on) { g.multiTouch = on; }
+const std::vector<Touch>& Input::Touches() {
+    return g.touches;
+}
+bool Input::TouchSupported() {
+    return true;
+}
+bool Input::MultiTouchEnabled() {
+    return g.multiTouch;
+}
+void Input::SetMultiTouchEnabled(bool on) {
+    g.multiTouch = on;
+}
 
-Vector3 Input::MousePosition() { return g.mouse; }
-bool Input::GetMouseButton(int b) { return Valid(b) && g.button[static_cast<std::size_t>(b)]; }
-bool Input::GetMouseButtonDown(int b) { return Valid(b) && g.buttonDown[static_cast<std::size_t>(b)]; }
-bool Input::GetMouseButtonUp(int b) { return Valid(b) && g.buttonUp[static_cast<std::size_t>(b)]; }
+Vector3 Input::MousePosition() {
+    return g.mouse;
+}
+bool Input::GetMouseButton(int b) {
+    return Valid(b) && g.button[static_cast<std::size_t>(b)];
+}
+bool Input::GetMouseButtonDown(int b) {
+    return Valid(b) && g.buttonDown[static_cast<std::size_t>(b)];
+}
+bool Input::GetMouseButtonUp(int b) {
+    return Valid(b) && g.buttonUp[static_cast<std::size_t>(b)];
+}
 
-bool Input::GetKey(KeyCode k) { return K(k) > 0 && K(k) < kKeys && g.held[static_cast<std::size_t>(K(k))]; }
-bool Input::GetKeyDown(KeyCode k) { return K(k) > 0 && K(k) < kKeys && g.down[static_cast<std::size_t>(K(k))]; }
-bool Input::GetKeyUp(KeyCode k) { return K(k) > 0 && K(k) < kKeys && g.up[static_cast<std::size_t>(K(k))]; }
+bool Input::GetKey(KeyCode k) {
+    return K(k) > 0 && K(k) < kKeys && g.held[static_cast<std::size_t>(K(k))];
+}
+bool Input::GetKeyDown(KeyCode k) {
+    return K(k) > 0 && K(k) < kKeys && g.down[static_cast<std::size_t>(K(k))];
+}
+bool Input::GetKeyUp(KeyCode k) {
+    return K(k) > 0 && K(k) < kKeys && g.up[static_cast<std::size_t>(K(k))];
+}
 bool Input::AnyKey() {
     for (bool h : g.held)
         if (h) return true;
@@ -76,10 +104,16 @@ float Input::GetAxisRaw(std::string_view name) {
     return 0;
 }
 
-float Input::GetAxis(std::string_view name) { return GetAxisRaw(name); }
+float Input::GetAxis(std::string_view name) {
+    return GetAxisRaw(name);
+}
 
-void Input::SetTouches(std::vector<Touch> touches) { g.touches = std::move(touches); }
-void Input::SetMousePosition(Vector3 p) { g.mouse = p; }
+void Input::SetTouches(std::vector<Touch> touches) {
+    g.touches = std::move(touches);
+}
+void Input::SetMousePosition(Vector3 p) {
+    g.mouse = p;
+}
 void Input::SetMouseButton(int b, bool held) {
     if (Valid(b)) g.buttonWanted[static_cast<std::size_t>(b)] = held;
 }
@@ -94,7 +128,9 @@ void Input::ClearAxis(std::string_view name) {
     auto it = g.axes.find(name);
     if (it != g.axes.end()) g.axes.erase(it);
 }
-void Input::Reset() { g = State(); }
+void Input::Reset() {
+    g = State();
+}
 
 void Input::BeginFrame() {
     for (int i = 0; i < kKeys; ++i) {

@@ -84,7 +84,9 @@ struct Vector2 {
     bool operator==(Vector2 o) const { return (*this - o).SqrMagnitude() < kEpsilon * kEpsilon; }
     bool operator!=(Vector2 o) const { return !(*this == o); }
 };
-inline constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+inline constexpr Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}
 
 struct Vector3 {
     float x = 0, y = 0, z = 0;
@@ -149,7 +151,9 @@ struct Vector3 {
     bool operator==(Vector3 o) const { return (*this - o).SqrMagnitude() < kEpsilon * kEpsilon; }
     bool operator!=(Vector3 o) const { return !(*this == o); }
 };
-inline constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+inline constexpr Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
 
 struct Vector4 {
     float x = 0, y = 0, z = 0, w = 0;

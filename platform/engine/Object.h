@@ -14,7 +14,7 @@ struct LifeToken {
 }  // namespace detail
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -30,12 +30,12 @@ public:
     // Shared with every Ref to this object; flips to dead on destruction.
     const std::shared_ptr<detail::LifeToken>& LifeToken() const;
 
-protected:
+  protected:
     // Called by the engine when the object is destroyed; handles read null from here on.
     void MarkDead();
     std::string name_;
 
-private:
+  private:
     std::uint64_t id_;
     bool dead_ = false;
     mutable std::shared_ptr<detail::LifeToken> token_;
@@ -44,7 +44,7 @@ private:
 // Weak handle: reads as null once the object is destroyed, never dangles.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { Reset(p); }
@@ -89,7 +89,7 @@ public:
         return Ref<U>(dynamic_cast<U*>(get()));
     }
 
-private:
+  private:
     template <class U>
     friend class Ref;
     std::shared_ptr<detail::LifeToken> token_;

@@ -63,7 +63,8 @@ State& S() {
 
 std::map<std::string, PrefValue>& Entries() {
     State& s = S();
-    if (!s.backend) s.backend = std::make_unique<FilePrefsBackend>(Application::PersistentDataPath() / "prefs.json");
+    if (!s.backend)
+        s.backend = std::make_unique<FilePrefsBackend>(Application::PersistentDataPath() / "prefs.json");
     if (!s.loaded) {
         s.entries = s.backend->LoadAll();
         s.loaded = true;
@@ -81,17 +82,33 @@ T Get(const std::string& key, T def) {
 }
 }  // namespace
 
-int PlayerPrefs::GetInt(const std::string& key, int def) { return Get<int>(key, def); }
-float PlayerPrefs::GetFloat(const std::string& key, float def) { return Get<float>(key, def); }
+int PlayerPrefs::GetInt(const std::string& key, int def) {
+    return Get<int>(key, def);
+}
+float PlayerPrefs::GetFloat(const std::string& key, float def) {
+    return Get<float>(key, def);
+}
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& def) {
     return Get<std::string>(key, def);
 }
-void PlayerPrefs::SetInt(const std::string& key, int value) { Entries()[key] = value; }
-void PlayerPrefs::SetFloat(const std::string& key, float value) { Entries()[key] = value; }
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Entries()[key] = value; }
-bool PlayerPrefs::HasKey(const std::string& key) { return Entries().count(key) > 0; }
-void PlayerPrefs::DeleteKey(const std::string& key) { Entries().erase(key); }
-void PlayerPrefs::DeleteAll() { Entries().clear(); }
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    Entries()[key] = value;
+}
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    Entries()[key] = value;
+}
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    Entries()[key] = value;
+}
+bool PlayerPrefs::HasKey(const std::string& key) {
+    return Entries().count(key) > 0;
+}
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    Entries().erase(key);
+}
+void PlayerPrefs::DeleteAll() {
+    Entries().clear();
+}
 
 bool PlayerPrefs::Save() {
     auto& e = Entries();
@@ -103,7 +120,9 @@ void PlayerPrefs::SetBackend(std::unique_ptr<PrefsBackend> backend) {
     S().loaded = false;
 }
 
-void PlayerPrefs::UseMemoryBackend() { SetBackend(std::make_unique<MemoryPrefsBackend>()); }
+void PlayerPrefs::UseMemoryBackend() {
+    SetBackend(std::make_unique<MemoryPrefsBackend>());
+}
 
 void PlayerPrefs::Reset() {
     S().backend.reset();

@@ -14,7 +14,7 @@ using PrefValue = std::variant<int, float, std::string>;
 
 // Where the entries live.
 class PrefsBackend {
-public:
+  public:
     virtual ~PrefsBackend() = default;
     virtual std::map<std::string, PrefValue> LoadAll() = 0;
     // False when the entries could not be written (the error is logged).
@@ -23,19 +23,19 @@ public:
 
 // One JSON file, replaced atomically; an unreadable or torn file is reported and set aside.
 class FilePrefsBackend final : public PrefsBackend {
-public:
+  public:
     explicit FilePrefsBackend(std::filesystem::path file) : file_(std::move(file)) {}
     std::map<std::string, PrefValue> LoadAll() override;
     bool SaveAll(const std::map<std::string, PrefValue>& entries) override;
     const std::filesystem::path& File() const { return file_; }
 
-private:
+  private:
     std::filesystem::path file_;
 };
 
 // Keeps nothing beyond the process (tests).
 class MemoryPrefsBackend final : public PrefsBackend {
-public:
+  public:
     std::map<std::string, PrefValue> LoadAll() override { return saved; }
     bool SaveAll(const std::map<std::string, PrefValue>& entries) override {
         saved = entries;
@@ -45,7 +45,7 @@ public:
 };
 
 class PlayerPrefs {
-public:
+  public:
     static int GetInt(const std::string& key, int defaultValue = 0);
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");

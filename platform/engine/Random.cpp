@@ -43,7 +43,8 @@ int Random::Range(int min, int max) {
     std::int64_t lo = flipped ? static_cast<std::int64_t>(max) + 1 : min;
     std::int64_t span = flipped ? static_cast<std::int64_t>(min) - max : static_cast<std::int64_t>(max) - min;
     // Rejection keeps every value equally likely.
-    std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % static_cast<std::uint64_t>(span));
+    std::uint64_t limit =
+        (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % static_cast<std::uint64_t>(span));
     std::uint64_t r;
     do r = NextUInt();
     while (r >= limit);
@@ -59,7 +60,9 @@ float Random::Value() {
     return static_cast<float>(r) / static_cast<float>(steps);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 Vector3 Random::InsideUnitSphere() {
     for (;;) {

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void InitState(std::uint32_t seed);
     // Integers in [min, max): max itself is never drawn; Range(a, a) gives a. With max < min the
     // draw is from (max, min].

@@ -21,7 +21,7 @@ struct RoutineTask;
 }
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -61,7 +61,7 @@ public:
     // Gives up ownership of the coroutine frame (the frame loop takes it).
     Handle Release() { return std::exchange(h_, {}); }
 
-private:
+  private:
     explicit Routine(Handle h) : h_(h) {}
     Handle h_;
 };
@@ -76,7 +76,16 @@ struct RoutineHandle {
 };
 
 namespace detail {
-enum class WaitKind : std::uint8_t { None, Seconds, RealSeconds, NextFrame, EndOfFrame, FixedStep, Until, While };
+enum class WaitKind : std::uint8_t {
+    None,
+    Seconds,
+    RealSeconds,
+    NextFrame,
+    EndOfFrame,
+    FixedStep,
+    Until,
+    While
+};
 struct WaitBase {
     bool await_ready() const noexcept { return false; }
     void await_resume() const noexcept {}

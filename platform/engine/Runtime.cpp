@@ -27,12 +27,15 @@ std::map<int, Runtime::SystemFactory>& Factories() {
 constexpr double kTimeSlack = 1e-6;
 
 bool Earlier(const Component* a, const Component* b) {
-    return a->Type().executionOrder != b->Type().executionOrder ? a->Type().executionOrder < b->Type().executionOrder
-                                                                : false;
+    return a->Type().executionOrder != b->Type().executionOrder
+               ? a->Type().executionOrder < b->Type().executionOrder
+               : false;
 }
 }  // namespace
 
-Runtime::Impl* CurrentImpl() { return g_current ? &g_current->impl() : nullptr; }
+Runtime::Impl* CurrentImpl() {
+    return g_current ? &g_current->impl() : nullptr;
+}
 
 // ---------------------------------------------------------------- lifecycle
 
@@ -60,7 +63,8 @@ GameObject* Runtime::Impl::NewObject(std::string name, SceneData* scene, Transfo
     return g;
 }
 
-Component* Runtime::Impl::Attach(GameObject* go, std::unique_ptr<Component> c, const TypeInfo& type, bool activate) {
+Component* Runtime::Impl::Attach(GameObject* go, std::unique_ptr<Component> c, const TypeInfo& type,
+                                 bool activate) {
     Component* p = c.get();
     p->go_ = go;
     p->type_ = &type;
@@ -700,7 +704,8 @@ void Runtime::Impl::RunInvokes() {
             std::string method = e->method;
             Ref<Component> keep(owner);
             if (!owner->CallMethod(method))
-                LogError("Trying to Invoke method: " + owner->Type().name + "." + method + " couldn't be called.");
+                LogError("Trying to Invoke method: " + owner->Type().name + "." + method +
+                         " couldn't be called.");
             if (!keep) break;
         }
     }
@@ -758,7 +763,9 @@ Runtime::~Runtime() {
     if (g_current == this) g_current = impl_->previous;
 }
 
-Runtime* Runtime::Current() { return g_current; }
+Runtime* Runtime::Current() {
+    return g_current;
+}
 
 void Runtime::Shutdown() {
     Impl& m = *impl_;
@@ -787,12 +794,15 @@ void Runtime::Shutdown() {
 void Runtime::AddSystem(EngineSystem* system) {
     auto& s = impl_->systems;
     if (std::find(s.begin(), s.end(), system) != s.end()) return;
-    auto it = std::upper_bound(s.begin(), s.end(), system,
-                               [](EngineSystem* a, EngineSystem* b) { return a->Priority() < b->Priority(); });
+    auto it = std::upper_bound(s.begin(), s.end(), system, [](EngineSystem* a, EngineSystem* b) {
+        return a->Priority() < b->Priority();
+    });
     s.insert(it, system);
 }
 
-void Runtime::RemoveSystem(EngineSystem* system) { std::erase(impl_->systems, system); }
+void Runtime::RemoveSystem(EngineSystem* system) {
+    std::erase(impl_->systems, system);
+}
 
 EngineSystem* Runtime::AdoptSystem(std::unique_ptr<EngineSystem> system) {
     if (!system) return nullptr;
@@ -802,7 +812,9 @@ EngineSystem* Runtime::AdoptSystem(std::unique_ptr<EngineSystem> system) {
     return p;
 }
 
-const std::vector<EngineSystem*>& Runtime::Systems() const { return impl_->systems; }
+const std::vector<EngineSystem*>& Runtime::Systems() const {
+    return impl_->systems;
+}
 
 int Runtime::RegisterSystemFactory(SystemFactory factory) {
     static int next = 1;
@@ -811,7 +823,9 @@ int Runtime::RegisterSystemFactory(SystemFactory factory) {
     return id;
 }
 
-void Runtime::UnregisterSystemFactory(int id) { Factories().erase(id); }
+void Runtime::UnregisterSystemFactory(int id) {
+    Factories().erase(id);
+}
 
 void Runtime::CallOnGUI() {
     impl_->RunList(impl_->guiList, [](Component* c) { c->OnGUI(); });
@@ -822,8 +836,12 @@ void Runtime::SetClock(std::shared_ptr<Clock> clock) {
     impl_->lastClock = -1;
 }
 
-bool Runtime::QuitRequested() const { return impl_->quitRequested; }
-bool Runtime::InFrame() const { return impl_->inFrame; }
+bool Runtime::QuitRequested() const {
+    return impl_->quitRequested;
+}
+bool Runtime::InFrame() const {
+    return impl_->inFrame;
+}
 
 namespace {
 template <class Fn>
@@ -1005,33 +1023,57 @@ bool RoutineHandle::IsRunning() const {
 // ---------------------------------------------------------------- Time
 
 namespace {
-Runtime::Impl* T() { return CurrentImpl(); }
+Runtime::Impl* T() {
+    return CurrentImpl();
+}
 }  // namespace
 
-float Time::Elapsed() { return T() ? static_cast<float>(T()->Now()) : 0.0f; }
-double Time::ElapsedAsDouble() { return T() ? T()->Now() : 0.0; }
+float Time::Elapsed() {
+    return T() ? static_cast<float>(T()->Now()) : 0.0f;
+}
+double Time::ElapsedAsDouble() {
+    return T() ? T()->Now() : 0.0;
+}
 float Time::Delta() {
     if (!T()) return 0.0f;
     return T()->inFixed ? T()->fixedDelta : static_cast<float>(T()->delta);
 }
-float Time::FixedDelta() { return T() ? T()->fixedDelta : 0.02f; }
+float Time::FixedDelta() {
+    return T() ? T()->fixedDelta : 0.02f;
+}
 void Time::SetFixedDelta(float s) {
     if (T() && s > 0) T()->fixedDelta = s;
 }
-float Time::FixedElapsed() { return T() ? static_cast<float>(T()->fixedElapsed) : 0.0f; }
-float Time::UnscaledElapsed() { return T() ? static_cast<float>(T()->unscaledElapsed) : 0.0f; }
-float Time::UnscaledDelta() { return T() ? static_cast<float>(T()->unscaledDelta) : 0.0f; }
-float Time::Scale() { return T() ? T()->timeScale : 1.0f; }
+float Time::FixedElapsed() {
+    return T() ? static_cast<float>(T()->fixedElapsed) : 0.0f;
+}
+float Time::UnscaledElapsed() {
+    return T() ? static_cast<float>(T()->unscaledElapsed) : 0.0f;
+}
+float Time::UnscaledDelta() {
+    return T() ? static_cast<float>(T()->unscaledDelta) : 0.0f;
+}
+float Time::Scale() {
+    return T() ? T()->timeScale : 1.0f;
+}
 void Time::SetScale(float s) {
     if (T()) T()->timeScale = s < 0 ? 0 : s;
 }
-float Time::MaximumDelta() { return T() ? T()->maxDelta : 1.0f / 3.0f; }
+float Time::MaximumDelta() {
+    return T() ? T()->maxDelta : 1.0f / 3.0f;
+}
 void Time::SetMaximumDelta(float s) {
     if (T() && s > 0) T()->maxDelta = s;
 }
-std::int64_t Time::FrameCount() { return T() ? T()->frameCount : 0; }
-float Time::RealtimeSinceStartup() { return T() ? static_cast<float>(T()->realtime) : 0.0f; }
-bool Time::InFixedStep() { return T() && T()->inFixed; }
+std::int64_t Time::FrameCount() {
+    return T() ? T()->frameCount : 0;
+}
+float Time::RealtimeSinceStartup() {
+    return T() ? static_cast<float>(T()->realtime) : 0.0f;
+}
+bool Time::InFixedStep() {
+    return T() && T()->inFixed;
+}
 
 double SteadyClock::Now() {
     using namespace std::chrono;

@@ -30,7 +30,7 @@ class Runtime;
 // A layer's hooks into the frame loop (physics, animation, UI, render...). Registered with
 // Runtime::AddSystem; called in order of Priority (lower first), then registration order.
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual int Priority() const { return 0; }
     // After the components' FixedUpdate in each physics step (step the world, send trigger calls).
@@ -69,7 +69,7 @@ struct RuntimeOptions {
 };
 
 class Runtime {
-public:
+  public:
     explicit Runtime(RuntimeOptions options = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -129,7 +129,7 @@ public:
     struct Impl;
     Impl& impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

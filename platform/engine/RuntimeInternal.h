@@ -64,7 +64,7 @@ struct InvokeEntry {
 // Timed waits by deadline: a ring of short slots covering the next few seconds, and a heap for
 // deadlines beyond it. Each frame looks only at the slots that time has reached.
 class TimerWheel {
-public:
+  public:
     static constexpr int kSlots = 512;
     static constexpr double kWidth = 1.0 / 128;  // seconds per slot: a 4 s ring
 
@@ -75,7 +75,7 @@ public:
     void Clear();
     bool Empty() const { return count_ == 0; }
 
-private:
+  private:
     static std::int64_t SlotOf(double t) { return static_cast<std::int64_t>(t / kWidth); }
     void Place(const WaitEntry& e);
     std::vector<WaitEntry> slots_[kSlots];
@@ -100,7 +100,7 @@ struct PendingDestroy {
 struct PendingSceneLoad {
     std::string name;
     int buildIndex = -1;
-    std::shared_ptr<Json> content;  // parsed scene file (null until read for async loads)
+    std::shared_ptr<Json> content;       // parsed scene file (null until read for async loads)
     std::shared_ptr<AsyncOperation> op;  // null for synchronous loads
     int stage = 0;
 };

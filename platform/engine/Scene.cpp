@@ -10,13 +10,19 @@ namespace engine {
 
 // ---- Scene ----
 
-bool Scene::IsValid() const { return d_ != nullptr; }
+bool Scene::IsValid() const {
+    return d_ != nullptr;
+}
 const std::string& Scene::Name() const {
     static const std::string empty;
     return d_ ? d_->name : empty;
 }
-int Scene::BuildIndex() const { return d_ ? d_->buildIndex : -1; }
-bool Scene::IsLoaded() const { return d_ && d_->loaded; }
+int Scene::BuildIndex() const {
+    return d_ ? d_->buildIndex : -1;
+}
+bool Scene::IsLoaded() const {
+    return d_ && d_->loaded;
+}
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     if (!d_) return {};
     std::vector<GameObject*> out;
@@ -24,7 +30,9 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
         if (go->IsAlive()) out.push_back(go);
     return out;
 }
-int Scene::RootCount() const { return static_cast<int>(GetRootGameObjects().size()); }
+int Scene::RootCount() const {
+    return static_cast<int>(GetRootGameObjects().size());
+}
 
 void AsyncOperation::OnCompleted(std::function<void()> fn) {
     if (done_)
@@ -156,7 +164,9 @@ void Runtime::Impl::ProcessSceneLoads() {
 // ---- SceneManager ----
 
 namespace {
-Runtime::Impl* RT() { return CurrentImpl(); }
+Runtime::Impl* RT() {
+    return CurrentImpl();
+}
 
 bool Resolve(int buildIndex, const std::string* byName, std::string& name, int& index) {
     Runtime::Impl* rt = RT();
@@ -227,7 +237,8 @@ std::string SceneManager::SceneNameByBuildIndex(int index) {
     if (!RT()) return {};
     RT()->EnsureBuildList();
     auto& l = RT()->buildList;
-    return index >= 0 && index < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(index)] : std::string();
+    return index >= 0 && index < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(index)]
+                                                            : std::string();
 }
 
 int SceneManager::BuildIndexByName(const std::string& name) {
@@ -238,7 +249,9 @@ int SceneManager::BuildIndexByName(const std::string& name) {
     return it == l.end() ? -1 : static_cast<int>(it - l.begin());
 }
 
-Scene SceneManager::GetActiveScene() { return Scene(RT() ? RT()->active : nullptr); }
+Scene SceneManager::GetActiveScene() {
+    return Scene(RT() ? RT()->active : nullptr);
+}
 
 Scene SceneManager::CreateScene(const std::string& name) {
     if (!RT()) return Scene();
@@ -247,9 +260,15 @@ Scene SceneManager::CreateScene(const std::string& name) {
     return Scene(s);
 }
 
-bool SceneManager::LoadScene(int buildIndex) { return LoadSync(buildIndex, nullptr); }
-bool SceneManager::LoadScene(const std::string& name) { return LoadSync(-1, &name); }
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) { return LoadAsync(buildIndex, nullptr); }
+bool SceneManager::LoadScene(int buildIndex) {
+    return LoadSync(buildIndex, nullptr);
+}
+bool SceneManager::LoadScene(const std::string& name) {
+    return LoadSync(-1, &name);
+}
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+    return LoadAsync(buildIndex, nullptr);
+}
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
     return LoadAsync(-1, &name);
 }

@@ -15,7 +15,7 @@ class GameObject;
 struct SceneData;
 
 class Scene {
-public:
+  public:
     Scene() = default;
     explicit Scene(SceneData* d) : d_(d) {}
     bool IsValid() const;
@@ -28,7 +28,7 @@ public:
     bool operator==(const Scene& o) const { return d_ == o.d_; }
     SceneData* Data() const { return d_; }
 
-private:
+  private:
     SceneData* d_ = nullptr;
 };
 
@@ -36,14 +36,14 @@ enum class LoadSceneMode { Single };
 
 // Progress of an asynchronous scene load.
 class AsyncOperation {
-public:
+  public:
     // 0..1; 1 once done.
     float Progress() const { return progress_; }
     bool IsDone() const { return done_; }
     // Called once, when the load has finished.
     void OnCompleted(std::function<void()> fn);
 
-private:
+  private:
     friend class SceneManager;
     friend class Runtime;
     float progress_ = 0;
@@ -52,10 +52,10 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     // The build list (content/build.json): index -> scene name.
     static int SceneCountInBuildSettings();
-    static std::string SceneNameByBuildIndex(int index);  // empty when out of range
+    static std::string SceneNameByBuildIndex(int index);   // empty when out of range
     static int BuildIndexByName(const std::string& name);  // -1 when not listed
 
     static Scene GetActiveScene();

@@ -19,11 +19,21 @@ State g;
 const std::vector<std::string> kQualityNames = {"Low", "Medium", "High"};
 }  // namespace
 
-int Screen::Width() { return g.width; }
-int Screen::Height() { return g.height; }
-float Screen::Dpi() { return g.dpi; }
-Resolution Screen::CurrentResolution() { return {g.width, g.height, 60}; }
-bool Screen::FullScreen() { return g.fullScreen; }
+int Screen::Width() {
+    return g.width;
+}
+int Screen::Height() {
+    return g.height;
+}
+float Screen::Dpi() {
+    return g.dpi;
+}
+Resolution Screen::CurrentResolution() {
+    return {g.width, g.height, 60};
+}
+bool Screen::FullScreen() {
+    return g.fullScreen;
+}
 
 void Screen::SetResolution(int width, int height, bool fullScreen) {
     if (width <= 0 || height <= 0) {
@@ -38,16 +48,30 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
     for (auto& fn : listeners) fn(width, height, fullScreen);
 }
 
-void Screen::OnResolutionChanged(std::function<void(int, int, bool)> fn) { g.listeners.push_back(std::move(fn)); }
-void Screen::SetDpi(float dpi) { g.dpi = dpi; }
-int Screen::SleepTimeout() { return g.sleepTimeout; }
-void Screen::SetSleepTimeout(int v) { g.sleepTimeout = v; }
-void Screen::Reset() { g = State(); }
+void Screen::OnResolutionChanged(std::function<void(int, int, bool)> fn) {
+    g.listeners.push_back(std::move(fn));
+}
+void Screen::SetDpi(float dpi) {
+    g.dpi = dpi;
+}
+int Screen::SleepTimeout() {
+    return g.sleepTimeout;
+}
+void Screen::SetSleepTimeout(int v) {
+    g.sleepTimeout = v;
+}
+void Screen::Reset() {
+    g = State();
+}
 
-int QualitySettings::GetQualityLevel() { return g.quality; }
+int QualitySettings::GetQualityLevel() {
+    return g.quality;
+}
 void QualitySettings::SetQualityLevel(int level, bool) {
     g.quality = std::clamp(level, 0, static_cast<int>(kQualityNames.size()) - 1);
 }
-const std::vector<std::string>& QualitySettings::Names() { return kQualityNames; }
+const std::vector<std::string>& QualitySettings::Names() {
+    return kQualityNames;
+}
 
 }  // namespace engine

@@ -14,7 +14,7 @@ struct Resolution {
 };
 
 class Screen {
-public:
+  public:
     static int Width();
     static int Height();
     static float Dpi();
@@ -31,7 +31,7 @@ public:
 };
 
 class QualitySettings {
-public:
+  public:
     static int GetQualityLevel();
     static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
     static const std::vector<std::string>& Names();

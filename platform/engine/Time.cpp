@@ -24,7 +24,9 @@ void CivilFromDays(std::int64_t z, int& y, int& m, int& d) {
     y = static_cast<int>(yy + (m <= 2));
 }
 
-bool Leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool Leap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 }  // namespace
 
 DateTime DateTime::FromUnixMilliseconds(std::int64_t ms) {
@@ -49,7 +51,9 @@ std::int64_t WallClock::UnixMilliseconds() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-DateTime WallClock::UtcNow() { return DateTime::FromUnixMilliseconds(UnixMilliseconds()); }
+DateTime WallClock::UtcNow() {
+    return DateTime::FromUnixMilliseconds(UnixMilliseconds());
+}
 
 DateTime WallClock::LocalNow() {
     std::int64_t ms = UnixMilliseconds();
@@ -58,9 +62,15 @@ DateTime WallClock::LocalNow() {
     return t;
 }
 
-void WallClock::SetSource(std::function<std::int64_t()> fn) { g_source = std::move(fn); }
-void WallClock::SetLocalOffsetMinutes(int minutes) { g_offset = minutes; }
-void WallClock::UseSystemLocalOffset() { g_offset = INT_MIN; }
+void WallClock::SetSource(std::function<std::int64_t()> fn) {
+    g_source = std::move(fn);
+}
+void WallClock::SetLocalOffsetMinutes(int minutes) {
+    g_offset = minutes;
+}
+void WallClock::UseSystemLocalOffset() {
+    g_offset = INT_MIN;
+}
 
 int WallClock::LocalOffsetMinutes() {
     if (g_offset != INT_MIN) return g_offset;

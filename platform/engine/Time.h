@@ -8,44 +8,44 @@
 namespace engine {
 
 class Time {
-public:
-    static float Elapsed();           // scaled seconds since start (this frame's)
+  public:
+    static float Elapsed();  // scaled seconds since start (this frame's)
     static double ElapsedAsDouble();
-    static float Delta();             // scaled duration of this frame (or of the physics step)
-    static float FixedDelta();        // length of a physics step, 0.02 s by default
+    static float Delta();       // scaled duration of this frame (or of the physics step)
+    static float FixedDelta();  // length of a physics step, 0.02 s by default
     static void SetFixedDelta(float seconds);
-    static float FixedElapsed();      // scaled time at the current physics step
-    static float UnscaledElapsed();   // seconds since start, ignoring the time scale
+    static float FixedElapsed();     // scaled time at the current physics step
+    static float UnscaledElapsed();  // seconds since start, ignoring the time scale
     static float UnscaledDelta();
     static float Scale();
     static void SetScale(float scale);  // negative values are taken as 0
     static float MaximumDelta();        // a frame's scaled delta is capped to this (1/3 s)
     static void SetMaximumDelta(float seconds);
-    static std::int64_t FrameCount();   // frames begun since start; 1 in the first frame
+    static std::int64_t FrameCount();  // frames begun since start; 1 in the first frame
     static float RealtimeSinceStartup();
     static bool InFixedStep();
 };
 
 // A source of monotonic seconds; the runtime measures real frame durations with it.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual double Now() = 0;
 };
 
 class SteadyClock final : public Clock {
-public:
+  public:
     double Now() override;
 };
 
 // A clock that only moves when told to (tests).
 class FakeClock final : public Clock {
-public:
+  public:
     double Now() override { return now_; }
     void Advance(double seconds) { now_ += seconds; }
     void Set(double seconds) { now_ = seconds; }
 
-private:
+  private:
     double now_ = 0;
 };
 
@@ -60,7 +60,7 @@ struct DateTime {
 };
 
 class WallClock {
-public:
+  public:
     static DateTime UtcNow();
     static DateTime LocalNow();
     static std::int64_t UnixMilliseconds();

@@ -18,7 +18,8 @@ struct Chaos : Behaviour {
     void Act() {
         ++calls;
         if (pool.empty()) return;
-        GameObject* other = pool[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pool.size())))].get();
+        GameObject* other =
+            pool[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pool.size())))].get();
         switch (Random::Range(0, 12)) {
             case 0:
                 if (other) Destroy(other);
@@ -68,10 +69,18 @@ struct Chaos : Behaviour {
         for (int i = 0; i < 3; ++i) {
             Act();
             switch (Random::Range(0, 4)) {
-                case 0: co_await NextFrame(); break;
-                case 1: co_await WaitForSeconds(Random::Range(0.0f, 0.05f)); break;
-                case 2: co_await EndOfFrame(); break;
-                default: co_await FixedStep(); break;
+                case 0:
+                    co_await NextFrame();
+                    break;
+                case 1:
+                    co_await WaitForSeconds(Random::Range(0.0f, 0.05f));
+                    break;
+                case 2:
+                    co_await EndOfFrame();
+                    break;
+                default:
+                    co_await FixedStep();
+                    break;
             }
         }
     }

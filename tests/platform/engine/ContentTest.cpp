@@ -76,7 +76,7 @@ struct Keeper : Behaviour {
 ENGINE_COMPONENT(Keeper)
 
 class Content : public ::testing::Test {
-protected:
+  protected:
     static fs::path MakeRoot() {
         char tmpl[] = "/tmp/engine-content-XXXXXX";
         return mkdtemp(tmpl);
@@ -89,7 +89,8 @@ protected:
             {"name": "Local", "id": 1, "children": [{"name": "Kid", "id": 2, "active": false}],
              "components": [{"type": "Link", "id": 10, "fields": {"target": {"object": 2}, "peer": {"component": 10}}}]}
         ]})");
-        Write("scenes/Menu.json", R"({"objects": [{"name": "MenuRoot", "tag": "Menu", "position": [1, 2, 3]}]})");
+        Write("scenes/Menu.json",
+              R"({"objects": [{"name": "MenuRoot", "tag": "Menu", "position": [1, 2, 3]}]})");
         Write("scenes/Empty.json", R"({})");
         Write("templates/Enemy.json", R"({
             "name": "ignored: a template is named after its file", "id": 1, "tag": "Enemy",
@@ -101,9 +102,11 @@ protected:
                           "components": [{"type": "Link", "id": 6, "enabled": false}]}]
         })");
         Write("templates/Bullet.json", R"({"components": [{"type": "Link"}]})");
-        Write("assets/Weapons/Rifle.json",
-              R"({"type": "Stats", "fields": {"damage": 30, "rate": 0.1, "names": ["AK", "M4"], "mode": "Flee", "next": "Weapons/Pistol"}})");
-        Write("assets/Weapons/Pistol.json", R"({"type": "Stats", "fields": {"damage": 12, "next": "Weapons/Rifle"}})");
+        Write(
+            "assets/Weapons/Rifle.json",
+            R"({"type": "Stats", "fields": {"damage": 30, "rate": 0.1, "names": ["AK", "M4"], "mode": "Flee", "next": "Weapons/Pistol"}})");
+        Write("assets/Weapons/Pistol.json",
+              R"({"type": "Stats", "fields": {"damage": 12, "next": "Weapons/Rifle"}})");
     }
     ~Content() override {
         std::error_code ec;
@@ -156,7 +159,7 @@ TEST_F(Content, InstantiateDeepCopiesAndRemapsReferencesIntoTheCopy) {
     EXPECT_EQ(la->awakeCount, 1);  // the creation step ran inside Instantiate
     EXPECT_EQ(la->seenInAwake, "Head");
     GameObject* head = a->GetTransform()->Find("Head")->GetGameObject();
-    EXPECT_EQ(la->target.get(), head);             // inside the copy: remapped
+    EXPECT_EQ(la->target.get(), head);  // inside the copy: remapped
     EXPECT_EQ(la->peer.get(), head->GetComponent<Link>());
     EXPECT_EQ(la->list[0].get(), a);
     EXPECT_EQ(la->spawn.get(), t->GetComponent<Link>()->spawn.get());  // outside: kept
@@ -173,10 +176,12 @@ TEST_F(Content, InstantiateDeepCopiesAndRemapsReferencesIntoTheCopy) {
     EXPECT_EQ(b->Name(), "Enemy(Clone)(Clone)");
     EXPECT_EQ(b->GetComponent<Link>()->target.get(), outside);
     EXPECT_FLOAT_EQ(b->GetComponent<Link>()->speed, 9);
-    EXPECT_EQ(b->GetComponent<Link>()->peer.get(), b->GetTransform()->GetChild(0)->GetGameObject()->GetComponent<Link>());
+    EXPECT_EQ(b->GetComponent<Link>()->peer.get(),
+              b->GetTransform()->GetChild(0)->GetGameObject()->GetComponent<Link>());
 
     // The component overload gives the clone's counterpart; a parent keeps the clone under it.
-    Link* headCopy = Instantiate(head->GetComponent<Link>(), Vector3(0, 0, 0), Quaternion::Identity(), a->GetTransform());
+    Link* headCopy =
+        Instantiate(head->GetComponent<Link>(), Vector3(0, 0, 0), Quaternion::Identity(), a->GetTransform());
     EXPECT_EQ(headCopy->GetGameObject()->Name(), "Head(Clone)");
     EXPECT_EQ(headCopy->GetTransform()->Parent(), a->GetTransform());
 }
@@ -194,7 +199,8 @@ TEST_F(Content, InstantiateOfAnInactiveOriginalStaysOffUntilSwitchedOn) {
 
 TEST_F(Content, SceneLoadsKeepOnlySurvivors) {
     std::vector<std::pair<std::string, int>> loaded;
-    SceneManager::AddSceneLoaded([&](Scene s, LoadSceneMode) { loaded.emplace_back(s.Name(), s.BuildIndex()); });
+    SceneManager::AddSceneLoaded(
+        [&](Scene s, LoadSceneMode) { loaded.emplace_back(s.Name(), s.BuildIndex()); });
     ASSERT_TRUE(SceneManager::LoadScene(0));
     EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Start");
     GameObject* local = GameObject::Find("Local");
@@ -221,7 +227,8 @@ TEST_F(Content, SceneLoadsKeepOnlySurvivors) {
     EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Menu");
     EXPECT_EQ(SceneManager::GetActiveScene().BuildIndex(), 1);
     ASSERT_EQ(SceneManager::GetActiveScene().RootCount(), 1);
-    EXPECT_EQ(SceneManager::GetActiveScene().GetRootGameObjects()[0]->GetTransform()->Position(), Vector3(1, 2, 3));
+    EXPECT_EQ(SceneManager::GetActiveScene().GetRootGameObjects()[0]->GetTransform()->Position(),
+              Vector3(1, 2, 3));
     EXPECT_EQ(loaded, (std::vector<std::pair<std::string, int>>{{"Start", 0}, {"Menu", 1}}));
 
     LogCapture log;

@@ -4,7 +4,8 @@
 
 #include "platform/engine/Runtime.h"
 
-inline engine::RuntimeOptions TestOptions(std::filesystem::path contentRoot = {}, std::filesystem::path dataPath = {}) {
+inline engine::RuntimeOptions TestOptions(std::filesystem::path contentRoot = {},
+                                          std::filesystem::path dataPath = {}) {
     engine::RuntimeOptions o;
     o.contentRoot = std::move(contentRoot);
     o.dataPath = std::move(dataPath);

@@ -44,7 +44,7 @@ struct Quiet : Behaviour {
 };
 
 class Lifecycle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_events = &events; }
     void TearDown() override { g_events = nullptr; }
     Events Take() { return std::exchange(events, {}); }
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(Lifecycle, CreationStepRunsInsideSetActiveAndAddComponent) {
     GameObject* go = GameObject::Create("A");
-    Make(go, "live");  // on an active object: at once
+    Make(go, "live");                                      // on an active object: at once
     EXPECT_EQ(Take(), (Events{"q.Awake", "q.OnEnable"}));  // label is set after AddComponent returns
 
     GameObject* off = GameObject::Create("B");
@@ -114,7 +114,9 @@ TEST_F(Lifecycle, EnableDisableFireOnlyOnRealChanges) {
         {"enable under an inactive parent", [&] { q->SetEnabled(true); }, {}},
         {"parent on again", [&] { parent->SetActive(true); }, {"c.OnEnable"}},
         {"child off", [&] { child->SetActive(false); }, {"c.OnDisable"}},
-        {"parent off and on while the child is off", [&] { parent->SetActive(false), parent->SetActive(true); }, {}},
+        {"parent off and on while the child is off",
+         [&] { parent->SetActive(false), parent->SetActive(true); },
+         {}},
         {"child on", [&] { child->SetActive(true); }, {"c.OnEnable"}},
         {"reparent under an inactive object",
          [&] {
@@ -218,7 +220,8 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_FALSE(ch);
     EXPECT_FALSE(k->victim);
     // Everything is switched off first, then destroyed, parent before child.
-    EXPECT_EQ(Take(), (Events{"v.Start", "c.Start", "v.OnDisable", "c.OnDisable", "v.OnDestroy", "c.OnDestroy"}));
+    EXPECT_EQ(Take(),
+              (Events{"v.Start", "c.Start", "v.OnDisable", "c.OnDisable", "v.OnDestroy", "c.OnDestroy"}));
     EXPECT_EQ(GameObject::Find("Victim"), nullptr);
 }
 
@@ -269,7 +272,9 @@ TEST_F(Lifecycle, SendMessageAndDelayedCalls) {
     struct Target : Behaviour {
         std::vector<std::string> got;
         void Ping() { got.push_back("ping@" + std::to_string(Time::FrameCount())); }
-        void Hit(std::array<float, 2> v) { got.push_back("hit " + std::to_string(int(v[0])) + "," + std::to_string(int(v[1]))); }
+        void Hit(std::array<float, 2> v) {
+            got.push_back("hit " + std::to_string(int(v[0])) + "," + std::to_string(int(v[1])));
+        }
         static void Describe(TypeBuilder& t) {
             t.Method("Ping", &Target::Ping);
             t.Method("Hit", &Target::Hit);
@@ -291,7 +296,7 @@ TEST_F(Lifecycle, SendMessageAndDelayedCalls) {
     t->got.clear();
     t->InvokeRepeating("Ping", 0.05f, 0.1f);  // frames at t = 0.02, 0.04, ...
     EXPECT_TRUE(t->IsInvoking("Ping"));
-    rt.StepFrames(8, 0.02);                   // up to t = 0.16
+    rt.StepFrames(8, 0.02);  // up to t = 0.16
     EXPECT_EQ(t->got, (std::vector<std::string>{"ping@3", "ping@8"}));
     t->CancelInvoke("Ping");
     EXPECT_FALSE(t->IsInvoking());

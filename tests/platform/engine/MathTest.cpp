@@ -23,7 +23,8 @@ TEST(Math, EulerAnglesTurnZThenXThenY) {
         Vector3 in;
         Vector3 out;
     };
-    // Left-handed, y up, z forward: +y turns forward towards right, +x tips forward down, +z rolls right to up.
+    // Left-handed, y up, z forward: +y turns forward towards right, +x tips forward down, +z rolls right to
+    // up.
     std::vector<Case> cases = {
         {{0, 90, 0}, Vector3::Forward(), Vector3::Right()},
         {{90, 0, 0}, Vector3::Forward(), Vector3::Down()},
@@ -32,8 +33,10 @@ TEST(Math, EulerAnglesTurnZThenXThenY) {
         {{90, 90, 0}, Vector3::Forward(), Vector3::Down()},
         {{0, 90, 90}, Vector3::Right(), Vector3::Up()},
         {{90, 0, 90}, Vector3::Right(), Vector3::Forward()},
-        {{30, 60, 45}, Vector3::Forward(),
-         Quaternion::AngleAxis(60, Vector3::Up()) * (Quaternion::AngleAxis(30, Vector3::Right()) * Vector3::Forward())},
+        {{30, 60, 45},
+         Vector3::Forward(),
+         Quaternion::AngleAxis(60, Vector3::Up()) *
+             (Quaternion::AngleAxis(30, Vector3::Right()) * Vector3::Forward())},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);
@@ -42,12 +45,13 @@ TEST(Math, EulerAnglesTurnZThenXThenY) {
 }
 
 TEST(Math, EulerAnglesRoundTrip) {
-    std::vector<Vector3> angles = {{0, 0, 0}, {10, 20, 30}, {350, 5, 180}, {45, 270, 90}, {80, 120, 300}, {0, 359, 0}};
+    std::vector<Vector3> angles = {{0, 0, 0},     {10, 20, 30},   {350, 5, 180},
+                                   {45, 270, 90}, {80, 120, 300}, {0, 359, 0}};
     for (Vector3 e : angles) {
         Quaternion q = Quaternion::Euler(e);
         Vector3 back = q.EulerAngles();
-        SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z << " -> " << back.x << "," << back.y << ","
-                                        << back.z);
+        SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z << " -> " << back.x << ","
+                                        << back.y << "," << back.z);
         EXPECT_LT(Quaternion::Angle(Quaternion::Euler(back), q), 0.01f);
         for (float v : {back.x, back.y, back.z}) {
             EXPECT_GE(v, 0.0f);
@@ -62,8 +66,9 @@ TEST(Math, EulerAnglesRoundTrip) {
 }
 
 TEST(Math, RoundingHalvesGoToEven) {
-    std::map<float, int> cases = {{0.5f, 0},  {1.5f, 2},   {2.5f, 2},   {3.5f, 4},  {-0.5f, 0}, {-1.5f, -2},
-                                  {-2.5f, -2}, {2.4999f, 2}, {2.5001f, 3}, {-2.6f, -3}, {7.0f, 7}};
+    std::map<float, int> cases = {{0.5f, 0},    {1.5f, 2},   {2.5f, 2},   {3.5f, 4},
+                                  {-0.5f, 0},   {-1.5f, -2}, {-2.5f, -2}, {2.4999f, 2},
+                                  {2.5001f, 3}, {-2.6f, -3}, {7.0f, 7}};
     for (auto [in, out] : cases) EXPECT_EQ(Mathf::RoundToInt(in), out) << in;
     EXPECT_EQ(Mathf::FloorToInt(-0.5f), -1);
     EXPECT_EQ(Mathf::CeilToInt(0.2f), 1);
@@ -73,7 +78,8 @@ TEST(Math, AngleHelpers) {
     struct Case {
         float a, b, delta;
     };
-    for (Case c : std::vector<Case>{{0, 90, 90}, {350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {0, 540, 180}, {-90, 90, 180}})
+    for (Case c : std::vector<Case>{
+             {0, 90, 90}, {350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {0, 540, 180}, {-90, 90, 180}})
         EXPECT_NEAR(Mathf::DeltaAngle(c.a, c.b), c.delta, 1e-4f) << c.a << " -> " << c.b;
     EXPECT_NEAR(Mathf::LerpAngle(350, 10, 0.5f), 360, 1e-4f);
     EXPECT_NEAR(Mathf::MoveTowardsAngle(350, 10, 5), 355, 1e-4f);
@@ -145,7 +151,8 @@ TEST(Math, MatricesAgreeWithTransforms) {
     Matrix4x4 m = c->GetTransform()->LocalToWorldMatrix();
     ExpectNear(m.MultiplyPoint3x4({0, 0, 0}), c->GetTransform()->Position());
     ExpectNear(m.MultiplyPoint3x4({1, 1, 1}), c->GetTransform()->TransformPoint({1, 1, 1}));
-    ExpectNear(c->GetTransform()->InverseTransformPoint(c->GetTransform()->TransformPoint({3, 4, 5})), {3, 4, 5});
+    ExpectNear(c->GetTransform()->InverseTransformPoint(c->GetTransform()->TransformPoint({3, 4, 5})),
+               {3, 4, 5});
     ExpectNear((m * m.Inverse()).MultiplyPoint({7, 8, 9}), {7, 8, 9});
     EXPECT_EQ(Matrix4x4::Scale({0, 1, 1}).Inverse(), Matrix4x4::Zero());  // singular
     Color parsed;

@@ -7,9 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
-
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "platform/engine/Engine.h"
 #include "tests/platform/engine/EngineTestSupport.h"
@@ -20,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class DataFolder : public ::testing::Test {
-protected:
+  protected:
     static fs::path MakeDir() {
         char tmpl[] = "/tmp/engine-data-XXXXXX";
         return mkdtemp(tmpl);
@@ -45,7 +44,9 @@ TEST_F(DataFolder, ReadsWithTheWrongTypeFindNothing) {
         std::string asString;
     };
     // Defaults are -1, -1.5 and "none": a value only comes back through its own type.
-    for (Case c : std::vector<Case>{{"i", 7, -1.5f, "none"}, {"f", -1, 0.25f, "none"}, {"s", -1, -1.5f, "text"},
+    for (Case c : std::vector<Case>{{"i", 7, -1.5f, "none"},
+                                    {"f", -1, 0.25f, "none"},
+                                    {"s", -1, -1.5f, "text"},
                                     {"missing", -1, -1.5f, "none"}}) {
         EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), c.asInt) << c.key;
         EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(c.key, -1.5f), c.asFloat) << c.key;

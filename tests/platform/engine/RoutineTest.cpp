@@ -29,7 +29,7 @@ struct Host : Behaviour {
 };
 
 class Routines : public ::testing::Test {
-protected:
+  protected:
     Routines() {
         go = GameObject::Create("Host");
         host = go->AddComponent<Host>();
@@ -139,8 +139,9 @@ TEST_F(Routines, LongWaitsAndTimeJumpsStillResumeOnTheFirstFrameDue) {
             resumedAt = real ? Time::UnscaledElapsed() : Time::ElapsedAsDouble();
         }
     };
-    std::vector<std::pair<float, bool>> waits = {{0.3f, false}, {3.99f, false}, {4.01f, false}, {10, false},
-                                                 {57.5f, false}, {100, false},  {6, true},      {45.25f, true}};
+    std::vector<std::pair<float, bool>> waits = {{0.3f, false}, {3.99f, false}, {4.01f, false},
+                                                 {10, false},   {57.5f, false}, {100, false},
+                                                 {6, true},     {45.25f, true}};
     std::vector<Waiter*> ws;
     for (auto [sec, real] : waits) {
         auto* w = GameObject::Create("W")->AddComponent<Waiter>();
@@ -180,8 +181,8 @@ TEST_F(Routines, EndOfFrameAndFixedStepWaits) {
     }));
     rt.Step(0.02);
     rt.Step(0.02);
-    EXPECT_EQ(host->log, (std::vector<std::string>{"physics", "gui", "eof", "render", "physics", "after physics",
-                                                   "gui", "render"}));
+    EXPECT_EQ(host->log, (std::vector<std::string>{"physics", "gui", "eof", "render", "physics",
+                                                   "after physics", "gui", "render"}));
     rt.RemoveSystem(&probe);
 }
 
