@@ -277,6 +277,31 @@ TEST_F(Content, MissingAssetsAreRetriedOnEveryAccess) {
     EXPECT_TRUE(log.Contains("not a plain relative name"));
 }
 
+TEST_F(Content, LoadersOfOtherLayersServeTheirTypes) {
+    struct Clip : Asset {
+        std::string bytes;
+    };
+    int calls = 0;
+    Assets::RegisterLoader<Clip>(
+        [&](const std::string& name, const fs::path& contentRoot) -> std::unique_ptr<Asset> {
+            ++calls;
+            std::ifstream in(contentRoot / "assets" / (name + ".clip"));
+            if (!in) return nullptr;
+            auto c = std::make_unique<Clip>();
+            std::getline(in, c->bytes);
+            return c;
+        });
+    EXPECT_EQ(Assets::Load<Clip>("Sounds/Shot"), nullptr);
+    Write("assets/Sounds/Shot.clip", "bang");
+    Clip* c = Assets::Load<Clip>("Sounds/Shot");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->bytes, "bang");
+    EXPECT_EQ(c->Name(), "Shot");
+    EXPECT_EQ(Assets::Load<Clip>("Sounds/Shot"), c);
+    EXPECT_EQ(calls, 2);  // the miss and the load; the cache serves the rest
+    EXPECT_EQ(Assets::NameOf(c), "Sounds/Shot");
+}
+
 TEST_F(Content, BadFieldsAreReportedAndTheRestLoads) {
     Write("templates/Broken.json", R"({"components": [
         {"type": "Link", "fields": {"speed": "fast", "nope": 1, "tint": [0, 1, 0], "target": {"object": 99}}},
