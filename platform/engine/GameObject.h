@@ -140,7 +140,9 @@ class Behaviour : public Component {
     void StopAllCoroutines();
     int RunningCoroutineCount() const;
 
-    // Calls the named method after `delay` seconds of game time.
+    // Calls the named method after `delay` seconds of game time (before Update, in the first frame at
+    // or after that time). Delayed calls also reach a disabled component; switching the object off or
+    // destroying the component cancels them.
     void Invoke(const std::string& method, float delay);
     // Calls it after `delay`, then every `rate` seconds, until cancelled or the object is switched off.
     void InvokeRepeating(const std::string& method, float delay, float rate);
@@ -311,7 +313,8 @@ class GameObject final : public Object {
 
 // Destroys an object or component at the end of the frame (after `delay` seconds of game time).
 void Destroy(Object* obj, float delay = 0.0f);
-// Destroys at once, running on-disable and on-destroy now.
+// Destroys at once, running on-disable and on-destroy now; handles read null from here on (the memory
+// itself is released at the end of the frame).
 void DestroyImmediate(Object* obj);
 // Keeps the object's root across scene loads.
 void DontDestroyOnLoad(Object* obj);

@@ -5,10 +5,11 @@
 //   input, main-thread queue;
 //   physics steps (0..n, fixed-step accumulator): pending Start, FixedUpdate, systems' OnFixedStep,
 //     routines waiting for the physics step;
-//   pending Start; Update; delayed calls; routines (seconds, next frame, wait-until);
+//   pending Start; delayed calls (Invoke) that are due; Update; routines (seconds, next frame, wait-until);
 //   systems' OnAfterUpdate (animation); LateUpdate; systems' OnGUIPass (immediate-mode drawing);
 //   routines waiting for the end of the frame; systems' OnEndOfFrame (render data);
-//   destroys that are due; a requested scene load.
+//   destroys that are due (memory of destroyed objects is freed here); a requested scene load;
+//   after Application::Quit, OnApplicationQuit everywhere and the preferences saved.
 //
 // Tests make a Runtime, build objects and call Step(dt) with a chosen delta; nothing reads the real clock
 // unless Frame() is used.
