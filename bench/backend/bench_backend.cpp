@@ -280,7 +280,11 @@ void RunStore(const char* store, backend::ServerConfig base, double hash1, doubl
             return PostJson(cli, "/account/login",
                             json{{"username", players[w].name}, {"password", "bench-password"}}.dump(), {});
         });
-        double hash = oneCore ? hash1 : hashN;
+        // The hash rate again, now, beside this run's logins (the machine's load changes).
+        double hashNow = HashRate(cores);
+        double hash = std::max(hashNow, oneCore ? hash1 : hashN);
+        std::printf("%-10s %-9s Argon2id hash rate %.1f/s now (%.1f/s at the start)\n", store, mode, hashNow,
+                    oneCore ? hash1 : hashN);
         Report(store, mode, "login", login,
                Ratio("vs Argon2id hash rate", login.rps, hash, 0.8) +
                    (oneCore ? "; " + Ratio("vs anchor", login.rps, kAnchorLogins, 0.0) : std::string()));

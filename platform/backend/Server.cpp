@@ -701,10 +701,19 @@ struct Server::Impl {
             updated.push_back(k);
         }
         std::int64_t now = Now();
-        if (!writes.empty())
-            store->Write([&](DbConn& c) {
-                for (auto& [k, v] : writes) PutData(c, ctx.playerId, k, v, permission == "public", now);
-            });
+        if (!writes.empty()) {
+            // One statement for the whole page.
+            std::string sql = "INSERT INTO user_data (player_id, data_key, value, is_public, updated) VALUES ";
+            DbParams params;
+            std::int64_t isPublic = permission == "public" ? 1 : 0;
+            for (std::size_t i = 0; i < writes.size(); ++i) {
+                sql += i ? ", (?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?)";
+                params.insert(params.end(), {ctx.playerId, writes[i].first, writes[i].second, isPublic, now});
+            }
+            sql += " ON CONFLICT (player_id, data_key) DO UPDATE SET value = excluded.value, "
+                   "is_public = excluded.is_public, updated = excluded.updated";
+            store->Write([&](DbConn& c) { c.Exec(sql, params); });
+        }
         ojson out;
         out["updated"] = updated;
         out["ignored"] = ignored;
