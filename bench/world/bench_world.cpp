@@ -95,7 +95,8 @@ void RayBench(int count) {
             btTransform(btQuaternion::getIdentity(), btVector3(8 * std::cos(a), 1, 8 * std::sin(a))));
         raw.addCollisionObject(&objects[i + 1]);
     }
-    raw.updateAabbs();
+    // No updateAabbs(): bounds stay as addCollisionObject made them, as the engine keeps them for objects
+    // that have not moved since they came on, so both sides test the same candidates.
 
     int oursHits = 0, rawHits = 0;
     const double ours = BestSeconds(7, [&] {
