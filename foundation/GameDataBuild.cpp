@@ -1,21 +1,14 @@
 #include "foundation/GameDataBuild.h"
 
-namespace {
-void (*g_setMainTexture)(engine::Asset*, engine::Asset*) = nullptr;
-}
-
-void GameDataBuild::SetMainTextureHook(void (*hook)(engine::Asset*, engine::Asset*)) { g_setMainTexture = hook; }
-
 void GameDataBuild::SetMaterials() {
-    if (!g_setMainTexture) return;
     auto apply = [](const Model_Material& m) {
-        if (m.material) g_setMainTexture(m.material.get(), m.texture.get());
-        if (m.material_decal) g_setMainTexture(m.material_decal.get(), m.texture.get());
+        if (m.material) m.material->SetMainTexture(m.texture.get());
+        if (m.material_decal) m.material_decal->SetMainTexture(m.texture.get());
     };
     for (auto* list : {&pistolMaterial, &smgMaterial, &rifleMaterial, &shotgunMaterial, &sniperMaterial,
                        &machineGunsMaterial})
         for (const auto& m : *list) apply(m);
-    if (fpsHandMaterial.material) g_setMainTexture(fpsHandMaterial.material.get(), fpsHandMaterial.texture.get());
+    if (fpsHandMaterial.material) fpsHandMaterial.material->SetMainTexture(fpsHandMaterial.texture.get());
 }
 
 void GameDataBuild::Describe(engine::TypeBuilder& t) {

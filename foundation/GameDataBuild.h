@@ -8,6 +8,8 @@
 #include "platform/engine/Assets.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/Texture.h"
 
 class GameDataBuild : public engine::DataAsset {
 public:
@@ -26,9 +28,9 @@ public:
 
     struct Model_Material {
         std::string ShowName;
-        engine::Ref<engine::Asset> material;
-        engine::Ref<engine::Asset> material_decal;
-        engine::Ref<engine::Asset> texture;
+        engine::Ref<engine::Material> material;
+        engine::Ref<engine::Material> material_decal;
+        engine::Ref<engine::Texture2D> texture;
         static void Describe(engine::TypeBuilder& t) {
             t.Field("ShowName", &Model_Material::ShowName);
             t.Field("material", &Model_Material::material);
@@ -56,12 +58,10 @@ public:
     Project project = Project::Drovask;
 
     // Editor operations: SetMaterials gives each weapon-class material and its decal material the
-    // element's texture, then the hands theirs (through the hook the render layer installs); MoveAssets
+    // element's texture as main texture, then the hands theirs (scopes are left as they are); MoveAssets
     // does nothing.
     void SetMaterials();
     void MoveAssets() {}
-    // How a material takes a texture as its main texture (set by the render layer's glue).
-    static void SetMainTextureHook(void (*hook)(engine::Asset* material, engine::Asset* texture));
 
     static void Describe(engine::TypeBuilder& t);
 };

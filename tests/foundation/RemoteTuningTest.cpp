@@ -142,3 +142,32 @@ TEST(WeaponStats, UpgradeDamageAddsIntegerParts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameDataBuild, SetMaterialsGivesEachClassMaterialItsTextureAndLeavesScopes) {
+    testworld::World world("build");
+    GameDataBuild build;
+    EXPECT_TRUE(build.AllScenes.empty());  // lists start empty, never absent
+    auto add = [](const std::string& n) { return engine::Assets::Add(n, std::make_unique<engine::Material>()); };
+    auto* tex = static_cast<engine::Texture2D*>(engine::Assets::Add("tex", std::make_unique<engine::Texture2D>()));
+    auto* hands = static_cast<engine::Texture2D*>(engine::Assets::Add("hands", std::make_unique<engine::Texture2D>()));
+    GameDataBuild::Model_Material rifle;
+    rifle.material = static_cast<engine::Material*>(add("rifle"));
+    rifle.material_decal = static_cast<engine::Material*>(add("rifleDecal"));
+    rifle.texture = tex;
+    build.rifleMaterial.push_back(rifle);
+    GameDataBuild::Model_Material scope = rifle;
+    scope.material = static_cast<engine::Material*>(add("scope"));
+    scope.material_decal = nullptr;
+    build.scopesMaterial.push_back(scope);
+    build.fpsHandMaterial.material = static_cast<engine::Material*>(add("handsMat"));
+    build.fpsHandMaterial.texture = hands;
+    build.SetMaterials();
+    EXPECT_EQ(rifle.material->MainTexture(), tex);
+    EXPECT_EQ(rifle.material_decal->MainTexture(), tex);
+    EXPECT_EQ(scope.material->MainTexture(), nullptr);
+    EXPECT_EQ(build.fpsHandMaterial.material->MainTexture(), hands);
+}
+
+}  // namespace
