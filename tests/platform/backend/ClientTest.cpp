@@ -118,3 +118,36 @@ DROVASK_BACKEND_STORES(ClientTest);
 
 }  // namespace
 }  // namespace backend::test
+
+namespace backend::test {
+namespace {
+
+// TLS end to end: the server with a certificate, the client trusting exactly that certificate.
+class TlsTest : public BackendTest {};
+
+TEST_P(TlsTest, ClientReachesTheServerOverHttpsAndRefusesAnUntrustedOne) {
+    std::string cert = (dir_ / "cert.pem").string(), key = (dir_ / "key.pem").string();
+    std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -keyout " + key + " -out " + cert +
+                      " -days 1 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "openssl could not make a test certificate";
+    config.tlsCertFile = cert;
+    config.tlsKeyFile = key;
+    Start();
+    ASSERT_EQ(server->BaseUrl().rfind("https://", 0), 0u);
+
+    engine::MainThreadQueue queue;
+    ClientOptions trusting;
+    trusting.caFile = cert;
+    Client client(server->BaseUrl(), queue, trusting);
+    auto reg = Await(queue, [&](auto cb) { client.RegisterUser("tls_user", "tls-password", cb); });
+    EXPECT_TRUE(reg.ok) << reg.error.message;
+
+    Client untrusting(server->BaseUrl(), queue);  // system store only: the self-made certificate is refused
+    auto refused = Await(queue, [&](auto cb) { untrusting.LoginWithUsername("tls_user", "tls-password", cb); });
+    EXPECT_EQ(refused.error.code, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, TlsTest, ::testing::Values(std::string("sqlite")), ::backend::test::StoreKind);
+
+}  // namespace
+}  // namespace backend::test
