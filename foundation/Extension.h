@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -34,6 +35,13 @@ class Canvas;
 }  // namespace ui::canvas
 namespace rt {
 class Client;
+}
+namespace engine {
+class AudioSource;
+class Texture2D;
+}
+namespace ui::tween {
+class Tween;
 }
 
 // Name table of an enumeration, for TryParse / ParseEnum. Specialise with
@@ -198,6 +206,10 @@ public:
     static engine::Matrix4x4 MatrixLerp(const engine::Matrix4x4& from, const engine::Matrix4x4& to, float t);
     static float Distance(const engine::Vector3& a, const engine::Vector3& b);
     static engine::Quaternion ToQuaternion(const engine::Vector3& eulerDegrees);
+    // A texture of the size with every pixel set to the colour, uploaded.
+    static std::unique_ptr<engine::Texture2D> CreateColorFilledTexture(int width, int height, const engine::Color& color);
+    // Tweens the source's volume to `endValue`, independent of the time scale.
+    static std::shared_ptr<ui::tween::Tween> DoVolume(engine::AudioSource* source, float endValue, float duration);
     // True unless the device reports no internet reachability.
     static bool CheckNet();
     static void Quit();

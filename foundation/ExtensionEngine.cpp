@@ -6,9 +6,12 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/audio/Audio.h"
+#include "platform/engine/render/Texture.h"
 #include "platform/realtime/Client.h"
 #include "platform/sdk/Services.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/TweenShortcuts.h"
 
 using ui::canvas::RectTransform;
 
@@ -102,4 +105,19 @@ std::string Extension::DeviceID() {
 
 void Extension::SetPlayerTeam(rt::Client& client, int actorNumber, int team) {
     client.SetPlayerProperties(actorNumber, rt::Properties{{"Team_", rt::Value(team)}});
+}
+
+std::unique_ptr<engine::Texture2D> Extension::CreateColorFilledTexture(int width, int height, const engine::Color& color) {
+    auto t = std::make_unique<engine::Texture2D>(width, height, engine::Color32(color));
+    t->Apply();
+    return t;
+}
+
+std::shared_ptr<ui::tween::Tween> Extension::DoVolume(engine::AudioSource* source, float endValue, float duration) {
+    engine::Ref<engine::AudioSource> ref(source);
+    return ui::tween::Volume([ref] { return ref ? ref->Volume() : 0.0f; },
+                             [ref](float v) {
+                                 if (ref) ref->SetVolume(v);
+                             },
+                             endValue, duration, source);
 }
