@@ -498,7 +498,7 @@ constexpr LaterFn Later{};
 
 void Runtime::Impl::Enqueue(detail::RoutineTask* t) {
     using detail::WaitKind;
-    detail::WaitEntry e{t->deadline, t->id, t, t->gen};
+    detail::WaitEntry e{t->deadline, t->id, t, t->current.address(), t->gen};
     ++t->refs;
     switch (t->wait) {
         case WaitKind::Seconds:
@@ -597,7 +597,14 @@ void Runtime::Impl::ResumeDue() {
     std::vector<detail::WaitEntry>& batch = resumeBatch;
     batch.clear();
     batch.swap(due);
-    for (auto& e : batch) ResumeEntry(e);
+    const std::size_t n = batch.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 2 < n) {  // the next tasks and frames are cold: ask for them while this one runs
+            __builtin_prefetch(batch[i + 2].task);
+            __builtin_prefetch(batch[i + 2].frame);
+        }
+        ResumeEntry(batch[i]);
+    }
     batch.clear();
     CompactTasks();
 }
@@ -628,7 +635,13 @@ void Runtime::Impl::RunFramePass() {
         auto byStart = [](const detail::WaitEntry& a, const detail::WaitEntry& b) { return a.id < b.id; };
         if (due.empty() && std::is_sorted(waiters.begin(), waiters.end(), byStart)) {
             // Common case: only frame waits are due and they are already in start order.
-            for (auto& e : waiters) {
+            const std::size_t n = waiters.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                if (i + 2 < n) {
+                    __builtin_prefetch(waiters[i + 2].task);
+                    __builtin_prefetch(waiters[i + 2].frame);
+                }
+                detail::WaitEntry& e = waiters[i];
                 detail::RoutineTask* t = e.task;
                 --t->refs;
                 if (t->finished || t->gen != e.gen) continue;

@@ -49,6 +49,7 @@ struct WaitEntry {
     double deadline = 0;
     std::uint64_t id = 0;  // the task's id, for start order without touching the task
     RoutineTask* task = nullptr;
+    void* frame = nullptr;  // the coroutine frame to resume, fetched ahead of time
     std::uint32_t gen = 0;
 };
 
