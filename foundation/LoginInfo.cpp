@@ -41,8 +41,9 @@ LoginInfo LoginInfo::FromFileText(std::string_view text, std::string& storedPass
     nlohmann::ordered_json j;
     try {
         j = nlohmann::ordered_json::parse(text);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(std::string("the login file is not JSON: ") + e.what());
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser's message quotes the text, which may hold an old password; only the position is reported.
+        throw std::runtime_error("the login file is not JSON (at byte " + std::to_string(e.byte) + ")");
     }
     if (!j.is_object()) throw std::runtime_error("the login file holds no object");
     LoginInfo info;
@@ -57,8 +58,8 @@ LoginInfo LoginInfo::FromFileText(std::string_view text, std::string& storedPass
             info.usernameForQuarnelLoginMethod = it->get<std::string>();
         if (auto it = j.find("passwordForQuarnelLoginMethod"); it != j.end() && !it->is_null())
             storedPassword = it->get<std::string>();
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(std::string("the login file has a bad member: ") + e.what());
+    } catch (const nlohmann::json::exception&) {
+        throw std::runtime_error("the login file has a member of the wrong type");
     }
     return info;
 }

@@ -545,8 +545,9 @@ std::shared_ptr<Profile> Profile::FromFileText(std::string_view text) {
     nlohmann::ordered_json j;
     try {
         j = nlohmann::ordered_json::parse(text);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(e.what());
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser's message quotes the text; only the position is reported.
+        throw std::runtime_error("the profile file is not JSON (at byte " + std::to_string(e.byte) + ")");
     }
     if (!j.is_object()) throw std::runtime_error(j.is_null() ? "the profile file holds null" : "not a profile object");
     auto p = std::make_shared<Profile>();

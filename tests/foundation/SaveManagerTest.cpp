@@ -259,12 +259,18 @@ TEST_F(SaveManagerTest, UnreadableProfileFileIsReplacedByANewRecord) {
     for (std::string text : {"null", "{\"_country\":3}", "{broken", "{\"_username\":5}"}) {
         WriteFile(ProfilePath("Broken"), text);
         engine::LogCapture log;
+        auto quoted = [&] {
+            for (const auto& e : log.Entries())
+                if (e.message.find("brok") != std::string::npos) return true;
+            return false;
+        };
         sm->LoadProfile("Broken");
         EXPECT_EQ(sm->profile->username(), "Broken") << text;
         EXPECT_EQ(sm->profile->Country(), -1) << text;
         EXPECT_TRUE(log.Contains("DrovaskKelo LoadProfile Exception : ")) << text;
         EXPECT_EQ(log.Count("DrovaskKelo LoadProfile Username : Broken"), 2) << text;  // read again once
         EXPECT_FALSE(std::filesystem::exists(ProfilePath("Broken"))) << text;
+        EXPECT_FALSE(quoted()) << text;  // the file's text stays out of the log
     }
     // No file: a new record, and no file until the next local save.
     sm->LoadProfile("Fresh");
@@ -342,10 +348,16 @@ TEST_F(SaveManagerTest, OldLoginFileWithAPasswordIsMigratedAtOnce) {
     Restart();
     EXPECT_EQ(sm->loginInfo->passwordForQuarnelLoginMethod, "hunter22");
 
-    // An unreadable login file starts logged out.
-    WriteFile(LoginPath(), "{\"loginMethod\":\"x\"");
-    Restart();
-    EXPECT_EQ(sm->loginInfo->loginMethod, Method::None);
+    // An unreadable login file starts logged out, and its text is not logged.
+    for (const char* text : {"{\"loginMethod\":\"x\"", "{\"passwordForQuarnelLoginMethod\":\"leak-me-not\" x",
+                             "{\"loginMethod\":2,\"passwordForQuarnelLoginMethod\":7}"}) {
+        WriteFile(LoginPath(), text);
+        engine::LogCapture log;
+        Restart();
+        EXPECT_EQ(sm->loginInfo->loginMethod, Method::None) << text;
+        EXPECT_TRUE(log.Contains("DrovaskKelo LoginInfo unreadable")) << text;
+        for (const auto& e : log.Entries()) EXPECT_EQ(e.message.find("leak-me-not"), std::string::npos) << e.message;
+    }
 }
 
 TEST_F(SaveManagerTest, NoProfileTextOrSecretReachesTheLog) {
