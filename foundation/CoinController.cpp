@@ -4,6 +4,16 @@
 
 #include "foundation/SaveManager.h"
 #include "foundation/SoundController.h"
+#include "platform/engine/Log.h"
+
+namespace {
+// The record the ledger works on; null (logged) when there is no save manager.
+Profile* Record() {
+    if (SaveManager* sm = SM::sm(); sm && sm->profile) return sm->profile.get();
+    engine::LogError("CoinController: no save manager; the balance is not changed");
+    return nullptr;
+}
+}  // namespace
 
 void CoinController::Describe(engine::TypeBuilder& t) {
     using C = CoinController;
@@ -22,7 +32,9 @@ void CoinController::Describe(engine::TypeBuilder& t) {
 }
 
 void CoinController::Start() {
-    totalGold = SM::Profile()->TotalGold();
+    Profile* p = Record();
+    if (!p) return;
+    totalGold = p->TotalGold();
     if (totalGemText) totalGemText->SetText(std::to_string(totalGold));
 }
 
@@ -37,41 +49,53 @@ void CoinController::PlayCashParticle() { PlayBurst(cashGO.get(), cash.get()); }
 void CoinController::PlayGoldParticle() { PlayBurst(goldGO.get(), gold.get()); }
 
 void CoinController::AddCoin(int gelenCoin) {
+    Profile* p = Record();
+    if (!p) return;
     PlayCashParticle();
-    totalCoin = SM::Profile()->TotalCoin();
+    totalCoin = p->TotalCoin();
     StartCoroutine(CoinLabel(totalCoin + gelenCoin));
     totalCoin += gelenCoin;
-    SM::Profile()->SetTotalCoin(totalCoin);
+    p->SetTotalCoin(totalCoin);
     StartCoroutine(Blink(true));
 }
 
 void CoinController::AddGold(int gelenGem) {
+    Profile* p = Record();
+    if (!p) return;
     PlayGoldParticle();
-    totalGold = SM::Profile()->TotalGold() + gelenGem;
-    SM::Profile()->SetTotalGold(totalGold);
+    totalGold = p->TotalGold() + gelenGem;
+    p->SetTotalGold(totalGold);
     if (totalGemText) totalGemText->SetText(std::to_string(totalGold));
     StartCoroutine(Blink(false));
 }
 
 void CoinController::DecreaseCoin(int gelenCoin) {
-    totalCoin = SM::Profile()->TotalCoin() - gelenCoin;
-    SM::Profile()->SetTotalCoin(totalCoin);
+    Profile* p = Record();
+    if (!p) return;
+    totalCoin = p->TotalCoin() - gelenCoin;
+    p->SetTotalCoin(totalCoin);
     if (totalCoinText) totalCoinText->SetText(std::to_string(totalCoin));
 }
 
 void CoinController::DecreaseGold(int gidenGold) {
-    totalGold = SM::Profile()->TotalGold() - gidenGold;
-    SM::Profile()->SetTotalGold(totalGold);
+    Profile* p = Record();
+    if (!p) return;
+    totalGold = p->TotalGold() - gidenGold;
+    p->SetTotalGold(totalGold);
     if (totalGemText) totalGemText->SetText(std::to_string(totalGold));
 }
 
 int CoinController::GetCoin() {
-    totalCoin = SM::Profile()->TotalCoin();
+    Profile* p = Record();
+    if (!p) return totalCoin;
+    totalCoin = p->TotalCoin();
     return totalCoin;
 }
 
 int CoinController::GetGold() {
-    totalGold = SM::Profile()->TotalGold();
+    Profile* p = Record();
+    if (!p) return totalGold;
+    totalGold = p->TotalGold();
     return totalGold;
 }
 
