@@ -24,3 +24,9 @@ void PlayFabClientBackend::GetUserData(const std::string& playFabId, const std::
     else
         client_->GetUserDataOf(playFabId, keys, answer);
 }
+
+void PlayFabClientBackend::UpdateDisplayName(const std::string& displayName, Done done) {
+    client_->UpdateDisplayName(displayName, [done](bool ok, const backend::Error& error, const nlohmann::json&) {
+        if (done) done(ok, ok ? ServerError{} : ToServerError(error));
+    });
+}

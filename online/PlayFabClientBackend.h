@@ -12,6 +12,7 @@ public:
     bool IsClientLoggedIn() const override { return client_ && client_->IsLoggedIn(); }
     void UpdateUserData(const std::vector<std::pair<std::string, std::string>>& entries, Done done) override;
     void GetUserData(const std::string& playFabId, const std::vector<std::string>& keys, DataDone done) override;
+    void UpdateDisplayName(const std::string& displayName, Done done) override;
 
     backend::Client& Client() { return *client_; }
 

@@ -1,9 +1,13 @@
 #include "online/PlayFabManager.h"
 
 #include <algorithm>
+#include <random>
 #include <utility>
 
+#include "foundation/Extension.h"
+#include "foundation/SaveManager.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 
 namespace {
 std::shared_ptr<PlayFabBackend>& BackendSlot() {
@@ -89,4 +93,73 @@ void PlayFabManager::GetMyProfile(ProfileCompletion completion) { ReadProfile(""
 
 void PlayFabManager::GetPlayerProfileID(const std::string& playFabId, ProfileCompletion completion) {
     ReadProfile(playFabId, std::move(completion));
+}
+
+namespace {
+// Claims `name` as the display name, appending three random characters each time it is taken.
+void ClaimDisplayName(std::string name, int triesLeft, std::function<void(bool, const ServerError&)> done) {
+    PlayFabBackend* backend = PlayFabManager::Backend();
+    if (!backend) {
+        done(false, NoBackend());
+        return;
+    }
+    backend->UpdateDisplayName(name, [name, triesLeft, done](bool ok, const ServerError& error) {
+        if (ok || error.code != PlayFabManager::kDisplayNameTaken || triesLeft <= 0) {
+            done(ok, error);
+            return;
+        }
+        std::mt19937 random(engine::Random::NextUInt());
+        std::string next = name;
+        for (int i = 0; i < 3; ++i) next += Extension::GetRandomLetter(random);
+        ClaimDisplayName(next, triesLeft - 1, done);
+    });
+}
+}  // namespace
+
+void PlayFabManager::GetOrCreateProfileForLogin(ProfileCompletion completion) {
+    PlayFabBackend* backend = Backend();
+    if (!backend) {
+        auto e = NoBackend();
+        LogError(e);
+        if (completion) completion(false, nullptr, e);
+        return;
+    }
+    // The key list comes from a throwaway record (which marks the save manager like any record).
+    auto keys = Profile(std::string()).GetDataKeys();
+    backend->GetUserData("", keys, [completion, keys](bool ok, const std::map<std::string, std::string>& data,
+                                                      const ServerError& error) {
+        if (!ok) {
+            LogError(error);
+            if (completion) completion(false, nullptr, error);
+            return;
+        }
+        SaveManager* sm = SM::sm();
+        if (!sm || !sm->profile) {
+            ServerError e{0, "NoRecord", "no save manager holds a record"};
+            LogError(e);
+            if (completion) completion(false, nullptr, e);
+            return;
+        }
+        std::shared_ptr<Profile> current = sm->profile;
+        if (data.size() > 9) {
+            current->anyUpdate = false;
+            Profile::Dictionary d;
+            for (const auto& key : keys)
+                if (auto it = data.find(key); it != data.end()) d.emplace_back(key, it->second);
+            current->SetData(d);
+            if (completion) completion(true, current, std::nullopt);
+            return;
+        }
+        std::string name = current->username().value_or("");
+        ClaimDisplayName(name, 5, [completion, current](bool named, const ServerError& e) {
+            if (!named) {
+                LogError(e);
+                if (completion) completion(false, nullptr, e);
+                return;
+            }
+            PlayFabManager::SaveProfile(*current, [completion, current](bool saved, const std::optional<ServerError>& se) {
+                if (completion) completion(saved, saved ? current : nullptr, se);
+            });
+        });
+    });
 }

@@ -27,6 +27,8 @@ public:
     virtual void UpdateUserData(const std::vector<std::pair<std::string, std::string>>& entries, Done done) = 0;
     // Reads the keys of a player's user data; an empty id means the logged-in player.
     virtual void GetUserData(const std::string& playFabId, const std::vector<std::string>& keys, DataDone done) = 0;
+    // Sets the logged-in player's display name (1058 when another account holds it).
+    virtual void UpdateDisplayName(const std::string& displayName, Done done) = 0;
 };
 
 class PlayFabManager {
@@ -48,4 +50,9 @@ public:
     // The own player's record, or another player's by backend id, built from the stored dictionary.
     static void GetMyProfile(ProfileCompletion completion);
     static void GetPlayerProfileID(const std::string& playFabId, ProfileCompletion completion);
+    // At login: with more than 9 stored entries the backend's dictionary is applied onto the current
+    // record; otherwise a new backend profile is made under a unique display name from the current record.
+    static void GetOrCreateProfileForLogin(ProfileCompletion completion);
+
+    static constexpr int kDisplayNameTaken = 1058;
 };

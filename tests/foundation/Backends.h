@@ -37,6 +37,11 @@ public:
             if (auto it = stored.find(k); it != stored.end()) out[k] = it->second;
         done(true, out, ServerError{});
     }
+    std::vector<std::string> displayNames;
+    void UpdateDisplayName(const std::string& name, Done done) override {
+        displayNames.push_back(name);
+        done(true, ServerError{});
+    }
     // Answers the held requests one by one (each may queue the next page).
     void Release() {
         while (!waiting.empty()) {

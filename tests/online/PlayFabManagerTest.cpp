@@ -101,6 +101,45 @@ TEST_F(PlayFabManagerTest, NewProfileIsSyncedInPagesAndReadBack) {
     EXPECT_TRUE(back->friendRequestsList() && back->friendRequestsList()->empty());
 }
 
+TEST_F(PlayFabManagerTest, LoginCreatesTheBackendProfileUnderAFreeNameThenAppliesIt) {
+    // Another account already holds the display name "Taken".
+    auto otherClient = std::make_shared<backend::Client>(server->BaseUrl());
+    int step = 0;
+    otherClient->RegisterUser("someoneelse", "pw-someoneelse-long", [&](bool ok, const backend::Error&, const nlohmann::json&) {
+        ASSERT_TRUE(ok);
+        otherClient->UpdateDisplayName("Taken", [&](bool named, const backend::Error& e, const nlohmann::json&) {
+            ASSERT_TRUE(named) << e.name;
+            step = 1;
+        });
+    });
+    ASSERT_TRUE(StepUntil([&] { return step == 1; }));
+
+    Register("mine");
+    sm->profile = std::make_shared<Profile>(std::string("Taken"));
+    sm->profile->SetTotalCoin(40);
+    std::optional<bool> created;
+    PlayFabManager::GetOrCreateProfileForLogin([&](bool ok, std::shared_ptr<Profile> p, const std::optional<ServerError>& e) {
+        created = ok;
+        EXPECT_TRUE(ok) << (e ? e->error + " " + e->message : "");
+    });
+    ASSERT_TRUE(StepUntil([&] { return created.has_value(); }));
+    ASSERT_TRUE(*created);
+
+    // The next login finds the stored profile and applies it onto the current record.
+    sm->profile->SetTotalCoin(999);
+    sm->profile->anyUpdate = true;
+    std::optional<bool> applied;
+    PlayFabManager::GetOrCreateProfileForLogin([&](bool ok, std::shared_ptr<Profile> p, const std::optional<ServerError>&) {
+        applied = ok;
+        EXPECT_EQ(p.get(), sm->profile.get());
+    });
+    ASSERT_TRUE(StepUntil([&] { return applied.has_value(); }));
+    EXPECT_TRUE(*applied);
+    EXPECT_EQ(sm->profile->TotalCoin(), 40);
+    EXPECT_FALSE(sm->profile->anyUpdate);
+    EXPECT_TRUE(sm->syncActive);
+}
+
 TEST_F(PlayFabManagerTest, SaveWithoutALoginFailsOnceWithTheBackendError) {
     Profile p(std::string("Nobody"));
     int calls = 0;
