@@ -560,8 +560,13 @@ std::shared_ptr<Profile> Profile::FromFileText(std::string_view text) {
                 case KeyKind::Int:
                 case KeyKind::Stat: p.get()->*(info.intField) = ReadFileInt(v, info.field); break;
                 case KeyKind::Float:
-                    if (!v.is_number()) throw std::runtime_error("not a number for _PlayerXP");
-                    p->_PlayerXP = v.get<float>();
+                    // The writer turns a value that is not finite into null; it reads back as 0.
+                    if (v.is_null())
+                        p->_PlayerXP = 0;
+                    else if (v.is_number())
+                        p->_PlayerXP = v.get<float>();
+                    else
+                        throw std::runtime_error("not a number for _PlayerXP");
                     break;
                 case KeyKind::Text:
                     if (v.is_null())

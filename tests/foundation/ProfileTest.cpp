@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "foundation/Profile.h"
 #include "foundation/SaveManager.h"
@@ -280,6 +281,13 @@ TEST_F(ProfileTest, FileFormRoundTripAndRejects) {
     EXPECT_EQ(back->Data(), p.Data());
     for (const char* bad : {"null", "[1]", "{\"_country\":\"abc\"}", "{\"_SMG_Alindi\":5}", "{"})
         EXPECT_THROW(Profile::FromFileText(bad), std::runtime_error) << bad;
+    // A value that is not finite is written as null and does not cost the rest of the record.
+    Profile odd(std::string("Odd"));
+    odd.SetPlayerXP(std::numeric_limits<float>::quiet_NaN());
+    odd.SetTotalCoin(12);
+    auto oddBack = Profile::FromFileText(odd.ToFileText());
+    EXPECT_EQ(oddBack->TotalCoin(), 12);
+    EXPECT_EQ(oddBack->PlayerXP(), 0);
     // Missing members keep the blank values; unknown ones are ignored.
     auto partial = Profile::FromFileText("{\"_username\":\"Part\",\"_extra\":1}");
     EXPECT_EQ(partial->username(), "Part");
