@@ -9,6 +9,7 @@
 #include <random>
 #include <thread>
 
+#include "apps/drovask/GameHost.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Folder for preferences and saved files")->capture_default_str();
     app.add_option("--content-dir", contentDir, "Content folder (scenes, templates, assets)")
         ->capture_default_str();
+    std::string backendUrl, roomsAddress;
+    app.add_option("--backend", backendUrl, "Backend address (default: $DROVASK_BACKEND_URL, else one embedded on loopback)");
+    app.add_option("--rooms", roomsAddress, "Room server as host:port (default: one embedded on loopback)");
     app.add_option("--frames", frames, "Run this many frames, then quit (default: until a signal)")
         ->check(CLI::NonNegativeNumber);
     app.add_option_function<std::uint32_t>(
@@ -56,6 +60,13 @@ int main(int argc, char** argv) {
         options.dataPath = dataDir;
         options.seed = seed;
         engine::Runtime rt(options);
+        GameHost host({contentDir, dataDir, backendUrl, roomsAddress});
+        std::string error;
+        if (!host.Start(error)) {
+            std::cerr << "drovask: " << error << "\n";
+            return 1;
+        }
+        host.Attach(rt);
         if (!engine::SceneManager::LoadScene(0)) {
             std::cerr << "drovask: the start-up scene (build index 0) couldn't be loaded\n";
             return 1;
@@ -69,6 +80,7 @@ int main(int argc, char** argv) {
             int fps = engine::Application::TargetFrameRate();
             if (fps <= 0) fps = 60;
             double dt = 1.0 / fps;
+            host.Update();
             rt.Step(dt);
             next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(dt));
             auto now = clock::now();
@@ -78,6 +90,7 @@ int main(int argc, char** argv) {
                 next = now;  // running late: don't try to catch up
         }
         rt.SendApplicationQuit();
+        rt.Shutdown();
         engine::Log(g_stop ? "Drovask stopped by a signal" : "Drovask finished");
     }
     return 0;
