@@ -2,13 +2,50 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <random>
 
 namespace backend {
 
+struct HttpCancelAccess {
+    // Registers the running connection; false when the request was cancelled before it started.
+    static bool Attach(HttpCancel& c, httplib::Client* client) {
+        std::lock_guard lock(c.mutex_);
+        if (c.cancelled_) return false;
+        c.client_ = client;
+        return true;
+    }
+    static void Detach(HttpCancel& c) {
+        std::lock_guard lock(c.mutex_);
+        c.client_ = nullptr;
+    }
+};
+
+void HttpCancel::Cancel() {
+    std::lock_guard lock(mutex_);
+    cancelled_ = true;
+    if (client_) static_cast<httplib::Client*>(client_)->stop();
+}
+
+bool HttpCancel::Cancelled() const {
+    std::lock_guard lock(mutex_);
+    return cancelled_;
+}
+
 namespace {
+
+std::mutex g_caMutex;
+std::string g_defaultCaFile;
+
+std::string CaFileFor(const HttpRequest& r) {
+    if (!r.caFile.empty()) return r.caFile;
+    std::lock_guard lock(g_caMutex);
+    return g_defaultCaFile;
+}
 
 struct Origin {
     std::string schemeHostPort;  // "http://host:port"
@@ -80,15 +117,30 @@ std::unique_ptr<httplib::Client> NewClient(const Origin& o, const HttpRequest& r
     cli->set_follow_location(false);
     cli->set_tcp_nodelay(true);
     if (o.schemeHostPort.rfind("https://", 0) == 0) {
-        if (!r.caFile.empty()) cli->set_ca_cert_path(r.caFile);
+        if (auto ca = CaFileFor(r); !ca.empty()) cli->set_ca_cert_path(ca);
         cli->enable_server_certificate_verification(r.verifyTls);
     }
     return cli;
 }
 
-HttpResponse Perform(httplib::Client& cli, const Origin& o, const HttpRequest& r) {
+HttpResponse Perform(httplib::Client& cli, const Origin& o, const HttpRequest& r, HttpCancel* cancel) {
     HttpResponse out;
     Configure(cli, r);
+    if (cancel && !HttpCancelAccess::Attach(*cancel, &cli)) {
+        out.error = "cancelled";
+        return out;
+    }
+    struct Detach {
+        HttpCancel* c;
+        ~Detach() {
+            if (c) HttpCancelAccess::Detach(*c);
+        }
+    } detach{cancel};
+    // A cancel that lands before the connection exists finds nothing to stop: a socket opened after it is shut
+    // at once, so the connect fails instead of the request running its full course.
+    cli.set_socket_options([cancel](socket_t sock) {
+        if (cancel && cancel->Cancelled()) ::shutdown(sock, SHUT_RDWR);
+    });
     httplib::Request req;
     req.method = r.method;
     req.path = o.path;
@@ -97,7 +149,7 @@ HttpResponse Perform(httplib::Client& cli, const Origin& o, const HttpRequest& r
     req.body = r.body;
     auto result = cli.send(req);
     if (!result) {
-        out.error = ErrorText(result.error());
+        out.error = cancel && cancel->Cancelled() ? "cancelled" : ErrorText(result.error());
         return out;
     }
     out.transportOk = true;
@@ -108,7 +160,7 @@ HttpResponse Perform(httplib::Client& cli, const Origin& o, const HttpRequest& r
 }
 
 std::string CacheKey(const Origin& o, const HttpRequest& r) {
-    return o.schemeHostPort + "|" + r.caFile + "|" + (r.verifyTls ? "1" : "0");
+    return o.schemeHostPort + "|" + CaFileFor(r) + "|" + (r.verifyTls ? "1" : "0");
 }
 
 }  // namespace
@@ -196,6 +248,111 @@ HttpRequest MakeJsonPost(std::string url, std::string json, HttpFields headers) 
     return r;
 }
 
+namespace {
+// Quotes a name for a Content-Disposition parameter; line breaks and quotes would end the header or the value.
+std::string DispositionValue(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '"') out += "%22";
+        else if (c == '\r') out += "%0D";
+        else if (c == '\n') out += "%0A";
+        else out.push_back(c);
+    }
+    return out;
+}
+}  // namespace
+
+HttpRequest MakeMultipartPost(std::string url, const HttpFields& fields, const HttpFormFile& file, HttpFields headers) {
+    auto contains = [&](const std::string& b) {
+        if (file.content.find(b) != std::string::npos) return true;
+        for (const auto& [k, v] : fields)
+            if (v.find(b) != std::string::npos) return true;
+        return false;
+    };
+    std::random_device rd;
+    std::string boundary;
+    do {
+        boundary = "----DrovaskFormBoundary";
+        static const char* hex = "0123456789abcdef";
+        for (int i = 0; i < 24; ++i) boundary.push_back(hex[rd() % 16]);
+    } while (contains(boundary));
+    std::string body;
+    for (const auto& [k, v] : fields) {
+        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + DispositionValue(k) + "\"\r\n\r\n";
+        body += v + "\r\n";
+    }
+    body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + DispositionValue(file.field) +
+            "\"; filename=\"" + DispositionValue(file.fileName) + "\"\r\nContent-Type: " +
+            (file.contentType.empty() ? std::string("application/octet-stream") : DispositionValue(file.contentType)) +
+            "\r\n\r\n";
+    body += file.content + "\r\n--" + boundary + "--\r\n";
+    HttpRequest r;
+    r.method = "POST";
+    r.url = std::move(url);
+    r.headers = std::move(headers);
+    r.body = std::move(body);
+    r.contentType = "multipart/form-data; boundary=" + boundary;
+    return r;
+}
+
+bool ParseUrl(const std::string& url, ParsedUrl& out, std::string* error) {
+    auto fail = [&](const char* why) {
+        if (error) *error = why;
+        return false;
+    };
+    auto sep = url.find("://");
+    if (sep == std::string::npos) return fail("address without scheme");
+    out.scheme = Lower(url.substr(0, sep));
+    if (out.scheme != "http" && out.scheme != "https") return fail("address scheme is not http or https");
+    std::string rest = url.substr(sep + 3);
+    auto slash = rest.find_first_of("/?");
+    std::string authority = slash == std::string::npos ? rest : rest.substr(0, slash);
+    out.path = slash == std::string::npos ? "/" : rest.substr(slash);
+    if (!out.path.empty() && out.path[0] == '?') out.path = "/" + out.path;
+    if (authority.empty() || authority.find('@') != std::string::npos) return fail("address without a plain host");
+    out.port = out.scheme == "https" ? 443 : 80;
+    std::string host = authority;
+    std::string port;
+    bool hasPort = false;
+    if (authority[0] == '[') {
+        auto close = authority.find(']');
+        if (close == std::string::npos) return fail("bad address host");
+        host = authority.substr(1, close - 1);
+        if (close + 1 < authority.size()) {
+            if (authority[close + 1] != ':') return fail("bad address port");
+            port = authority.substr(close + 2);
+            hasPort = true;
+        }
+    } else if (auto colon = authority.rfind(':'); colon != std::string::npos) {
+        host = authority.substr(0, colon);
+        port = authority.substr(colon + 1);
+        hasPort = true;
+    }
+    if (hasPort) {
+        if (port.empty() || port.find_first_not_of("0123456789") != std::string::npos || port.size() > 5)
+            return fail("bad address port");
+        out.port = std::stoi(port);
+    }
+    if (host.empty() || out.port <= 0 || out.port > 65535) return fail("bad address host or port");
+    for (char c : out.path)
+        if (static_cast<unsigned char>(c) <= 0x20) return fail("address path holds blanks or control characters");
+    out.host = host;
+    return true;
+}
+
+std::string JoinUrl(const std::string& base, const std::string& path) {
+    if (base.empty()) return path;
+    std::string b = base;
+    while (!b.empty() && b.back() == '/') b.pop_back();
+    if (path.empty()) return b;
+    return path[0] == '/' ? b + path : b + "/" + path;
+}
+
+void SetDefaultCaFile(std::string path) {
+    std::lock_guard lock(g_caMutex);
+    g_defaultCaFile = std::move(path);
+}
+
 HttpResponse SendHttp(const HttpRequest& request) {
     Origin o;
     HttpResponse out;
@@ -203,7 +360,7 @@ HttpResponse SendHttp(const HttpRequest& request) {
     try {
         auto cli = NewClient(o, request);
         cli->set_keep_alive(false);
-        return Perform(*cli, o, request);
+        return Perform(*cli, o, request, request.cancel.get());
     } catch (const std::exception& e) {
         out.error = e.what();
         return out;
@@ -212,8 +369,8 @@ HttpResponse SendHttp(const HttpRequest& request) {
 
 struct HttpClient::Worker {
     std::thread thread;
-    std::mutex mutex;  // guards `current` against Stop from the destructor
-    httplib::Client* current = nullptr;
+    std::mutex mutex;                      // guards `current` against the destructor
+    std::shared_ptr<HttpCancel> current;  // the request running now
     std::map<std::string, std::unique_ptr<httplib::Client>> clients;
 };
 
@@ -236,28 +393,39 @@ HttpClient::~HttpClient() {
     wake_.notify_all();
     for (auto& w : workers_) {
         std::lock_guard lock(w->mutex);
-        if (w->current) w->current->stop();
+        if (w->current) w->current->Cancel();
     }
     for (auto& w : workers_) w->thread.join();
     for (auto& job : left) {
         HttpResponse r;
         r.error = "cancelled";
-        queue_.Post([done = std::move(job.done), r] { if (done) done(r); });
+        Finish(job, std::move(r));
     }
 }
 
-void HttpClient::Send(HttpRequest request, Callback done) {
+void HttpClient::Finish(Job& job, HttpResponse response) {
+    auto call = [done = std::move(job.done), response = std::move(response)] {
+        if (done) done(response);
+    };
+    if (job.deliver) job.deliver(std::move(call));
+    else queue_.Post(std::move(call));
+}
+
+void HttpClient::Send(HttpRequest request, Callback done) { Send(std::move(request), std::move(done), nullptr); }
+
+void HttpClient::Send(HttpRequest request, Callback done, Deliver deliver) {
+    Job job{std::move(request), std::move(done), std::move(deliver)};
     {
         std::lock_guard lock(mutex_);
         if (!stopping_) {
-            jobs_.push_back(Job{std::move(request), std::move(done)});
+            jobs_.push_back(std::move(job));
             wake_.notify_one();
             return;
         }
     }
     HttpResponse r;
     r.error = "cancelled";
-    queue_.Post([done = std::move(done), r] { if (done) done(r); });
+    Finish(job, std::move(r));
 }
 
 void HttpClient::Get(std::string url, Callback done, HttpFields headers) {
@@ -291,32 +459,29 @@ void HttpClient::Run(Worker& w) {
         HttpResponse response;
         Origin o;
         if (SplitUrl(job.request.url, o, response.error)) {
+            auto cancel = job.request.cancel ? job.request.cancel : std::make_shared<HttpCancel>();
+            {
+                std::lock_guard lock(w.mutex);
+                w.current = cancel;
+            }
+            // The destructor sets stopping_ before it looks at `current`: one of the two sees the other.
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) cancel->Cancel();
+            }
             try {
                 auto key = CacheKey(o, job.request);
                 auto& slot = w.clients[key];
                 if (!slot) slot = NewClient(o, job.request);
-                {
-                    std::lock_guard lock(w.mutex);
-                    w.current = slot.get();
-                }
-                bool stopped = false;
-                {
-                    std::lock_guard lock(mutex_);
-                    stopped = stopping_;
-                }
-                if (stopped) {
-                    response.error = "cancelled";
-                } else {
-                    response = Perform(*slot, o, job.request);
-                }
-                {
-                    std::lock_guard lock(w.mutex);
-                    w.current = nullptr;
-                }
+                response = Perform(*slot, o, job.request, cancel.get());
                 if (!response.transportOk) w.clients.erase(key);  // start clean after a broken connection
             } catch (const std::exception& e) {
                 response = HttpResponse{};
                 response.error = e.what();
+            }
+            {
+                std::lock_guard lock(w.mutex);
+                w.current.reset();
             }
         }
         {
@@ -324,9 +489,7 @@ void HttpClient::Run(Worker& w) {
             if (stopping_ && !response.transportOk) response.error = "cancelled";
             --running_;
         }
-        queue_.Post([done = std::move(job.done), response = std::move(response)] {
-            if (done) done(response);
-        });
+        Finish(job, std::move(response));
     }
 }
 

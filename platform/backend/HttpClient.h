@@ -21,6 +21,28 @@ namespace backend {
 
 using HttpFields = std::vector<std::pair<std::string, std::string>>;
 
+// Lets another thread interrupt one request, whether it is still to start or already running; a cancelled
+// request ends with error "cancelled".
+class HttpCancel {
+public:
+    void Cancel();
+    bool Cancelled() const;
+
+private:
+    friend struct HttpCancelAccess;
+    mutable std::mutex mutex_;
+    void* client_ = nullptr;  // the connection of the request running now
+    bool cancelled_ = false;
+};
+
+// One file of a multipart form.
+struct HttpFormFile {
+    std::string field;
+    std::string fileName;
+    std::string contentType;  // empty sends application/octet-stream
+    std::string content;
+};
+
 struct HttpRequest {
     std::string method = "GET";  // GET, POST, PUT, DELETE
     std::string url;             // http://host[:port]/path?query or https://...
@@ -31,6 +53,7 @@ struct HttpRequest {
     std::chrono::milliseconds timeout{30000};  // read and write
     std::string caFile;          // extra CA bundle for https; empty uses the system store
     bool verifyTls = true;
+    std::shared_ptr<HttpCancel> cancel;  // optional
 };
 
 struct HttpResponse {
@@ -53,6 +76,23 @@ std::string FormEncode(const HttpFields& fields);
 HttpRequest MakeGet(std::string url, HttpFields headers = {});
 HttpRequest MakeFormPost(std::string url, const HttpFields& fields, HttpFields headers = {});
 HttpRequest MakeJsonPost(std::string url, std::string json, HttpFields headers = {});
+// multipart/form-data: the fields in order, then the file.
+HttpRequest MakeMultipartPost(std::string url, const HttpFields& fields, const HttpFormFile& file,
+                              HttpFields headers = {});
+
+// An absolute http or https address taken apart; false with a reason for anything else.
+struct ParsedUrl {
+    std::string scheme;  // "http" or "https"
+    std::string host;
+    int port = 0;
+    std::string path;  // with the query, at least "/"
+};
+bool ParseUrl(const std::string& url, ParsedUrl& out, std::string* error = nullptr);
+// A base address and a path joined with exactly one '/' between them.
+std::string JoinUrl(const std::string& base, const std::string& path);
+
+// CA bundle for https requests that name none (caFile empty); empty again means the system store.
+void SetDefaultCaFile(std::string path);
 
 // Runs one request on the calling thread (opens and closes its own connection).
 HttpResponse SendHttp(const HttpRequest& request);
@@ -60,6 +100,8 @@ HttpResponse SendHttp(const HttpRequest& request);
 class HttpClient {
 public:
     using Callback = std::function<void(const HttpResponse&)>;
+    // Hands a finished request's callback to the thread that runs it (the client's queue by default).
+    using Deliver = std::function<void(std::function<void()>)>;
 
     // Callbacks are posted to `queue`; `workers` requests run at once (long polls hold one each).
     explicit HttpClient(engine::MainThreadQueue& queue = engine::MainThreadQueue::Default(), int workers = 4);
@@ -70,6 +112,8 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     void Send(HttpRequest request, Callback done);
+    // As Send, with the callback handed to `deliver` in place of the client's queue.
+    void Send(HttpRequest request, Callback done, Deliver deliver);
     void Get(std::string url, Callback done, HttpFields headers = {});
     void PostForm(std::string url, const HttpFields& fields, Callback done, HttpFields headers = {});
     void PostJson(std::string url, std::string json, Callback done, HttpFields headers = {});
@@ -82,7 +126,9 @@ private:
     struct Job {
         HttpRequest request;
         Callback done;
+        Deliver deliver;
     };
+    void Finish(Job& job, HttpResponse response);
     struct Worker;
     void Run(Worker& worker);
 

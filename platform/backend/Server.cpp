@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -998,21 +999,23 @@ struct Server::Impl {
 
     // ---- social-network stand-in ---------------------------------------------------------------------------
 
-    std::string SocialToken(const std::string& uid) {
+    // The token carries the permissions its dialog granted.
+    std::string SocialToken(const std::string& uid, const std::vector<std::string>& permissions) {
         ojson p;
         p["uid"] = uid;
         p["app"] = cfg.socialAppId;
         p["exp"] = Now() + cfg.socialTokenSeconds;
+        p["scope"] = permissions;
         std::string head = "sn1." + util::Base64Url(p.dump());
         unsigned char mac[crypto_auth_hmacsha256_BYTES];
         crypto_auth_hmacsha256(mac, reinterpret_cast<const unsigned char*>(head.data()), head.size(), socialSecret.data());
         return head + "." + util::Base64Url(std::string_view(reinterpret_cast<const char*>(mac), sizeof mac));
     }
 
-    // The social user id of a valid token for this application.
-    std::optional<std::string> VerifySocialToken(const std::string& token) {
+    // The social user id of a valid token for this application, and the permissions it was granted.
+    std::optional<std::string> VerifySocialToken(const std::string& token, std::vector<std::string>* permissions = nullptr) {
         auto dot = token.rfind('.');
-        if (token.size() > 1000 || token.rfind("sn1.", 0) != 0 || dot == std::string::npos || dot < 4) return std::nullopt;
+        if (token.size() > 4096 || token.rfind("sn1.", 0) != 0 || dot == std::string::npos || dot < 4) return std::nullopt;
         std::string head = token.substr(0, dot), mac, payload;
         if (!util::FromBase64Url(token.substr(dot + 1), mac) || mac.size() != crypto_auth_hmacsha256_BYTES)
             return std::nullopt;
@@ -1025,6 +1028,12 @@ struct Server::Impl {
         if (!p.is_object() || !p.value("uid", json()).is_string() || p.value("app", "") != cfg.socialAppId ||
             !p.value("exp", json()).is_number_integer() || p["exp"].get<std::int64_t>() <= Now())
             return std::nullopt;
+        if (permissions) {
+            permissions->clear();
+            if (auto s = p.find("scope"); s != p.end() && s->is_array())
+                for (const auto& v : *s)
+                    if (v.is_string()) permissions->push_back(v.get<std::string>());
+        }
         return p["uid"].get<std::string>();
     }
 
@@ -1058,9 +1067,35 @@ struct Server::Impl {
     }
 
     struct GraphError {
+        GraphError(int http, std::string message, int code = 0, std::string type = {})
+            : http(http), message(std::move(message)), code(code), type(std::move(type)) {}
         int http;
         std::string message;
+        int code;          // 0: 190 for a bad token, 100 otherwise
+        std::string type;  // empty: GraphMethodException
     };
+
+    // A scope of the login dialog: comma-separated permission names, kept in order without repeats.
+    static std::vector<std::string> ParseScope(const std::string& scope) {
+        std::vector<std::string> out;
+        std::size_t start = 0;
+        while (start <= scope.size()) {
+            auto end = scope.find(',', start);
+            if (end == std::string::npos) end = scope.size();
+            std::string name = scope.substr(start, end - start);
+            while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+            while (!name.empty() && name.back() == ' ') name.pop_back();
+            start = end + 1;
+            if (name.empty()) continue;
+            bool plain = name.size() <= 64 && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+                return std::isalnum(c) || c == '_' || c == '.' || c == ':';
+            });
+            if (!plain) throw GraphError{400, "Invalid scope: permission names are letters, digits, '_', '.' and ':'."};
+            if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+            if (out.size() > 32) throw GraphError{400, "Invalid scope: at most 32 permissions."};
+        }
+        return out;
+    }
 
     static void GraphReply(httplib::Response& res, const ojson& j) {
         res.status = 200;
@@ -1075,14 +1110,19 @@ struct Server::Impl {
         return f;
     }
 
-    // The social user of the request's access token: (uid, name).
-    std::pair<std::string, std::string> GraphUser(const httplib::Request& req, const std::map<std::string, std::string>& f) {
+    // The social user of the request's access token: (uid, name). A request that needs a permission the token
+    // was not granted is refused as the network refuses it.
+    std::pair<std::string, std::string> GraphUser(const httplib::Request& req, const std::map<std::string, std::string>& f,
+                                                  const char* needs = nullptr) {
         std::string token;
         std::string auth = req.get_header_value("Authorization");
         if (auth.rfind("Bearer ", 0) == 0) token = auth.substr(7);
         else if (auto it = f.find("access_token"); it != f.end()) token = it->second;
-        auto uid = token.empty() ? std::nullopt : VerifySocialToken(token);
+        std::vector<std::string> granted;
+        auto uid = token.empty() ? std::nullopt : VerifySocialToken(token, &granted);
         if (!uid) throw GraphError{401, "Invalid OAuth access token."};
+        if (needs && std::find(granted.begin(), granted.end(), needs) == granted.end())
+            throw GraphError{403, std::string("(#200) Requires extended permission: ") + needs, 200, "OAuthException"};
         std::vector<DbRow> rows;
         store->Read([&](DbConn& c) { rows = c.Query("SELECT name FROM social_users WHERE uid = ?", {*uid}); });
         if (rows.empty()) throw GraphError{401, "Invalid OAuth access token."};
@@ -1101,8 +1141,8 @@ struct Server::Impl {
                 } catch (const GraphError& e) {
                     ojson err;
                     err["message"] = e.message;
-                    err["type"] = "GraphMethodException";
-                    err["code"] = e.http == 401 ? 190 : 100;
+                    err["type"] = e.type.empty() ? "GraphMethodException" : e.type;
+                    err["code"] = e.code ? e.code : e.http == 401 ? 190 : 100;
                     ojson j;
                     j["error"] = err;
                     res.status = e.http;
@@ -1124,12 +1164,16 @@ struct Server::Impl {
         return id;
     }
 
+    static constexpr const char* kPublish = "publish_actions";
+
     void SocialRoutes() {
         GraphRoute("GET", "/social/dialog/oauth", [this](auto&, auto& res, auto& f) {
             std::string name = f.count("name") ? f["name"] : "";
             std::size_t n = 0;
             if (!util::CleanUtf8(name, n) || n < 1 || n > 50) throw GraphError{400, "name must be 1 to 50 characters."};
             if (f["client_id"] != cfg.socialAppId) throw GraphError{400, "Invalid client_id."};
+            // Exactly what the dialog asked for is granted.
+            auto permissions = ParseScope(f.count("scope") ? f["scope"] : "");
             std::string uid;
             store->Write([&](DbConn& c) {
                 auto key = util::LowerAscii(name);
@@ -1144,9 +1188,10 @@ struct Server::Impl {
                        {uid, name, key, nullptr, Now()});
             });
             ojson j;
-            j["access_token"] = SocialToken(uid);
+            j["access_token"] = SocialToken(uid, permissions);
             j["user_id"] = uid;
             j["expires_in"] = cfg.socialTokenSeconds;
+            j["permissions"] = permissions;
             GraphReply(res, j);
         });
         GraphRoute("GET", "/social/graph/me", [this](auto& req, auto& res, auto& f) {
@@ -1207,7 +1252,7 @@ struct Server::Impl {
             GraphReply(res, j);
         });
         GraphRoute("POST", "/social/graph/me/scores", [this](auto& req, auto& res, auto& f) {
-            auto [uid, name] = GraphUser(req, f);
+            auto [uid, name] = GraphUser(req, f, kPublish);
             std::int64_t score = 0;
             try {
                 std::size_t used = 0;
@@ -1258,10 +1303,10 @@ struct Server::Impl {
             j["success"] = true;
             GraphReply(res, j);
         });
-        auto post = [this](const char* kind, std::vector<const char*> keep) {
-            return [this, kind, keep](const httplib::Request& req, httplib::Response& res,
-                                      std::map<std::string, std::string>& f) {
-                auto [uid, name] = GraphUser(req, f);
+        auto post = [this](const char* kind, std::vector<const char*> keep, const char* needs) {
+            return [this, kind, keep, needs](const httplib::Request& req, httplib::Response& res,
+                                             std::map<std::string, std::string>& f) {
+                auto [uid, name] = GraphUser(req, f, needs);
                 ojson content = ojson::object();
                 for (auto& [k, v] : f) {
                     if (k == "access_token") continue;
@@ -1273,11 +1318,14 @@ struct Server::Impl {
                 GraphReply(res, j);
             };
         };
-        GraphRoute("POST", "/social/graph/me/feed", post("feed", {"link", "caption", "name", "description", "picture", "message"}));
-        GraphRoute("POST", "/social/graph/me/achievements", post("achievement", {"achievement"}));
-        GraphRoute("POST", "/social/graph/me/objects", post("object", {}));
+        const std::vector<const char*> feedFields = {"link", "caption", "name", "description", "picture", "message"};
+        GraphRoute("POST", "/social/graph/me/feed", post("feed", feedFields, kPublish));
+        // The feed dialog: the user confirms the post there, so it needs no publishing permission.
+        GraphRoute("POST", "/social/dialog/feed", post("feed", feedFields, nullptr));
+        GraphRoute("POST", "/social/graph/me/achievements", post("achievement", {"achievement"}, kPublish));
+        GraphRoute("POST", "/social/graph/me/objects", post("object", {}, kPublish));
         GraphRoute("POST", "/social/graph/me/photos", [this](auto& req, auto& res, auto& f) {
-            auto [uid, name] = GraphUser(req, f);
+            auto [uid, name] = GraphUser(req, f, kPublish);
             if (!req.is_multipart_form_data() || !req.has_file("image")) throw GraphError{400, "image file is required."};
             auto file = req.get_file_value("image");
             if (file.content.size() > cfg.maxPhotoBytes) throw GraphError{413, "image too large."};

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "platform/engine/Log.h"
-#include "platform/sdk/Http.h"
+#include "platform/backend/HttpClient.h"
 
 namespace sdk {
 
@@ -127,15 +127,11 @@ void Analytics::Run() {
         for (std::size_t i = 0; i < n; ++i) batch["events"].push_back(events_[i]);
         lock.unlock();
 
-        HttpRequestSpec spec;
-        spec.method = "POST";
-        spec.url = JoinUrl(options_.baseUrl, options_.path);
-        spec.body = batch.dump();
-        spec.contentType = "application/json";
-        spec.connectTimeoutSeconds = options_.timeoutSeconds;
-        spec.readTimeoutSeconds = options_.timeoutSeconds;
+        auto spec = backend::MakeJsonPost(backend::JoinUrl(options_.baseUrl, options_.path), batch.dump());
+        spec.connectTimeout = std::chrono::seconds(options_.timeoutSeconds);
+        spec.timeout = std::chrono::seconds(options_.timeoutSeconds);
         spec.cancel = cancel_;
-        HttpResponse r = HttpSend(spec);
+        backend::HttpResponse r = backend::SendHttp(spec);
         if (options_.onBackendAnswer && !cancel_->Cancelled()) options_.onBackendAnswer(r.transportOk);
 
         lock.lock();

@@ -14,9 +14,13 @@
 
 #include "platform/sdk/Common.h"
 
+namespace backend {
+class HttpCancel;
+}
+
 namespace sdk {
 
-class HttpCancel;
+using backend::HttpCancel;
 
 enum class AnalyticsResult { Ok, InvalidName, InvalidValues, QueueFull, StorageError };
 

@@ -1,5 +1,7 @@
 #include "platform/sdk/Common.h"
 
+#include "platform/backend/HttpClient.h"
+
 #include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
@@ -128,6 +130,13 @@ std::string FormBody(const std::vector<std::pair<std::string, std::string>>& fie
 double UtcNowSeconds() {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+backend::HttpClient& SharedHttpClient() {
+    // The default main-thread queue must outlive the client that posts to it.
+    engine::MainThreadQueue::Default();
+    static backend::HttpClient client(engine::MainThreadQueue::Default(), 4);
+    return client;
 }
 
 }  // namespace sdk

@@ -14,7 +14,15 @@
 
 #include "platform/engine/MainThread.h"
 
+namespace backend {
+class HttpClient;
+}
+
 namespace sdk {
+
+// The HTTP client the services share (the backend's); its callbacks go where each caller's Send says.
+// Requests still running at exit are cancelled.
+backend::HttpClient& SharedHttpClient();
 
 // Posts work to a main-thread queue on behalf of an owner; work posted after the owner is gone is dropped.
 class MainThreadPoster {

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
-#include "platform/sdk/Http.h"
+#include "platform/backend/HttpClient.h"
 
 namespace sdk {
 
@@ -59,7 +59,7 @@ void PushMessaging::CheckAndFixDependencies(std::function<void(DependencyStatus)
     DependencyStatus s = DependencyStatus::Available;
     if (options_.baseUrl.empty())
         s = DependencyStatus::UnavailableDisabled;
-    else if (ParsedUrl u; !ParseUrl(options_.baseUrl, u))
+    else if (backend::ParsedUrl u; !backend::ParseUrl(options_.baseUrl, u))
         s = DependencyStatus::UnavailableInvalid;
     else if (token_.empty())
         s = DependencyStatus::UnavailableMissing;
@@ -111,23 +111,24 @@ void PushMessaging::Run() {
         auto cancel = cancel_;
         lock.unlock();
 
-        HttpRequestSpec spec;
+        backend::HttpRequest spec;
         spec.method = "POST";
         spec.contentType = "application/json";
         spec.headers = {{"X-Entity-Token", session}};
         spec.cancel = cancel;
-        HttpResponse r;
+        spec.connectTimeout = std::chrono::seconds(10);
+        backend::HttpResponse r;
         bool registering = registeredFor != serial;
         if (registering) {
-            spec.url = JoinUrl(options_.baseUrl, "/push/register");
+            spec.url = backend::JoinUrl(options_.baseUrl, "/push/register");
             spec.body = nlohmann::json{{"deviceToken", token_}}.dump();
-            spec.readTimeoutSeconds = 10;
+            spec.timeout = std::chrono::seconds(10);
         } else {
-            spec.url = JoinUrl(options_.baseUrl, "/push/poll");
+            spec.url = backend::JoinUrl(options_.baseUrl, "/push/poll");
             spec.body = nlohmann::json{{"deviceToken", token_}, {"ack", ack}, {"waitSeconds", options_.waitSeconds}}.dump();
-            spec.readTimeoutSeconds = options_.waitSeconds + 15;
+            spec.timeout = std::chrono::seconds(options_.waitSeconds + 15);
         }
-        r = HttpSend(spec);
+        r = backend::SendHttp(spec);
         const bool cancelled = cancel->Cancelled();
         if (options_.onBackendAnswer && !cancelled) options_.onBackendAnswer(r.transportOk);
 

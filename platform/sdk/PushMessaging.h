@@ -12,9 +12,13 @@
 
 #include "platform/sdk/Common.h"
 
+namespace backend {
+class HttpCancel;
+}
+
 namespace sdk {
 
-class HttpCancel;
+using backend::HttpCancel;
 
 enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, UnavailableOther };
 const char* DependencyStatusName(DependencyStatus s);

@@ -1,6 +1,6 @@
 #include "platform/sdk/Reachability.h"
 
-#include "platform/sdk/Http.h"
+#include "platform/backend/HttpClient.h"
 
 namespace sdk {
 
@@ -17,25 +17,25 @@ void Reachability::Report(bool backendAnswered) {
 }
 
 namespace {
-HttpRequestSpec ProbeSpec(const ReachabilityOptions& o) {
-    HttpRequestSpec spec;
-    spec.url = JoinUrl(o.baseUrl, o.path);
-    spec.connectTimeoutSeconds = o.timeoutSeconds;
-    spec.readTimeoutSeconds = o.timeoutSeconds;
+backend::HttpRequest ProbeSpec(const ReachabilityOptions& o) {
+    auto spec = backend::MakeGet(backend::JoinUrl(o.baseUrl, o.path));
+    spec.connectTimeout = std::chrono::seconds(o.timeoutSeconds);
+    spec.timeout = std::chrono::seconds(o.timeoutSeconds);
     return spec;
 }
 }  // namespace
 
 void Reachability::Probe() {
     if (options_.baseUrl.empty()) return Set(NetworkReachability::NotReachable);
-    HttpAsync(poster_, ProbeSpec(options_), [this](HttpResponse r) { Report(r.transportOk); });
+    SharedHttpClient().Send(ProbeSpec(options_), [this](const backend::HttpResponse& r) { Report(r.transportOk); },
+                            poster_.Bound());
 }
 
 NetworkReachability Reachability::ProbeAndWait() {
     if (options_.baseUrl.empty()) {
         Set(NetworkReachability::NotReachable);
     } else {
-        Report(HttpSend(ProbeSpec(options_)).transportOk);
+        Report(backend::SendHttp(ProbeSpec(options_)).transportOk);
     }
     return Current();
 }

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/engine/Log.h"
-#include "platform/sdk/Http.h"
+#include "platform/backend/HttpClient.h"
 
 namespace sdk {
 
@@ -46,13 +46,11 @@ bool RemoteSettings::Apply(const nlohmann::json& answer, std::string& error) {
 void RemoteSettings::ForceUpdate() {
     if (options_.baseUrl.empty() || fetching_) return;
     fetching_ = true;
-    HttpRequestSpec spec;
-    spec.url = JoinUrl(options_.baseUrl, options_.path);
-    spec.connectTimeoutSeconds = options_.timeoutSeconds;
-    spec.readTimeoutSeconds = options_.timeoutSeconds;
-    spec.headers = {{"Accept", "application/json"}};
+    auto spec = backend::MakeGet(backend::JoinUrl(options_.baseUrl, options_.path), {{"Accept", "application/json"}});
+    spec.connectTimeout = std::chrono::seconds(options_.timeoutSeconds);
+    spec.timeout = std::chrono::seconds(options_.timeoutSeconds);
     if (!version_.empty()) spec.headers.emplace_back("If-None-Match", "\"" + version_ + "\"");
-    HttpAsync(poster_, std::move(spec), [this](HttpResponse r) {
+    SharedHttpClient().Send(std::move(spec), [this](const backend::HttpResponse& r) {
         fetching_ = false;
         if (options_.onBackendAnswer) options_.onBackendAnswer(r.transportOk);
         std::string error;
@@ -84,7 +82,7 @@ void RemoteSettings::ForceUpdate() {
         }
         engine::LogWarning("Remote settings: fetch failed, keeping the current values (" + error + ")");
         FetchFailed.Invoke(error);
-    });
+    }, poster_.Bound());
 }
 
 int RemoteSettings::GetInt(const std::string& key, int defaultValue) const {

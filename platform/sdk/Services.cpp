@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/sdk/Http.h"
+#include "platform/backend/HttpClient.h"
 
 namespace sdk {
 
@@ -16,7 +16,7 @@ Services::Services(ServicesOptions options) : Services(options, LoadSdkConfig(op
 
 Services::Services(ServicesOptions options, SdkConfig config) : config_(std::move(config)) {
     const auto& data = options.dataFolder;
-    if (!config_.trustedCaFile.empty()) SetTrustedCaFile(config_.trustedCaFile);
+    if (!config_.trustedCaFile.empty()) backend::SetDefaultCaFile(config_.trustedCaFile);
     auto* queue = options.queue;
     credentials_ = std::make_unique<CredentialStore>(options.credentials ? *options.credentials
                                                                          : CredentialStore::DefaultOptions(data));

@@ -6,7 +6,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/sdk/CredentialStore.h"
-#include "platform/sdk/Http.h"
+#include "platform/backend/HttpClient.h"
 
 namespace sdk {
 
@@ -143,22 +143,27 @@ void SocialNetwork::Dialog(bool open) {
 
 void SocialNetwork::Send(const std::string& method, const std::string& path, const SocialForm& form, bool withToken,
                          std::function<void(const HttpResponse&)> done) {
-    HttpRequestSpec spec;
-    spec.method = method;
-    spec.url = JoinUrl(options_.baseUrl, path);
-    spec.connectTimeoutSeconds = options_.timeoutSeconds;
-    spec.readTimeoutSeconds = options_.timeoutSeconds;
-    if (withToken && token_) spec.headers.emplace_back("Authorization", "Bearer " + token_->tokenString);
-    if (method == "POST") {
-        spec.isForm = true;
-        spec.formFields = form.fields;
-        if (form.file) spec.files.push_back({form.file->field, form.file->fileName, form.file->contentType, form.file->bytes});
+    std::string url = backend::JoinUrl(options_.baseUrl, path);
+    backend::HttpRequest request;
+    if (method == "POST" && form.file) {
+        request = backend::MakeMultipartPost(
+            url, form.fields, {form.file->field, form.file->fileName, form.file->contentType, form.file->bytes});
+    } else if (method == "POST") {
+        request.method = "POST";
+        request.url = url;
+        request.body = FormBody(form.fields);
+        request.contentType = "application/x-www-form-urlencoded";
+    } else {
+        request = backend::MakeGet(url);
     }
+    request.connectTimeout = std::chrono::seconds(options_.timeoutSeconds);
+    request.timeout = std::chrono::seconds(options_.timeoutSeconds);
+    if (withToken && token_) request.headers.emplace_back("Authorization", "Bearer " + token_->tokenString);
     auto report = options_.onBackendAnswer;
-    HttpAsync(poster_, std::move(spec), [done = std::move(done), report](HttpResponse r) {
+    SharedHttpClient().Send(std::move(request), [done = std::move(done), report](const HttpResponse& r) {
         if (report) report(r.transportOk);
         done(r);
-    });
+    }, poster_.Bound());
 }
 
 void SocialNetwork::LogInWithReadPermissions(const std::vector<std::string>& permissions,
@@ -257,17 +262,6 @@ void SocialNetwork::LogOut() {
     SaveToken();
 }
 
-std::string SocialNetwork::RequiredPermission(HttpMethod method, const std::string& query) {
-    if (method != HttpMethod::POST) return "";
-    std::string q = query;
-    while (!q.empty() && q.front() == '/') q.erase(q.begin());
-    q = q.substr(0, q.find('?'));
-    for (const char* publishing : {"me/feed", "me/photos", "me/achievements", "me/scores", "me/objects"})
-        if (q.rfind(publishing, 0) == 0) return "publish_actions";
-    if (q.rfind("me/", 0) == 0 && q.find(':') != std::string::npos) return "publish_actions";  // open-graph actions
-    return "";
-}
-
 void SocialNetwork::API(const std::string& query, HttpMethod method, std::function<void(const SocialResult&)> callback,
                         const SocialForm& form) {
     Graph(query, method, std::move(callback), form, false);
@@ -283,21 +277,13 @@ void SocialNetwork::Graph(const std::string& query, HttpMethod method, std::func
     if (q.empty() || q.find("..") != std::string::npos) early.error = "Not a graph path: \"" + query + "\"";
     if (!initialized_) early.error = "The social network is not initialised";
     else if (!IsLoggedIn() && early.error.empty()) early.error = "No valid access token";
-    if (early.error.empty() && !fromDialog) {
-        // The token holds exactly what the login asked for; a dialog carries its own consent.
-        std::string need = RequiredPermission(method, q);
-        const auto& have = token_->permissions;
-        if (!need.empty() && std::find(have.begin(), have.end(), need) == have.end()) {
-            early.error = "(#200) Requires extended permission: " + need;
-            early.resultDictionary = {{"error", {{"message", early.error}, {"type", "OAuthException"}, {"code", 200}}}};
-            early.rawResult = early.resultDictionary.dump();
-        }
-    }
     if (!early.error.empty()) {
         poster_.Post([callback = std::move(callback), early] { if (callback) callback(early); });
         return;
     }
-    Send(method == HttpMethod::POST ? "POST" : "GET", "/social/graph/" + q, form, true,
+    // The token carries the permissions its login was granted: the network refuses what needs more. A dialog
+    // carries the user's own consent and goes to the dialog's address.
+    Send(method == HttpMethod::POST ? "POST" : "GET", (fromDialog ? "/social/dialog/" : "/social/graph/") + q, form, true,
          [callback = std::move(callback)](const HttpResponse& http) {
              SocialResult r;
              FillSocialResult(r, http);
@@ -337,7 +323,7 @@ void SocialNetwork::FeedShare(const std::string& toId, const std::string& link, 
                    {"picture", picture}};
     if (!toId.empty()) form.fields.emplace_back("to", toId);
     if (!mediaSource.empty()) form.fields.emplace_back("source", mediaSource);
-    Graph("me/feed", HttpMethod::POST, [this, callback = std::move(callback)](const SocialResult& base) {
+    Graph("feed", HttpMethod::POST, [this, callback = std::move(callback)](const SocialResult& base) {
         Dialog(false);
         ShareResult r;
         static_cast<SocialResult&>(r) = base;

@@ -15,10 +15,14 @@
 
 #include "platform/sdk/Common.h"
 
+namespace backend {
+struct HttpResponse;
+}
+
 namespace sdk {
 
 class CredentialStore;
-struct HttpResponse;
+using backend::HttpResponse;
 
 struct AccessToken {
     std::string tokenString;
@@ -122,10 +126,6 @@ public:
                     std::function<void(const AppRequestResult&)> callback);
 
     void SetDialogAnswers(SocialDialogAnswers answers) { options_.answers = std::move(answers); }
-
-    // The permission a graph request needs beyond a plain login ("" when none): publishing needs
-    // "publish_actions". A token without it gets the error the network gives.
-    static std::string RequiredPermission(HttpMethod method, const std::string& query);
 
 private:
     void Login(const std::vector<std::string>& permissions, std::function<void(const LoginResult&)> callback,

@@ -1,6 +1,6 @@
 #include "platform/sdk/WebRequest.h"
 
-#include "platform/sdk/Http.h"
+#include "platform/backend/HttpClient.h"
 
 namespace sdk {
 
@@ -18,35 +18,34 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, Options options) {
 void WebRequest::Send(std::function<void(WebRequest&)> done) {
     if (sent_) return;
     sent_ = true;
-    HttpRequestSpec spec;
+    backend::HttpRequest spec;
     spec.method = method_;
     spec.url = url_;
     spec.headers = options_.headers;
-    spec.readTimeoutSeconds = options_.timeoutSeconds;
-    spec.connectTimeoutSeconds = std::min(options_.timeoutSeconds, 10);
+    spec.timeout = std::chrono::seconds(options_.timeoutSeconds);
+    spec.connectTimeout = std::chrono::seconds(std::min(options_.timeoutSeconds, 10));
     if (method_ == "POST") {
-        spec.isForm = true;
-        spec.formFields = fields_;
+        spec.body = FormBody(fields_);
+        spec.contentType = "application/x-www-form-urlencoded";
     }
     engine::MainThreadQueue* queue = options_.queue ? options_.queue : &engine::MainThreadQueue::Default();
     auto self = shared_from_this();
-    HttpWorkers::Shared().Send(std::move(spec), [queue, self, done = std::move(done)](HttpResponse r) mutable {
-        queue->Post([self, r = std::move(r), done = std::move(done)] {
-            if (!r.transportOk) {
-                self->networkError_ = true;
-                self->error_ = r.error.empty() ? "Cannot connect to destination host" : r.error;
-            } else {
-                self->responseCode_ = r.status;
-                self->text_ = r.body;
-                if (r.status >= 400) {
-                    self->httpError_ = true;
-                    self->error_ = "HTTP/1.1 " + std::to_string(r.status);
-                }
+    auto deliver = [queue](std::function<void()> fn) { queue->Post(std::move(fn)); };
+    SharedHttpClient().Send(std::move(spec), [self, done = std::move(done)](const backend::HttpResponse& r) {
+        if (!r.transportOk) {
+            self->networkError_ = true;
+            self->error_ = r.error.empty() ? "Cannot connect to destination host" : r.error;
+        } else {
+            self->responseCode_ = r.status;
+            self->text_ = r.body;
+            if (r.status >= 400) {
+                self->httpError_ = true;
+                self->error_ = "HTTP/1.1 " + std::to_string(r.status);
             }
-            self->done_ = true;
-            if (done) done(*self);
-        });
-    });
+        }
+        self->done_ = true;
+        if (done) done(*self);
+    }, deliver);
 }
 
 }  // namespace sdk

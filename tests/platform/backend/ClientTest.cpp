@@ -3,6 +3,10 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "tests/platform/backend/Fixture.h"
 
 namespace backend::test {
@@ -18,23 +22,26 @@ TEST(HttpClientTest, FormEncodingRoundTrips) {
 
 TEST(HttpClientTest, TransportFailureAndCancellationEndInOneCallback) {
     engine::MainThreadQueue queue;
-    // A port nobody listens on: bind one and close it.
-    int port = 0;
-    {
-        int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-        socklen_t len = sizeof addr;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        port = ntohs(addr.sin_port);
-        close(fd);
-    }
-    // A slow server: requests are still running or waiting when the client goes away.
+    // A port that refuses connections: bound but never listening, and kept bound so nobody else takes it.
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    int port = ntohs(addr.sin_port);
+
+    // A server that holds the request until released: it is surely running when the client goes away.
+    std::mutex m;
+    std::condition_variable cv;
+    bool entered = false, released = false;
     httplib::Server slow;
-    slow.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    slow.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock lock(m);
+        entered = true;
+        cv.notify_all();
+        cv.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
         res.set_content("late", "text/plain");
     });
     int slowPort = slow.bind_to_any_port("127.0.0.1");
@@ -52,19 +59,126 @@ TEST(HttpClientTest, TransportFailureAndCancellationEndInOneCallback) {
         }
         ASSERT_EQ(answers.size(), 2u);
         EXPECT_FALSE(answers[0].transportOk);
+        EXPECT_EQ(answers[0].error, "connection failed");
         EXPECT_FALSE(answers[1].transportOk);
         EXPECT_EQ(answers[1].error, "unsupported scheme");
 
-        // One worker: the first runs (or waits), the second surely waits.
+        // One worker: the first is running on the server, the second waits behind it.
         http.Get("http://127.0.0.1:" + std::to_string(slowPort) + "/slow", [&](const HttpResponse& r) { answers.push_back(r); });
         http.Get("http://127.0.0.1:" + std::to_string(slowPort) + "/slow", [&](const HttpResponse& r) { answers.push_back(r); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::unique_lock lock(m);
+        ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(20), [&] { return entered; }));
     }
+    {
+        std::lock_guard lock(m);
+        released = true;
+    }
+    cv.notify_all();
     slow.stop();
     t.join();
+    close(fd);
     queue.Drain();
     ASSERT_EQ(answers.size(), 4u);  // one each, even for the request that never started
+    EXPECT_EQ(answers[2].error, "cancelled");
+    EXPECT_FALSE(answers[2].transportOk);
     EXPECT_EQ(answers[3].error, "cancelled");
+}
+
+// A cancel that comes before the request starts, or while it waits on the server, ends it at once.
+TEST(HttpClientTest, CancelEndsABlockingRequestBeforeOrWhileItRuns) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool entered = false, released = false;
+    httplib::Server slow;
+    slow.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock lock(m);
+        entered = true;
+        cv.notify_all();
+        cv.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
+        res.set_content("late", "text/plain");
+    });
+    int slowPort = slow.bind_to_any_port("127.0.0.1");
+    std::thread t([&] { slow.listen_after_bind(); });
+
+    auto request = MakeGet("http://127.0.0.1:" + std::to_string(slowPort) + "/slow");
+    request.cancel = std::make_shared<HttpCancel>();
+    request.cancel->Cancel();
+    auto early = SendHttp(request);
+    EXPECT_FALSE(early.transportOk);
+    EXPECT_EQ(early.error, "cancelled");
+
+    request.cancel = std::make_shared<HttpCancel>();
+    HttpResponse late;
+    std::thread sender([&] { late = SendHttp(request); });
+    {
+        std::unique_lock lock(m);
+        ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(20), [&] { return entered; }));
+    }
+    request.cancel->Cancel();
+    sender.join();  // returns without the server's answer
+    {
+        std::lock_guard lock(m);
+        released = true;
+    }
+    cv.notify_all();
+    slow.stop();
+    t.join();
+    EXPECT_FALSE(late.transportOk);
+    EXPECT_EQ(late.error, "cancelled");
+}
+
+// The multipart body reaches a real server as its fields and one file, whatever bytes the file holds.
+TEST(HttpClientTest, MultipartPostCarriesFieldsAndOneFile) {
+    httplib::Server server;
+    std::string seen;
+    server.Post("/up", [&](const httplib::Request& req, httplib::Response& res) {
+        auto file = req.get_file_value("image");
+        seen = req.get_file_value("message").content + "|" + file.filename + "|" + file.content_type + "|" +
+               std::to_string(file.content.size()) + "|" + (file.content == std::string("\x89PNG\r\n\0--x\r\n", 12) ? "same" : "differs");
+        res.set_content("ok", "text/plain");
+    });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread t([&] { server.listen_after_bind(); });
+    HttpFormFile file{"image", "Shot \"1\".png", "image/png", std::string("\x89PNG\r\n\0--x\r\n", 12)};
+    auto r = SendHttp(MakeMultipartPost("http://127.0.0.1:" + std::to_string(port) + "/up", {{"message", "hi & bye"}}, file));
+    server.stop();
+    t.join();
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(seen, "hi & bye|Shot %221%22.png|image/png|12|same");
+}
+
+TEST(HttpClientTest, UrlsAreTakenApartOrRefused) {
+    struct Case {
+        const char* url;
+        bool ok;
+        const char* host;
+        int port;
+        const char* path;
+    } cases[] = {
+        {"http://example.org", true, "example.org", 80, "/"},
+        {"https://example.org:8443/a?b=1", true, "example.org", 8443, "/a?b=1"},
+        {"HTTP://[::1]:81?x", true, "::1", 81, "/?x"},
+        {"ftp://example.org/", false, "", 0, ""},
+        {"example.org/path", false, "", 0, ""},
+        {"http://user@example.org/", false, "", 0, ""},
+        {"http://example.org:99999/", false, "", 0, ""},
+        {"http://example.org:/", false, "", 0, ""},
+        {"http://example.org/a b", false, "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        ParsedUrl u;
+        std::string error;
+        EXPECT_EQ(ParseUrl(c.url, u, &error), c.ok) << c.url;
+        if (c.ok) {
+            EXPECT_EQ(u.host, c.host) << c.url;
+            EXPECT_EQ(u.port, c.port) << c.url;
+            EXPECT_EQ(u.path, c.path) << c.url;
+        } else {
+            EXPECT_FALSE(error.empty()) << c.url;
+        }
+    }
+    EXPECT_EQ(JoinUrl("http://h/", "/a"), "http://h/a");
+    EXPECT_EQ(JoinUrl("http://h", "a"), "http://h/a");
 }
 
 using ClientTest = BackendTest;

@@ -7,9 +7,9 @@ using SocialTest = BackendTest;
 
 class SocialFixture : public SocialTest {
 public:
-    std::string Token(const std::string& name) {
+    std::string Token(const std::string& name, const std::string& scope = "") {
         auto r = SendHttp(MakeGet(server->BaseUrl() + "/social/dialog/oauth?client_id=" + config.socialAppId +
-                                  "&name=" + UrlEncode(name)));
+                                  "&name=" + UrlEncode(name) + "&scope=" + UrlEncode(scope)));
         EXPECT_EQ(r.status, 200) << r.body;
         return json::parse(r.body).value("access_token", "");
     }
@@ -43,7 +43,7 @@ TEST_P(SocialFixture, TokenLoginCreatesTheAccountOnceWhenAsked) {
 
 TEST_P(SocialFixture, GraphLookupsAndPosts) {
     Start();
-    std::string me = Token("Mehmet");
+    std::string me = Token("Mehmet", "public_profile,publish_actions");
     std::string friendToken = Token("Zeynep");
     Token("Nongamer");
     // Zeynep plays the game (has an account); Nongamer does not.
@@ -84,6 +84,47 @@ TEST_P(SocialFixture, GraphLookupsAndPosts) {
     EXPECT_EQ(Graph("/me", "garbage").status, 401);
     auto wrongApp = SendHttp(MakeGet(server->BaseUrl() + "/social/dialog/oauth?client_id=other&name=x"));
     EXPECT_EQ(wrongApp.status, 400);
+}
+
+TEST_P(SocialFixture, TokensHoldExactlyTheGrantedPermissionsAndPublishingNeedsIts) {
+    Start();
+    auto dialog = [&](const std::string& scope) {
+        return SendHttp(MakeGet(server->BaseUrl() + "/social/dialog/oauth?client_id=" + config.socialAppId +
+                                "&name=Mehmet&scope=" + UrlEncode(scope)));
+    };
+    auto granted = dialog(" public_profile,user_friends,,public_profile ");
+    ASSERT_EQ(granted.status, 200) << granted.body;
+    EXPECT_EQ(json::parse(granted.body)["permissions"], json::array({"public_profile", "user_friends"}));
+    for (const char* bad : {"public profile", "a\"b", "x;y"})
+        EXPECT_EQ(dialog(bad).status, 400) << bad;
+
+    std::string reader = json::parse(granted.body)["access_token"];
+    std::string publisher = Token("Mehmet", "public_profile,publish_actions");
+    EXPECT_EQ(Graph("/me", reader).status, 200);  // reading needs nothing beyond the login
+
+    auto png = std::string("\x89PNG\r\n\x1a\n", 8) + "rest";
+    auto post = [&](const std::string& path, const std::string& token) {
+        HttpFields auth = {{"Authorization", "Bearer " + token}};
+        auto url = server->BaseUrl() + path;
+        if (path == "/social/graph/me/photos") return SendHttp(MakeMultipartPost(url, {}, {"image", "a.png", "image/png", png}, auth));
+        return SendHttp(MakeFormPost(url, {{"score", "5"}, {"achievement", "x"}, {"message", "hi"}}, auth));
+    };
+    for (const char* path : {"/social/graph/me/feed", "/social/graph/me/photos", "/social/graph/me/achievements",
+                             "/social/graph/me/scores", "/social/graph/me/objects"}) {
+        auto refused = post(path, reader);
+        EXPECT_EQ(refused.status, 403) << path;
+        auto body = json::parse(refused.body, nullptr, false);
+        ASSERT_TRUE(body.is_object()) << path;
+        EXPECT_EQ(body["error"]["message"], "(#200) Requires extended permission: publish_actions") << path;
+        EXPECT_EQ(body["error"]["type"], "OAuthException") << path;
+        EXPECT_EQ(body["error"]["code"], 200) << path;
+        EXPECT_EQ(post(path, publisher).status, 200) << path << " " << post(path, publisher).body;
+    }
+    // The feed dialog carries the user's own consent; adding a friend is not publishing.
+    EXPECT_EQ(post("/social/dialog/feed", reader).status, 200);
+    auto befriend = SendHttp(MakeFormPost(server->BaseUrl() + "/social/graph/me/friends", {{"name", "Nobody"}},
+                                          {{"Authorization", "Bearer " + reader}}));
+    EXPECT_EQ(befriend.status, 404);
 }
 
 DROVASK_BACKEND_STORES(SocialFixture);

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/sdk/Http.h"
+#include "platform/backend/HttpClient.h"
 
 namespace sdktest {
 
@@ -22,12 +22,8 @@ Backend::Backend(nlohmann::json remoteSettings) {
 Backend::~Backend() { server_->Stop(); }
 
 std::string Backend::Register(const std::string& username) {
-    sdk::HttpRequestSpec spec;
-    spec.method = "POST";
-    spec.url = Url() + "/account/register";
-    spec.contentType = "application/json";
-    spec.body = nlohmann::json{{"username", username}, {"password", "secret-pass-1"}}.dump();
-    auto r = sdk::HttpSend(spec);
+    auto r = backend::SendHttp(backend::MakeJsonPost(
+        Url() + "/account/register", nlohmann::json{{"username", username}, {"password", "secret-pass-1"}}.dump()));
     auto doc = nlohmann::json::parse(r.body, nullptr, false);
     if (!r.Ok() || !doc.is_object() || !doc.contains("data")) throw std::runtime_error("register failed: " + r.body);
     return doc["data"]["entityToken"];

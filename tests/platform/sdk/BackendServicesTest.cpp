@@ -356,8 +356,17 @@ TEST(SocialNetwork, LoginAndGraphRequestsAgainstTheStandInAndAPostThatLacksItsPe
 
     SocialForm photo;
     photo.file = SocialForm::File{"image", "Screenshot.png", "image/png", pic.texture->bytes};
+    // The stand-in refuses a post the token has no permission for, as the network does.
     auto refused = s.Api("me/photos", HttpMethod::POST, photo);
-    EXPECT_NE(refused.error.find("publish_actions"), std::string::npos);
+    EXPECT_EQ(refused.error, "(#200) Requires extended permission: publish_actions");
+    EXPECT_EQ(refused.resultDictionary["error"]["type"], "OAuthException");
+    EXPECT_EQ(refused.resultDictionary["error"]["code"], 200);
+    // The feed dialog asks the user itself and needs no publishing permission.
+    auto dialogShare = s.Wait<ShareResult>([&](auto cb) {
+        s.fb->FeedShare("", "https://drovask.example/app", "Drovask", "Check out this game", "A shooter", "", "", cb);
+    });
+    EXPECT_EQ(dialogShare.error, "");
+    EXPECT_FALSE(dialogShare.postId.empty());
 
     auto publish = s.Wait<LoginResult>(
         [&](auto cb) { s.fb->LogInWithPublishPermissions({"public_profile", "publish_actions"}, cb); });

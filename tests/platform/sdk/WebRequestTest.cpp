@@ -6,7 +6,8 @@
 #include <optional>
 #include <thread>
 
-#include "platform/sdk/Http.h"
+#include "platform/backend/HttpClient.h"
+#include "platform/sdk/Common.h"
 #include "platform/sdk/WebRequest.h"
 #include "tests/platform/sdk/TlsCert.h"
 #include "tests/platform/sdk/TestSupport.h"
@@ -106,7 +107,8 @@ TEST(WebRequest, FailuresAreReportedAsNetworkOrHttpErrors) {
     }
 }
 
-TEST(HttpWorkers, RequestsStillRunningWhenThePoolGoesAreCancelled) {
+// The services' callbacks go through their poster; a request still running when the client goes ends there too.
+TEST(SharedHttp, RequestsStillRunningWhenTheClientGoesAreCancelled) {
     LocalServer srv;
     std::mutex m;
     std::condition_variable cv;
@@ -118,16 +120,19 @@ TEST(HttpWorkers, RequestsStillRunningWhenThePoolGoesAreCancelled) {
         cv.wait(lock, [&] { return release; });
         res.set_content("late", "text/plain");
     });
-    std::optional<sdk::HttpResponse> answer;
+    engine::MainThreadQueue queue;
+    sdk::MainThreadPoster poster(queue);
+    std::optional<backend::HttpResponse> answer;
     {
-        sdk::HttpWorkers pool(1);
-        sdk::HttpRequestSpec spec;
-        spec.url = srv.Url("/slow");
-        spec.readTimeoutSeconds = 120;
-        pool.Send(spec, [&](sdk::HttpResponse r) { answer = std::move(r); });
+        backend::HttpClient client(queue, 1);
+        auto request = backend::MakeGet(srv.Url("/slow"));
+        request.timeout = std::chrono::seconds(120);
+        client.Send(request, [&](const backend::HttpResponse& r) { answer = r; }, poster.Bound());
         std::unique_lock lock(m);
         cv.wait(lock, [&] { return arrived; });
-    }  // the pool goes while the server still holds the request
+    }  // the client goes while the server still holds the request
+    EXPECT_FALSE(answer);  // not before the main thread drains its queue
+    queue.Drain();
     ASSERT_TRUE(answer);
     EXPECT_FALSE(answer->transportOk);
     EXPECT_EQ(answer->error, "cancelled");
@@ -154,7 +159,7 @@ TEST(WebRequest, HttpsVerifiesTheServerCertificate) {
     EXPECT_TRUE(untrusted->IsNetworkError());
     EXPECT_EQ(untrusted->Text(), "");
 
-    sdk::SetTrustedCaFile((dir / "cert.pem").string());
+    backend::SetDefaultCaFile((dir / "cert.pem").string());
     auto trusted = Complete(WebRequest::Get(url));
     EXPECT_FALSE(trusted->IsNetworkError()) << trusted->Error();
     EXPECT_EQ(trusted->Text(), "secret page");
