@@ -38,6 +38,7 @@ class Client;
 }
 namespace engine {
 class AudioSource;
+class Camera;
 class Texture2D;
 }
 namespace ui::tween {
@@ -210,6 +211,9 @@ public:
     static std::unique_ptr<engine::Texture2D> CreateColorFilledTexture(int width, int height, const engine::Color& color);
     // Tweens the source's volume to `endValue`, independent of the time scale.
     static std::shared_ptr<ui::tween::Tween> DoVolume(engine::AudioSource* source, float endValue, float duration);
+    // Tweens the camera's projection from its current one to `target`, independent of the time scale.
+    static std::shared_ptr<ui::tween::Tween> DoMatrix(engine::Camera* camera, const engine::Matrix4x4& target,
+                                                      float duration);
     // True unless the device reports no internet reachability.
     static bool CheckNet();
     static void Quit();

@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/audio/Audio.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Texture.h"
 #include "platform/realtime/Client.h"
 #include "platform/sdk/Services.h"
@@ -111,6 +112,19 @@ std::unique_ptr<engine::Texture2D> Extension::CreateColorFilledTexture(int width
     auto t = std::make_unique<engine::Texture2D>(width, height, engine::Color32(color));
     t->Apply();
     return t;
+}
+
+std::shared_ptr<ui::tween::Tween> Extension::DoMatrix(engine::Camera* camera, const engine::Matrix4x4& target,
+                                                     float duration) {
+    engine::Ref<engine::Camera> ref(camera);
+    const engine::Matrix4x4 from = camera ? camera->ProjectionMatrix() : engine::Matrix4x4::Identity();
+    auto tween = ui::tween::Custom({},
+                                   [ref, from, target](float value) {
+                                       if (ref) ref->SetProjectionMatrix(MatrixLerp(from, target, value));
+                                   },
+                                   duration);
+    tween->SetUpdate(true);
+    return tween;
 }
 
 std::shared_ptr<ui::tween::Tween> Extension::DoVolume(engine::AudioSource* source, float endValue, float duration) {

@@ -13,6 +13,8 @@
 #include "foundation/JsonConverterForPlayerData.h"
 #include "foundation/QuarnelPrefs00.h"
 #include "foundation/VestigialRecords.h"
+#include "platform/engine/render/Camera.h"
+#include "tests/foundation/World.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 
@@ -314,3 +316,22 @@ TEST(VestigialRecords, RemapFinderAndWeaponData) {
 }
 
 }  // namespace
+
+TEST(Extension, DoMatrixTweensTheProjectionOnUnscaledTime) {
+    testworld::World world("domatrix");
+    engine::SceneManager::CreateScene("s");
+    auto* cam = engine::GameObject::Create("cam")->AddComponent<engine::Camera>();
+    const engine::Matrix4x4 from = cam->ProjectionMatrix();
+    engine::Matrix4x4 target = from;
+    target.m[0][0] = from.m[0][0] * 3;
+    engine::Time::SetScale(0);  // paused game: the tween still runs
+    Extension::DoMatrix(cam, target, 1.0f);
+    world.Run(0.5);
+    const float mid = cam->ProjectionMatrix().m[0][0];
+    EXPECT_GT(mid, from.m[0][0]);
+    EXPECT_LT(mid, target.m[0][0]);
+    EXPECT_FLOAT_EQ(cam->ProjectionMatrix().m[1][1], from.m[1][1]);
+    world.Run(0.6);
+    EXPECT_FLOAT_EQ(cam->ProjectionMatrix().m[0][0], target.m[0][0]);
+    engine::Time::SetScale(1);
+}

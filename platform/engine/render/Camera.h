@@ -2,6 +2,7 @@
 // camera (the first enabled one tagged "MainCamera"). Screen coordinates are pixels from the bottom left.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/engine/Fields.h"
@@ -30,7 +31,11 @@ class Camera : public Behaviour {
     float Aspect() const;
     int PixelWidth() const;
     int PixelHeight() const;
+    // The projection: the one set with SetProjectionMatrix, else made from the fields above.
     Matrix4x4 ProjectionMatrix() const;
+    void SetProjectionMatrix(const Matrix4x4& projection);
+    // Back to the projection made from the fields.
+    void ResetProjectionMatrix();
     // World space to the camera's view space (looking down -z, as projection matrices expect).
     Matrix4x4 WorldToCameraMatrix() const;
 
@@ -44,6 +49,9 @@ class Camera : public Behaviour {
 
     void OnEnable() override;
     void OnDisable() override;
+
+  private:
+    std::optional<Matrix4x4> projection_;
 };
 
 enum class LightType { Spot, Directional, Point };

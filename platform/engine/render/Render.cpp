@@ -372,6 +372,7 @@ float Camera::Aspect() const {
 }
 
 Matrix4x4 Camera::ProjectionMatrix() const {
+    if (projection_) return *projection_;
     if (orthographic) {
         const float h = orthographicSize, w = orthographicSize * Aspect();
         return Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
@@ -379,12 +380,22 @@ Matrix4x4 Camera::ProjectionMatrix() const {
     return Matrix4x4::Perspective(fieldOfView, Aspect(), nearClipPlane, farClipPlane);
 }
 
+void Camera::SetProjectionMatrix(const Matrix4x4& projection) { projection_ = projection; }
+
+void Camera::ResetProjectionMatrix() { projection_.reset(); }
+
 Matrix4x4 Camera::WorldToCameraMatrix() const {
     return Matrix4x4::Scale(Vector3(1, 1, -1)) * GetTransform()->WorldToLocalMatrix();
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     const Vector3 p = GetTransform()->InverseTransformPoint(world);
+    if (projection_) {
+        const Vector4 view = WorldToCameraMatrix() * Vector4(world.x, world.y, world.z, 1);
+        const Vector4 clip = *projection_ * view;
+        const float w = std::fabs(clip.w) < 1e-6f ? 1e-6f : clip.w;
+        return Vector3(0.5f + 0.5f * clip.x / w, 0.5f + 0.5f * clip.y / w, p.z);
+    }
     if (orthographic) {
         return Vector3(0.5f + p.x / (2 * orthographicSize * Aspect()), 0.5f + p.y / (2 * orthographicSize),
                        p.z);
@@ -402,6 +413,13 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 Ray Camera::ViewportPointToRay(Vector3 viewport) const {
     const Transform* tr = GetTransform();
     const float nx = viewport.x * 2 - 1, ny = viewport.y * 2 - 1;
+    if (projection_) {
+        // Unproject the near and far points of the pixel through the set projection.
+        const Matrix4x4 toWorld = (*projection_ * WorldToCameraMatrix()).Inverse();
+        const Vector3 nearPoint = toWorld.MultiplyPoint(Vector3(nx, ny, -1));
+        const Vector3 farPoint = toWorld.MultiplyPoint(Vector3(nx, ny, 1));
+        return Ray(nearPoint, (farPoint - nearPoint).Normalized());
+    }
     if (orthographic) {
         const Vector3 local(nx * orthographicSize * Aspect(), ny * orthographicSize, nearClipPlane);
         return Ray(tr->TransformPoint(local), tr->Forward());
@@ -417,6 +435,15 @@ Ray Camera::ScreenPointToRay(Vector3 screen) const {
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     const float nx = screen.x / PixelWidth() * 2 - 1, ny = screen.y / PixelHeight() * 2 - 1;
+    if (projection_) {
+        const Ray ray = ViewportPointToRay(Vector3(nx * 0.5f + 0.5f, ny * 0.5f + 0.5f, 0));
+        const Vector3 forward = GetTransform()->Forward();
+        const float along = Vector3::Dot(ray.direction, forward);
+        const Vector3 eye = GetTransform()->Position();
+        const float startDepth = Vector3::Dot(ray.origin - eye, forward);
+        if (std::fabs(along) < 1e-6f) return ray.origin;
+        return ray.origin + ray.direction * ((screen.z - startDepth) / along);
+    }
     if (orthographic)
         return GetTransform()->TransformPoint(
             Vector3(nx * orthographicSize * Aspect(), ny * orthographicSize, screen.z));

@@ -140,6 +140,34 @@ TEST_F(RenderTest, CameraMapsWorldToScreenAndBack) {
     EXPECT_EQ(Camera::Main(), nullptr);
 }
 
+TEST_F(RenderTest, SetProjectionDrivesTheMappingUntilReset) {
+    GameObject* go = GameObject::Create("cam");
+    auto* cam = go->AddComponent<Camera>();
+    go->GetTransform()->SetPosition({0, 1, -10});
+    go->GetTransform()->SetEulerAngles({0, 20, 0});
+    // A 40-degree projection set on a 90-degree camera: the mapping follows the matrix, not the field.
+    cam->fieldOfView = 90;
+    const Matrix4x4 narrow = Matrix4x4::Perspective(40, cam->Aspect(), cam->nearClipPlane, cam->farClipPlane);
+    cam->SetProjectionMatrix(narrow);
+    GameObject* ref = GameObject::Create("ref");
+    auto* same = ref->AddComponent<Camera>();
+    ref->GetTransform()->SetPosition({0, 1, -10});
+    ref->GetTransform()->SetEulerAngles({0, 20, 0});
+    same->fieldOfView = 40;
+
+    for (Vector3 p : {Vector3(3, -2, 5), Vector3(-7, 4, 30), Vector3(0, 1, 0)}) {
+        const Vector3 screen = cam->WorldToScreenPoint(p);
+        const Vector3 want = same->WorldToScreenPoint(p);
+        EXPECT_NEAR(Vector3::Distance(screen, want), 0.0f, 1e-2f);
+        const Ray ray = cam->ScreenPointToRay(screen);
+        EXPECT_NEAR(Vector3::Dot((p - ray.origin).Normalized(), ray.direction), 1.0f, 1e-4f);
+        EXPECT_NEAR(Vector3::Distance(cam->ScreenToWorldPoint(screen), p), 0.0f, 1e-2f);
+    }
+    cam->ResetProjectionMatrix();
+    const Vector3 p(3, -2, 5);
+    EXPECT_GT(Vector3::Distance(cam->WorldToScreenPoint(p), same->WorldToScreenPoint(p)), 1.0f);
+}
+
 TEST_F(RenderTest, ParticleSystemsPlayStopClearAndEmit) {
     GameObject* go = GameObject::Create("sparks");
     auto* ps = go->AddComponent<ParticleSystem>();
