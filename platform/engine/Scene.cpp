@@ -80,7 +80,8 @@ void Runtime::Impl::DoLoadScene(const std::string& name, int buildIndex, const J
         s->roots.clear();
     }
     // Pending destroys of unloaded objects are moot; survivors keep theirs. Memory is freed at the end
-    // of the frame (the load may have been asked for from inside a callback).
+    // of the frame, or of the next one for a load outside a frame (the load may have been asked for
+    // from inside a callback still running in one of the unloaded objects).
     std::erase_if(destroys, [](const PendingDestroy& d) { return !d.target; });
 
     SceneData* scene = NewScene(name, buildIndex);
@@ -105,9 +106,17 @@ void Runtime::Impl::DoLoadScene(const std::string& name, int buildIndex, const J
         Ref<GameObject> r(go);
         if (r && wanted) go->SetActive(true);
     }
-    for (EngineSystem* sys : std::vector<EngineSystem*>(systems)) sys->OnSceneLoaded(rt, Scene(scene));
+    // A load made from inside this one (outside a frame it runs at once) has already unloaded this
+    // scene and announced its own: this one is no longer announced.
+    for (EngineSystem* sys : std::vector<EngineSystem*>(systems)) {
+        if (!scene->loaded) return;
+        sys->OnSceneLoaded(rt, Scene(scene));
+    }
     auto callbacks = sceneLoaded;
-    for (auto& [id, fn] : callbacks) fn(Scene(scene), LoadSceneMode::Single);
+    for (auto& [id, fn] : callbacks) {
+        if (!scene->loaded) return;
+        fn(Scene(scene), LoadSceneMode::Single);
+    }
 }
 
 void Runtime::Impl::ProcessSceneLoads() {

@@ -3,7 +3,12 @@
 //
 // Loading a scene destroys the objects of the old one (except those kept with DontDestroyOnLoad), builds
 // the new scene's objects (creation steps run at once), makes it the active scene and then calls the
-// scene-loaded callbacks. A load requested during a frame happens at the end of that frame.
+// scene-loaded callbacks. A load requested during a frame happens at the end of that frame; one requested
+// outside a frame (say from a creation step while the start-up scene loads) happens at once. Either way
+// the destroyed objects read null through handles at once, and their memory stays valid until the end of
+// the frame (the next frame for a load outside one), so the callback that asked for the load may go on
+// using itself. A load made from inside another load's creation steps wins: the outer scene, already
+// unloaded, is not announced.
 #include <functional>
 #include <memory>
 #include <string>

@@ -345,3 +345,131 @@ TEST_F(Content, ComponentsByTypeName) {
 }
 
 }  // namespace
+
+namespace {
+struct Hopper;
+struct HopSeen {
+    bool ran = false;
+    bool aliveAfter = true;
+    bool resumed = false;
+    std::string nameAfter, sceneAfter;
+    Ref<Hopper> self;
+    Ref<GameObject> clone;
+};
+
+// Loads "Menu" from the callback named in `when`, then keeps using itself.
+struct Hopper : Behaviour {
+    static inline HopSeen seen;
+    std::string when;
+    std::string label = "hopper";
+    void Hop() {
+        if (seen.ran) return;
+        seen.ran = true;
+        seen.self = this;
+        GameObject* made = nullptr;
+        if (when == "spawn")  // the clone's creation step does the load, inside this one's
+            made = Instantiate(Assets::LoadTemplate("Jumper"));
+        else
+            SceneManager::LoadScene("Menu");
+        // Everything here runs after this object was unloaded.
+        seen.clone = made;
+        seen.aliveAfter = IsAlive();
+        seen.nameAfter = label + "@" + GetGameObject()->Name() + "/" + GetTransform()->Root()->Name();
+        seen.sceneAfter = SceneManager::GetActiveScene().Name();
+        label += "!";
+    }
+    Routine HopThenWait() {
+        Hop();
+        co_await WaitForSeconds(0.01f);
+        seen.resumed = true;
+    }
+    void Awake() override {
+        if (when == "awake" || when == "spawn") Hop();
+        if (when == "routine") StartCoroutine(HopThenWait());
+        if (when == "message") AddMethod("Hop", [this](const std::any&) { Hop(); });
+    }
+    void OnEnable() override {
+        if (when == "enable") Hop();
+    }
+    static void Describe(TypeBuilder& t) { t.Field("when", &Hopper::when); }
+};
+ENGINE_COMPONENT(Hopper)
+
+// Loads a scene from its creation step (made by a Hopper's Instantiate), then keeps using itself.
+struct Jumper : Behaviour {
+    std::string after;
+    void Awake() override {
+        SceneManager::LoadScene("Menu");
+        after = GetGameObject()->Name() + GetTransform()->Name();
+    }
+};
+ENGINE_COMPONENT(Jumper)
+}  // namespace
+
+// A load outside a frame from inside a callback unloads the caller at once (handles read null), but
+// its memory stays valid until the end of the next frame, so the caller may go on using itself.
+TEST_F(Content, LoadsOutsideAFrameFromCallbacksKeepTheCallerValid) {
+    struct Case {
+        const char* when;
+        bool parented;  // the loader sits under a parent that has a later child
+        std::vector<std::string> announced;
+    };
+    const Case cases[] = {
+        {"awake", false, {"Menu"}},         {"awake", true, {"Menu"}},  {"enable", false, {"Menu"}},
+        {"enable", true, {"Menu"}},         {"spawn", false, {"Menu"}}, {"routine", false, {"Menu"}},
+        {"message", true, {"Hop", "Menu"}},  // sent once the outer load has finished
+    };
+    Write("templates/Jumper.json", R"({"components": [{"type": "Jumper"}]})");
+    Write("build.json", R"({"scenes": ["Start", "Menu", "Empty", "Hop"]})");
+    std::vector<std::string> loaded;
+    SceneManager::AddSceneLoaded([&](Scene s, LoadSceneMode) { loaded.push_back(s.Name()); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.when) + (c.parented ? " under a parent" : ""));
+        Hopper::seen = HopSeen{};
+        loaded.clear();
+        std::string hop =
+            R"({"name": "Hop", "components": [{"type": "Hopper", "fields": {"when": "WHEN"}}]})";
+        hop.replace(hop.find("WHEN"), 4, c.when);
+        if (c.parented) hop = R"({"name": "Parent", "children": [)" + hop + R"(, {"name": "Sibling"}]})";
+        Write("scenes/Hop.json", R"({"objects": [{"name": "Before", "children": [{"name": "BeforeKid"}]}, )" +
+                                     hop + R"(, {"name": "After"}]})");
+        ASSERT_TRUE(SceneManager::LoadScene("Hop"));
+        if (std::string(c.when) == "message") {
+            GameObject* target = GameObject::Find("Hop");
+            ASSERT_NE(target, nullptr);
+            target->SendMessage("Hop");
+        }
+        EXPECT_TRUE(Hopper::seen.ran);
+        EXPECT_FALSE(Hopper::seen.aliveAfter);
+        EXPECT_EQ(Hopper::seen.nameAfter, c.parented ? "hopper@Hop/Parent" : "hopper@Hop/Hop");
+        EXPECT_EQ(Hopper::seen.sceneAfter, "Menu");
+        EXPECT_FALSE(Hopper::seen.self);
+        EXPECT_FALSE(Hopper::seen.clone);
+        // The inner load wins; the outer scene, unloaded before it finished, isn't announced.
+        EXPECT_EQ(loaded, c.announced);
+        EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Menu");
+        for (const char* name : {"Hop", "Before", "BeforeKid", "Parent", "Sibling", "After"})
+            EXPECT_EQ(GameObject::Find(name), nullptr) << name;
+        EXPECT_NE(GameObject::Find("MenuRoot"), nullptr);
+        rt.Step(0.02);                       // frees what the load destroyed
+        EXPECT_FALSE(Hopper::seen.resumed);  // the routine died with its object
+        EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Menu");
+        EXPECT_EQ(SceneManager::GetActiveScene().RootCount(), 1);
+    }
+}
+
+// A system hook that loads another scene when one has loaded: later listeners hear only the new one.
+TEST_F(Content, ALoadFromASceneLoadedHookSupersedesTheAnnouncement) {
+    struct Redirect : EngineSystem {
+        void OnSceneLoaded(Runtime&, Scene s) override {
+            if (s.Name() == "Empty") SceneManager::LoadScene("Menu");
+        }
+    };
+    rt.AdoptSystem(std::make_unique<Redirect>());
+    std::vector<std::string> loaded;
+    SceneManager::AddSceneLoaded([&](Scene s, LoadSceneMode) { loaded.push_back(s.Name()); });
+    ASSERT_TRUE(SceneManager::LoadScene("Empty"));
+    EXPECT_EQ(loaded, std::vector<std::string>{"Menu"});
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Menu");
+    EXPECT_NE(GameObject::Find("MenuRoot"), nullptr);
+}
