@@ -53,26 +53,15 @@ bool LoadSecret(const std::string& what, const std::string& file, const char* en
     } else if (const char* v = std::getenv(env); v && *v) {
         text = v;
         from = std::string("$") + env;
-    } else if (ReadText(dataFile, text)) {
-        from = dataFile.string();
     } else {
-        key = ticket::RandomKey();
-        std::string hex = ticket::KeyToHex(key);
-        {
-            std::ofstream out(dataFile, std::ios::binary | std::ios::trunc);
-            if (!out) {
-                error = "cannot write " + dataFile.string();
-                return false;
-            }
-        }
-        fs::permissions(dataFile, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
-        std::ofstream out(dataFile, std::ios::binary | std::ios::trunc);
-        out << hex << "\n";
-        if (!out.flush()) {
-            error = "cannot write " + dataFile.string();
+        bool created = false;
+        auto kept = ticket::LoadOrCreateKeyFile(dataFile, &error, &created);
+        if (!kept) {
+            error = "the " + what + ": " + error;
             return false;
         }
-        std::cerr << "drovask-backend: generated a new " << what << " in " << dataFile.string() << "\n";
+        if (created) std::cerr << "drovask-backend: generated a new " << what << " in " << dataFile.string() << "\n";
+        key = *kept;
         return true;
     }
     auto parsed = ticket::KeyFromHex(Trim(text));

@@ -1,10 +1,6 @@
 #include "apps/drovask/GameHost.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "ai/AiTypes.h"
 #include "economy/AdPlacements.h"
@@ -32,47 +28,6 @@ namespace {
 
 // The regions the menu offers; an embedded room server answers for all of them.
 const std::vector<std::string> kRegions = {"eu", "us", "asia", "au", "jp"};
-
-// A 32-byte secret kept in the data folder (mode 0600), made on first start.
-bool LoadOrCreateKey(const fs::path& file, ticket::Key& key, std::string& error) {
-    std::ifstream in(file);
-    if (in) {
-        std::string hex;
-        in >> hex;
-        if (auto k = ticket::KeyFromHex(hex)) {
-            key = *k;
-            return true;
-        }
-        error = file.string() + " does not hold 64 hex digits";
-        return false;
-    }
-    key = ticket::RandomKey();
-    fs::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        if (!out) {
-            error = "cannot write " + tmp.string();
-            return false;
-        }
-    }
-    ::chmod(tmp.c_str(), 0600);
-    std::ofstream out(tmp, std::ios::trunc);
-    out << ticket::KeyToHex(key) << "\n";
-    out.flush();
-    if (!out) {
-        error = "cannot write " + tmp.string();
-        return false;
-    }
-    out.close();
-    std::error_code ec;
-    fs::rename(tmp, file, ec);
-    if (ec) {
-        error = "cannot write " + file.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -126,12 +81,10 @@ bool GameHost::Start(std::string& error) {
         cfg.host = "127.0.0.1";
         cfg.port = 0;
         cfg.storageUrl = (dir / "backend.db").string();
-        ticket::Key ticketKey{}, socialKey{};
-        if (!LoadOrCreateKey(dir / "ticket.key", ticketKey, error) ||
-            !LoadOrCreateKey(dir / "social.key", socialKey, error))
-            return false;
-        cfg.ticketKey = ticketKey;
-        cfg.socialAppSecret = socialKey;
+        cfg.ticketKey = ticket::LoadOrCreateKeyFile(dir / "ticket.key", &error);
+        if (!cfg.ticketKey) return false;
+        cfg.socialAppSecret = ticket::LoadOrCreateKeyFile(dir / "social.key", &error);
+        if (!cfg.socialAppSecret) return false;
         m.backendServer = std::make_unique<backend::Server>(cfg);
         std::string why;
         if (!m.backendServer->Start(&why)) {

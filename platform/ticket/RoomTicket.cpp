@@ -1,6 +1,10 @@
 #include "platform/ticket/RoomTicket.h"
 
 #include <sodium.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -64,6 +68,42 @@ Key RandomKey() {
     Key k{};
     crypto_auth_keygen(k.data());
     return k;
+}
+
+std::optional<Key> LoadOrCreateKeyFile(const std::filesystem::path& file, std::string* error, bool* created) {
+    auto fail = [&](std::string why) -> std::optional<Key> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    if (created) *created = false;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        std::ifstream in(file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) return fail("cannot read " + file.string());
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+        auto key = KeyFromHex(text);
+        if (!key) return fail(file.string() + " does not hold 64 hex digits");
+        return key;
+    }
+    Key key = RandomKey();
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return fail("cannot write " + tmp.string());
+    }
+    ::chmod(tmp.c_str(), 0600);  // before the key goes in
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << KeyToHex(key) << "\n";
+        out.flush();
+        if (!out) return fail("cannot write " + tmp.string());
+    }
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) return fail("cannot write " + file.string() + ": " + ec.message());
+    if (created) *created = true;
+    return key;
 }
 
 std::string Sign(const RoomTicket& t, const Key& key) {

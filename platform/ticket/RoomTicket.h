@@ -3,6 +3,7 @@
 // Format: "v1." + base64url(JSON payload) + "." + base64url(HMAC-SHA-512/256 of the first two parts).
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ struct RoomTicket {
 std::optional<Key> KeyFromHex(std::string_view hex);
 std::string KeyToHex(const Key& key);
 Key RandomKey();
+// The key of 64 hex digits kept in `file`; when the file is missing, a new random key written there atomically
+// with mode 0600 (`created` is then set). nullopt with `error` set when the file can't be read, holds something
+// else, or can't be written.
+std::optional<Key> LoadOrCreateKeyFile(const std::filesystem::path& file, std::string* error, bool* created = nullptr);
 
 std::string Sign(const RoomTicket& t, const Key& key);
 

@@ -166,7 +166,9 @@ float AnimationClip::WrapTime(float time, WrapMode mode) const {
     }
 }
 
-bool SampleVector(const std::vector<BoneCurves::VKey>& keys, float t, Vector3* out) {
+// The value of a key list at `t`: held before the first and after the last key, blended between two.
+template <class Key, class Value, class Blend>
+bool SampleKeys(const std::vector<Key>& keys, float t, Value* out, Blend blend) {
     if (keys.empty()) return false;
     if (t <= keys.front().time) return *out = keys.front().value, true;
     if (t >= keys.back().time) return *out = keys.back().value, true;
@@ -175,21 +177,16 @@ bool SampleVector(const std::vector<BoneCurves::VKey>& keys, float t, Vector3* o
     auto lo = std::prev(hi);
     const float span = hi->time - lo->time;
     const float f = span > 0 ? (t - lo->time) / span : 0;
-    *out = Vector3::LerpUnclamped(lo->value, hi->value, f);
+    *out = blend(lo->value, hi->value, f);
     return true;
 }
 
+bool SampleVector(const std::vector<BoneCurves::VKey>& keys, float t, Vector3* out) {
+    return SampleKeys(keys, t, out, [](Vector3 a, Vector3 b, float f) { return Vector3::LerpUnclamped(a, b, f); });
+}
+
 bool SampleRotation(const std::vector<BoneCurves::QKey>& keys, float t, Quaternion* out) {
-    if (keys.empty()) return false;
-    if (t <= keys.front().time) return *out = keys.front().value, true;
-    if (t >= keys.back().time) return *out = keys.back().value, true;
-    auto hi =
-        std::upper_bound(keys.begin(), keys.end(), t, [](float x, const auto& k) { return x < k.time; });
-    auto lo = std::prev(hi);
-    const float span = hi->time - lo->time;
-    const float f = span > 0 ? (t - lo->time) / span : 0;
-    *out = Quaternion::Slerp(lo->value, hi->value, f);
-    return true;
+    return SampleKeys(keys, t, out, [](Quaternion a, Quaternion b, float f) { return Quaternion::Slerp(a, b, f); });
 }
 
 bool FireEvents(const AnimationClip& clip, float from, float to, bool inclusive, GameObject* target) {

@@ -1,6 +1,10 @@
 #include "platform/ticket/RoomTicket.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace ticket;
 
@@ -49,4 +53,27 @@ TEST(RoomTicket, KeyHexRoundTripAndRejectsBadText) {
     EXPECT_EQ(*back, key);
     EXPECT_FALSE(KeyFromHex("zz"));
     EXPECT_FALSE(KeyFromHex(std::string(64, 'g')));
+}
+
+TEST(RoomTicket, KeyFileIsMadeOnceWithOwnerOnlyModeAndReadBack) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("ticket-key-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string error;
+    bool created = false;
+    auto made = LoadOrCreateKeyFile(dir / "k.key", &error, &created);
+    ASSERT_TRUE(made) << error;
+    EXPECT_TRUE(created);
+    EXPECT_EQ(fs::status(dir / "k.key").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    auto again = LoadOrCreateKeyFile(dir / "k.key", &error, &created);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(*again, *made);
+
+    std::ofstream(dir / "bad.key") << "not a key\n";
+    EXPECT_FALSE(LoadOrCreateKeyFile(dir / "bad.key", &error));
+    EXPECT_NE(error.find("64 hex digits"), std::string::npos);
+    fs::remove_all(dir);
 }
