@@ -26,7 +26,9 @@ std::string b64(const unsigned char* data, std::size_t n) {
     return out;
 }
 
+// Empty text decodes to nothing; the decoder is never handed a null buffer.
 std::optional<std::vector<unsigned char>> unb64(std::string_view s) {
+    if (s.empty()) return std::vector<unsigned char>{};
     std::vector<unsigned char> out(s.size());
     std::size_t len = 0;
     if (sodium_base642bin(out.data(), out.size(), s.data(), s.size(), nullptr, &len, nullptr,
@@ -111,6 +113,7 @@ std::string Sign(const RoomTicket& t, const Key& key) {
     nlohmann::ordered_json j;
     j["pid"] = t.playerId;
     j["name"] = t.displayName;
+    j["region"] = t.region;
     j["exp"] = t.expiresAt;
     std::string payload = j.dump();
     std::string head =
@@ -138,7 +141,7 @@ std::optional<RoomTicket> Verify(std::string_view token, const Key& key, std::in
     };
     if (token.size() > 4096 || token.substr(0, 3) != "v1.") return fail(VerifyError::Malformed);
     auto dot = token.rfind('.');
-    if (dot <= 3) return fail(VerifyError::Malformed);
+    if (dot == std::string_view::npos || dot <= 3) return fail(VerifyError::Malformed);
     std::string_view head = token.substr(0, dot);
     auto sig = unb64(token.substr(dot + 1));
     if (!sig || sig->size() != crypto_auth_BYTES) return fail(VerifyError::Malformed);
@@ -152,6 +155,7 @@ std::optional<RoomTicket> Verify(std::string_view token, const Key& key, std::in
         auto j = nlohmann::json::parse(payload->begin(), payload->end());
         t.playerId = j.at("pid").get<std::string>();
         t.displayName = j.at("name").get<std::string>();
+        t.region = j.at("region").get<std::string>();
         t.expiresAt = j.at("exp").get<std::int64_t>();
     } catch (const std::exception&) {
         return fail(VerifyError::Malformed);

@@ -1,6 +1,7 @@
 #pragma once
 // Room tickets: the backend signs one for a logged-in player, the room server checks it.
 // Format: "v1." + base64url(JSON payload) + "." + base64url(HMAC-SHA-512/256 of the first two parts).
+// Payload: {"pid": player id, "name": display name, "region": region code, "exp": Unix seconds}.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +16,7 @@ using Key = std::array<unsigned char, 32>;
 struct RoomTicket {
     std::string playerId;
     std::string displayName;
+    std::string region;          // the only region whose room servers accept it
     std::int64_t expiresAt = 0;  // Unix seconds
 };
 
@@ -32,7 +34,8 @@ std::string Sign(const RoomTicket& t, const Key& key);
 enum class VerifyError { None, Malformed, BadSignature, Expired };
 const char* VerifyErrorName(VerifyError e);
 
-// Checks the signature and the expiry against nowUnix.
+// Checks the signature and the expiry against nowUnix. Any bytes are accepted as input (empty and truncated
+// tokens are Malformed).
 std::optional<RoomTicket> Verify(std::string_view token, const Key& key, std::int64_t nowUnix,
                                  VerifyError* error = nullptr);
 
