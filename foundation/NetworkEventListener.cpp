@@ -66,8 +66,9 @@ void NetworkEventListener::OnCustomAuthenticationResponse(const rt::Properties& 
 void NetworkEventListener::OnJoinedLobby() { Publish(OnJoinedLobbyEvent); }
 void NetworkEventListener::OnLeftLobby() { Publish(OnLeftLobbyEvent); }
 void NetworkEventListener::OnLeftRoom() { Publish(OnLeftRoomEvent); }
-void NetworkEventListener::OnLobbyStatisticsUpdate() {
-    const std::vector<TypedLobbyInfo> stats;
+void NetworkEventListener::OnLobbyStatisticsUpdate(const std::vector<rt::LobbyInfo>& lobbies) {
+    std::vector<TypedLobbyInfo> stats;
+    for (const auto& l : lobbies) stats.push_back({l.name, l.playerCount, l.roomCount});
     Publish(OnLobbyStatisticsUpdateEvent, stats);
 }
 void NetworkEventListener::OnCreateRoomFailed(std::int16_t code, const std::string& message) {

@@ -10,7 +10,7 @@
 #include "foundation/NetworkCallbacks.h"
 #include "platform/realtime/Types.h"
 
-// Lobby statistics entry (the service reports none today).
+// Lobby statistics entry.
 struct TypedLobbyInfo {
     std::string name;
     int playerCount = 0;
@@ -70,7 +70,7 @@ public:
     void OnJoinedRoom() override;
     void OnLeftLobby() override;
     void OnLeftRoom() override;
-    void OnLobbyStatisticsUpdate() override;
+    void OnLobbyStatisticsUpdate(const std::vector<rt::LobbyInfo>& lobbies) override;
     void OnCreateRoomFailed(std::int16_t code, const std::string& message) override;
     void OnJoinRoomFailed(std::int16_t code, const std::string& message) override;
     void OnJoinRandomFailed(std::int16_t code, const std::string& message) override;

@@ -657,6 +657,11 @@ struct Client::Core : std::enable_shared_from_this<Core> {
             friends = std::get<wire::FriendList>(d.message).friends;
             each([&](ClientCallbacks& t) { t.OnFriendListUpdate(friends); });
             break;
+        case Op::LobbyStats: {
+            const auto& lobbies = std::get<wire::LobbyStats>(d.message).lobbies;
+            each([&](ClientCallbacks& t) { t.OnLobbyStatisticsUpdate(lobbies); });
+            break;
+        }
         default: warn(std::string("unexpected message ") + OpName(d.op)); break;
         }
     }

@@ -61,9 +61,9 @@ struct Instantiation {
 };
 
 // The happenings the client reports, one virtual per kind, each empty by default.
-// The server keeps no lobby statistics, ownership requests, inactive players or web calls, so
-// OnLobbyStatisticsUpdate, OnOwnershipRequest, OnOwnershipTransferred, OnPlayerActivityChanged and
-// OnWebRpcResponse are never raised; OnInstantiate is raised by the game's glue on the created object's components
+// The server keeps no ownership requests, inactive players or web calls, so OnOwnershipRequest,
+// OnOwnershipTransferred, OnPlayerActivityChanged and OnWebRpcResponse are never raised; OnLobbyStatisticsUpdate
+// comes in the lobby, on joining it and then whenever the figures change (at most once a second); OnInstantiate is raised by the game's glue on the created object's components
 // (the client itself reports instantiations to its ObjectListener).
 class ClientCallbacks {
 public:
@@ -80,7 +80,7 @@ public:
     virtual void OnJoinedRoom() {}
     virtual void OnLeftLobby() {}
     virtual void OnLeftRoom() {}
-    virtual void OnLobbyStatisticsUpdate() {}
+    virtual void OnLobbyStatisticsUpdate(const std::vector<LobbyInfo>& lobbies) {}
     virtual void OnMasterClientSwitched(const PlayerInfo& newMaster) {}
     virtual void OnOwnershipRequest(int viewId, const PlayerInfo& requester) {}
     virtual void OnOwnershipTransferred(int viewId, const PlayerInfo& previousOwner, const PlayerInfo& newOwner) {}

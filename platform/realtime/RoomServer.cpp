@@ -21,6 +21,7 @@
 #include <unordered_set>
 
 #include "platform/engine/Log.h"
+#include "platform/realtime/ConnectionLimits.h"
 #include "platform/realtime/Wire.h"
 
 namespace rt {
@@ -52,6 +53,11 @@ constexpr std::size_t kMaxRoomNameBytes = 128;
 constexpr std::size_t kMaxViewsPerObject = 16;
 constexpr std::size_t kMaxFriendsPerLookup = 256;
 constexpr std::size_t kMaxLobbyKeys = 32;
+constexpr std::size_t kMaxAppVersionBytes = 64;
+constexpr std::size_t kMaxRegionBytes = 32;
+constexpr std::size_t kMaxAppVersions = 256;  // distinct versions with clients at once
+constexpr std::size_t kMaxRegions = 64;       // distinct regions (bounds servers that take any region)
+constexpr double kLobbyStatsSeconds = 1;      // lobby statistics go out at most this often
 
 }  // namespace
 
@@ -68,6 +74,7 @@ struct Partition {
     std::map<std::string, std::unique_ptr<Room>> rooms;
     std::set<Session*> lobby;
     std::set<std::string> dirtyRooms;  // room-list changes not yet sent to the lobby
+    int members = 0;                   // welcomed sessions of this partition; freed at 0
 };
 
 struct Actor {
@@ -91,6 +98,9 @@ struct Room {
 struct Session {
     ENetPeer* peer = nullptr;
     std::uint64_t id = 0;
+    std::uint32_t address = 0;  // IPv4 host, for the per-address limits
+    bool introduced = false;    // counted as a client by the connection limits
+    std::string ticketId;       // the signature of the ticket it came with
     bool welcomed = false;
     bool closing = false;
     std::string userId, nickName;
@@ -120,7 +130,12 @@ struct RoomServer::Impl {
     std::uint64_t nextSessionId = 1;
     std::unordered_map<ENetPeer*, std::unique_ptr<Session>> sessions;
     std::unordered_multimap<std::string, Session*> byUserId;
+    std::unordered_map<std::string, Session*> byTicket;
+    ConnectionLimits limits;
     std::map<std::pair<std::string, std::string>, std::unique_ptr<Partition>> partitions;
+    std::map<std::string, int> versionPartitions, regionPartitions;  // partitions per version and per region
+    std::map<std::string, std::vector<LobbyInfo>> lastLobbyStats;     // per version, as last sent
+    double lastLobbyStatsAt = 0;
     std::unordered_set<std::string> masterOnly;
     std::mt19937_64 rng{std::random_device{}()};
 
@@ -133,7 +148,9 @@ struct RoomServer::Impl {
     double lastMetricsDump = 0;
     double lastMaintenance = 0;
 
-    explicit Impl(ServerConfig c) : cfg(std::move(c)) {
+    explicit Impl(ServerConfig c)
+        : cfg(std::move(c)),
+          limits({cfg.maxClients, cfg.maxConnectionsPerAddress, cfg.maxPendingConnections, cfg.maxPendingPerAddress}) {
         masterOnly.insert(cfg.masterOnlyCalls.begin(), cfg.masterOnlyCalls.end());
     }
 
@@ -211,8 +228,35 @@ struct RoomServer::Impl {
             p = std::make_unique<Partition>();
             p->appVersion = appVersion;
             p->region = region;
+            versionPartitions[appVersion]++;
+            regionPartitions[region]++;
         }
         return *p;
+    }
+    // Puts a welcomed session into its partition; false when that would pass the bound on distinct versions or regions.
+    bool joinPartition(Session& s, const std::string& appVersion, const std::string& region) {
+        if (!partitions.count({appVersion, region}) &&
+            ((!versionPartitions.count(appVersion) && versionPartitions.size() >= kMaxAppVersions) ||
+             (!regionPartitions.count(region) && regionPartitions.size() >= kMaxRegions)))
+            return false;
+        s.partition = &partitionFor(appVersion, region);
+        s.partition->members++;
+        return true;
+    }
+    // Takes the session out of its partition and frees the partition once nobody uses it.
+    void releasePartition(Session& s) {
+        Partition* p = s.partition;
+        if (!p) return;
+        s.partition = nullptr;
+        if (s.inLobby) p->lobby.erase(&s), s.inLobby = false;
+        if (--p->members > 0 || !p->rooms.empty()) return;
+        auto drop = [](std::map<std::string, int>& counts, const std::string& key) {
+            if (--counts[key] <= 0) counts.erase(key);
+        };
+        drop(versionPartitions, p->appVersion);
+        drop(regionPartitions, p->region);
+        if (!versionPartitions.count(p->appVersion)) lastLobbyStats.erase(p->appVersion);
+        partitions.erase({p->appVersion, p->region});
     }
     static RoomInfo infoOf(const Room& r) {
         RoomInfo i;
@@ -260,6 +304,38 @@ struct RoomServer::Impl {
         send(&s, list);
     }
 
+    // ---- lobby statistics: one entry per region of an application version ----
+
+    std::vector<LobbyInfo> lobbyStats(const std::string& appVersion) const {
+        std::vector<LobbyInfo> out;
+        for (auto it = partitions.lower_bound({appVersion, ""}); it != partitions.end() && it->first.first == appVersion; ++it)
+            out.push_back({it->second->region, it->second->members, static_cast<int>(it->second->rooms.size())});
+        return out;
+    }
+    // The figures of every version whose figures changed since they last went out, to its lobby members.
+    void flushLobbyStats(double t) {
+        if (t - lastLobbyStatsAt < kLobbyStatsSeconds) return;
+        lastLobbyStatsAt = t;
+        for (auto it = partitions.begin(); it != partitions.end();) {
+            const std::string& version = it->first.first;
+            auto end = it;
+            bool listening = false;
+            while (end != partitions.end() && end->first.first == version) listening |= !(end++)->second->lobby.empty();
+            if (listening) {
+                auto stats = lobbyStats(version);
+                auto& last = lastLobbyStats[version];
+                if (stats != last) {
+                    ENetPacket* packet = makePacket(Encode(LobbyStats{stats}, true), true);
+                    for (auto p = it; p != end; ++p)
+                        for (Session* s : p->second->lobby) sendPacket(s, packet, kReliableChannel);
+                    releaseIfUnused(packet);
+                    last = std::move(stats);
+                }
+            }
+            it = end;
+        }
+    }
+
     // ---- rooms ----
 
     std::string uniqueRoomName(Partition& p) {
@@ -278,6 +354,15 @@ struct RoomServer::Impl {
         // Null values delete nothing at creation.
         for (auto it = o.customRoomProperties.begin(); it != o.customRoomProperties.end();)
             it = it->second.IsNull() ? o.customRoomProperties.erase(it) : std::next(it);
+        if (static_cast<int>(o.customRoomProperties.size()) > cfg.maxPropertiesPerSet)
+            return fail(s, op, ErrorCode::InvalidArguments, "too many room properties"), false;
+        return true;
+    }
+    // The joiner's own properties as stored: nulls dropped, within the key limit.
+    bool validPlayerProperties(Session& s, Op op, Properties& p) {
+        for (auto it = p.begin(); it != p.end();) it = it->second.IsNull() ? p.erase(it) : std::next(it);
+        if (static_cast<int>(p.size()) > cfg.maxPropertiesPerSet)
+            return fail(s, op, ErrorCode::InvalidArguments, "too many player properties"), false;
         return true;
     }
     int capacity(const Room& r) const {
@@ -287,7 +372,7 @@ struct RoomServer::Impl {
     }
     void createRoom(Session& s, Op op, std::string name, RoomOptions options, Properties playerProps) {
         Partition& p = *s.partition;
-        if (!validOptions(s, op, options)) return;
+        if (!validOptions(s, op, options) || !validPlayerProperties(s, op, playerProps)) return;
         if (name.size() > kMaxRoomNameBytes) return fail(s, op, ErrorCode::InvalidArguments, "room name too long");
         if (name.empty()) name = uniqueRoomName(p);
         if (p.rooms.count(name)) return fail(s, op, ErrorCode::RoomNameTaken, "A room with that name exists");
@@ -306,6 +391,7 @@ struct RoomServer::Impl {
     void joinExisting(Session& s, Op op, Room& r, Properties playerProps) {
         if (!r.options.isOpen) return fail(s, op, ErrorCode::RoomClosed, "Room closed");
         if (static_cast<int>(r.actors.size()) >= capacity(r)) return fail(s, op, ErrorCode::RoomFull, "Room full");
+        if (!validPlayerProperties(s, op, playerProps)) return;
         enterRoom(s, r, std::move(playerProps), false);
     }
     void enterRoom(Session& s, Room& r, Properties playerProps, bool created) {
@@ -414,6 +500,9 @@ struct RoomServer::Impl {
         if (s.welcomed) return dropOutOfOrder(s, Op::Hello);
         if (m.protocol != kProtocolVersion) return refuse(s, DisconnectCause::DisconnectByServer, "protocol version mismatch");
         if (m.appVersion.empty()) return refuse(s, DisconnectCause::DisconnectByServer, "application version missing");
+        if (m.appVersion.size() > kMaxAppVersionBytes)
+            return refuse(s, DisconnectCause::DisconnectByServer, "application version too long");
+        if (m.region.size() > kMaxRegionBytes) return refuse(s, DisconnectCause::InvalidRegion, "region name too long");
         if (!cfg.regions.empty() && std::find(cfg.regions.begin(), cfg.regions.end(), m.region) == cfg.regions.end())
             return refuse(s, DisconnectCause::InvalidRegion, "region not served: " + m.region);
         if (m.nickName.size() > kMaxNickBytes) m.nickName.resize(kMaxNickBytes);
@@ -427,6 +516,8 @@ struct RoomServer::Impl {
                                                                   : DisconnectCause::InvalidAuthentication,
                               std::string("ticket ") + ticket::VerifyErrorName(err));
             }
+            if (t->region != m.region) return refuse(s, DisconnectCause::InvalidAuthentication, "ticket for another region");
+            s.ticketId = m.ticket.substr(m.ticket.rfind('.') + 1);
             s.userId = t->playerId;
             s.nickName = m.nickName.empty() ? t->displayName : m.nickName;
             authenticated = true;
@@ -435,11 +526,41 @@ struct RoomServer::Impl {
             s.userId = m.userId.empty() ? m.nickName : m.userId;
             if (s.userId.size() > kMaxNickBytes) s.userId.resize(kMaxNickBytes);
         }
+        if (limits.Introduce(s.address) != ConnectionLimits::Verdict::Admit)
+            return refuse(s, DisconnectCause::MaxCcuReached, "server full");
+        s.introduced = true;
+        if (!joinPartition(s, m.appVersion, m.region))
+            return refuse(s, DisconnectCause::DisconnectByServer, "too many application versions or regions");
+        if (!s.ticketId.empty()) {
+            auto [it, fresh] = byTicket.try_emplace(s.ticketId, &s);
+            if (!fresh) {
+                replaceSession(*it->second);
+                it->second = &s;
+            }
+        }
         s.welcomed = true;
-        s.partition = &partitionFor(m.appVersion, m.region);
         if (!s.userId.empty()) byUserId.emplace(s.userId, &s);
         log(LogLevel::Debug, who(s) + " welcomed, version " + m.appVersion + ", region " + m.region);
         send(&s, Welcome{s.userId, s.nickName, m.region, now(), authenticated});
+    }
+
+    // A second live use of a ticket: the newer connection takes over (a reconnect before the old one timed out).
+    void replaceSession(Session& old) {
+        log(LogLevel::Info, who(old) + " replaced by a newer connection with the same ticket");
+        leaveRoom(old);
+        forgetUser(old);
+        releasePartition(old);
+        old.ticketId.clear();
+        old.welcomed = false;
+        refuse(old, DisconnectCause::DisconnectByServer, "ticket used on another connection");
+    }
+    void forgetUser(Session& s) {
+        auto [b, e] = byUserId.equal_range(s.userId);
+        for (auto u = b; u != e; ++u)
+            if (u->second == &s) {
+                byUserId.erase(u);
+                break;
+            }
     }
 
     void onSetProperties(Session& s, SetProperties& m) {
@@ -636,6 +757,7 @@ struct RoomServer::Impl {
             s.partition->lobby.insert(&s);
             send(&s, LobbyJoined{});
             fullList(s);
+            send(&s, LobbyStats{lobbyStats(s.partition->appVersion)});
             break;
         case Op::LeaveLobby:
             if (!s.inLobby) return dropOutOfOrder(s, d.op);
@@ -666,7 +788,7 @@ struct RoomServer::Impl {
         }
         case Op::JoinRandomRoom: {
             auto& m = std::get<JoinRandomRoom>(d.message);
-            if (!needNoRoom(d.op)) break;
+            if (!needNoRoom(d.op) || !validPlayerProperties(s, d.op, m.playerProperties)) break;
             for (auto& [name, r] : s.partition->rooms) {
                 if (!r->options.isOpen || !r->options.isVisible) continue;
                 if (static_cast<int>(r->actors.size()) >= capacity(*r)) continue;
@@ -735,11 +857,7 @@ struct RoomServer::Impl {
         s.lastRefill = t;
         s.tokens = std::min<double>(cfg.maxMessagesPerSecond, s.tokens + dt * cfg.maxMessagesPerSecond);
         s.byteTokens = std::min<double>(cfg.maxBytesPerSecond, s.byteTokens + dt * cfg.maxBytesPerSecond);
-        if (static_cast<int>(size) > cfg.maxMessageBytes) {
-            counters.droppedOversized++;
-            log(LogLevel::Debug, who(s) + ": oversized message of " + std::to_string(size) + " bytes dropped");
-            return;
-        }
+        // Every message is counted against the rates first, whatever becomes of it.
         if (s.tokens < 1 || s.byteTokens < static_cast<double>(size)) {
             counters.droppedThrottled++;
             s.windowDrops++;
@@ -747,6 +865,11 @@ struct RoomServer::Impl {
         }
         s.tokens -= 1;
         s.byteTokens -= static_cast<double>(size);
+        if (static_cast<int>(size) > cfg.maxMessageBytes) {
+            counters.droppedOversized++;
+            log(LogLevel::Debug, who(s) + ": oversized message of " + std::to_string(size) + " bytes dropped");
+            return;
+        }
         std::string error;
         auto d = Decode(std::string_view(reinterpret_cast<const char*>(data), size), &error);
         if (!d) {
@@ -771,15 +894,23 @@ struct RoomServer::Impl {
         }
     }
 
-    Session& addSession(ENetPeer* peer) {
+    // A new connection within the connection limits; else it is closed at once (its slot freed) and null returned.
+    Session* addSession(ENetPeer* peer) {
+        auto verdict = limits.Connect(peer->address.host);
+        if (verdict != ConnectionLimits::Verdict::Admit) {
+            log(LogLevel::Debug, std::string("connection refused: ") + VerdictText(verdict));
+            enet_peer_disconnect_now(peer, static_cast<enet_uint32>(DisconnectCause::MaxCcuReached));
+            return nullptr;
+        }
         auto s = std::make_unique<Session>();
         s->peer = peer;
+        s->address = peer->address.host;
         s->id = nextSessionId++;
         double t = now();
         s->lastRefill = s->windowStart = s->lastActivity = s->connectedAt = t;
         s->tokens = cfg.maxMessagesPerSecond;
         s->byteTokens = cfg.maxBytesPerSecond;
-        Session& ref = *s;
+        Session* ref = s.get();
         sessions[peer] = std::move(s);
         return ref;
     }
@@ -788,13 +919,10 @@ struct RoomServer::Impl {
         if (it == sessions.end()) return;
         Session& s = *it->second;
         leaveRoom(s);
-        if (s.partition) s.partition->lobby.erase(&s);
-        auto [b, e] = byUserId.equal_range(s.userId);
-        for (auto u = b; u != e; ++u)
-            if (u->second == &s) {
-                byUserId.erase(u);
-                break;
-            }
+        forgetUser(s);
+        releasePartition(s);
+        if (auto t = byTicket.find(s.ticketId); t != byTicket.end() && t->second == &s) byTicket.erase(t);
+        limits.Disconnect(s.address, s.introduced);
         log(LogLevel::Debug, who(s) + " disconnected");
         sessions.erase(it);
     }
@@ -871,11 +999,7 @@ struct RoomServer::Impl {
 
     void onEvent(ENetEvent& ev) {
         switch (ev.type) {
-        case ENET_EVENT_TYPE_CONNECT: {
-            Session& s = addSession(ev.peer);
-            if (static_cast<int>(sessions.size()) > cfg.maxClients) refuse(s, DisconnectCause::MaxCcuReached, "server full");
-            break;
-        }
+        case ENET_EVENT_TYPE_CONNECT: addSession(ev.peer); break;
         case ENET_EVENT_TYPE_RECEIVE: {
             auto it = sessions.find(ev.peer);
             if (it != sessions.end()) receive(*it->second, ev.packet->data, ev.packet->dataLength);
@@ -900,6 +1024,7 @@ struct RoomServer::Impl {
             if (t - lastMaintenance >= 0.05) {
                 lastMaintenance = t;
                 for (auto& [peer, s] : sessions) checkRates(*s, t);
+                flushLobbyStats(t);
                 updateMetrics(t);
             }
             enet_host_flush(host);
@@ -918,6 +1043,7 @@ struct RoomServer::Impl {
         }
         sessions.clear();
         byUserId.clear();
+        byTicket.clear();
         partitions.clear();
     }
 };
@@ -935,7 +1061,9 @@ bool RoomServer::Start(std::string* error) {
         return false;
     }
     addr.port = impl_->cfg.port;
-    std::size_t peers = std::min<std::size_t>(std::max(impl_->cfg.maxClients, 1) + 16, ENET_PROTOCOL_MAXIMUM_PEER_ID);
+    // Introduced clients, connections waiting to introduce themselves, and a few being turned away.
+    std::size_t peers = std::min<std::size_t>(
+        std::max(impl_->cfg.maxClients, 1) + std::max(impl_->cfg.maxPendingConnections, 0) + 16, ENET_PROTOCOL_MAXIMUM_PEER_ID);
     impl_->host = enet_host_create(&addr, peers, kChannelCount, 0, 0);
     if (!impl_->host) {
         if (error) *error = "cannot listen on " + impl_->cfg.listenAddress + ":" + std::to_string(impl_->cfg.port);
@@ -992,7 +1120,7 @@ void RoomServer::FuzzOnePacket(const std::uint8_t* data, std::size_t size) {
         auto b = std::make_unique<Session>();
         for (Session* s : {a.get(), b.get()}) {
             s->welcomed = true;
-            s->partition = &impl.partitionFor("1", "eu");
+            impl.joinPartition(*s, "1", "eu");
             s->tokens = s->byteTokens = 1e18;
         }
         a->userId = a->nickName = "a";

@@ -20,7 +20,7 @@ struct ServerConfig {
     std::uint16_t port = 0;
     std::vector<std::string> regions = {"eu"};  // regions this server answers for
     std::optional<ticket::Key> ticketKey;       // set: clients must present a signed ticket
-    int maxClients = 4000;
+    int maxClients = 4000;             // introduced clients; connections still waiting to introduce have room of their own
     int maxRooms = 2000;
     int maxPlayersPerRoom = 64;        // also the limit of rooms created with "no limit" (0)
     int maxMessagesPerSecond = 300;    // per client
@@ -32,6 +32,9 @@ struct ServerConfig {
     int maxCachedObjectsPerRoom = 2048;
     int maxPropertiesPerSet = 1024;  // keys of a room's or a player's properties
     double helloTimeoutSeconds = 10;  // a connection that does not introduce itself in time is closed
+    int maxConnectionsPerAddress = 64;  // connections of one IP address, introduced or not
+    int maxPendingConnections = 64;     // connections that have not introduced themselves yet
+    int maxPendingPerAddress = 8;
     // Remote calls that only the master client may send; from anyone else they are dropped.
     std::vector<std::string> masterOnlyCalls = DefaultMasterOnlyCalls();
     LogLevel logLevel = LogLevel::Info;

@@ -76,6 +76,14 @@ struct PlayerInfo {
     Properties customProperties;
 };
 
+// Figures of one lobby (the rooms of one region for the client's application version).
+struct LobbyInfo {
+    std::string name;  // the region code
+    int playerCount = 0;  // clients connected to it, in rooms or not
+    int roomCount = 0;
+    bool operator==(const LobbyInfo&) const = default;
+};
+
 // Presence of one user.
 struct FriendInfo {
     std::string userId;

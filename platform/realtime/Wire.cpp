@@ -269,6 +269,13 @@ struct FieldPacker {
             pk.pack(f.userId), pk.pack(f.isOnline), pk.pack(f.isInRoom), pk.pack(f.roomName);
         }
     }
+    void operator()(const LobbyStats& m) {
+        pk.pack_array(m.lobbies.size());
+        for (const auto& l : m.lobbies) {
+            pk.pack_array(3);
+            pk.pack(l.name), pk.pack_int32(l.playerCount), pk.pack_int32(l.roomCount);
+        }
+    }
 };
 
 // ---- decoding ----
@@ -641,6 +648,19 @@ Message decodeFields(Op op, const Obj& o) {
         }
         return m;
     }
+    case Op::LobbyStats: {
+        const auto& a = asArray(o);
+        LobbyStats m;
+        for (std::uint32_t i = 0; i < a.size; ++i) {
+            Fields f(a.ptr[i], 3);
+            LobbyInfo l;
+            l.name = readStr(f.next());
+            l.playerCount = static_cast<int>(readInt(f.next(), 0, std::numeric_limits<std::int32_t>::max()));
+            l.roomCount = static_cast<int>(readInt(f.next(), 0, std::numeric_limits<std::int32_t>::max()));
+            m.lobbies.push_back(std::move(l));
+        }
+        return m;
+    }
     }
     throw BadMessage("unknown op");
 }
@@ -679,7 +699,8 @@ Op defaultOp(const Message& m, bool fromServer) {
             else if constexpr (std::is_same_v<T, PlayerLeft>) return Op::PlayerLeft;
             else if constexpr (std::is_same_v<T, MasterChanged>) return Op::MasterChanged;
             else if constexpr (std::is_same_v<T, Pong>) return Op::Pong;
-            else return Op::FriendList;
+            else if constexpr (std::is_same_v<T, FriendList>) return Op::FriendList;
+            else return Op::LobbyStats;
         },
         m);
 }
@@ -725,6 +746,7 @@ const char* OpName(Op op) {
     case Op::StreamEvent: return "StreamEvent";
     case Op::Pong: return "Pong";
     case Op::FriendList: return "FriendList";
+    case Op::LobbyStats: return "LobbyStats";
     }
     return "?";
 }

@@ -64,6 +64,7 @@ enum class Op : std::uint8_t {
     StreamEvent = 80,
     Pong = 81,
     FriendList = 82,
+    LobbyStats = 83,
 };
 const char* OpName(Op op);
 
@@ -197,11 +198,15 @@ struct Pong {
 struct FriendList {
     std::vector<FriendInfo> friends;
 };
+struct LobbyStats {
+    std::vector<LobbyInfo> lobbies;
+};
 
 using Message = std::variant<Hello, JoinLobby, LeaveLobby, CreateRoom, JoinRoom, JoinOrCreateRoom, JoinRandomRoom,
                              LeaveRoom, SetProperties, SetRoomFlags, Rpc, Instantiate, Destroy, Stream, SetMaster,
                              Ping, FindFriends, SetNickName, Welcome, Refused, LobbyJoined, LobbyLeft, RoomList,
-                             OpFailed, Joined, LeftRoom, PlayerJoined, PlayerLeft, MasterChanged, Pong, FriendList>;
+                             OpFailed, Joined, LeftRoom, PlayerJoined, PlayerLeft, MasterChanged, Pong, FriendList,
+                             LobbyStats>;
 
 // Server messages reuse client structs for these: PropertiesChanged (SetProperties), RoomFlagsChanged
 // (SetRoomFlags), RpcEvent (Rpc), InstantiateEvent (Instantiate), DestroyEvent (Destroy), StreamEvent (Stream).

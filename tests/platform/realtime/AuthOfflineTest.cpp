@@ -18,7 +18,9 @@ protected:
 };
 
 TEST_F(TicketTest, IdentityComesFromTheTicketOnly) {
-    ticket::RoomTicket t{"player-77", "Ayla", 1'000'100};
+    ticket::RoomTicket t{"player-77", "Ayla", "eu", 1'000'100};
+    std::string signedPart = ticket::Sign(t, key);
+    signedPart = signedPart.substr(0, signedPart.rfind('.') + 1);
     ticket::Key otherKey = ticket::RandomKey();
     struct Case {
         const char* what;
@@ -30,7 +32,9 @@ TEST_F(TicketTest, IdentityComesFromTheTicketOnly) {
         {"none", "", DisconnectCause::InvalidAuthentication},
         {"garbage", "v1.abc.def", DisconnectCause::InvalidAuthentication},
         {"other key", ticket::Sign(t, otherKey), DisconnectCause::InvalidAuthentication},
-        {"expired", ticket::Sign({"player-77", "Ayla", 999'999}, key), DisconnectCause::AuthenticationTicketExpired},
+        {"expired", ticket::Sign({"player-77", "Ayla", "eu", 999'999}, key), DisconnectCause::AuthenticationTicketExpired},
+        {"empty signature", signedPart, DisconnectCause::InvalidAuthentication},
+        {"another region", ticket::Sign({"player-77", "Ayla", "us", 1'000'100}, key), DisconnectCause::InvalidAuthentication},
     };
     for (const auto& c : cases) {
         auto& tc = NewClient("");

@@ -112,3 +112,24 @@ TEST(Wire, MalformedPacketsAreRejected) {
     }
     EXPECT_TRUE(Decode(good));
 }
+
+// Outside bytes: no input (not even a null buffer) and no cut of a valid message decodes or trips the decoder.
+TEST(Wire, EmptyAndEveryCutOfValidMessagesAreRefused) {
+    EXPECT_FALSE(Decode(std::string_view{}));
+    RoomOptions o;
+    o.customRoomProperties = {{"MapName", Value("Ice Town")}, {"Empty", Value(std::vector<std::int32_t>{})}};
+    o.customRoomPropertiesForLobby = {"MapName"};
+    std::vector<std::string> messages = {
+        Encode(Hello{kProtocolVersion, "1.45", "eu", "ayla", "ayla", "v1.abc.def"}, false),
+        Encode(CreateRoom{"Room 1", o, {{"Team", Value(1)}}}, false),
+        Encode(Rpc{1001, "m", RpcTarget::All, 0,
+                   {Value(std::vector<float>{}), Value(Vector3{1, 2, 3}), Value(Quaternion{}), Value(PlayerRef{3}), Value("")},
+                   0, 0},
+               false),
+        Encode(Joined{"Room 1", 2, false, o, {PlayerInfo{1, "ayla", "ayla", {}}}, 1, 5.0}, true),
+    };
+    for (const auto& m : messages) {
+        ASSERT_TRUE(Decode(m));
+        for (std::size_t n = 0; n < m.size(); ++n) EXPECT_FALSE(Decode(std::string_view(m).substr(0, n))) << n;
+    }
+}
