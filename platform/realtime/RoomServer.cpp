@@ -55,8 +55,6 @@ constexpr std::size_t kMaxFriendsPerLookup = 256;
 constexpr std::size_t kMaxLobbyKeys = 32;
 constexpr std::size_t kMaxAppVersionBytes = 64;
 constexpr std::size_t kMaxRegionBytes = 32;
-constexpr std::size_t kMaxAppVersions = 256;  // distinct versions with clients at once
-constexpr std::size_t kMaxRegions = 64;       // distinct regions (bounds servers that take any region)
 constexpr double kLobbyStatsSeconds = 1;      // lobby statistics go out at most this often
 
 }  // namespace
@@ -236,8 +234,8 @@ struct RoomServer::Impl {
     // Puts a welcomed session into its partition; false when that would pass the bound on distinct versions or regions.
     bool joinPartition(Session& s, const std::string& appVersion, const std::string& region) {
         if (!partitions.count({appVersion, region}) &&
-            ((!versionPartitions.count(appVersion) && versionPartitions.size() >= kMaxAppVersions) ||
-             (!regionPartitions.count(region) && regionPartitions.size() >= kMaxRegions)))
+            ((!versionPartitions.count(appVersion) && static_cast<int>(versionPartitions.size()) >= cfg.maxAppVersions) ||
+             (!regionPartitions.count(region) && static_cast<int>(regionPartitions.size()) >= cfg.maxRegions)))
             return false;
         s.partition = &partitionFor(appVersion, region);
         s.partition->members++;

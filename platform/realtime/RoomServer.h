@@ -35,6 +35,8 @@ struct ServerConfig {
     int maxConnectionsPerAddress = 64;  // connections of one IP address, introduced or not
     int maxPendingConnections = 64;     // connections that have not introduced themselves yet
     int maxPendingPerAddress = 8;
+    int maxAppVersions = 256;  // distinct application versions with clients at once
+    int maxRegions = 64;       // distinct regions with clients at once (bounds a server that takes any region)
     // Remote calls that only the master client may send; from anyone else they are dropped.
     std::vector<std::string> masterOnlyCalls = DefaultMasterOnlyCalls();
     LogLevel logLevel = LogLevel::Info;

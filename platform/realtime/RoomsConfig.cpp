@@ -23,7 +23,8 @@ bool LoadRoomsConfig(const std::string& path, RoomsOptions& out, std::string* er
         static const std::vector<std::string> known = {
             "listen", "port", "regions", "auth", "ticketKeyFile", "ticketKeyEnv", "logLevel", "maxClients", "maxRooms",
             "maxPlayersPerRoom", "maxMessagesPerSecond", "maxBytesPerSecond", "maxMessageBytes",
-            "masterTakeoverSeconds", "metricsIntervalSeconds", "metricsFile", "masterOnlyCalls", "maxPropertiesPerSet"};
+            "masterTakeoverSeconds", "metricsIntervalSeconds", "metricsFile", "masterOnlyCalls", "maxPropertiesPerSet",
+            "maxConnectionsPerAddress", "maxPendingConnections", "maxPendingPerAddress", "maxAppVersions", "maxRegions"};
         for (auto& [k, v] : j.items())
             if (std::find(known.begin(), known.end(), k) == known.end()) throw std::runtime_error("unknown key \"" + k + "\"");
         auto get = [&](const char* key, auto& field) {
@@ -47,6 +48,11 @@ bool LoadRoomsConfig(const std::string& path, RoomsOptions& out, std::string* er
         get("metricsFile", out.server.metricsFile);
         get("masterOnlyCalls", out.server.masterOnlyCalls);
         get("maxPropertiesPerSet", out.server.maxPropertiesPerSet);
+        get("maxConnectionsPerAddress", out.server.maxConnectionsPerAddress);
+        get("maxPendingConnections", out.server.maxPendingConnections);
+        get("maxPendingPerAddress", out.server.maxPendingPerAddress);
+        get("maxAppVersions", out.server.maxAppVersions);
+        get("maxRegions", out.server.maxRegions);
     } catch (const std::exception& e) {
         if (error) *error = path + ": " + e.what();
         return false;
@@ -70,7 +76,8 @@ bool ResolveRoomsOptions(const RoomsOptions& in, ServerConfig& out,
     if (!level) return bad("unknown log level \"" + in.logLevel + "\"");
     out.logLevel = *level;
     if (out.maxClients < 1 || out.maxRooms < 1 || out.maxPlayersPerRoom < 1 || out.maxMessagesPerSecond < 1 ||
-        out.maxBytesPerSecond < 1 || out.maxMessageBytes < 64)
+        out.maxBytesPerSecond < 1 || out.maxMessageBytes < 64 || out.maxConnectionsPerAddress < 1 ||
+        out.maxPendingConnections < 1 || out.maxPendingPerAddress < 1 || out.maxAppVersions < 1 || out.maxRegions < 1)
         return bad("limits must be positive (and messages at least 64 bytes)");
     out.ticketKey.reset();
     if (in.noAuth) return true;

@@ -145,3 +145,32 @@ TEST_F(RoomsTest, OfflineModeCanBeEnteredWhileADisconnectIsUnderWay) {
     EXPECT_FALSE(c->OfflineMode());
     EXPECT_FALSE(c->IsConnected());
 }
+
+TEST_F(TicketTest, SecondUseOfATicketReplacesTheFirstConnection) {
+    std::string token = ticket::Sign({"player-77", "Ayla", "eu", 1'000'100}, key);
+    auto connect = [&](const std::string& nick) -> TestClient& {
+        auto& c = NewClient(nick);
+        c->SetAuthTicket(token);
+        EXPECT_TRUE(c->ConnectToRegion("eu"));
+        EXPECT_TRUE(Pump([&] { return c->InLobby(); })) << nick;
+        return c;
+    };
+    auto& first = connect("first");
+    ASSERT_TRUE(first->CreateRoom("Kept"));
+    ASSERT_TRUE(Pump([&] { return first->InRoom(); }));
+    auto& witness = NewClient("witness");
+    witness->SetAuthTicket(ticket::Sign({"player-88", "Bora", "eu", 1'000'100}, key));
+    ASSERT_TRUE(witness->ConnectToRegion("eu"));
+    ASSERT_TRUE(Pump([&] { return witness->InLobby(); }));
+    ASSERT_TRUE(witness->JoinRoom("Kept"));
+    ASSERT_TRUE(Pump([&] { return witness->InRoom(); }));
+
+    // The same ticket again (a reconnect before the server noticed the old connection was gone).
+    auto& second = connect("second");
+    ASSERT_TRUE(Pump([&] { return first.rec.Has("connectionFail"); }));
+    EXPECT_EQ(first.rec.cause, DisconnectCause::DisconnectByServer);
+    ASSERT_TRUE(Pump([&] { return witness.rec.Has("left:1"); }));
+    ASSERT_TRUE(second->JoinRoom("Kept"));
+    ASSERT_TRUE(Pump([&] { return second->InRoom() && witness->PlayerList().size() == 2; }));
+    EXPECT_EQ(second->LocalPlayer()->userId, "player-77");
+}

@@ -22,6 +22,7 @@ struct Recorder : rt::ClientCallbacks, rt::ObjectListener {
     std::vector<std::string> events;
     std::vector<rt::RoomInfo> lastRoomUpdate;
     std::vector<rt::FriendInfo> friends;
+    std::vector<rt::LobbyInfo> lobbies;
     std::vector<rt::RpcCall> calls;
     std::vector<rt::Instantiation> objects;
     struct StreamHit {
@@ -79,6 +80,10 @@ struct Recorder : rt::ClientCallbacks, rt::ObjectListener {
         friends = f;
         note("friends");
     }
+    void OnLobbyStatisticsUpdate(const std::vector<rt::LobbyInfo>& l) override {
+        lobbies = l;
+        note("lobbyStats");
+    }
     void OnInstantiate(const rt::Instantiation& i) override {
         objects.push_back(i);
         note("instantiate:" + i.templateName);
@@ -103,8 +108,11 @@ struct TestClient {
 // A bare wire-level peer: sends whatever it is told, the way a modified client could.
 class RawPeer {
 public:
-    RawPeer(std::uint16_t port) {
-        host_ = enet_host_create(nullptr, 1, rt::wire::kChannelCount, 0, 0);
+    // `from`: the local address to send from (any loopback address works on Linux).
+    explicit RawPeer(std::uint16_t port, const char* from = nullptr) {
+        ENetAddress local{};
+        if (from) enet_address_set_host_ip(&local, from);
+        host_ = enet_host_create(from ? &local : nullptr, 1, rt::wire::kChannelCount, 0, 0);
         ENetAddress a{};
         enet_address_set_host_ip(&a, "127.0.0.1");
         a.port = port;
@@ -120,6 +128,12 @@ public:
         enet_host_flush(host_);
     }
     void Send(const rt::wire::Message& m, bool reliable = true) { SendBytes(rt::wire::Encode(m, false), reliable); }
+    // Asks the server to close the connection and waits until it has.
+    void Disconnect() {
+        if (!peer_) return;
+        enet_peer_disconnect(peer_, 0);
+        for (int i = 0; i < 400 && !disconnected; ++i) Service(5);
+    }
     // Services the connection for a moment, collecting what arrives.
     void Service(int ms = 5) {
         ENetEvent ev;

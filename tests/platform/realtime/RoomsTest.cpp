@@ -522,3 +522,19 @@ TEST_F(RoomsTest, BackgroundKeepAliveRunsOut) {
     Settle(0.5);
     EXPECT_TRUE(b->InLobby());
 }
+
+TEST_F(RoomsTest, LobbyStatisticsCountRoomsAndPlayersPerRegionOfTheVersion) {
+    auto& watcher = Lobby("watcher");
+    ASSERT_TRUE(Pump([&] { return watcher.rec.Has("lobbyStats"); }));
+    EXPECT_EQ(watcher.rec.lobbies, (std::vector<LobbyInfo>{{"eu", 1, 0}}));
+    InRoom("ayla", "One");
+    auto& bora = Lobby("bora", "us");
+    ASSERT_TRUE(bora->CreateRoom("Two"));
+    Lobby("other version", "eu", "2.0");
+    std::vector<LobbyInfo> want = {{"eu", 2, 1}, {"us", 1, 1}};
+    ASSERT_TRUE(Pump([&] { return watcher.rec.lobbies == want; })) << watcher.rec.lobbies.size();
+    // When a region empties, it drops out of the figures.
+    bora->Disconnect();
+    want = {{"eu", 2, 1}};
+    ASSERT_TRUE(Pump([&] { return watcher.rec.lobbies == want; }));
+}
