@@ -247,6 +247,8 @@ Result measure(const char* self, bool rooms, int roomCount, double seconds) {
     cfg.logLevel = rt::LogLevel::Warning;
     cfg.maxClients = 4000;
     cfg.maxRooms = 4000;
+    // Every load process connects from loopback: one address stands for thousands of players.
+    cfg.maxConnectionsPerAddress = cfg.maxPendingConnections = cfg.maxPendingPerAddress = 4000;
     rt::RoomServer server(cfg);
     RawRelay relay;
     std::uint16_t port;
