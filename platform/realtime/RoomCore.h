@@ -1,0 +1,233 @@
+#pragma once
+// The room server's state and its work, apart from the network loop and the clock (RoomServer.cpp).
+//   records   Partition, Actor, Room, Session (distinct from the client's types of the same names)
+//   Core      the state and sending (here); connections, limits and message dispatch (ServerConnections.cpp);
+//             partitions, room lists and lobby statistics (ServerLobby.cpp); rooms and properties
+//             (ServerRooms.cpp); objects, calls, streams, master changes and friends (ServerObjects.cpp)
+#include <enet/enet.h>
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/realtime/ConnectionLimits.h"
+#include "platform/realtime/RoomServer.h"
+#include "platform/realtime/Wire.h"
+
+namespace rt::rooms {
+
+using namespace wire;
+
+inline constexpr std::size_t kMaxNickBytes = 64;
+inline constexpr std::size_t kMaxRoomNameBytes = 128;
+inline constexpr std::size_t kMaxViewsPerObject = 16;
+inline constexpr std::size_t kMaxFriendsPerLookup = 256;
+inline constexpr std::size_t kMaxLobbyKeys = 32;
+inline constexpr std::size_t kMaxAppVersionBytes = 64;
+inline constexpr std::size_t kMaxRegionBytes = 32;
+inline constexpr double kLobbyStatsSeconds = 1;  // lobby statistics go out at most this often
+
+struct Session;
+struct Room;
+
+struct Partition {
+    std::string appVersion, region;
+    std::map<std::string, std::unique_ptr<Room>> rooms;
+    std::set<Session*> lobby;
+    std::set<std::string> dirtyRooms;  // room-list changes not yet sent to the lobby
+    int members = 0;                   // welcomed sessions of this partition; freed at 0
+};
+
+struct Actor {
+    Session* session = nullptr;
+    PlayerInfo info;
+};
+
+struct Room {
+    std::string name;
+    Partition* partition = nullptr;
+    RoomOptions options;  // customRoomProperties holds the room's live properties
+    std::map<int, Actor> actors;
+    int nextActor = 1;
+    int master = 0;
+    double masterLastHeard = 0;
+    std::list<Instantiate> instantiations;                     // cached for late joiners, in order
+    std::list<Rpc> buffered;                                   // buffered calls, in order
+    std::unordered_map<int, std::list<Instantiate>::iterator> viewObject;  // every view id of a cached object
+};
+
+struct Session {
+    ENetPeer* peer = nullptr;
+    std::uint64_t id = 0;
+    std::uint32_t address = 0;  // IPv4 host, for the per-address limits
+    bool introduced = false;    // counted as a client by the connection limits
+    std::string ticketId;       // the signature of the ticket it came with
+    bool welcomed = false;
+    bool closing = false;
+    std::string userId, nickName;
+    Partition* partition = nullptr;
+    bool inLobby = false;
+    Room* room = nullptr;
+    int actor = 0;
+    double lastActivity = 0;
+    double connectedAt = 0;
+    // rate limit
+    double tokens = 0, byteTokens = 0, lastRefill = 0;
+    double windowStart = 0;
+    std::uint64_t windowDrops = 0;
+    int throttledWindows = 0;
+};
+
+struct Core {
+    Core(ServerConfig c, std::function<double()> networkClock)
+        : cfg(std::move(c)),
+          clock(std::move(networkClock)),
+          limits({cfg.maxClients, cfg.maxConnectionsPerAddress, cfg.maxPendingConnections, cfg.maxPendingPerAddress}) {
+        masterOnly.insert(cfg.masterOnlyCalls.begin(), cfg.masterOnlyCalls.end());
+    }
+
+    ServerConfig cfg;
+    std::function<double()> clock;  // the network clock, seconds
+    std::uint64_t nextSessionId = 1;
+    std::unordered_map<ENetPeer*, std::unique_ptr<Session>> sessions;
+    std::unordered_multimap<std::string, Session*> byUserId;
+    std::unordered_map<std::string, Session*> byTicket;
+    ConnectionLimits limits;
+    std::map<std::pair<std::string, std::string>, std::unique_ptr<Partition>> partitions;
+    std::map<std::string, int> versionPartitions, regionPartitions;  // partitions per version and per region
+    std::map<std::string, std::vector<LobbyInfo>> lastLobbyStats;     // per version, as last sent
+    double lastLobbyStatsAt = 0;
+    std::unordered_set<std::string> masterOnly;
+    std::mt19937_64 rng{std::random_device{}()};
+    ServerMetrics counters;  // server thread only
+
+    double now() const { return clock(); }
+    std::int64_t nowUnix() const;
+
+    void log(LogLevel level, const std::string& msg) const {
+        if (level < cfg.logLevel) return;
+        std::string line = "[rooms] " + msg;
+        if (level == LogLevel::Error) engine::LogError(line);
+        else if (level == LogLevel::Warning) engine::LogWarning(line);
+        else engine::Log(line);
+    }
+    static std::string who(const Session& s) {
+        return "client " + std::to_string(s.id) + (s.userId.empty() ? "" : " (" + s.userId + ")");
+    }
+
+    // ---- sending ----
+
+    void sendPacket(Session* s, ENetPacket* packet, std::uint8_t channel) {
+        if (!s || !s->peer || s->closing) return;
+        if (enet_peer_send(s->peer, channel, packet) == 0) {
+            counters.messagesOut++;
+            counters.bytesOut += packet->dataLength;
+        }
+    }
+    static ENetPacket* makePacket(const std::string& bytes, bool reliable) {
+        return enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    }
+    static void releaseIfUnused(ENetPacket* p) {
+        if (p->referenceCount == 0) enet_packet_destroy(p);
+    }
+    void send(Session* s, const Message& m, bool reliable = true) {
+        if (!s || !s->peer) return;
+        ENetPacket* p = makePacket(Encode(m, true), reliable);
+        sendPacket(s, p, reliable ? kReliableChannel : kUnreliableChannel);
+        releaseIfUnused(p);
+    }
+    void sendOp(Session* s, Op op, const Message& m) {
+        if (!s || !s->peer) return;
+        ENetPacket* p = makePacket(Encode(op, m), true);
+        sendPacket(s, p, kReliableChannel);
+        releaseIfUnused(p);
+    }
+    // To every actor of the room but `except` (0: none).
+    void broadcast(Room& room, const Message& m, int except, bool reliable = true) {
+        std::string bytes = Encode(m, true);
+        ENetPacket* p = makePacket(bytes, reliable);
+        for (auto& [nr, a] : room.actors)
+            if (nr != except) sendPacket(a.session, p, reliable ? kReliableChannel : kUnreliableChannel);
+        releaseIfUnused(p);
+    }
+    void fail(Session& s, Op op, ErrorCode code, const std::string& message) {
+        log(LogLevel::Debug, who(s) + ": " + OpName(op) + " failed: " + ErrorCodeName(code) + " " + message);
+        send(&s, OpFailed{op, code, message});
+    }
+    void refuse(Session& s, DisconnectCause cause, const std::string& message) {
+        log(LogLevel::Info, who(s) + " refused: " + DisconnectCauseName(cause) + " " + message);
+        send(&s, Refused{cause, message});
+        if (s.peer) enet_peer_disconnect_later(s.peer, static_cast<enet_uint32>(cause));
+        s.closing = true;
+    }
+
+    // ---- connections, limits and dispatch (ServerConnections.cpp) ----
+
+    void dropUnauthorised(Session& s, const std::string& what);
+    void dropOutOfOrder(Session& s, Op op);
+    void onHello(Session& s, Hello& m);
+    // A second live use of a ticket: the newer connection takes over (a reconnect before the old one timed out).
+    void replaceSession(Session& old);
+    void forgetUser(Session& s);
+    void handle(Session& s, Decoded& d);
+    // Rate limit, size limit and decoding of one packet.
+    void receive(Session& s, const std::uint8_t* data, std::size_t size);
+    void checkRates(Session& s, double t);
+    // A new connection within the connection limits; else it is closed at once (its slot freed) and null returned.
+    Session* addSession(ENetPeer* peer);
+    void removeSession(ENetPeer* peer);
+
+    // ---- partitions, room lists, lobby statistics (ServerLobby.cpp) ----
+
+    Partition& partitionFor(const std::string& appVersion, const std::string& region);
+    // Puts a welcomed session into its partition; false when that would pass the bound on distinct versions or regions.
+    bool joinPartition(Session& s, const std::string& appVersion, const std::string& region);
+    // Takes the session out of its partition and frees the partition once nobody uses it.
+    void releasePartition(Session& s);
+    static RoomInfo infoOf(const Room& r);
+    void markDirty(Room& r);
+    void flushLobbies();
+    void fullList(Session& s);
+    std::vector<LobbyInfo> lobbyStats(const std::string& appVersion) const;
+    // The figures of every version whose figures changed since they last went out, to its lobby members.
+    void flushLobbyStats(double t);
+
+    // ---- rooms and properties (ServerRooms.cpp) ----
+
+    std::string uniqueRoomName(Partition& p);
+    bool validOptions(Session& s, Op op, RoomOptions& o);
+    // The joiner's own properties as stored: nulls dropped, within the key limit.
+    bool validPlayerProperties(Session& s, Op op, Properties& p);
+    int capacity(const Room& r) const;
+    void createRoom(Session& s, Op op, std::string name, RoomOptions options, Properties playerProps);
+    void joinExisting(Session& s, Op op, Room& r, Properties playerProps);
+    void enterRoom(Session& s, Room& r, Properties playerProps, bool created);
+    void leaveRoom(Session& s);
+    void changeMaster(Room& r, int actor);
+    void onSetProperties(Session& s, SetProperties& m);
+    void onSetRoomFlags(Session& s, SetRoomFlags& m);
+
+    // ---- objects, calls, streams, master, friends (ServerObjects.cpp) ----
+
+    std::list<Instantiate>::iterator eraseObject(Room& r, std::list<Instantiate>::iterator it);
+    // Who may write the state of a view: the owner of an instantiated object (the master for room-owned
+    // ones), the actor whose block holds the id, the master for the room's fixed views.
+    int viewOwner(const Room& r, int viewId) const;
+    void onRpc(Session& s, Rpc& m);
+    void onInstantiate(Session& s, Instantiate& m);
+    void onDestroy(Session& s, Destroy& m);
+    void onStream(Session& s, Stream& m);
+    void onSetMaster(Session& s, SetMaster& m);
+    void onFindFriends(Session& s, FindFriends& m);
+};
+
+}  // namespace rt::rooms

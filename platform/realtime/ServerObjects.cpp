@@ -1,0 +1,131 @@
+// Room server: network objects, remote calls, state streams, master changes and friend presence.
+#include "platform/realtime/RoomCore.h"
+
+namespace rt::rooms {
+
+std::list<Instantiate>::iterator Core::eraseObject(Room& r, std::list<Instantiate>::iterator it) {
+    std::set<int> views(it->viewIds.begin(), it->viewIds.end());
+    for (int v : it->viewIds) r.viewObject.erase(v);
+    r.buffered.remove_if([&](const Rpc& c) { return views.count(c.viewId) > 0; });
+    return r.instantiations.erase(it);
+}
+
+int Core::viewOwner(const Room& r, int viewId) const {
+    auto it = r.viewObject.find(viewId);
+    if (it != r.viewObject.end()) return it->second->roomOwned ? r.master : it->second->owner;
+    if (viewId >= kMaxViewIds) return viewId / kMaxViewIds;
+    return r.master;
+}
+
+void Core::onRpc(Session& s, Rpc& m) {
+    Room& r = *s.room;
+    if (m.method.empty()) return dropOutOfOrder(s, Op::Rpc);
+    if (masterOnly.count(m.method) && r.master != s.actor) return dropUnauthorised(s, "master-only call " + m.method);
+    m.sender = s.actor;
+    m.serverTime = now();
+    switch (m.target) {
+    case RpcTarget::All:
+    case RpcTarget::Others: broadcast(r, m, s.actor); break;
+    case RpcTarget::AllBuffered:
+    case RpcTarget::OthersBuffered:
+        if (static_cast<int>(r.buffered.size()) >= cfg.maxBufferedCallsPerRoom) {
+            dropOutOfOrder(s, Op::Rpc);
+            log(LogLevel::Warning, "room " + r.name + ": buffered call limit reached, " + m.method + " dropped");
+            return;
+        }
+        r.buffered.push_back(m);
+        broadcast(r, m, s.actor);
+        break;
+    case RpcTarget::MasterClient:
+        if (r.master != s.actor) send(r.actors.at(r.master).session, m);
+        break;
+    case RpcTarget::Player: {
+        auto it = r.actors.find(m.targetActor);
+        if (it == r.actors.end()) return dropOutOfOrder(s, Op::Rpc);
+        if (m.targetActor != s.actor) send(it->second.session, m);
+        break;
+    }
+    }
+}
+
+void Core::onInstantiate(Session& s, Instantiate& m) {
+    Room& r = *s.room;
+    if (m.templateName.empty() || m.viewIds.empty() || m.viewIds.size() > kMaxViewsPerObject)
+        return dropOutOfOrder(s, Op::Instantiate);
+    if (m.roomOwned && r.master != s.actor) return dropUnauthorised(s, "room object instantiation");
+    std::set<int> unique(m.viewIds.begin(), m.viewIds.end());
+    if (unique.size() != m.viewIds.size()) return dropOutOfOrder(s, Op::Instantiate);
+    for (int v : m.viewIds) {
+        bool inBlock = m.roomOwned ? (v >= kFirstRoomObjectViewId && v < kMaxViewIds)
+                                   : (v / kMaxViewIds == s.actor && v % kMaxViewIds != 0);
+        if (!inBlock) return dropUnauthorised(s, "instantiation with foreign view id " + std::to_string(v));
+        if (r.viewObject.count(v)) return dropOutOfOrder(s, Op::Instantiate);
+    }
+    if (static_cast<int>(r.instantiations.size()) >= cfg.maxCachedObjectsPerRoom) {
+        log(LogLevel::Warning, "room " + r.name + ": object limit reached, " + m.templateName + " dropped");
+        return dropOutOfOrder(s, Op::Instantiate);
+    }
+    m.owner = s.actor;
+    m.serverTime = now();
+    r.instantiations.push_back(m);
+    auto it = std::prev(r.instantiations.end());
+    for (int v : m.viewIds) r.viewObject[v] = it;
+    broadcast(r, m, s.actor);
+}
+
+void Core::onDestroy(Session& s, Destroy& m) {
+    Room& r = *s.room;
+    auto found = r.viewObject.find(m.viewId);
+    if (found == r.viewObject.end()) return dropOutOfOrder(s, Op::Destroy);
+    auto it = found->second;
+    int owner = it->roomOwned ? r.master : it->owner;
+    if (owner != s.actor && r.master != s.actor) return dropUnauthorised(s, "destroy of a foreign object");
+    int first = it->viewIds.front();
+    eraseObject(r, it);
+    broadcast(r, Destroy{first, s.actor}, s.actor);
+}
+
+void Core::onStream(Session& s, Stream& m) {
+    Room& r = *s.room;
+    std::vector<StreamEntry> kept;
+    kept.reserve(m.entries.size());
+    for (auto& e : m.entries) {
+        if (viewOwner(r, e.viewId) == s.actor) kept.push_back(std::move(e));
+        else dropUnauthorised(s, "stream on view " + std::to_string(e.viewId));
+    }
+    if (kept.empty()) return;
+    m.entries = std::move(kept);
+    m.sender = s.actor;
+    broadcast(r, m, s.actor, false);
+}
+
+void Core::onSetMaster(Session& s, SetMaster& m) {
+    Room& r = *s.room;
+    if (!r.actors.count(m.actor)) return dropOutOfOrder(s, Op::SetMaster);
+    bool silent = now() - r.masterLastHeard >= cfg.masterTakeoverSeconds;
+    if (r.master != s.actor && !silent) return dropUnauthorised(s, "master change while the master answers");
+    if (m.actor == r.master) return;
+    log(LogLevel::Debug, "room " + r.name + ": master " + std::to_string(r.master) + " -> " + std::to_string(m.actor));
+    changeMaster(r, m.actor);
+}
+
+void Core::onFindFriends(Session& s, FindFriends& m) {
+    if (s.room) return dropOutOfOrder(s, Op::FindFriends);
+    if (m.userIds.size() > kMaxFriendsPerLookup) m.userIds.resize(kMaxFriendsPerLookup);
+    FriendList out;
+    for (const auto& id : m.userIds) {
+        FriendInfo f;
+        f.userId = id;
+        auto [b, e] = byUserId.equal_range(id);
+        for (auto it = b; it != e; ++it) {
+            f.isOnline = true;
+            if (it->second->room) {
+                f.isInRoom = true;
+                f.roomName = it->second->room->name;
+            }
+        }
+        out.friends.push_back(std::move(f));
+    }
+    send(&s, out);
+}
+}  // namespace rt::rooms
