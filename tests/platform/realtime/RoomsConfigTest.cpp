@@ -26,12 +26,14 @@ const std::string kHex = "00112233445566778899aabbccddeeff00112233445566778899aa
 TEST(RoomsConfig, FileValuesAndKeySources) {
     TempDir dir;
     std::string cfgPath = dir.Write("rooms.json", R"({"port": 6000, "regions": ["eu", "asia"], "maxRooms": 7,
-        "logLevel": "debug", "ticketKeyFile": ")" + dir.Write("key", kHex + "\n") + R"("})");
+        "maxPendingPerAddress": 3, "maxAppVersions": 9, "logLevel": "debug", "ticketKeyFile": ")" + dir.Write("key", kHex + "\n") + R"("})");
     RoomsOptions opt;
     std::string error;
     ASSERT_TRUE(LoadRoomsConfig(cfgPath, opt, &error)) << error;
     EXPECT_EQ(opt.port, 6000);
     EXPECT_EQ(opt.server.maxRooms, 7);
+    EXPECT_EQ(opt.server.maxPendingPerAddress, 3);
+    EXPECT_EQ(opt.server.maxAppVersions, 9);
     ServerConfig cfg;
     auto noEnv = [](const char*) -> const char* { return nullptr; };
     ASSERT_TRUE(ResolveRoomsOptions(opt, cfg, noEnv, &error)) << error;
@@ -72,6 +74,7 @@ TEST(RoomsConfig, BadSettingsAreRefusedWithAReason) {
         {"bad log level", R"({"auth": false, "logLevel": "loud"})", "unknown log level"},
         {"no regions", R"({"auth": false, "regions": []})", "no region"},
         {"bad port", R"({"auth": false, "port": 70000})", "port out of range"},
+        {"no waiting connections", R"({"auth": false, "maxPendingConnections": 0})", "limits must be positive"},
         {"not an object", "[1]", "JSON object"},
     };
     for (const auto& c : cases) {
