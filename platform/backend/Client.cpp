@@ -173,8 +173,8 @@ void Client::PollPushMessages(const std::string& deviceToken, std::int64_t ack, 
          std::move(done), options_.timeout + std::chrono::seconds(waitSeconds));
 }
 
-void Client::GetRoomTicket(Callback done) {
-    Call("/tickets/room", json::object(), true, false, std::move(done), options_.timeout);
+void Client::GetRoomTicket(const std::string& region, Callback done) {
+    Call("/tickets/room", json{{"region", region}}, true, false, std::move(done), options_.timeout);
 }
 
 }  // namespace backend

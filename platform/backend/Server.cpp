@@ -849,6 +849,8 @@ struct Server::Impl {
     // ---- room tickets --------------------------------------------------------------------------------------
 
     ojson RoomTicket(Ctx& ctx) {
+        std::string region = RequireString(ctx.body, "region");
+        if (region.empty() || region.size() > 32) Fail(ErrorCode::InvalidRequest, "region must be 1 to 32 bytes");
         std::vector<DbRow> rows;
         store->Read([&](DbConn& c) {
             rows = c.Query("SELECT display_name FROM accounts WHERE player_id = ?", {ctx.playerId});
@@ -857,6 +859,7 @@ struct Server::Impl {
         ticket::RoomTicket t;
         t.playerId = ctx.playerId;
         t.displayName = rows[0][0].value_or("");
+        t.region = region;
         t.expiresAt = Now() + cfg.ticketSeconds;
         ojson out;
         out["ticket"] = ticket::Sign(t, ticketKey);

@@ -136,6 +136,19 @@ TEST_F(CallbackHubTest, JoiningWithoutListenersStillPublishesTheProperties) {
     }));
 }
 
+TEST_F(CallbackHubTest, PublishesTheServersLobbyStatistics) {
+    std::vector<TypedLobbyInfo> last;
+    hub->OnLobbyStatisticsUpdateEvent->AddListener([&](const std::vector<TypedLobbyInfo>& l) { last = l; });
+    ASSERT_TRUE(client->ConnectToRegion("eu"));
+    ASSERT_TRUE(Pump([&] { return last.size() == 1 && last[0].playerCount == 1; }));
+    other = MakeClient("Other");
+    ASSERT_TRUE(other->ConnectToRegion("eu"));
+    ASSERT_TRUE(Pump([&] { return other->InLobby(); }));
+    ASSERT_TRUE(other->CreateRoom("Counted"));
+    ASSERT_TRUE(Pump([&] { return last.size() == 1 && last[0].playerCount == 2 && last[0].roomCount == 1; }));
+    EXPECT_EQ(last[0].name, "eu");
+}
+
 TEST(CustomEvent, ResetDuringInvokeEndsTheWalkAndAddedActionsRun) {
     NetworkEventListener::CustomEvent<int> e;
     std::vector<int> seen;

@@ -12,12 +12,13 @@ TEST_P(ServicesTest, RoomTicketCarriesThePlayerAndVerifiesWithTheKey) {
     config.ticketSeconds = 300;
     Start();
     Player& p = NewPlayer("gunner");
-    auto r = Call(p, [&](auto cb) { p.client->GetRoomTicket(cb); });
+    auto r = Call(p, [&](auto cb) { p.client->GetRoomTicket("eu", cb); });
     ASSERT_TRUE(r.ok);
     auto t = ticket::Verify(r.data["ticket"].get<std::string>(), key, now.load());
     ASSERT_TRUE(t);
     EXPECT_EQ(t->playerId, p.playerId);
     EXPECT_EQ(t->displayName, "gunner");
+    EXPECT_EQ(t->region, "eu");
     EXPECT_EQ(t->expiresAt, now.load() + 300);
     EXPECT_FALSE(ticket::Verify(r.data["ticket"].get<std::string>(), key, now.load() + 301));
     EXPECT_FALSE(ticket::Verify(r.data["ticket"].get<std::string>(), ticket::RandomKey(), now.load()));
