@@ -22,6 +22,12 @@ TEST_P(ServicesTest, RoomTicketCarriesThePlayerAndVerifiesWithTheKey) {
     EXPECT_EQ(t->expiresAt, now.load() + 300);
     EXPECT_FALSE(ticket::Verify(r.data["ticket"].get<std::string>(), key, now.load() + 301));
     EXPECT_FALSE(ticket::Verify(r.data["ticket"].get<std::string>(), ticket::RandomKey(), now.load()));
+    // A ticket names one region: none, or a name past 32 bytes, is refused.
+    for (std::string region : {std::string(), std::string(33, 'x')}) {
+        auto bad = Call(p, [&](auto cb) { p.client->GetRoomTicket(region, cb); });
+        EXPECT_FALSE(bad.ok) << region;
+        EXPECT_EQ(bad.error.name, "InvalidRequest") << region;
+    }
 }
 
 TEST_P(ServicesTest, StorePageSettingsAnalyticsAndMetrics) {
