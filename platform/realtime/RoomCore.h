@@ -69,6 +69,7 @@ struct Session {
     ENetPeer* peer = nullptr;
     std::uint64_t id = 0;
     std::uint32_t address = 0;  // IPv4 host, for the per-address limits
+    std::uint64_t endpoint = 0;  // address and port (endpointKey)
     bool introduced = false;    // counted as a client by the connection limits
     std::string ticketId;       // the signature of the ticket it came with
     bool welcomed = false;
@@ -101,6 +102,7 @@ struct Core {
     std::unordered_map<ENetPeer*, std::unique_ptr<Session>> sessions;
     std::unordered_multimap<std::string, Session*> byUserId;
     std::unordered_map<std::string, Session*> byTicket;
+    std::unordered_map<std::uint64_t, Session*> byEndpoint;  // by IP address and port, to charge datagrams
     ConnectionLimits limits;
     std::map<std::pair<std::string, std::string>, std::unique_ptr<Partition>> partitions;
     std::map<std::string, int> versionPartitions, regionPartitions;  // partitions per version and per region
@@ -179,6 +181,11 @@ struct Core {
     void replaceSession(Session& old);
     void forgetUser(Session& s);
     void handle(Session& s, Decoded& d);
+    static std::uint64_t endpointKey(const ENetAddress& a) { return (std::uint64_t{a.host} << 16) | a.port; }
+    void refill(Session& s, double t);
+    // Every datagram a client sends counts against its byte rate, also what the transport itself discards
+    // (such as fragments of a message over its size limit).
+    void chargeDatagram(const ENetAddress& from, std::size_t bytes);
     // Rate limit, size limit and decoding of one packet.
     void receive(Session& s, const std::uint8_t* data, std::size_t size);
     void checkRates(Session& s, double t);

@@ -47,6 +47,13 @@ void initEnet() {
     std::call_once(once, [] { enet_initialize(); });
 }
 
+// The core whose host this thread services: every datagram received is charged to its sender.
+thread_local rooms::Core* servicing = nullptr;
+int ENET_CALLBACK chargeDatagram(ENetHost* host, ENetEvent*) {
+    if (servicing) servicing->chargeDatagram(host->receivedAddress, host->receivedDataLength);
+    return 0;
+}
+
 }  // namespace
 
 using namespace wire;
@@ -159,6 +166,7 @@ struct RoomServer::Impl : Core {
     }
 
     void loop() {
+        servicing = this;
         ENetEvent ev;
         while (running.load(std::memory_order_relaxed)) {
             int r = enet_host_service(host, &ev, 2);
@@ -176,6 +184,7 @@ struct RoomServer::Impl : Core {
             }
             enet_host_flush(host);
         }
+        byEndpoint.clear();  // nothing is charged while shutting down
         // Shutting down: tell everyone, then give the goodbyes a moment to leave.
         for (auto& [peer, s] : sessions) {
             send(s.get(), Refused{DisconnectCause::DisconnectByServer, "server shutting down"});
@@ -216,6 +225,7 @@ bool RoomServer::Start(std::string* error) {
         if (error) *error = "cannot listen on " + impl_->cfg.listenAddress + ":" + std::to_string(impl_->cfg.port);
         return false;
     }
+    impl_->host->intercept = chargeDatagram;
     impl_->host->maximumPacketSize = static_cast<std::size_t>(std::max(impl_->cfg.maxMessageBytes, 1024)) * 2;
     // Room traffic arrives in bursts of many small datagrams: give the socket room for them.
     enet_socket_set_option(impl_->host->socket, ENET_SOCKOPT_RCVBUF, 8 << 20);

@@ -202,23 +202,35 @@ void Core::handle(Session& s, Decoded& d) {
     }
 }
 
-void Core::receive(Session& s, const std::uint8_t* data, std::size_t size) {
-    if (s.closing) return;
-    double t = now();
-    counters.messagesIn++;
-    counters.bytesIn += size;
+void Core::refill(Session& s, double t) {
     double dt = t - s.lastRefill;
     s.lastRefill = t;
     s.tokens = std::min<double>(cfg.maxMessagesPerSecond, s.tokens + dt * cfg.maxMessagesPerSecond);
     s.byteTokens = std::min<double>(cfg.maxBytesPerSecond, s.byteTokens + dt * cfg.maxBytesPerSecond);
-    // Every message is counted against the rates first, whatever becomes of it.
-    if (s.tokens < 1 || s.byteTokens < static_cast<double>(size)) {
+}
+
+void Core::chargeDatagram(const ENetAddress& from, std::size_t bytes) {
+    auto it = byEndpoint.find(endpointKey(from));
+    if (it == byEndpoint.end()) return;
+    Session& s = *it->second;
+    refill(s, now());
+    s.byteTokens -= static_cast<double>(bytes);
+    if (s.byteTokens < 0) s.windowDrops++;
+}
+
+void Core::receive(Session& s, const std::uint8_t* data, std::size_t size) {
+    if (s.closing) return;
+    counters.messagesIn++;
+    counters.bytesIn += size;
+    refill(s, now());
+    // The message's bytes were charged with its datagrams; every message counts against the rates first,
+    // whatever becomes of it.
+    if (s.tokens < 1 || s.byteTokens < 0) {
         counters.droppedThrottled++;
         s.windowDrops++;
         return;
     }
     s.tokens -= 1;
-    s.byteTokens -= static_cast<double>(size);
     if (static_cast<int>(size) > cfg.maxMessageBytes) {
         counters.droppedOversized++;
         log(LogLevel::Debug, who(s) + ": oversized message of " + std::to_string(size) + " bytes dropped");
@@ -264,6 +276,8 @@ Session* Core::addSession(ENetPeer* peer) {
     s->tokens = cfg.maxMessagesPerSecond;
     s->byteTokens = cfg.maxBytesPerSecond;
     Session* ref = s.get();
+    s->endpoint = endpointKey(peer->address);
+    byEndpoint[s->endpoint] = s.get();
     sessions[peer] = std::move(s);
     return ref;
 }
@@ -276,6 +290,7 @@ void Core::removeSession(ENetPeer* peer) {
     forgetUser(s);
     releasePartition(s);
     if (auto t = byTicket.find(s.ticketId); t != byTicket.end() && t->second == &s) byTicket.erase(t);
+    if (auto e = byEndpoint.find(s.endpoint); e != byEndpoint.end() && e->second == &s) byEndpoint.erase(e);
     limits.Disconnect(s.address, s.introduced);
     log(LogLevel::Debug, who(s) + " disconnected");
     sessions.erase(it);

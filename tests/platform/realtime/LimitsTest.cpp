@@ -179,3 +179,24 @@ TEST_F(RoomsTest, PropertyKeyLimitHoldsOnEveryPathThatStoresProperties) {
         }
     }
 }
+
+// Messages far past the size limit never reach the server as messages (the transport discards their fragments),
+// yet their bytes still count.
+TEST_F(RoomsTest, BytesTheTransportDiscardsStillCountAgainstTheRate) {
+    server->Stop();
+    ServerConfig cfg;
+    cfg.maxMessageBytes = 512;
+    cfg.maxBytesPerSecond = 4096;
+    cfg.throttleGraceSeconds = 1;
+    StartServer(cfg);
+    auto hello = HelloFrom("flood");
+    auto p = Peer(server->Port(), nullptr, &hello);
+    ASSERT_TRUE(p->Has(wire::Op::Welcome));
+    for (int round = 0; round < 300 && !p->disconnected; ++round) {
+        p->SendBytes(std::string(8000, '\x91'), false);
+        p->Service(50);
+    }
+    EXPECT_TRUE(p->disconnected);
+    EXPECT_EQ(p->disconnectData, static_cast<enet_uint32>(DisconnectCause::OperationLimitExceeded));
+    EXPECT_EQ(server->Metrics().droppedOversized, 0u);
+}
