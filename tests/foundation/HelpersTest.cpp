@@ -61,6 +61,9 @@ TEST(Extension, SerializeObjectIsIndentedWithTwoSpaces) {
     EXPECT_EQ(Extension::SerializeObject(list), "[\n  {\n    \"Key\": 0,\n    \"Value\": 1\n  }\n]");
     EXPECT_EQ(Extension::SerializeObject(nlohmann::json::array()), "[]");
     EXPECT_EQ(Extension::SerializeObject(nlohmann::json(nullptr)), "null");
+    // Texts that are not valid UTF-8 are written with U+FFFD in place of each bad byte, not thrown on.
+    EXPECT_EQ(Extension::SerializeObject(std::vector<std::string>{"Ann\xFF!", "\xC3"}),
+              "[\n  \"Ann\xEF\xBF\xBD!\",\n  \"\xEF\xBF\xBD\"\n]");
 }
 
 TEST(Extension, TryParseAndParseEnum) {
