@@ -430,13 +430,25 @@ TEST_F(SaveManagerTest, EncryptedFilesRoundTrip) {
 }
 
 TEST_F(SaveManagerTest, IsLoggedInNeedsAMethodAndAFilledRecord) {
-    sm->LoadProfile("Abc");
-    sm->loginInfo->loginMethod = Method::None;
-    EXPECT_FALSE(sm->IsLoggedIn());
-    sm->loginInfo->loginMethod = Method::Guest;
-    EXPECT_FALSE(sm->IsLoggedIn());  // 3 characters
-    sm->LoadProfile("Abcd");
-    EXPECT_TRUE(sm->IsLoggedIn());
+    struct Case {
+        Method method;
+        const char* name;
+        bool loggedIn;
+    };
+    const Case cases[] = {
+        {Method::None, "Abcd", false},     // a filled record, but no login method
+        {Method::None, "Abc", false},
+        {Method::Guest, "Abc", false},     // 3 characters
+        {Method::Guest, "\xC5\x9E\xC3\xBCk", false},  // "Şük": 3 characters in 5 bytes
+        {Method::Guest, "Abcd", true},
+        {Method::Guest, "\xC5\x9E\xC3\xBCka", true},  // "Şüka"
+        {Method::Quarnel, "Abcd", true},
+    };
+    for (const Case& c : cases) {
+        sm->LoadProfile(c.name);
+        sm->loginInfo->loginMethod = c.method;
+        EXPECT_EQ(sm->IsLoggedIn(), c.loggedIn) << c.name << " " << static_cast<int>(c.method);
+    }
 }
 
 // A process killed while it saves leaves the old or the new file whole.
