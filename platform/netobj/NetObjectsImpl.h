@@ -38,9 +38,10 @@ Value ToValue(const std::array<int, N>& a) {
 }
 
 // ---- conversion from values ----
-// Each returns false (leaving `out` as it was) when the value is not one of the accepted wire types.
+// Each returns false, leaving `out` untouched, when the value is not one of the accepted wire types.
 
 inline bool Finite(double d) { return std::isfinite(d); }
+inline bool Finite(float f) { return std::isfinite(f); }
 
 inline bool FromValue(const Value& v, bool& out) {
     if (!v.IsBool()) return false;
@@ -65,6 +66,12 @@ inline bool FromValue(const Value& v, double& out) {
     return true;
 }
 inline bool FromValue(const Value& v, float& out) {
+    if (v.IsFloat()) {
+        float f = v.AsFloat();
+        if (!std::isfinite(f)) return false;
+        out = f;
+        return true;
+    }
     double d = 0;
     if (!FromValue(v, d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(d);
@@ -220,8 +227,8 @@ void NetStream::Serialize(T& v) {
         SendNext(detail::ToValue(v));
         return;
     }
-    T read = v;
-    if (detail::FromValue(ReceiveNext(), read)) v = std::move(read);
+    // FromValue writes `v` only when the value converts.
+    if (next_ < values_->size()) detail::FromValue((*values_)[next_++], v);
 }
 
 }  // namespace rt
