@@ -31,6 +31,7 @@
 namespace rt {
 
 class NetworkView;
+class StreamObserver;
 
 // ---- message info ----
 // What a remote call, an instantiation or a stream update carries about its origin.
@@ -74,26 +75,54 @@ public:
     static NetworkView* Of(const engine::GameObject& go);  // the view on the object or its nearest parent
 
     static void Describe(engine::TypeBuilder& t);
+
+    ~NetworkView() override;
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    friend struct NetObjectsAccess;
+    int registeredId_ = 0;  // the id this view is registered under (0: none)
+    bool instantiated_ = false;
+    bool roomObject_ = false;
+    int creator_ = 0;
+    bool receivedState_ = false;
+    std::vector<Value> data_;
+    // The observed components as stream observers, found once per component.
+    std::vector<std::pair<std::uint64_t, StreamObserver*>> observers_;  // by instance id
+    StreamObserver* Observer(std::size_t i);
+    std::string lastMethodName_;        // the last call's name and its declarations, to skip the name lookup
+    const void* lastMethod_ = nullptr;
 };
 
 // Base of components that talk through their object's view.
 class NetBehaviour : public engine::Behaviour {
 public:
     NetworkView* View() const;  // the view on this object or its nearest parent (cached), or null
+
+private:
+    mutable engine::Ref<NetworkView> view_;
 };
 
 // ---- streams ----
 // One state: fields written on the owner and read on the others, in one fixed order.
 class NetStream {
 public:
-    bool IsWriting() const;
-    bool IsReading() const;
+    bool IsWriting() const { return writing_; }
+    bool IsReading() const { return !writing_; }
     void SendNext(Value v);   // writing
     Value ReceiveNext();      // reading; null past the end
     // Writes `v` when writing, reads into `v` when reading (a field of another type leaves `v` as it was).
     template <class T>
     void Serialize(T& v);
-    std::size_t Count() const;
+    std::size_t Count() const { return values_->size(); }
+
+    NetStream(bool writing, std::vector<Value>* values) : writing_(writing), values_(values) {}
+
+private:
+    bool writing_;
+    std::vector<Value>* values_;
+    std::size_t next_ = 0;
 };
 
 // Implemented by components listed in a view's `observed`.
@@ -133,5 +162,9 @@ public:
 };
 
 }  // namespace rt
+
+namespace rt {
+ENGINE_COMPONENT(NetworkView)
+}
 
 #include "platform/netobj/NetObjectsImpl.h"  // templates

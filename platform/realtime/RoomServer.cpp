@@ -77,7 +77,9 @@ struct RoomServer::Impl : Core {
 
     explicit Impl(ServerConfig c) : Core(std::move(c), [this] { return now(); }) {}
 
+    double clockStart = cfg.clock ? cfg.clock->Now() : 0;
     double now() const {
+        if (cfg.clock) return 2.0 + cfg.clock->Now() - clockStart;
         return 2.0 + std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
