@@ -6,11 +6,12 @@
 
 namespace backend {
 
-ojson Server::Impl::LoginAnswer(const std::string& playerId, bool created) {
+ojson Server::Impl::LoginAnswer(const std::string& playerId, bool created, const std::function<void(DbConn&)>& also) {
     std::string token = util::RandomToken();
     std::int64_t expires = Now() + cfg.sessionSeconds;
     std::vector<DbRow> rows;
     store->Write([&](DbConn& c) {
+        if (also) also(c);
         c.Exec("DELETE FROM sessions WHERE player_id = ? AND expires_at <= ?", {playerId, Now()});
         c.Exec("INSERT INTO sessions (token_hash, player_id, expires_at) VALUES (?, ?, ?)",
                {util::HashHex(token), playerId, expires});
@@ -64,9 +65,11 @@ ojson Server::Impl::Register(Ctx& ctx) {
     return LoginAnswer(playerId, true);
 }
 
+// The failure state of a scope. In a write on PostgreSQL the row is locked until the transaction ends.
 Server::Impl::FailureState Server::Impl::ReadFailures(DbConn& c, const std::string& scope) {
     FailureState s;
-    auto rows = c.Query("SELECT failures, first_failure, last_failure, locked_until FROM login_failures WHERE scope = ?",
+    auto rows = c.Query(std::string("SELECT failures, first_failure, last_failure, locked_until FROM login_failures "
+                                    "WHERE scope = ?") + store->ForUpdate(),
                         {scope});
     if (rows.empty()) return s;
     std::int64_t first = std::stoll(rows[0][1].value_or("0"));
@@ -98,9 +101,9 @@ void Server::Impl::CheckFailures(const FailureState& s, int slowAfter, int lockA
     }
 }
 
-void Server::Impl::AddFailure(DbConn& c, const std::string& scope, int lockAfter) {
+// Counts one failure on top of `s`; returns the lock it set (0 for none).
+std::int64_t Server::Impl::AddFailure(DbConn& c, const std::string& scope, int lockAfter, const FailureState& s) {
     std::int64_t now = Now();
-    FailureState s = ReadFailures(c, scope);
     int failures = s.failures + 1;
     std::int64_t first = s.failures == 0 ? now : -1;
     std::int64_t locked = 0;
@@ -119,6 +122,41 @@ void Server::Impl::AddFailure(DbConn& c, const std::string& scope, int lockAfter
                "locked_until = excluded.locked_until",
                {scope, std::int64_t{failures}, first, now, locked});
     }
+    return locked;
+}
+
+// One step in one transaction: refuses the attempt while locked or throttled, else counts it as a failure before
+// the password is checked, so parallel attempts each see the ones before them. Address first, then account
+// (one lock order for every login).
+Server::Impl::Claim Server::Impl::ClaimAttempt(DbConn& c, const std::string& addressScope,
+                                               const std::string& accountScope) {
+    Claim claim;
+    if (store->Dialect() == DbDialect::Postgres)
+        for (const auto* scope : {&addressScope, &accountScope})
+            c.Exec("INSERT INTO login_failures (scope, failures, first_failure, last_failure, locked_until) "
+                   "VALUES (?, 0, ?, 0, 0) ON CONFLICT (scope) DO NOTHING",
+                   {*scope, Now()});
+    claim.address = ReadFailures(c, addressScope);
+    claim.account = ReadFailures(c, accountScope);
+    CheckFailures(claim.account, cfg.accountSlowAfter, cfg.accountLockAfter, "account");
+    CheckFailures(claim.address, cfg.addressSlowAfter, cfg.addressLockAfter, "address");
+    claim.addressLock = AddFailure(c, addressScope, cfg.addressLockAfter, claim.address);
+    AddFailure(c, accountScope, cfg.accountLockAfter, claim.account);
+    return claim;
+}
+
+// A right password: the account's count is cleared and the address gets its counted attempt back.
+void Server::Impl::ReleaseAttempt(DbConn& c, const std::string& addressScope, const std::string& accountScope,
+                                  const Claim& claim) {
+    c.Exec("DELETE FROM login_failures WHERE scope = ?", {accountScope});
+    if (claim.addressLock) {
+        c.Exec("UPDATE login_failures SET failures = ?, last_failure = ?, locked_until = 0 WHERE scope = ? AND "
+               "locked_until = ?",
+               {std::int64_t{claim.address.failures}, claim.address.last, addressScope, claim.addressLock});
+    } else {
+        c.Exec("UPDATE login_failures SET failures = failures - 1 WHERE scope = ? AND failures > 0", {addressScope});
+    }
+    c.Exec("DELETE FROM login_failures WHERE scope = ? AND failures <= 0 AND locked_until <= ?", {addressScope, Now()});
 }
 
 ojson Server::Impl::Login(Ctx& ctx) {
@@ -128,15 +166,12 @@ ojson Server::Impl::Login(Ctx& ctx) {
     std::string accountScope = "account:" + key;
     std::string addressScope = "address:" + ctx.req.remote_addr;
     std::vector<DbRow> rows;
-    FailureState acct, addr;
+    Claim claim;
+    store->Write([&](DbConn& c) { claim = ClaimAttempt(c, addressScope, accountScope); });
     store->Read([&](DbConn& c) {
-        acct = ReadFailures(c, accountScope);
-        addr = ReadFailures(c, addressScope);
         if (username.size() <= 64)
             rows = c.Query("SELECT player_id, password_hash FROM accounts WHERE username_key = ?", {key});
     });
-    CheckFailures(acct, cfg.accountSlowAfter, cfg.accountLockAfter, "account");
-    CheckFailures(addr, cfg.addressSlowAfter, cfg.addressLockAfter, "address");
     bool ok = false;
     if (!rows.empty() && rows[0][1] && password.size() <= 128) {
         ok = Hashing([&] { return crypto_pwhash_str_verify(rows[0][1]->c_str(), password.data(), password.size()); }) == 0;
@@ -144,17 +179,9 @@ ojson Server::Impl::Login(Ctx& ctx) {
         if (Hashing([&] { return crypto_pwhash_str_verify(dummyHash.c_str(), password.data(), password.size()); }) == 0)
             ok = false;
     }
-    if (!ok) {
-        store->Write([&](DbConn& c) {
-            AddFailure(c, addressScope, cfg.addressLockAfter);
-            AddFailure(c, accountScope, cfg.accountLockAfter);
-        });
-        Fail(ErrorCode::InvalidUsernameOrPassword, "user name or password not valid");
-    }
-    std::string playerId = *rows[0][0];
-    if (acct.failures > 0 || acct.lockedUntil > 0)
-        store->Write([&](DbConn& c) { c.Exec("DELETE FROM login_failures WHERE scope = ?", {accountScope}); });
-    return LoginAnswer(playerId, false);
+    if (!ok) Fail(ErrorCode::InvalidUsernameOrPassword, "user name or password not valid");
+    return LoginAnswer(*rows[0][0], false,
+                       [&](DbConn& c) { ReleaseAttempt(c, addressScope, accountScope, claim); });
 }
 
 ojson Server::Impl::Logout(Ctx& ctx) {

@@ -42,7 +42,7 @@ struct ApiError {
     std::int64_t retryAfter = 0;
 };
 
-[[noreturn]] void Fail(ErrorCode code, std::string message) { throw ApiError{static_cast<int>(code), std::move(message)}; }
+[[noreturn]] inline void Fail(ErrorCode code, std::string message) { throw ApiError{static_cast<int>(code), std::move(message)}; }
 
 inline const json& Member(const json& body, const char* name) {
     static const json kNull;
@@ -274,7 +274,8 @@ struct Server::Impl {
 
     // ---- accounts ------------------------------------------------------------------------------------------
 
-    ojson LoginAnswer(const std::string& playerId, bool created);
+    // A new session; `also` runs first in the same transaction.
+    ojson LoginAnswer(const std::string& playerId, bool created, const std::function<void(DbConn&)>& also = {});
 
     std::string HashPassword(const std::string& password);
 
@@ -288,13 +289,20 @@ struct Server::Impl {
         std::int64_t last = 0;
         std::int64_t lockedUntil = 0;
     };
+    struct Claim {
+        FailureState address, account;  // as they were before this attempt
+        std::int64_t addressLock = 0;    // the address lock this attempt set, if any
+    };
 
     FailureState ReadFailures(DbConn& c, const std::string& scope);
 
     // Refuses an attempt that comes too soon after failures, or while locked.
     void CheckFailures(const FailureState& s, int slowAfter, int lockAfter, const char* what);
 
-    void AddFailure(DbConn& c, const std::string& scope, int lockAfter);
+    std::int64_t AddFailure(DbConn& c, const std::string& scope, int lockAfter, const FailureState& s);
+    Claim ClaimAttempt(DbConn& c, const std::string& addressScope, const std::string& accountScope);
+    void ReleaseAttempt(DbConn& c, const std::string& addressScope, const std::string& accountScope,
+                        const Claim& claim);
 
     ojson Login(Ctx& ctx);
 
