@@ -52,7 +52,7 @@ std::string Server::Impl::GetData(Ctx& ctx) {
         first = false;
         out += json(k).dump();
         out += ":{\"value\":";
-        out += json(it->second[1].value_or("")).dump();
+        out += json(it->second[1].value_or("")).dump(-1, ' ', false, json::error_handler_t::replace);
         out += isPublic ? ",\"permission\":\"public\",\"updated\":" : ",\"permission\":\"private\",\"updated\":";
         out += std::to_string(std::stoll(it->second[3].value_or("0")));
         out += '}';

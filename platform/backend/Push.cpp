@@ -6,15 +6,19 @@ namespace backend {
 ojson Server::Impl::RegisterDevice(Ctx& ctx) {
     std::string token = RequireString(ctx.body, "deviceToken");
     if (!ValidDeviceToken(token)) Fail(ErrorCode::InvalidDeviceToken, "device token not valid");
+    // A token another player held moves to the caller; that player's queued messages stay stored for them
+    // (polls only ever return the caller's own) and the answer says that it moved.
+    bool moved = false;
     store->Write([&](DbConn& c) {
         auto rows = c.Query("SELECT player_id FROM devices WHERE token = ?", {token});
-        if (!rows.empty() && *rows[0][0] != ctx.playerId)
-            c.Exec("DELETE FROM messages WHERE device_token = ?", {token});  // not for the new owner's eyes
+        moved = !rows.empty() && *rows[0][0] != ctx.playerId;
         c.Exec("INSERT INTO devices (token, player_id, updated) VALUES (?, ?, ?) ON CONFLICT (token) DO UPDATE "
                "SET player_id = excluded.player_id, updated = excluded.updated",
                {token, ctx.playerId, Now()});
     });
-    return ojson::object();
+    ojson out = ojson::object();
+    if (moved) out["moved"] = true;
+    return out;
 }
 
 ojson Server::Impl::Poll(Ctx& ctx) {
@@ -27,7 +31,9 @@ ojson Server::Impl::Poll(Ctx& ctx) {
     store->Write([&](DbConn& c) {
         auto rows = c.Query("SELECT player_id FROM devices WHERE token = ?", {token});
         mine = !rows.empty() && *rows[0][0] == ctx.playerId;
-        if (mine && ack > 0) c.Exec("DELETE FROM messages WHERE device_token = ? AND id <= ?", {token, ack});
+        if (mine && ack > 0)
+            c.Exec("DELETE FROM messages WHERE device_token = ? AND recipient_id = ? AND id <= ?",
+                   {token, ctx.playerId, ack});
     });
     if (!mine) Fail(ErrorCode::InvalidDeviceToken, "device token not registered to this player");
     // Long polls may hold at most half of the request threads.
@@ -44,8 +50,8 @@ ojson Server::Impl::Poll(Ctx& ctx) {
         std::vector<DbRow> rows;
         store->Read([&](DbConn& c) {
             rows = c.Query("SELECT id, title, body, only_in_app, data, sent_at FROM messages WHERE device_token = ? "
-                           "AND id > ? ORDER BY id LIMIT 100",
-                           {token, ack});
+                           "AND recipient_id = ? AND id > ? ORDER BY id LIMIT 100",
+                           {token, ctx.playerId, ack});
         });
         for (auto& r : rows) {
             ojson m;
@@ -53,7 +59,8 @@ ojson Server::Impl::Poll(Ctx& ctx) {
             m["title"] = *r[1];
             m["body"] = *r[2];
             m["isOnlyInAppMessaging"] = *r[3] == "1";
-            m["data"] = ojson::parse(*r[4], nullptr, false);
+            ojson data = ojson::parse(*r[4], nullptr, false);
+        m["data"] = data.is_object() ? data : ojson::object();
             m["sentAt"] = std::stoll(*r[5]);
             messages.push_back(m);
         }
@@ -96,7 +103,8 @@ void Server::Impl::Relay(const httplib::Request& req, httplib::Response& res) {
     const std::string *event = field("Event"), *title = field("title"), *body = field("body"),
                       *client = field("clientID"), *inApp = field("isOnlyInAppMessaging"), *data = field("data");
     if (!event || *event != "SendMessage" || !title || !body || !client || !inApp || !data ||
-        title->size() > 1024 || body->size() > 4096 || !ValidDeviceToken(*client) ||
+        title->size() > 1024 || body->size() > 4096 || !ValidDeviceToken(*client) || !util::ValidUtf8(*title) ||
+        !util::ValidUtf8(*body) || !util::ValidUtf8(*data) ||
         (*inApp != "0" && *inApp != "1") || data->size() > 8192)
         return reply(200, refused);
     // Entries "key∀valueΣ".

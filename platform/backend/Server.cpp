@@ -54,7 +54,7 @@ void Server::Impl::SendError(httplib::Response& res, int code, const std::string
     j["errorMessage"] = message;
     res.status = http;
     if (retryAfter > 0) res.set_header("Retry-After", std::to_string(retryAfter));
-    res.set_content(j.dump(), "application/json");
+    res.set_content(DumpJson(j), "application/json");
 }
 
 void Server::Impl::SendData(httplib::Response& res, ojson data) {
@@ -63,7 +63,7 @@ void Server::Impl::SendData(httplib::Response& res, ojson data) {
     j["status"] = "OK";
     j["data"] = std::move(data);
     res.status = 200;
-    res.set_content(j.dump(), "application/json");
+    res.set_content(DumpJson(j), "application/json");
 }
 
 // Runs a handler with error mapping, metrics and the request log line (path only: no query, no body).
@@ -136,6 +136,8 @@ std::string Server::Impl::Authenticate(const httplib::Request& req) {
 json Server::Impl::ParseBody(const httplib::Request& req) {
     if (req.body.size() > cfg.maxBodyBytes) Fail(ErrorCode::RequestTooLarge, "request body too large");
     if (req.body.empty()) return json::object();
+    if (!JsonDepthWithin(req.body))
+        Fail(ErrorCode::InvalidRequest, "body nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     json j = json::parse(req.body, nullptr, false);
     if (j.is_discarded() || !j.is_object()) Fail(ErrorCode::InvalidRequest, "body must be a JSON object");
     return j;

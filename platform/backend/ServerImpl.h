@@ -23,6 +23,7 @@
 #include <unordered_set>
 
 #include "platform/backend/Errors.h"
+#include "platform/backend/JsonDepth.h"
 #include "platform/backend/Server.h"
 #include "platform/backend/ServerUtil.h"
 #include "platform/backend/Store.h"
@@ -43,6 +44,9 @@ struct ApiError {
 };
 
 [[noreturn]] inline void Fail(ErrorCode code, std::string message) { throw ApiError{static_cast<int>(code), std::move(message)}; }
+
+// Answers never fail on what is stored: bytes that are not UTF-8 are written as U+FFFD.
+inline std::string DumpJson(const ojson& j) { return j.dump(-1, ' ', false, ojson::error_handler_t::replace); }
 
 inline const json& Member(const json& body, const char* name) {
     static const json kNull;

@@ -67,7 +67,7 @@ std::vector<std::string> Server::Impl::ParseScope(const std::string& scope) {
 
 void Server::Impl::GraphReply(httplib::Response& res, const ojson& j) {
     res.status = 200;
-    res.set_content(j.dump(), "application/json");
+    res.set_content(DumpJson(j), "application/json");
 }
 
 std::map<std::string, std::string> Server::Impl::Fields(const httplib::Request& req) {
@@ -75,6 +75,12 @@ std::map<std::string, std::string> Server::Impl::Fields(const httplib::Request& 
     for (auto& [k, v] : req.params) f.emplace(k, v);
     if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0)
         for (auto& [k, v] : util::ParseForm(req.body)) f[k] = v;
+    for (auto& [k, v] : req.files) {
+        if (!util::ValidUtf8(k) || !util::ValidUtf8(v.filename))
+            throw GraphError{400, "Form fields must be UTF-8 text."};
+    }
+    for (auto& [k, v] : f)
+        if (!util::ValidUtf8(k) || !util::ValidUtf8(v)) throw GraphError{400, "Form fields must be UTF-8 text."};
     return f;
 }
 
@@ -114,7 +120,7 @@ void Server::Impl::GraphRoute(const std::string& method, const std::string& path
                 ojson j;
                 j["error"] = err;
                 res.status = e.http;
-                res.set_content(j.dump(), "application/json");
+                res.set_content(DumpJson(j), "application/json");
             }
         });
     };
