@@ -83,6 +83,7 @@ bool GameHost::Start(std::string& error) {
         cfg.storageUrl = (dir / "backend.db").string();
         cfg.ticketKey = ticket::LoadOrCreateKeyFile(dir / "ticket.key", &error);
         if (!cfg.ticketKey) return false;
+        cfg.socialStandIn = true;  // the embedded default offers the social-network stand-in
         cfg.socialAppSecret = ticket::LoadOrCreateKeyFile(dir / "social.key", &error);
         if (!cfg.socialAppSecret) return false;
         m.backendServer = std::make_unique<backend::Server>(cfg);

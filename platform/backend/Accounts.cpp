@@ -248,6 +248,7 @@ ojson Server::Impl::RoomTicket(Ctx& ctx) {
 }
 
 ojson Server::Impl::LoginSocial(Ctx& ctx) {
+    if (!cfg.socialStandIn) Fail(ErrorCode::InvalidSocialToken, "social login is not enabled on this server");
     std::string token = RequireString(ctx.body, "accessToken");
     bool create = OptionalBool(ctx.body, "createAccount", false);
     auto uid = VerifySocialToken(token);

@@ -4,7 +4,7 @@
 namespace backend {
 
 void Server::Impl::OtherRoutes() {
-    http->Get("/store/apps/details", [this](const httplib::Request& req, httplib::Response& res) {
+    Route("GET", "/store/apps/details", [this](const httplib::Request& req, httplib::Response& res) {
         Guard("/store/apps/details", req, res, [&] {
             if (req.get_param_value("id") != cfg.storePackage) {
                 res.status = 404;
@@ -19,7 +19,7 @@ void Server::Impl::OtherRoutes() {
             res.set_content(html, "text/html; charset=utf-8");
         });
     });
-    http->Get("/settings", [this](const httplib::Request& req, httplib::Response& res) {
+    Route("GET", "/settings", [this](const httplib::Request& req, httplib::Response& res) {
         Guard("/settings", req, res, [&] {
             std::string etag = "\"" + cfg.remoteSettings.value("version", json(0)).dump() + "\"";
             res.set_header("ETag", etag);
@@ -31,10 +31,10 @@ void Server::Impl::OtherRoutes() {
         });
     });
     JsonRoute("/analytics/events", false, [this](Ctx& ctx) { return Analytics(ctx); });
-    http->Get("/health", [](const httplib::Request&, httplib::Response& res) {
+    Route("GET", "/health", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("{\"status\":\"ok\"}", "application/json");
     });
-    http->Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
+    Route("GET", "/metrics", [this](const httplib::Request&, httplib::Response& res) {
         res.set_content(MetricsText(), "text/plain; version=0.0.4");
     });
 }

@@ -2,6 +2,7 @@
 // its start and stop.
 #include <sodium.h>
 
+#include "platform/backend/ConnectionGate.h"
 #include "platform/backend/ServerImpl.h"
 #include "platform/engine/Log.h"
 
@@ -143,8 +144,27 @@ json Server::Impl::ParseBody(const httplib::Request& req) {
     return j;
 }
 
+void Server::Impl::Route(const std::string& method, const std::string& path, Handler handler) {
+    routeTable[{method, path}] = handler;
+    if (method == "GET")
+        http->Get(path, std::move(handler));
+    else
+        http->Post(path, std::move(handler));
+}
+
+void Server::Impl::FinishError(httplib::Response& res) {
+    if (!res.body.empty()) return;
+    int code = res.status == 413   ? static_cast<int>(ErrorCode::RequestTooLarge)
+               : res.status == 404 ? static_cast<int>(ErrorCode::NotFound)
+               : res.status >= 500 ? static_cast<int>(ErrorCode::InternalServerError)
+                                   : static_cast<int>(ErrorCode::InvalidRequest);
+    int status = res.status;
+    SendError(res, code, status == 404 ? "no such endpoint" : "request refused");
+    res.status = status;
+}
+
 void Server::Impl::JsonRoute(const std::string& path, bool auth, std::function<ojson(Ctx&)> fn) {
-    http->Post(path, [this, path, auth, fn](const httplib::Request& req, httplib::Response& res) {
+    Route("POST", path, [this, path, auth, fn](const httplib::Request& req, httplib::Response& res) {
         Guard(path, req, res, [&] {
             Ctx ctx{req, res, ParseBody(req), {}};
             if (auth) ctx.playerId = Authenticate(req);
@@ -174,7 +194,7 @@ void Server::Impl::Routes() {
     JsonRoute("/account/logout", true, [this](Ctx& c) { return Logout(c); });
     JsonRoute("/account/display-name", true, [this](Ctx& c) { return SetDisplayName(c); });
     JsonRoute("/account/info", true, [this](Ctx& c) { return AccountInfo(c); });
-    http->Post("/data/get", [this](const httplib::Request& req, httplib::Response& res) {
+    Route("POST", "/data/get", [this](const httplib::Request& req, httplib::Response& res) {
         Guard("/data/get", req, res, [&] {
             Ctx ctx{req, res, ParseBody(req), Authenticate(req)};
             res.set_content(GetData(ctx), "application/json");
@@ -185,30 +205,21 @@ void Server::Impl::Routes() {
     JsonRoute("/tickets/room", true, [this](Ctx& c) { return RoomTicket(c); });
     JsonRoute("/push/register", true, [this](Ctx& c) { return RegisterDevice(c); });
     JsonRoute("/push/poll", true, [this](Ctx& c) { return Poll(c); });
-    http->Post("/sendFirebaseMessage.php", [this](const httplib::Request& req, httplib::Response& res) {
+    Route("POST", "/sendFirebaseMessage.php", [this](const httplib::Request& req, httplib::Response& res) {
         Guard("/sendFirebaseMessage.php", req, res, [&] { Relay(req, res); });
     });
-    SocialRoutes();
+    if (cfg.socialStandIn) SocialRoutes();
     OtherRoutes();
-    http->set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return;
-        int code = res.status == 413 ? static_cast<int>(ErrorCode::RequestTooLarge)
-                   : res.status == 404 ? static_cast<int>(ErrorCode::NotFound)
-                   : res.status >= 500 ? static_cast<int>(ErrorCode::InternalServerError)
-                                       : static_cast<int>(ErrorCode::InvalidRequest);
-        int status = res.status;
-        SendError(res, code, status == 404 ? "no such endpoint" : "request refused");
-        res.status = status;
-    });
+    http->set_error_handler([](const httplib::Request&, httplib::Response& res) { FinishError(res); });
 }
 
 Server::Server(ServerConfig config) : impl_(std::make_unique<Impl>()) { impl_->cfg = std::move(config); }
 
 Server::~Server() { Stop(); }
 
-bool Server::Start(std::string* error) {
+bool Server::Open(std::string* error) {
     auto& m = *impl_;
-    if (m.running) return true;
+    if (m.http) return true;
     if (sodium_init() < 0) {
         if (error) *error = "libsodium could not start";
         return false;
@@ -241,13 +252,56 @@ bool Server::Start(std::string* error) {
         m.http = std::make_unique<httplib::Server>();
     }
     int threads = std::max(2, m.cfg.threads);
-    m.http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    m.http->new_task_queue = [&m, threads] {
+        GateOptions gate;
+        gate.port = m.port;
+        gate.threads = static_cast<std::size_t>(threads);
+        gate.headerDeadline = std::chrono::milliseconds(static_cast<std::int64_t>(m.cfg.headerSeconds * 1000));
+        gate.perAddress = std::max(1, m.cfg.connectionsPerAddress);
+        gate.tls = !m.cfg.tlsCertFile.empty();
+        return MakeGatedQueue(gate).release();
+    };
     m.http->set_payload_max_length(m.cfg.maxPhotoBytes + 64 * 1024);
     m.http->set_keep_alive_max_count(10000);
     m.http->set_tcp_nodelay(true);
     m.http->set_read_timeout(std::chrono::seconds(30));
     m.http->set_write_timeout(std::chrono::seconds(30));
     m.Routes();
+    return true;
+}
+
+Server::DirectAnswer Server::Handle(const std::string& method, const std::string& target, const HeaderList& headers,
+                                    const std::string& body) {
+    auto& m = *impl_;
+    httplib::Request req;
+    httplib::Response res;
+    req.method = method;
+    req.target = target;
+    auto q = target.find('?');
+    req.path = target.substr(0, q);
+    if (q != std::string::npos)
+        for (auto& [k, v] : util::ParseForm(std::string_view(target).substr(q + 1))) req.params.emplace(k, v);
+    for (auto& [k, v] : headers) req.headers.emplace(k, v);
+    req.body = body;
+    req.remote_addr = "127.0.0.1";
+    auto it = m.routeTable.find({method, req.path});
+    if (it != m.routeTable.end()) {
+        it->second(req, res);
+    } else {
+        res.status = 404;
+    }
+    if (res.status >= 400) Impl::FinishError(res);
+    DirectAnswer out;
+    out.status = res.status;
+    out.body = res.body;
+    for (auto& [k, v] : res.headers) out.headers.emplace_back(k, v);
+    return out;
+}
+
+bool Server::Start(std::string* error) {
+    auto& m = *impl_;
+    if (m.running) return true;
+    if (!Open(error)) return false;
     if (m.cfg.port == 0) {
         m.port = m.http->bind_to_any_port(m.cfg.host);
     } else {

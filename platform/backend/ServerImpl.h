@@ -274,6 +274,13 @@ struct Server::Impl {
 
     void JsonRoute(const std::string& path, bool auth, std::function<ojson(Ctx&)> fn);
 
+    // The route table: every path is exact. Kept here too, so a request can be run in process (Server::Handle).
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    std::map<std::pair<std::string, std::string>, Handler> routeTable;  // (method, path)
+    void Route(const std::string& method, const std::string& path, Handler handler);
+    // An error answer in the documented form for a request the routes did not answer.
+    static void FinishError(httplib::Response& res);
+
     bool Allow(const std::string& key, int perMinute, int cost = 1);
 
     // ---- accounts ------------------------------------------------------------------------------------------

@@ -124,8 +124,7 @@ void Server::Impl::GraphRoute(const std::string& method, const std::string& path
             }
         });
     };
-    if (method == "GET") http->Get(path, handler);
-    else http->Post(path, handler);
+    Route(method, path, handler);
 }
 
 std::string Server::Impl::AddPost(const std::string& uid, const std::string& kind, const ojson& content) {
@@ -139,33 +138,65 @@ std::string Server::Impl::AddPost(const std::string& uid, const std::string& kin
 }
 
 void Server::Impl::SocialRoutes() {
-    GraphRoute("GET", "/social/dialog/oauth", [this](auto&, auto& res, auto& f) {
+    // The login dialog. A user is made on first use with the secret given then; later logins need that secret.
+    // The secret travels in the form body only, never in the address. Wrong secrets are counted and slowed
+    // down like wrong passwords.
+    auto dialog = [this](const httplib::Request& req, httplib::Response& res, std::map<std::string, std::string>& f) {
         std::string name = f.count("name") ? f["name"] : "";
         std::size_t n = 0;
         if (!util::CleanUtf8(name, n) || n < 1 || n > 50) throw GraphError{400, "name must be 1 to 50 characters."};
         if (f["client_id"] != cfg.socialAppId) throw GraphError{400, "Invalid client_id."};
+        if (auto q = req.target.find('?'); q != std::string::npos)
+            for (auto& [k, v] : util::ParseForm(std::string_view(req.target).substr(q + 1)))
+                if (k == "secret") throw GraphError{400, "secret must be sent in the request body."};
+        std::string secret = f.count("secret") ? f["secret"] : "";
+        if (secret.size() < 6 || secret.size() > 128) throw GraphError{401, "A secret of 6 to 128 bytes is required."};
         // Exactly what the dialog asked for is granted.
         auto permissions = ParseScope(f.count("scope") ? f["scope"] : "");
+        auto key = util::LowerAscii(name);
+        std::string userScope = "social:" + key, addressScope = "address:" + req.remote_addr;
+        Claim claim;
+        try {
+            store->Write([&](DbConn& c) { claim = ClaimAttempt(c, addressScope, userScope); });
+        } catch (const ApiError&) {
+            throw GraphError{403, "Too many failed logins; try again later.", 368, "OAuthException"};
+        }
+        std::vector<DbRow> rows;
+        store->Read([&](DbConn& c) { rows = c.Query("SELECT uid, secret_hash FROM social_users WHERE name_key = ?", {key}); });
         std::string uid;
-        store->Write([&](DbConn& c) {
-            auto key = util::LowerAscii(name);
-            auto rows = c.Query("SELECT uid FROM social_users WHERE name_key = ?", {key});
-            if (!rows.empty()) {
-                uid = *rows[0][0];
-                return;
-            }
+        if (rows.empty()) {
+            std::string hash = HashPassword(secret);
             uid = std::to_string(100000000000000ULL + randombytes_uniform(900000000U) * 1000000ULL +
                                  randombytes_uniform(1000000U));
-            c.Exec("INSERT INTO social_users (uid, name, name_key, score, created) VALUES (?, ?, ?, ?, ?)",
-                   {uid, name, key, nullptr, Now()});
-        });
+            try {
+                store->Write([&](DbConn& c) {
+                    ReleaseAttempt(c, addressScope, userScope, claim);
+                    c.Exec("INSERT INTO social_users (uid, name, name_key, score, created, secret_hash) "
+                           "VALUES (?, ?, ?, ?, ?, ?)",
+                           {uid, name, key, nullptr, Now(), hash});
+                });
+            } catch (const DbError& e) {
+                if (e.kind == DbError::Kind::Unique) throw GraphError{409, "That name was just taken; try again."};
+                throw;
+            }
+        } else {
+            // Users made before secrets were kept have none and cannot log in.
+            bool ok = rows[0][1] && Hashing([&] {
+                          return crypto_pwhash_str_verify(rows[0][1]->c_str(), secret.data(), secret.size());
+                      }) == 0;
+            if (!ok) throw GraphError{401, "Invalid name or secret."};
+            uid = *rows[0][0];
+            store->Write([&](DbConn& c) { ReleaseAttempt(c, addressScope, userScope, claim); });
+        }
         ojson j;
         j["access_token"] = SocialToken(uid, permissions);
         j["user_id"] = uid;
         j["expires_in"] = cfg.socialTokenSeconds;
         j["permissions"] = permissions;
         GraphReply(res, j);
-    });
+    };
+    GraphRoute("GET", "/social/dialog/oauth", dialog);
+    GraphRoute("POST", "/social/dialog/oauth", dialog);
     GraphRoute("GET", "/social/graph/me", [this](auto& req, auto& res, auto& f) {
         auto [uid, name] = GraphUser(req, f);
         std::string fields = f.count("fields") ? f["fields"] : "id,name";

@@ -114,7 +114,8 @@ TEST_P(AccountTest, ParallelWrongPasswordsAreCountedAsIfSequential) {
         for (int i = 0; i < kAttempts; ++i)
             pool.emplace_back([&, i] {
                 auto r = Post("/account/login", json{{"username", user}, {"password", "wrong-" + std::to_string(i)}}.dump());
-                codes[i] = json::parse(r.body, nullptr, false).value("errorCode", 0);
+                auto answer = json::parse(r.body, nullptr, false);
+                codes[i] = answer.is_object() ? answer.value("errorCode", 0) : -r.status;
             });
         for (auto& t : pool) t.join();
         EXPECT_EQ(std::count(codes.begin(), codes.end(), 1005), k.checked) << k.name;
