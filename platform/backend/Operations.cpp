@@ -71,16 +71,19 @@ ojson Server::Impl::Analytics(Ctx& ctx) {
         rows.push_back({name, params.is_object() ? params.dump() : "{}",
                         t.is_null() ? DbValue(nullptr) : DbValue(t.get<std::int64_t>())});
     }
-    if (!Allow("analytics:" + ctx.req.remote_addr, cfg.analyticsPerMinute, static_cast<int>(rows.size())))
-        Fail(ErrorCode::RateLimited, "too many events; try later");
     std::int64_t now = Now();
+    bool allowed = true;
     if (!rows.empty())
         store->Write([&](DbConn& c) {
+            // The address's rate is kept in the store, shared by every instance.
+            allowed = Allow(c, "analytics:" + ctx.req.remote_addr, cfg.analyticsPerMinute, static_cast<int>(rows.size()));
+            if (!allowed) return;
             for (auto& r : rows)
                 c.Exec("INSERT INTO events (player_id, device_id, name, params, client_time, received) VALUES (?, ?, ?, ?, ?, ?)",
                        {player ? DbValue(*player) : DbValue(nullptr), device ? DbValue(*device) : DbValue(nullptr),
                         r.name, r.params, r.time, now});
         });
+    if (!allowed) Fail(ErrorCode::RateLimited, "too many events; try later");
     ojson out;
     out["accepted"] = rows.size();
     return out;

@@ -88,12 +88,15 @@ void Server::Impl::Relay(const httplib::Request& req, httplib::Response& res) {
         reply(401, "([ERROR]) " + ErrorName(e.code));
         return;
     }
-    if (!Allow("relay:" + sender, cfg.relayPerMinute)) {
-        reply(429, "([ERROR]) " + ErrorName(ErrorCode::RateLimited));
-        return;
-    }
+    // Every post counts against the sender's rate, refused ones too; the count is kept in the store, so all
+    // instances share it. A valid post is counted and queued in one transaction.
+    const std::string rateKey = "relay:" + sender;
     const std::string refused = "([ERROR]) NotSentNotification";
-    if (req.body.size() > cfg.maxBodyBytes) return reply(200, refused);
+    auto refuse = [&] {
+        if (!Allow(rateKey, cfg.relayPerMinute)) return reply(429, "([ERROR]) " + ErrorName(ErrorCode::RateLimited));
+        reply(200, refused);
+    };
+    if (req.body.size() > cfg.maxBodyBytes) return refuse();
     std::map<std::string, std::string> f;
     for (auto& [k, v] : util::ParseForm(req.body)) f.emplace(k, v);
     auto field = [&](const char* name) -> const std::string* {
@@ -106,25 +109,27 @@ void Server::Impl::Relay(const httplib::Request& req, httplib::Response& res) {
         title->size() > 1024 || body->size() > 4096 || !ValidDeviceToken(*client) || !util::ValidUtf8(*title) ||
         !util::ValidUtf8(*body) || !util::ValidUtf8(*data) ||
         (*inApp != "0" && *inApp != "1") || data->size() > 8192)
-        return reply(200, refused);
+        return refuse();
     // Entries "key∀valueΣ".
     const std::string sep = "\xE2\x88\x80", end = "\xCE\xA3";
     ojson entries = ojson::object();
     std::size_t pos = 0;
     while (pos < data->size()) {
         auto e = data->find(end, pos);
-        if (e == std::string::npos) return reply(200, refused);
+        if (e == std::string::npos) return refuse();
         std::string entry = data->substr(pos, e - pos);
         auto s = entry.find(sep);
-        if (s == std::string::npos || s == 0) return reply(200, refused);
+        if (s == std::string::npos || s == 0) return refuse();
         std::string key = entry.substr(0, s);
         if (key != "SentDate") entries[key] = entry.substr(s + sep.size());
         pos = e + end.size();
     }
     std::int64_t now = Now();
     entries["SentDate"] = util::FormatUtc(now);
-    bool queued = false;
+    bool queued = false, allowed = false;
     store->Write([&](DbConn& c) {
+        allowed = Allow(c, rateKey, cfg.relayPerMinute, 1);
+        if (!allowed) return;
         auto rows = c.Query("SELECT player_id FROM devices WHERE token = ?", {*client});
         if (rows.empty()) return;
         c.Exec("INSERT INTO messages (device_token, recipient_id, sender_id, title, body, only_in_app, data, sent_at) "
@@ -133,6 +138,7 @@ void Server::Impl::Relay(const httplib::Request& req, httplib::Response& res) {
                 now});
         queued = true;
     });
+    if (!allowed) return reply(429, "([ERROR]) " + ErrorName(ErrorCode::RateLimited));
     if (!queued) return reply(200, refused);
     {
         std::lock_guard lock(pushMutex);

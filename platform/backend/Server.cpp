@@ -174,16 +174,26 @@ void Server::Impl::JsonRoute(const std::string& path, bool auth, std::function<o
 }
 
 bool Server::Impl::Allow(const std::string& key, int perMinute, int cost) {
+    bool allowed = false;
+    store->Write([&](DbConn& c) { allowed = Allow(c, key, perMinute, cost); });
+    return allowed;
+}
+
+// The count of this minute, in the store (its row locked on PostgreSQL), so every instance enforces one limit.
+bool Server::Impl::Allow(DbConn& c, const std::string& key, int perMinute, int cost) {
     std::int64_t minute = Now() / 60;
-    std::lock_guard lock(rateMutex);
-    if (rates.size() > 100000) rates.clear();
-    auto& [m, count] = rates[key];
-    if (m != minute) {
-        m = minute;
-        count = 0;
-    }
-    if (count + cost > perMinute) return false;
-    count += cost;
+    if (store->Dialect() == DbDialect::Postgres)
+        c.Exec("INSERT INTO rate_counters (rate_key, minute, used) VALUES (?, ?, 0) ON CONFLICT (rate_key) DO NOTHING",
+               {key, minute});
+    auto rows = c.Query(std::string("SELECT minute, used FROM rate_counters WHERE rate_key = ?") + store->ForUpdate(), {key});
+    std::int64_t used = 0;
+    if (!rows.empty() && std::stoll(rows[0][0].value_or("0")) == minute) used = std::stoll(rows[0][1].value_or("0"));
+    if (used + cost > perMinute) return false;
+    c.Exec("INSERT INTO rate_counters (rate_key, minute, used) VALUES (?, ?, ?) ON CONFLICT (rate_key) DO UPDATE SET "
+           "minute = excluded.minute, used = excluded.used",
+           {key, minute, used + cost});
+    // Counts of past minutes go, once a minute per instance.
+    if (sweptMinute.exchange(minute) != minute) c.Exec("DELETE FROM rate_counters WHERE minute < ?", {minute - 1});
     return true;
 }
 

@@ -232,8 +232,6 @@ struct Server::Impl {
     std::mutex metricsMutex;
     std::map<std::string, EndpointStats> metrics;
 
-    std::mutex rateMutex;
-    std::unordered_map<std::string, std::pair<std::int64_t, int>> rates;  // key -> (minute, count)
 
     std::mutex pushMutex;
     std::condition_variable pushCv;
@@ -281,7 +279,10 @@ struct Server::Impl {
     // An error answer in the documented form for a request the routes did not answer.
     static void FinishError(httplib::Response& res);
 
+    // Counts `cost` against a per-minute limit kept in the store; false (nothing counted) when it would pass it.
     bool Allow(const std::string& key, int perMinute, int cost = 1);
+    bool Allow(DbConn& c, const std::string& key, int perMinute, int cost);
+    std::atomic<std::int64_t> sweptMinute{0};
 
     // ---- accounts ------------------------------------------------------------------------------------------
 

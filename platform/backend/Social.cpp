@@ -198,7 +198,8 @@ void Server::Impl::SocialRoutes() {
     GraphRoute("GET", "/social/dialog/oauth", dialog);
     GraphRoute("POST", "/social/dialog/oauth", dialog);
     GraphRoute("GET", "/social/graph/me", [this](auto& req, auto& res, auto& f) {
-        auto [uid, name] = GraphUser(req, f);
+        auto user = GraphUser(req, f);
+        const std::string uid = user.first, name = user.second;
         std::string fields = f.count("fields") ? f["fields"] : "id,name";
         ojson j;
         if (fields.find("id") != std::string::npos) j["id"] = uid;
@@ -206,7 +207,8 @@ void Server::Impl::SocialRoutes() {
         GraphReply(res, j);
     });
     GraphRoute("GET", "/social/graph/me/picture", [this](auto& req, auto& res, auto& f) {
-        auto [uid, name] = GraphUser(req, f);
+        auto user = GraphUser(req, f);
+        const std::string uid = user.first, name = user.second;
         auto dim = [&](const char* key) {
             int v = 128;
             if (f.count(key)) {
@@ -238,7 +240,8 @@ void Server::Impl::SocialRoutes() {
         GraphReply(res, j);
     });
     GraphRoute("GET", "/social/graph/me/scores", [this](auto& req, auto& res, auto& f) {
-        auto [uid, name] = GraphUser(req, f);
+        auto user = GraphUser(req, f);
+        const std::string uid = user.first, name = user.second;
         std::vector<DbRow> rows;
         store->Read([&](DbConn& c) { rows = c.Query("SELECT score FROM social_users WHERE uid = ?", {uid}); });
         ojson data = ojson::array();
@@ -255,7 +258,8 @@ void Server::Impl::SocialRoutes() {
         GraphReply(res, j);
     });
     GraphRoute("POST", "/social/graph/me/scores", [this](auto& req, auto& res, auto& f) {
-        auto [uid, name] = GraphUser(req, f, kPublish);
+        auto user = GraphUser(req, f, kPublish);
+        const std::string uid = user.first, name = user.second;
         std::int64_t score = 0;
         try {
             std::size_t used = 0;
@@ -270,7 +274,8 @@ void Server::Impl::SocialRoutes() {
         GraphReply(res, j);
     });
     GraphRoute("GET", "/social/graph/me/friends", [this](auto& req, auto& res, auto& f) {
-        auto [uid, name] = GraphUser(req, f);
+        auto user = GraphUser(req, f);
+        const std::string uid = user.first, name = user.second;
         std::vector<DbRow> rows;
         store->Read([&](DbConn& c) {
             rows = c.Query("SELECT u.uid, u.name FROM social_friends f JOIN social_users u ON u.uid = f.friend_uid "
@@ -291,7 +296,8 @@ void Server::Impl::SocialRoutes() {
         GraphReply(res, j);
     });
     GraphRoute("POST", "/social/graph/me/friends", [this](auto& req, auto& res, auto& f) {
-        auto [uid, name] = GraphUser(req, f);
+        auto user = GraphUser(req, f);
+        const std::string uid = user.first, name = user.second;
         std::string other = util::LowerAscii(f["name"]);
         bool found = false;
         store->Write([&](DbConn& c) {
@@ -309,7 +315,8 @@ void Server::Impl::SocialRoutes() {
     auto post = [this](const char* kind, std::vector<const char*> keep, const char* needs) {
         return [this, kind, keep, needs](const httplib::Request& req, httplib::Response& res,
                                          std::map<std::string, std::string>& f) {
-            auto [uid, name] = GraphUser(req, f, needs);
+            auto user = GraphUser(req, f, needs);
+        const std::string uid = user.first, name = user.second;
             ojson content = ojson::object();
             for (auto& [k, v] : f) {
                 if (k == "access_token") continue;
@@ -328,7 +335,8 @@ void Server::Impl::SocialRoutes() {
     GraphRoute("POST", "/social/graph/me/achievements", post("achievement", {"achievement"}, kPublish));
     GraphRoute("POST", "/social/graph/me/objects", post("object", {}, kPublish));
     GraphRoute("POST", "/social/graph/me/photos", [this](auto& req, auto& res, auto& f) {
-        auto [uid, name] = GraphUser(req, f, kPublish);
+        auto user = GraphUser(req, f, kPublish);
+        const std::string uid = user.first, name = user.second;
         if (!req.is_multipart_form_data() || !req.has_file("image")) throw GraphError{400, "image file is required."};
         auto file = req.get_file_value("image");
         if (file.content.size() > cfg.maxPhotoBytes) throw GraphError{413, "image too large."};

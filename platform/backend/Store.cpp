@@ -94,6 +94,8 @@ CREATE TABLE IF NOT EXISTS social_posts (
 const char* const kUpgrades[] = {
     // 2: stand-in users authenticate with a secret of their own.
     "ALTER TABLE social_users ADD COLUMN secret_hash TEXT",
+    // 3: rate limits kept in the store, shared by every instance.
+    "CREATE TABLE rate_counters (rate_key TEXT PRIMARY KEY, minute BIGINT NOT NULL, used INTEGER NOT NULL)",
 };
 constexpr int kVersion = 1 + static_cast<int>(sizeof kUpgrades / sizeof kUpgrades[0]);
 
