@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
                             ticketKeyFile, socialSecretFile, logLevel = "info", settingsFile, storeVersion,
                             storePackage, socialAppId, socialAppLink;
     int port = 8080, threads = 0, connections = 0;
+    bool socialStandIn = false;
     app.add_option("--config", configFile, "JSON configuration file (flags given as well win)");
     app.add_option("--host", host, "address to listen on")->capture_default_str();
     app.add_option("--port", port, "port to listen on (0: any free port)")->capture_default_str();
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
     app.add_option("--settings", settingsFile, "remote settings document (JSON: {\"version\", \"values\"})");
     app.add_option("--store-version", storeVersion, "version shown on the store page");
     app.add_option("--store-package", storePackage, "package id of the store page");
+    app.add_flag("--social-stand-in", socialStandIn,
+                 "offer the social-network stand-in (its login dialog and graph) and the social login");
     app.add_option("--social-app-id", socialAppId, "application id of the social stand-in");
     app.add_option("--social-app-link", socialAppLink, "application link of the social stand-in");
     app.add_option("--log-level", logLevel, "debug, info, warning or error")->capture_default_str();
@@ -132,6 +135,8 @@ int main(int argc, char** argv) {
         Take(file, "storageSchema", cfg.storageSchema);
         Take(file, "storageConnections", cfg.storageConnections);
         Take(file, "threads", cfg.threads);
+        Take(file, "headerSeconds", cfg.headerSeconds);
+        Take(file, "connectionsPerAddress", cfg.connectionsPerAddress);
         Take(file, "tlsCert", cfg.tlsCertFile);
         Take(file, "tlsKey", cfg.tlsKeyFile);
         Take(file, "ticketKeyFile", ticketKeyFile);
@@ -139,6 +144,7 @@ int main(int argc, char** argv) {
         Take(file, "logLevel", logLevel);
         Take(file, "storeVersion", cfg.storeVersion);
         Take(file, "storePackage", cfg.storePackage);
+        Take(file, "socialStandIn", cfg.socialStandIn);
         Take(file, "socialAppId", cfg.socialAppId);
         Take(file, "socialAppName", cfg.socialAppName);
         Take(file, "socialAppLink", cfg.socialAppLink);
@@ -171,6 +177,7 @@ int main(int argc, char** argv) {
     if (!tlsKey.empty()) cfg.tlsKeyFile = tlsKey;
     if (!storeVersion.empty()) cfg.storeVersion = storeVersion;
     if (!storePackage.empty()) cfg.storePackage = storePackage;
+    if (socialStandIn) cfg.socialStandIn = true;
     if (!socialAppId.empty()) cfg.socialAppId = socialAppId;
     if (!socialAppLink.empty()) cfg.socialAppLink = socialAppLink;
     auto level = backend::LogLevelFromName(logLevel);

@@ -88,6 +88,7 @@ bool GameHost::Start(std::string& error) {
         cfg.storageUrl = (dir / "backend.db").string();
         cfg.ticketKey = ticket::LoadOrCreateKeyFile(ticketKeyFile, &error);
         if (!cfg.ticketKey) return false;
+        cfg.socialStandIn = true;  // the embedded default offers the social-network stand-in
         cfg.socialAppSecret = ticket::LoadOrCreateKeyFile(dir / "social.key", &error);
         if (!cfg.socialAppSecret) return false;
         m.backendServer = std::make_unique<backend::Server>(cfg);
@@ -136,13 +137,14 @@ bool GameHost::Start(std::string& error) {
     // Every connect asks the backend for a fresh room ticket (they expire after 300 s). Without a backend
     // login there is none, and the room server refuses the connection.
     m.roomsClient->SetTicketSource(
-        [backendClient = std::weak_ptr<backend::Client>(m.backendClient)](std::function<void(const std::string&)> done) {
+        [backendClient = std::weak_ptr<backend::Client>(m.backendClient)](const std::string& region,
+                                                                         std::function<void(const std::string&)> done) {
             auto b = backendClient.lock();
             if (!b || !b->IsLoggedIn()) {
                 engine::LogWarning("[realtime] no room ticket: not logged in to the backend");
                 return done("");
             }
-            b->GetRoomTicket([done](bool ok, const backend::Error& error, const nlohmann::json& result) {
+            b->GetRoomTicket(region, [done](bool ok, const backend::Error& error, const nlohmann::json& result) {
                 if (!ok) engine::LogWarning("[realtime] no room ticket: " + error.message);
                 done(ok ? result.value("ticket", std::string()) : std::string());
             });

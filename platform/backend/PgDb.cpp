@@ -30,7 +30,13 @@ public:
     // Session settings, again after a reconnect.
     void Setup() {
         Script("SET client_min_messages TO warning; SET synchronous_commit TO on");
-        if (!schema_.empty()) Script("CREATE SCHEMA IF NOT EXISTS " + schema_ + "; SET search_path TO " + schema_);
+        if (schema_.empty()) return;
+        try {
+            Script("CREATE SCHEMA IF NOT EXISTS " + schema_);
+        } catch (const DbError& e) {
+            if (e.kind != DbError::Kind::Unique) throw;  // made at the same moment by another instance
+        }
+        Script("SET search_path TO " + schema_);
     }
     ~PgConn() override { PQfinish(conn_); }
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -28,11 +30,18 @@ struct ServerConfig {
     std::string storageSchema;  // PostgreSQL: schema to use (created when missing)
     int storageConnections = 8;
     int threads = 64;  // request threads (each long poll holds one)
+    // A connection must send its complete request headers this soon after it is accepted, or it is closed;
+    // until then it holds no request thread. One client address may hold this many connections at once.
+    double headerSeconds = 5;
+    int connectionsPerAddress = 128;
 
     // Secrets. When absent the server makes random ones for this run (the program stores them instead).
     std::optional<ticket::Key> ticketKey;
     std::optional<ticket::Key> socialAppSecret;
 
+    // The social-network stand-in (/social/... and the social login). Off unless enabled: its users hold
+    // accounts of their own, so a server that does not mean to offer it must not.
+    bool socialStandIn = false;
     std::string socialAppId = "drovask-social-app";
     std::string socialAppName = "Drovask";
     std::string socialAppLink = "https://drovask.example/app";
@@ -80,6 +89,19 @@ public:
 
     // Opens the storage, binds and serves on a background thread. False with a reason on failure.
     bool Start(std::string* error = nullptr);
+
+    // Opens the storage and builds the route table without listening (Start does this first), so that
+    // requests can be run in process with Handle.
+    bool Open(std::string* error = nullptr);
+    using HeaderList = std::vector<std::pair<std::string, std::string>>;
+    struct DirectAnswer {
+        int status = 0;
+        std::string body;
+        HeaderList headers;
+    };
+    // One request through the route table on the calling thread, as from 127.0.0.1 (after Open or Start).
+    DirectAnswer Handle(const std::string& method, const std::string& target, const HeaderList& headers,
+                        const std::string& body);
     void Stop();
     bool Running() const;
 

@@ -321,7 +321,7 @@ struct Client::Core : std::enable_shared_from_this<Core> {
             // Resolve the address only once the ticket is here: the connect starts from its answer.
             std::uint64_t request = ++ticketRequest;
             state = ClientState::Initialising;
-            ticketSource([w = weak_from_this(), request, regionCode, hostPart, port](const std::string& ticket) {
+            ticketSource(regionCode, [w = weak_from_this(), request, regionCode, hostPart, port](const std::string& ticket) {
                 auto c = w.lock();
                 if (!c || c->ticketRequest != request || c->state != ClientState::Initialising || c->offline) return;
                 c->ticketRequest = 0;

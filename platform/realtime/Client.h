@@ -154,7 +154,9 @@ public:
     // Asked for a fresh ticket before every connect (tickets expire): it answers through `done`, on the main
     // thread, now or later; the connection starts with that ticket (an empty one when none could be had, which
     // a server that requires tickets refuses). Empty: the ticket set with SetAuthTicket is used.
-    using TicketSource = std::function<void(std::function<void(const std::string& ticket)> done)>;
+    // Asked with the region being connected to (a ticket names its region).
+    using TicketSource =
+        std::function<void(const std::string& region, std::function<void(const std::string& ticket)> done)>;
     void SetTicketSource(TicketSource source);
     const std::string& UserId() const;  // as the server confirmed it
 

@@ -50,6 +50,7 @@ SdkConfig SdkConfigFromJson(const nlohmann::json& defaults, const nlohmann::json
     auto social = sub("social");
     Take(social, "appId", c.socialAppId);
     Take(social, "loginUser", c.socialAnswers.loginUser);
+    Take(social, "loginSecret", c.socialAnswers.loginSecret);
     c.socialAnswers.login = AnswerFrom(social, "loginDialog", c.socialAnswers.login);
     c.socialAnswers.feedShare = AnswerFrom(social, "feedShareDialog", c.socialAnswers.feedShare);
     c.socialAnswers.appRequest = AnswerFrom(social, "appRequestDialog", c.socialAnswers.appRequest);

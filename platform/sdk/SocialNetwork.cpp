@@ -210,9 +210,9 @@ void SocialNetwork::Login(const std::vector<std::string>& permissions, std::func
             return finish(std::move(r));
         }
     }
-    std::string path = "/social/dialog/oauth?name=" + QueryEncode(user) + "&client_id=" + QueryEncode(options_.appId) +
-                       "&scope=" + QueryEncode(Join(permissions, ','));
-    Send("GET", path, {}, false, [this, permissions, user, refresh, callback](const HttpResponse& http) {
+    SocialForm form;
+    form.fields = {{"name", user}, {"secret", a.loginSecret}, {"client_id", options_.appId}, {"scope", Join(permissions, ',')}};
+    Send("POST", "/social/dialog/oauth", form, false, [this, permissions, user, refresh, callback](const HttpResponse& http) {
         if (!refresh) Dialog(false);
         LoginResult r;
         FillSocialResult(r, http);

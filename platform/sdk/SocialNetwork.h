@@ -75,7 +75,8 @@ struct SocialForm {
 // How the headless dialogs answer.
 struct SocialDialogAnswers {
     enum class Answer { Accept, Cancel, Fail };
-    std::string loginUser;  // the social user who logs in; "" fails the login dialog
+    std::string loginUser;    // the social user who logs in; "" fails the login dialog
+    std::string loginSecret;  // that user's secret (set when the stand-in first sees the user)
     Answer login = Answer::Accept;
     Answer feedShare = Answer::Accept;
     Answer appRequest = Answer::Accept;

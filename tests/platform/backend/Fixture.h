@@ -69,6 +69,8 @@ public:
         config.threads = 16;
         config.storageConnections = 4;
         config.clock = [this] { return now.load(); };
+        config.socialStandIn = true;
+        config.connectionsPerAddress = 1000;  // every test client comes from the one loopback address
         if (GetParam() == "postgres") {
             const char* pg = std::getenv("DROVASK_TEST_PG");
             if (!pg || !*pg) GTEST_SKIP() << "DROVASK_TEST_PG not set";

@@ -7,9 +7,14 @@ using SocialTest = BackendTest;
 
 class SocialFixture : public SocialTest {
 public:
+    // The login dialog of `name`, whose secret is "secret-" + name (set when the user is first made).
+    HttpResponse Dialog(const std::string& name, const std::string& scope = "", std::string secret = "") {
+        if (secret.empty()) secret = "secret-" + name;
+        return SendHttp(MakeFormPost(server->BaseUrl() + "/social/dialog/oauth",
+                                     {{"client_id", config.socialAppId}, {"name", name}, {"scope", scope}, {"secret", secret}}));
+    }
     std::string Token(const std::string& name, const std::string& scope = "") {
-        auto r = SendHttp(MakeGet(server->BaseUrl() + "/social/dialog/oauth?client_id=" + config.socialAppId +
-                                  "&name=" + UrlEncode(name) + "&scope=" + UrlEncode(scope)));
+        auto r = Dialog(name, scope);
         EXPECT_EQ(r.status, 200) << r.body;
         return json::parse(r.body).value("access_token", "");
     }
@@ -28,7 +33,9 @@ TEST_P(SocialFixture, TokenLoginCreatesTheAccountOnceWhenAsked) {
     auto first = Call(p, [&](auto cb) { p.client->LoginWithSocialToken(token, true, cb); });
     ASSERT_TRUE(first.ok) << first.error.name;
     EXPECT_TRUE(first.data["newlyCreated"].get<bool>());
-    auto second = Call(p, [&](auto cb) { p.client->LoginWithSocialToken(Token("ayşe yılmaz"), true, cb); });
+    auto second = Call(p, [&](auto cb) {
+        p.client->LoginWithSocialToken(json::parse(Dialog("ayşe yılmaz", "", "secret-Ayşe Yılmaz").body).value("access_token", ""), true, cb);
+    });
     EXPECT_EQ(second.data["playerId"], first.data["playerId"]);
     EXPECT_FALSE(second.data["newlyCreated"].get<bool>());
 
@@ -82,16 +89,14 @@ TEST_P(SocialFixture, GraphLookupsAndPosts) {
     EXPECT_TRUE(json::parse(feed.body).contains("id"));
 
     EXPECT_EQ(Graph("/me", "garbage").status, 401);
-    auto wrongApp = SendHttp(MakeGet(server->BaseUrl() + "/social/dialog/oauth?client_id=other&name=x"));
+    auto wrongApp = SendHttp(MakeFormPost(server->BaseUrl() + "/social/dialog/oauth",
+                                          {{"client_id", "other"}, {"name", "x"}, {"secret", "secret-x"}}));
     EXPECT_EQ(wrongApp.status, 400);
 }
 
 TEST_P(SocialFixture, TokensHoldExactlyTheGrantedPermissionsAndPublishingNeedsIts) {
     Start();
-    auto dialog = [&](const std::string& scope) {
-        return SendHttp(MakeGet(server->BaseUrl() + "/social/dialog/oauth?client_id=" + config.socialAppId +
-                                "&name=Mehmet&scope=" + UrlEncode(scope)));
-    };
+    auto dialog = [&](const std::string& scope) { return Dialog("Mehmet", scope); };
     auto granted = dialog(" public_profile,user_friends,,public_profile ");
     ASSERT_EQ(granted.status, 200) << granted.body;
     EXPECT_EQ(json::parse(granted.body)["permissions"], json::array({"public_profile", "user_friends"}));
@@ -125,6 +130,59 @@ TEST_P(SocialFixture, TokensHoldExactlyTheGrantedPermissionsAndPublishingNeedsIt
     auto befriend = SendHttp(MakeFormPost(server->BaseUrl() + "/social/graph/me/friends", {{"name", "Nobody"}},
                                           {{"Authorization", "Bearer " + reader}}));
     EXPECT_EQ(befriend.status, 404);
+}
+
+// A stand-in user is made with a secret of its own and only that secret opens it (and the game account linked
+// to it); wrong secrets are slowed down like wrong passwords, and the secret never rides in the address.
+TEST_P(SocialFixture, StandInUsersNeedTheirOwnSecret) {
+    config.accountSlowAfter = 3;
+    Start();
+    std::string token = Token("Owner");
+    Player& p = NewClient();
+    ASSERT_TRUE(Call(p, [&](auto cb) { p.client->LoginWithSocialToken(token, true, cb); }).ok);
+    struct Case {
+        std::string secret;
+        int status;
+    } cases[] = {{"", 401}, {"short", 401}, {"someone-else", 401}, {"SECRET-Owner", 401}, {"secret-owner", 401}};
+    for (const auto& k : cases) {
+        auto r = SendHttp(MakeFormPost(server->BaseUrl() + "/social/dialog/oauth",
+                                       {{"client_id", config.socialAppId}, {"name", "owner"}, {"secret", k.secret}}));
+        EXPECT_EQ(r.status, k.status) << k.secret;
+        EXPECT_FALSE(json::parse(r.body, nullptr, false).contains("access_token")) << k.secret;
+    }
+    auto inAddress = SendHttp(MakeGet(server->BaseUrl() + "/social/dialog/oauth?client_id=" + config.socialAppId +
+                                      "&name=Owner&secret=secret-Owner"));
+    EXPECT_EQ(inAddress.status, 400);
+    // Three wrong secrets counted (the two too short were not tried): the right one must now wait.
+    EXPECT_EQ(Dialog("Owner").status, 403);
+    now += 60;
+    EXPECT_EQ(Dialog("Owner").status, 200);
+}
+
+// Form fields that are not UTF-8 are refused with the graph's error form, on every route that stores them.
+TEST_P(SocialFixture, FormFieldsThatAreNotUtf8AreRefused) {
+    Start();
+    std::string me = Token("Writer", "publish_actions");
+    for (const char* path : {"/social/graph/me/feed", "/social/dialog/feed", "/social/graph/me/objects"}) {
+        for (const HttpFields& form : {HttpFields{{"message", "bad \xC3"}}, HttpFields{{"og\xFF", "x"}}}) {
+            auto r = SendHttp(MakeFormPost(server->BaseUrl() + path, form, {{"Authorization", "Bearer " + me}}));
+            EXPECT_EQ(r.status, 400) << path;
+            EXPECT_TRUE(json::parse(r.body, nullptr, false).contains("error")) << path;
+        }
+    }
+}
+
+// Off unless enabled: no dialog, no graph and no social login.
+TEST_P(SocialFixture, StandInIsOffUnlessEnabled) {
+    config.socialStandIn = false;
+    Start();
+    EXPECT_EQ(SendHttp(MakeFormPost(server->BaseUrl() + "/social/dialog/oauth",
+                                    {{"client_id", config.socialAppId}, {"name", "x"}, {"secret", "secret-x"}}))
+                  .status,
+              404);
+    EXPECT_EQ(SendHttp(MakeGet(server->BaseUrl() + "/social/graph/app")).status, 404);
+    Player& p = NewClient();
+    EXPECT_EQ(Call(p, [&](auto cb) { p.client->LoginWithSocialToken("sn1.x.y", true, cb); }).error.code, 1017);
 }
 
 DROVASK_BACKEND_STORES(SocialFixture);

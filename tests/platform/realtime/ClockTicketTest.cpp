@@ -98,17 +98,20 @@ TEST_F(TicketSource, EveryConnectAsksForAFreshTicket) {
     auto& c = NewClient("");
     int asked = 0;
     std::function<void(const std::string&)> later;
-    c->SetTicketSource([&](std::function<void(const std::string&)> done) {
+    std::string askedRegion;
+    c->SetTicketSource([&](const std::string& region, std::function<void(const std::string&)> done) {
         ++asked;
+        askedRegion = region;
         later = std::move(done);  // answered on a later frame, as the backend does
     });
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(c->ConnectToRegion("eu"));
         EXPECT_EQ(asked, round);
+        EXPECT_EQ(askedRegion, "eu");
         Settle(0.1);
         EXPECT_EQ(c->State(), ClientState::Initialising);  // nothing opened without the ticket
-        later(ticket::Sign({"p-" + std::to_string(round), "Ayla", now + 300}, key));
+        later(ticket::Sign({"p-" + std::to_string(round), "Ayla", "eu", now + 300}, key));
         ASSERT_TRUE(Pump([&] { return c->InLobby(); }));
         EXPECT_EQ(c->UserId(), "p-" + std::to_string(round));
         c->Disconnect();
@@ -119,19 +122,19 @@ TEST_F(TicketSource, EveryConnectAsksForAFreshTicket) {
 
 TEST_F(TicketSource, NoTicketIsRefusedAndAConnectCanBeCancelledWhileWaiting) {
     auto& c = NewClient("");
-    c->SetTicketSource([](std::function<void(const std::string&)> done) { done(""); });
+    c->SetTicketSource([](const std::string&, std::function<void(const std::string&)> done) { done(""); });
     ASSERT_TRUE(c->ConnectToRegion("eu"));
     ASSERT_TRUE(Pump([&] { return c.rec.Has("failedToConnect"); }));
     EXPECT_EQ(c.rec.cause, DisconnectCause::InvalidAuthentication);
     EXPECT_TRUE(c.rec.Has("authFailed"));
 
     std::function<void(const std::string&)> later;
-    c->SetTicketSource([&](std::function<void(const std::string&)> done) { later = std::move(done); });
+    c->SetTicketSource([&](const std::string&, std::function<void(const std::string&)> done) { later = std::move(done); });
     ASSERT_TRUE(c->ConnectToRegion("eu"));
     c->Disconnect();
     EXPECT_EQ(c->State(), ClientState::Disconnected);
     EXPECT_TRUE(c.rec.Has("disconnected"));
-    later(ticket::Sign({"p", "Ayla", now + 300}, key));  // too late: no connection starts
+    later(ticket::Sign({"p", "Ayla", "eu", now + 300}, key));  // too late: no connection starts
     Settle(0.2);
     EXPECT_EQ(c->State(), ClientState::Disconnected);
 }

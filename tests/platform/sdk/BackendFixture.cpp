@@ -10,6 +10,7 @@ Backend::Backend(nlohmann::json remoteSettings) {
     backend::ServerConfig c;
     c.storageUrl = (dir_ / "backend.db").string();
     c.threads = 16;
+    c.socialStandIn = true;
     c.passwordOpsLimit = 1;
     c.passwordMemLimit = 8192;
     c.remoteSettings = std::move(remoteSettings);

@@ -303,6 +303,7 @@ struct Social {
         o.baseUrl = be.Url();
         o.appId = be.Config().socialAppId;
         o.credentials = &creds;
+        o.answers.loginSecret = "secret-" + user;
         o.answers.loginUser = std::move(user);
         fb = std::make_unique<SocialNetwork>(o);
         bool done = false;
@@ -412,6 +413,7 @@ TEST(SocialNetwork, DialogAnswersAndRefusals) {
     };
     SocialDialogAnswers cancel, fail, nobody;
     cancel.loginUser = fail.loginUser = "Bob";
+    cancel.loginSecret = fail.loginSecret = "secret-Bob";
     cancel.login = SocialDialogAnswers::Answer::Cancel;
     fail.login = SocialDialogAnswers::Answer::Fail;
     for (const Case& c : std::vector<Case>{{"cancel", cancel, true, false}, {"fail", fail, false, true},
@@ -428,6 +430,7 @@ TEST(SocialNetwork, DialogAnswersAndRefusals) {
     o.baseUrl = be.Url();
     o.appId = "someone-else";
     o.answers.loginUser = "Bob";
+    o.answers.loginSecret = "secret-Bob";
     SocialNetwork other(o);
     bool ready = false;
     other.Init([&] { ready = true; });
@@ -438,6 +441,7 @@ TEST(SocialNetwork, DialogAnswersAndRefusals) {
 
     SocialDialogAnswers ok;
     ok.loginUser = "Bob";
+    ok.loginSecret = "secret-Bob";
     ok.feedShare = SocialDialogAnswers::Answer::Cancel;
     ok.appRequest = SocialDialogAnswers::Answer::Accept;
     s.fb->SetDialogAnswers(ok);

@@ -46,7 +46,7 @@ TEST(Services, RunWithTheEngineOnItsFrames) {
     unsetenv("DROVASK_BACKEND_URL");
     {
         nlohmann::json o{{"backendUrl", be.Url()},
-                         {"social", {{"appId", be.Config().socialAppId}, {"loginUser", "Player One"}}},
+                         {"social", {{"appId", be.Config().socialAppId}, {"loginUser", "Player One"}, {"loginSecret", "secret-one"}}},
                          {"ads", {{"network", {{"seed", 5}, {"fillRate", 1}, {"displayFailureRate", 0}, {"clickRate", 0}}}}},
                          {"os", {{"opener", "none"}, {"installedApplications", {"com.quarnel.promo"}}}}};
         std::ofstream(data / "sdk.json") << o.dump();
