@@ -96,6 +96,17 @@ TEST_F(Offline, CallsReachEveryDeclaringComponentAtOnceWithTheSender) {
     view->RPCToPlayer("Ping", 1);
     EXPECT_EQ(echo->pings, 3);
     EXPECT_EQ(std::count(t->events.begin(), t->events.end(), "Ping"), 3);
+
+    // A call sent from inside a call to the same view: both reach every receiver, each once.
+    t->events.clear();
+    echo->pings = 0;
+    view->RPC("Relay", rt::RpcTarget::All);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"Relay", "Ping"}));
+    EXPECT_EQ(echo->relays, 1);
+    EXPECT_EQ(echo->pings, 1);
+    view->RPC("Relay", rt::RpcTarget::All);
+    EXPECT_EQ(echo->relays, 2);
+    EXPECT_EQ(echo->pings, 2);
 }
 
 TEST_F(Offline, BadCallsAreDroppedAndLoggedOncePerName) {
