@@ -135,6 +135,10 @@ struct NetObjectsAccess {
     }
     static void Register(NetworkView& v);
     static void Unregister(NetworkView& v);
+    static void Release(NetworkView& v) {
+        Unregister(v);
+        v.viewID = 0;
+    }
     static void Adopt(NetworkView& v, const Instantiation& in, std::size_t index) {
         v.instantiated_ = true;
         v.roomObject_ = in.roomOwned;
@@ -260,6 +264,10 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
         if (views.size() != in.viewIds.size())
             warn("\"" + in.templateName + "\" has " + std::to_string(views.size()) + " views for " +
                  std::to_string(in.viewIds.size()) + " view ids");
+        // Views took ids in the order their creation steps ran, which skips inactive objects: give every view
+        // its id by hierarchy order, freeing the misplaced ones first.
+        for (std::size_t i = 0; i < views.size(); ++i)
+            if (i >= in.viewIds.size() || views[i]->ViewID() != in.viewIds[i]) NetObjectsAccess::Release(*views[i]);
         for (std::size_t i = 0; i < views.size(); ++i) NetObjectsAccess::Adopt(*views[i], in, i);
         engine::Ref<engine::GameObject> keep(go);
         std::vector<engine::Ref<engine::Component>> hooks;

@@ -101,6 +101,9 @@ inline void WriteContent(const std::filesystem::path& root) {
         {"type": "Target", "id": 2}, {"type": "Echo"}, {"type": "Bystander"}]})");
     write("templates/Pair.json", R"({"components": [{"type": "NetworkView"}, {"type": "Target"}],
         "children": [{"name": "Turret", "components": [{"type": "NetworkView"}, {"type": "Target"}]}]})");
+    write("templates/Trio.json", R"({"components": [{"type": "NetworkView"}], "children": [
+        {"name": "Off", "active": false, "components": [{"type": "NetworkView"}]},
+        {"name": "On", "components": [{"type": "NetworkView"}]}]})");
     write("scenes/Lobby.json", R"({"objects": [{"name": "LobbyThing",
         "components": [{"type": "NetworkView", "fields": {"viewID": 7}}, {"type": "Target"}]}]})");
     write("scenes/Match.json", R"({"objects": [{"name": "MatchController",

@@ -67,6 +67,15 @@ TEST_F(Offline, InstantiationRunsLocallyWithIdsDataAndTheHook) {
     ASSERT_EQ(views.size(), 2u);
     EXPECT_EQ(views[0]->ViewID(), 1002);
     EXPECT_EQ(views[1]->ViewID(), 1003);
+    // An inactive object's view still takes its place in the order, and every view is found by its id.
+    engine::GameObject* trio = rt::NetObjects::Instantiate("Trio", {}, engine::Quaternion());
+    ASSERT_NE(trio, nullptr);
+    views = trio->GetComponentsInChildren<rt::NetworkView>(true);
+    ASSERT_EQ(views.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(views[i]->ViewID(), 1004 + i);
+        EXPECT_EQ(rt::NetworkView::Find(1004 + i), views[i]);
+    }
 
     engine::GameObject* room = rt::NetObjects::InstantiateRoomObject("Avatar", {}, engine::Quaternion());
     ASSERT_NE(room, nullptr);
