@@ -489,10 +489,10 @@ void RegisterRemote(std::type_index type, bool (*isInstance)(const engine::Compo
     Method& m = Methods()[name];
     for (auto& d : m.declarations)
         if (d.type == type) {
-            d.invoke = std::move(invoke);
+            d.invoke = invoke;
             return;
         }
-    m.declarations.push_back({type, isInstance, std::move(invoke)});
+    m.declarations.push_back({type, isInstance, invoke});
     m.byType.clear();
 }
 
