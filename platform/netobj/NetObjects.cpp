@@ -2,6 +2,7 @@
 
 // Sections: declarations; the view registry; the service (message listener, engine hooks);
 // views; streams; NetObjects.
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <set>
@@ -126,7 +127,10 @@ struct NetObjectsAccess {
     static NetworkView::CallCache& Receivers(NetworkView& v) { return v.calls_; }
     // The declarations of `name`, remembered per view for its last name (entries of Methods() never move).
     static Method* CachedMethod(NetworkView& v, const std::string& name) {
-        if (v.lastMethod_ && v.lastMethodName_ == name) return static_cast<Method*>(const_cast<void*>(v.lastMethod_));
+        // Names are short: a plain loop beats a call to memcmp.
+        if (v.lastMethod_ && v.lastMethodName_.size() == name.size() &&
+            std::equal(name.begin(), name.end(), v.lastMethodName_.begin()))
+            return static_cast<Method*>(const_cast<void*>(v.lastMethod_));
         auto it = Methods().find(name);
         if (it == Methods().end()) return nullptr;
         v.lastMethodName_ = name;
@@ -147,6 +151,10 @@ struct NetObjectsAccess {
         if (index < in.viewIds.size()) v.SetViewID(in.viewIds[index]);
     }
     static bool Instantiated(const NetworkView& v) { return v.instantiated_; }
+    static bool Mine(const NetworkView& v, const Client& c) {
+        if (v.instantiated_) return v.roomObject_ ? c.IsMasterClient() : v.creator_ == c.LocalActorNumber();
+        return c.IsMine(v.viewID);
+    }
     static int Owner(const NetworkView& v, const Client& c) {
         if (v.instantiated_) return v.roomObject_ ? c.MasterClientActor() : v.creator_;
         return c.OwnerOf(v.viewID);
@@ -293,7 +301,7 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
 
     void OnStream(int viewId, const std::vector<Value>& values, const MessageInfo& mi) override {
         NetworkView* view = Live(viewId);
-        if (!view || NetObjectsAccess::Owner(*view, *client) == client->LocalActorNumber()) return;  // the owner writes
+        if (!view || NetObjectsAccess::Mine(*view, *client)) return;  // the owner writes
         NetObjectsAccess::ReadState(*view, values, Info(mi.sender, mi.timestamp, view));
     }
 
