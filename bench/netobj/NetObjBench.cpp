@@ -7,17 +7,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/engine/Engine.h"
 #include "platform/netobj/NetObjects.h"
+#include "platform/realtime/RoomServer.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kViews = 16;
 
-// What both sides do with a call and a state: the same arithmetic on the same fields.
+// What both sides do with a call and a state: the same arithmetic on the same fields. The game code that
+// sees the sender's record is out of line, so neither side can drop the record it hands over.
 struct Body {
     int hits = 0;
     float damage = 0;
@@ -26,22 +29,23 @@ struct Body {
     engine::Quaternion rotation;
     float speed = 0;
     int lastSender = -1;
-    void Hit(int amount, float scale, engine::Vector3 from) {
+    __attribute__((noinline)) void Hit(int amount, float scale, engine::Vector3 from, const rt::PlayerInfo& sender) {
         hits += amount;
         damage += scale;
         at = from;
+        lastSender = sender.actorNumber;
     }
+    __attribute__((noinline)) void Seen(const rt::PlayerInfo& sender) { lastSender = sender.actorNumber; }
 };
 
 class Avatar : public rt::NetBehaviour, public rt::StreamObserver {
 public:
     Body body;
     void Hit(int amount, float scale, engine::Vector3 from, const rt::NetInfo& info) {
-        body.Hit(amount, scale, from);
-        body.lastSender = info.senderPlayer.actorNumber;
+        body.Hit(amount, scale, from, info.senderPlayer);
     }
     void OnSerializeView(rt::NetStream& s, const rt::NetInfo& info) override {
-        body.lastSender = info.senderPlayer.actorNumber;
+        body.Seen(info.senderPlayer);
         s.Serialize(body.position);
         s.Serialize(body.rotation);
         s.Serialize(body.speed);
@@ -67,16 +71,15 @@ struct Bare : rt::ObjectListener {
         auto v = c.args[2].AsVector3();
         if (!std::isfinite(c.args[1].AsFloat()) || !std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
             return;
-        rt::PlayerInfo sender = Sender(c.info.sender);
-        it->second->Hit(static_cast<int>(c.args[0].AsInt()), c.args[1].AsFloat(), {v.x, v.y, v.z});
-        it->second->lastSender = sender.actorNumber;
+        it->second->Hit(static_cast<int>(c.args[0].AsInt()), c.args[1].AsFloat(), {v.x, v.y, v.z},
+                        Sender(c.info.sender));
     }
     __attribute__((noinline)) void OnStream(int viewId, const std::vector<rt::Value>& values,
                                             const rt::MessageInfo& info) override {
         auto it = bodies.find(viewId);
         if (it == bodies.end() || values.size() != 3 || client->IsMine(viewId)) return;  // the owner writes
         Body& b = *it->second;
-        b.lastSender = Sender(info.sender).actorNumber;
+        b.Seen(Sender(info.sender));
         // Each field is taken only when it has its type and is finite, as the layer does.
         if (values[0].type() == rt::Value::Type::Vector3) {
             auto p = values[0].AsVector3();
@@ -137,10 +140,34 @@ int main(int argc, char** argv) {
     engine::RuntimeOptions options;
     options.memoryPrefs = true;
     engine::Runtime runtime(options);
+    // A real room on loopback, so the sender of the traffic (actor 2) is a player of the room.
+    rt::RoomServer server({});
+    std::string error;
+    if (!server.Start(&error)) {
+        std::printf("the room server did not start: %s\n", error.c_str());
+        return 1;
+    }
     engine::MainThreadQueue queue;
-    rt::Client client({}, queue);
-    client.SetOfflineMode(true);
-    client.CreateRoom("bench");
+    rt::ClientSettings settings;
+    settings.regions["eu"] = "127.0.0.1:" + std::to_string(server.Port());
+    rt::Client client(settings, queue), other(settings, queue);
+    client.SetNickName("reader");
+    other.SetNickName("writer");
+    auto pump = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 5000 && !done(); ++i) {
+            queue.Drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    client.ConnectUsingSettings();
+    other.ConnectUsingSettings();
+    if (!pump([&] { return client.InLobby() && other.InLobby(); }) || !client.CreateRoom("bench") ||
+        !pump([&] { return client.InRoom(); }) || !other.JoinRoom("bench") ||
+        !pump([&] { return other.InRoom() && client.GetPlayer(2); })) {
+        std::printf("could not set up the room\n");
+        return 1;
+    }
     rt::NetObjects::Install(runtime, client);
 
     // 16 views of another player, each with an observed avatar; the bare side gets its own records.
@@ -177,10 +204,12 @@ int main(int argc, char** argv) {
                     bestLayer * per, bestBare * per, bestLayer / bestBare, c.target ? " (target <= 1.5x)" : "");
     }
     auto* check = rt::NetworkView::Find(2001)->GetComponent<Avatar>();
-    if (check->body.hits != bareBodies[0].hits || check->body.speed != bareBodies[0].speed) {
-        std::printf("the two sides disagree: %d hits against %d\n", check->body.hits, bareBodies[0].hits);
-        return 1;
-    }
-    rt::NetObjects::Uninstall();
-    return 0;
+    bool agree = check->body.hits == bareBodies[0].hits && check->body.speed == bareBodies[0].speed;
+    if (!agree) std::printf("the two sides disagree: %d hits against %d\n", check->body.hits, bareBodies[0].hits);
+    rt::NetObjects::Uninstall();  // before the client goes
+    other.Disconnect();
+    client.Disconnect();
+    pump([&] { return !client.IsConnected() && !other.IsConnected(); });
+    server.Stop();
+    return agree ? 0 : 1;
 }

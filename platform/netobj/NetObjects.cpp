@@ -2,6 +2,8 @@
 
 // Sections: declarations; the view registry; the service (message listener, engine hooks);
 // views; streams; NetObjects.
+#include <algorithm>
+#include <deque>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -23,7 +25,7 @@ struct Declaration {
 };
 
 struct Method {
-    std::vector<Declaration> declarations;  // in registration order (bases before derived types)
+    std::deque<Declaration> declarations;  // in registration order (bases before derived types); never move
     // The declaration that serves a dynamic component type (null: none), found once per type.
     std::vector<std::pair<const engine::TypeInfo*, const Declaration*>> byType;  // few types per name
 };
@@ -122,9 +124,13 @@ engine::Quaternion ToEngine(rt::Quaternion q) {
 }  // namespace
 
 struct NetObjectsAccess {
+    static NetworkView::CallCache& Receivers(NetworkView& v) { return v.calls_; }
     // The declarations of `name`, remembered per view for its last name (entries of Methods() never move).
     static Method* CachedMethod(NetworkView& v, const std::string& name) {
-        if (v.lastMethod_ && v.lastMethodName_ == name) return static_cast<Method*>(const_cast<void*>(v.lastMethod_));
+        // Names are short: a plain loop beats a call to memcmp.
+        if (v.lastMethod_ && v.lastMethodName_.size() == name.size() &&
+            std::equal(name.begin(), name.end(), v.lastMethodName_.begin()))
+            return static_cast<Method*>(const_cast<void*>(v.lastMethod_));
         auto it = Methods().find(name);
         if (it == Methods().end()) return nullptr;
         v.lastMethodName_ = name;
@@ -133,6 +139,10 @@ struct NetObjectsAccess {
     }
     static void Register(NetworkView& v);
     static void Unregister(NetworkView& v);
+    static void Release(NetworkView& v) {
+        Unregister(v);
+        v.viewID = 0;
+    }
     static void Adopt(NetworkView& v, const Instantiation& in, std::size_t index) {
         v.instantiated_ = true;
         v.roomObject_ = in.roomOwned;
@@ -141,6 +151,10 @@ struct NetObjectsAccess {
         if (index < in.viewIds.size()) v.SetViewID(in.viewIds[index]);
     }
     static bool Instantiated(const NetworkView& v) { return v.instantiated_; }
+    static bool Mine(const NetworkView& v, const Client& c) {
+        if (v.instantiated_) return v.roomObject_ ? c.IsMasterClient() : v.creator_ == c.LocalActorNumber();
+        return c.IsMine(v.viewID);
+    }
     static int Owner(const NetworkView& v, const Client& c) {
         if (v.instantiated_) return v.roomObject_ ? c.MasterClientActor() : v.creator_;
         return c.OwnerOf(v.viewID);
@@ -158,18 +172,15 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
     Client* client = nullptr;
     std::map<int, engine::Ref<engine::GameObject>> objects;  // first view id -> the instantiated root
     std::set<std::string> logged;
+    std::string why;  // why a call did not convert (reused)
 
     void dropOnce(const std::string& key, const std::string& message) {
         if (logged.insert(key).second) warn(message);
     }
 
     NetInfo Info(int sender, double timestamp, NetworkView* view) const {
-        NetInfo info;
-        info.sender = sender;
-        if (const PlayerInfo* p = client ? client->GetPlayer(sender) : nullptr) info.senderPlayer = *p;
-        info.timestamp = timestamp;
-        info.view = view;
-        return info;
+        const PlayerInfo* p = client ? client->GetPlayer(sender) : nullptr;
+        return p ? NetInfo{sender, *p, timestamp, view} : NetInfo{sender, PlayerInfo{}, timestamp, view};
     }
 
     // ---- delivery of calls ----
@@ -180,41 +191,57 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
             dropOnce("undeclared:" + method, "remote call \"" + method + "\" dropped: no component declares it");
             return;
         }
-        engine::GameObject* go = view.GetGameObject();
+        // The receivers, remembered per view for the last name while the object's components stay the same.
         // Components stay in memory until the end of the frame even when a call destroys them, so plain
         // pointers checked for life before each call are safe here.
-        struct Receiver {
-            engine::Component* c;
-            const Declaration* d;
+        auto& cache = NetObjectsAccess::Receivers(view);
+        std::uint64_t signature = 0;
+        for (auto& c : view.GetGameObject()->Components())
+            signature = signature * 1000003u + c->InstanceId() * 2u + (c->IsAlive() ? 1u : 0u);
+        using Receivers = std::vector<std::pair<engine::Component*, const void*>>;
+        auto collect = [&](Receivers& out) {
+            out.clear();
+            for (auto& c : view.GetGameObject()->Components())
+                if (c->IsAlive())
+                    if (const Declaration* d = Resolve(*m, *c)) out.emplace_back(c.get(), d);
         };
-        constexpr std::size_t kInline = 8;
-        Receiver inline_[kInline];  // left uninitialised: filled up to `count`
-        std::vector<Receiver> more;
-        std::size_t count = 0;
-        for (auto& c : go->Components()) {
-            if (!c->IsAlive()) continue;
-            const Declaration* d = Resolve(*m, *c);
-            if (!d) continue;
-            if (count < kInline) inline_[count] = {c.get(), d};
-            else more.push_back({c.get(), d});
-            ++count;
+        // A call may send another call to this view while the cache is being walked: that one works on its
+        // own list and leaves the cache alone.
+        Receivers local;
+        const Receivers* receivers = &cache.receivers;
+        if (cache.depth > 0) {
+            collect(local);
+            receivers = &local;
+        } else if (cache.method != m || cache.signature != signature) {
+            cache.method = m;
+            cache.signature = signature;
+            collect(cache.receivers);
         }
-        if (count == 0) {
+        if (receivers->empty()) {
             dropOnce("noreceiver:" + method, "remote call \"" + method + "\" dropped: nothing on view " +
                                                  std::to_string(view.ViewID()) + " declares it");
             return;
         }
-        for (std::size_t i = 0; i < count; ++i) {
-            auto [c, decl] = i < kInline ? inline_[i] : more[i - kInline];
+        struct Depth {
+            int& d;
+            explicit Depth(int& x) : d(x) { ++d; }
+            ~Depth() { --d; }
+        } depth(cache.depth);
+        for (auto [c, d] : *receivers) {
             if (!c->IsAlive()) continue;
-            std::string why;
-            if (!decl->invoke(*c, args, info, why))
+            why.clear();
+            if (!static_cast<const Declaration*>(d)->invoke(*c, args, info, why))
                 dropOnce("mismatch:" + method, "remote call \"" + method + "\" dropped: " + why);
         }
     }
 
+    static NetworkView* Live(int viewId) {
+        NetworkView* v = Views().Get(viewId);
+        return v && v->IsAlive() ? v : nullptr;
+    }
+
     void OnRpc(const RpcCall& call) override {
-        NetworkView* view = NetworkView::Find(call.viewId);
+        NetworkView* view = Live(call.viewId);
         if (!view) {
             dropOnce("noview:" + call.method, "remote call \"" + call.method + "\" dropped: no view " +
                                                   std::to_string(call.viewId));
@@ -245,6 +272,10 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
         if (views.size() != in.viewIds.size())
             warn("\"" + in.templateName + "\" has " + std::to_string(views.size()) + " views for " +
                  std::to_string(in.viewIds.size()) + " view ids");
+        // Views took ids in the order their creation steps ran, which skips inactive objects: give every view
+        // its id by hierarchy order, freeing the misplaced ones first.
+        for (std::size_t i = 0; i < views.size(); ++i)
+            if (i >= in.viewIds.size() || views[i]->ViewID() != in.viewIds[i]) NetObjectsAccess::Release(*views[i]);
         for (std::size_t i = 0; i < views.size(); ++i) NetObjectsAccess::Adopt(*views[i], in, i);
         engine::Ref<engine::GameObject> keep(go);
         std::vector<engine::Ref<engine::Component>> hooks;
@@ -269,8 +300,8 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
     // ---- streams ----
 
     void OnStream(int viewId, const std::vector<Value>& values, const MessageInfo& mi) override {
-        NetworkView* view = NetworkView::Find(viewId);
-        if (!view || NetObjectsAccess::Owner(*view, *client) == client->LocalActorNumber()) return;  // the owner writes
+        NetworkView* view = Live(viewId);
+        if (!view || NetObjectsAccess::Mine(*view, *client)) return;  // the owner writes
         NetObjectsAccess::ReadState(*view, values, Info(mi.sender, mi.timestamp, view));
     }
 
@@ -466,10 +497,10 @@ void RegisterRemote(std::type_index type, bool (*isInstance)(const engine::Compo
     Method& m = Methods()[name];
     for (auto& d : m.declarations)
         if (d.type == type) {
-            d.invoke = std::move(invoke);
+            d.invoke = invoke;
             return;
         }
-    m.declarations.push_back({type, isInstance, std::move(invoke)});
+    m.declarations.push_back({type, isInstance, invoke});
     m.byType.clear();
 }
 

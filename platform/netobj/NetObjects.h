@@ -93,6 +93,13 @@ private:
     StreamObserver* Observer(std::size_t i);
     std::string lastMethodName_;        // the last call's name and its declarations, to skip the name lookup
     const void* lastMethod_ = nullptr;
+    struct CallCache {                  // the last call's receivers and the components they were found on
+        const void* method = nullptr;
+        std::uint64_t signature = 0;
+        std::vector<std::pair<engine::Component*, const void*>> receivers;
+        int depth = 0;  // calls being delivered from `receivers`
+    };
+    CallCache calls_;
 };
 
 // Base of components that talk through their object's view.

@@ -5,6 +5,7 @@
 // Sections: conversion to values; conversion from values (the table in docs/networking.md);
 // declarations; sends; streams.
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <tuple>
 #include <typeindex>
@@ -148,9 +149,17 @@ std::string DescribeValue(const Value& v);  // "float 1.5", "int list of 3"
 
 // ---- declarations ----
 
-// Converts the arguments and calls; false (nothing called, `why` says what did not match) otherwise.
-using RemoteInvoker =
-    std::function<bool(engine::Component& self, const std::vector<Value>& args, const NetInfo& info, std::string& why)>;
+// A declared method: its member pointer, kept as bytes, and the function that converts the arguments and
+// calls it; that returns false (nothing called, `why` says what did not match) otherwise.
+struct RemoteInvoker {
+    alignas(void*) unsigned char fn[2 * sizeof(void*)];
+    bool (*call)(const RemoteInvoker& self, engine::Component& target, const std::vector<Value>& args,
+                 const NetInfo& info, std::string& why);
+    bool operator()(engine::Component& target, const std::vector<Value>& args, const NetInfo& info,
+                    std::string& why) const {
+        return call(*this, target, args, info, why);
+    }
+};
 void RegisterRemote(std::type_index type, bool (*isInstance)(const engine::Component*), const std::string& name,
                     RemoteInvoker invoke);
 
@@ -200,11 +209,18 @@ void Remote(engine::TypeBuilder&, std::string name, void (C::*fn)(A...)) {
                        ...),
                       "remote-call parameters are taken by value or const reference");
     }(std::make_index_sequence<n>{});
+    using Fn = void (C::*)(A...);
+    static_assert(sizeof(Fn) <= sizeof(detail::RemoteInvoker::fn));
+    detail::RemoteInvoker invoke;
+    std::memcpy(invoke.fn, &fn, sizeof(Fn));
+    invoke.call = [](const detail::RemoteInvoker& self, engine::Component& target, const std::vector<Value>& args,
+                     const NetInfo& info, std::string& why) {
+        Fn f;
+        std::memcpy(&f, self.fn, sizeof(Fn));
+        return detail::InvokeRemote(static_cast<C&>(target), f, args, info, why, std::make_index_sequence<n>{});
+    };
     detail::RegisterRemote(
-        typeid(C), [](const engine::Component* c) { return dynamic_cast<const C*>(c) != nullptr; }, name,
-        [fn](engine::Component& self, const std::vector<Value>& args, const NetInfo& info, std::string& why) {
-            return detail::InvokeRemote(static_cast<C&>(self), fn, args, info, why, std::make_index_sequence<n>{});
-        });
+        typeid(C), [](const engine::Component* c) { return dynamic_cast<const C*>(c) != nullptr; }, name, invoke);
 }
 
 // ---- sends ----
