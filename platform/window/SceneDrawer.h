@@ -1,0 +1,28 @@
+#pragma once
+// Draws what render data holds: every enabled camera by depth (its clear colour, projection and view), the
+// mesh and skinned mesh renderers it sees with their material slots (colour, main texture with offset and
+// scale), directional and point lights with forward shading, ambient light and fog.
+#include <epoxy/gl.h>
+
+#include <string>
+
+#include "platform/window/Gl.h"
+#include "platform/window/Meshes.h"
+
+namespace window {
+
+class SceneDrawer {
+  public:
+    // Needs a current GL context; false with a reason when the shader does not build.
+    bool Init(std::string* error);
+    ~SceneDrawer();
+    // Draws the frame into the bound framebuffer of this size (in pixels).
+    void Draw(int width, int height);
+
+  private:
+    GLuint program_ = 0;
+    MeshCache meshes_;
+    TextureCache textures_;
+};
+
+}  // namespace window

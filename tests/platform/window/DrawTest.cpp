@@ -1,0 +1,177 @@
+#include <cmath>
+#include <fstream>
+
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/TextMetrics.h"
+#include "tests/platform/window/WindowFixture.h"
+
+using engine::Color;
+using engine::Vector3;
+using wintest::WindowWorld;
+
+namespace {
+
+TEST_F(WindowWorld, CubeDrawsWhereTheCameraProjectsItWithLitFacesBrighter) {
+    engine::Camera* cam = MakeCamera({0, 0, -4});
+    engine::MeshRenderer* cube = MakeMesh("Cube", Color::Red());
+    cube->GetTransform()->SetEulerAngles({0, 45, 0});  // two faces towards the camera
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    auto* light = sun->AddComponent<engine::Light>();
+    light->type = engine::LightType::Directional;
+    sun->GetTransform()->SetForward({1, 0, 0});  // lights the face turned to -x
+    engine::RenderSettings::SetAmbientLight(Color(0.2f, 0.2f, 0.2f));
+    Step();
+
+    auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+    ASSERT_EQ(frame->Width(), kWidth);
+    const Vector3 centre = cam->WorldToScreenPoint({0, 0, 0});
+    const Vector3 left = cam->WorldToScreenPoint({-0.35f, 0, -0.35f});
+    const Vector3 right = cam->WorldToScreenPoint({0.35f, 0, -0.35f});
+    const Color lit = Mean(*frame, static_cast<int>(left.x), static_cast<int>(left.y));
+    const Color unlit = Mean(*frame, static_cast<int>(right.x), static_cast<int>(right.y));
+    EXPECT_GT(lit.r, 150);
+    EXPECT_LT(lit.g + lit.b, 20);
+    EXPECT_GT(unlit.r, 25);  // ambient only
+    EXPECT_GT(lit.r, unlit.r + 80);
+    EXPECT_NEAR(centre.x, kWidth / 2.0f, 1);
+    // Away from the cube: the camera's clear colour.
+    const Color corner = Mean(*frame, 10, 10);
+    EXPECT_LT(corner.r + corner.g + corner.b, 5);
+}
+
+TEST_F(WindowWorld, TexturedQuadShowsItsTexelsWithOffsetAndScale) {
+    engine::Camera* cam = MakeCamera({0, 0, -1.2f});
+    engine::MeshRenderer* quad = MakeMesh("Quad", Color::White());
+    engine::RenderSettings::SetAmbientLight(Color::White());
+    engine::RenderSettings::SetAmbientIntensity(1);
+    // 2 x 2 texels, bottom row red, green; top row blue, white.
+    engine::Texture2D tex(2, 2);
+    tex.SetPixels32({{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}});
+    engine::Material* m = quad->SharedMaterial();
+    m->SetMainTexture(&tex);
+    struct Case {
+        engine::Vector2 scale, offset;
+        Color bottomLeft, topRight;
+    };
+    const Case cases[] = {
+        {{1, 1}, {0, 0}, Color::Red(), Color::White()},
+        {{1, 1}, {0.5f, 0.5f}, Color::White(), Color::Red()},  // wraps round by half the texture
+    };
+    for (const Case& c : cases) {
+        m->SetTextureScale("_MainTex", c.scale);
+        m->SetTextureOffset("_MainTex", c.offset);
+        Step();
+        auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+        const Vector3 bl = cam->WorldToScreenPoint({-0.25f, -0.25f, 0});
+        const Vector3 tr = cam->WorldToScreenPoint({0.25f, 0.25f, 0});
+        for (auto [p, want] : {std::pair{bl, c.bottomLeft}, std::pair{tr, c.topRight}}) {
+            const Color got = Mean(*frame, static_cast<int>(p.x), static_cast<int>(p.y), 1);
+            EXPECT_NEAR(got.r, want.r * 255, 30) << c.offset.x;
+            EXPECT_NEAR(got.g, want.g * 255, 30) << c.offset.x;
+            EXPECT_NEAR(got.b, want.b * 255, 30) << c.offset.x;
+        }
+    }
+}
+
+TEST_F(WindowWorld, LabelGlyphsFallInsideTheRectangleTheToolkitMeasured) {
+    MakeCamera({0, 0, -5});
+    auto* root = engine::GameObject::Create("UI Root")->AddComponent<ui::UIRoot>();
+    engine::GameObject* go = engine::GameObject::Create("Label");
+    go->GetTransform()->SetParent(root->GetTransform(), false);
+    auto* label = go->AddComponent<ui::UILabel>();
+    const std::string text = "Ağır Işık [00FF00]Жёлтый[-] şğ";
+    label->SetText(text);
+    label->fontSize = 20;
+    label->MakePixelPerfect();
+    // Measured with the window's font, not the fixed headless metrics.
+    EXPECT_NE(ui::TextWidth(text, 20), ui::CharacterCount(text) * 20 * ui::kCharWidthPerSize);
+    EXPECT_EQ(label->width, static_cast<int>(std::ceil(ui::TextWidth(text, 20))));
+    Step();
+
+    engine::Rect rect;
+    for (const ui::DrawItem& item : ui::CollectDrawList())
+        if (item.object.get() == go) rect = item.screenRect;
+    ASSERT_GT(rect.width, 50);
+    auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+    int inside = 0, outside = 0, green = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            engine::Color32 p = frame->GetPixel(x, y);
+            if (p.r + p.g + p.b < 150) continue;
+            const bool in = x >= rect.x - 2 && x < rect.XMax() + 2 && y >= rect.y - 2 && y < rect.YMax() + 2;
+            ++(in ? inside : outside);
+            if (p.g > 120 && p.r < 60) ++green;
+        }
+    EXPECT_GT(inside, 200);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(green, 40);  // the Cyrillic run in its markup colour
+
+    win.reset();  // closed: the fixed metrics again
+    EXPECT_FLOAT_EQ(ui::TextWidth("abc", 20), 3 * 20 * ui::kCharWidthPerSize);
+}
+
+TEST_F(WindowWorld, AtlasSpriteAndCanvasDrawAboveTheView) {
+    // A 16 x 16 page: top left red, bottom left blue, right half green.
+    engine::Texture2D page(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            page.SetPixel(x, y, x >= 8 ? engine::Color32(0, 255, 0, 255)
+                               : y >= 8 ? engine::Color32(255, 0, 0, 255)
+                                        : engine::Color32(0, 0, 255, 255));
+    std::filesystem::create_directories(content / "ui/atlases");
+    auto png = page.EncodeToPNG();
+    std::ofstream(content / "ui/atlases/hud.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(content / "ui/atlases/Hud.json") << R"({"texture": "hud.png", "sprites": {"red": [0, 0, 8, 8]}})";
+
+    MakeCamera({0, 0, -3});
+    MakeMesh("Cube", Color::White());  // fills the centre of the view
+    engine::RenderSettings::SetAmbientLight(Color::White());
+    auto* root = engine::GameObject::Create("UI Root")->AddComponent<ui::UIRoot>();
+    engine::GameObject* sgo = engine::GameObject::Create("Sprite");
+    sgo->GetTransform()->SetParent(root->GetTransform(), false);
+    sgo->GetTransform()->SetLocalPosition({-60, 0, 0});
+    auto* sprite = sgo->AddComponent<ui::UISprite>();
+    sprite->atlas = engine::Assets::Load<ui::UIAtlas>("Hud");
+    sprite->spriteName = "red";
+    sprite->width = sprite->height = 40;
+
+    engine::GameObject* cgo = engine::GameObject::Create("Canvas");
+    cgo->AddComponent<ui::canvas::RectTransform>();
+    cgo->AddComponent<ui::canvas::Canvas>();
+    engine::GameObject* igo = engine::GameObject::Create("Panel");
+    igo->GetTransform()->SetParent(cgo->GetTransform(), false);
+    auto* irt = igo->AddComponent<ui::canvas::RectTransform>();
+    irt->anchorMin = irt->anchorMax = {0, 0};
+    irt->anchoredPosition = {kWidth / 2.0f + 40, kHeight / 2.0f};
+    irt->sizeDelta = {30, 30};
+    igo->AddComponent<ui::canvas::Image>()->color = Color::Blue();
+    Step();
+
+    auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+    const engine::Vector2 s = root->LayoutToScreen({-60, 0});
+    const Color spritePx = Mean(*frame, static_cast<int>(s.x), static_cast<int>(s.y));
+    EXPECT_GT(spritePx.r, 220);
+    EXPECT_LT(spritePx.g + spritePx.b, 30);
+    const Color panel = Mean(*frame, kWidth / 2 + 40, kHeight / 2);
+    EXPECT_GT(panel.b, 220);
+    EXPECT_LT(panel.r + panel.g, 30);
+    const Color cube = Mean(*frame, kWidth / 2, kHeight / 2);
+    EXPECT_GT(cube.r + cube.g + cube.b, 600);
+}
+
+TEST_F(WindowWorld, RendererWithAMissingMeshDrawsNothingAndIsLoggedOnce) {
+    MakeCamera({0, 0, -3});
+    MakeMesh("NoSuchMesh", Color::Red());
+    MakeMesh("NoSuchMesh", Color::Red(), {1, 0, 0});
+    engine::LogCapture log;
+    Step();
+    Step();
+    EXPECT_EQ(log.Count("NoSuchMesh"), 1);
+    auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+    EXPECT_LT(Mean(*frame, kWidth / 2, kHeight / 2).r, 5);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
+#include "tests/platform/window/WindowFixture.h"
+
+using wintest::WindowWorld;
+
+namespace {
+
+// A left-button press or release through SDL's event queue, at a screen point (origin lower left).
+void PushMouse(bool down, engine::Vector2 screen, int height) {
+    SDL_Event ev{};
+    ev.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    ev.button.button = SDL_BUTTON_LEFT;
+    ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    ev.button.clicks = 1;
+    ev.button.x = static_cast<int>(screen.x);
+    ev.button.y = height - static_cast<int>(screen.y);
+    ASSERT_EQ(SDL_PushEvent(&ev), 1);
+}
+
+TEST_F(WindowWorld, MouseClicksThroughTheEventQueuePressToolkitAndCanvasButtons) {
+    auto* root = engine::GameObject::Create("UI Root")->AddComponent<ui::UIRoot>();
+    engine::GameObject* bgo = engine::GameObject::Create("Play");
+    bgo->GetTransform()->SetParent(root->GetTransform(), false);
+    bgo->GetTransform()->SetLocalPosition({-80, 0, 0});
+    auto* sprite = bgo->AddComponent<ui::UISprite>();
+    sprite->width = 60;
+    sprite->height = 40;
+    bgo->AddComponent<ui::UICollider>();
+    auto* toolkit = bgo->AddComponent<ui::UIButton>();
+    int toolkitClicks = 0;
+    toolkit->clickCallbacks.Add([&] { ++toolkitClicks; });
+
+    engine::GameObject* cgo = engine::GameObject::Create("Canvas");
+    cgo->AddComponent<ui::canvas::RectTransform>();
+    cgo->AddComponent<ui::canvas::Canvas>();
+    engine::GameObject* igo = engine::GameObject::Create("Ok");
+    igo->GetTransform()->SetParent(cgo->GetTransform(), false);
+    auto* irt = igo->AddComponent<ui::canvas::RectTransform>();
+    irt->anchorMin = irt->anchorMax = {0, 0};
+    irt->anchoredPosition = {250, 60};
+    irt->sizeDelta = {50, 30};
+    igo->AddComponent<ui::canvas::Image>();
+    auto* canvasButton = igo->AddComponent<ui::canvas::Button>();
+    int canvasClicks = 0;
+    canvasButton->onClick.AddListener([&] { ++canvasClicks; });
+    Step();
+
+    const engine::Vector2 onToolkit = root->LayoutToScreen({-80, 0});
+    for (engine::Vector2 p : {onToolkit, engine::Vector2{250, 60}}) {
+        PushMouse(true, p, kHeight);
+        Step();
+        EXPECT_TRUE(engine::Input::GetMouseButton(0));
+        ASSERT_EQ(engine::Input::TouchCount(), 1);  // the mouse is touch 0 while held
+        EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Began);
+        PushMouse(false, p, kHeight);
+        Step();
+        Step();
+        EXPECT_EQ(engine::Input::TouchCount(), 0);
+    }
+    EXPECT_EQ(toolkitClicks, 1);
+    EXPECT_EQ(canvasClicks, 1);
+
+    // A press away from both buttons clicks neither.
+    PushMouse(true, {10, 200}, kHeight);
+    Step();
+    PushMouse(false, {10, 200}, kHeight);
+    Step();
+    EXPECT_EQ(toolkitClicks + canvasClicks, 2);
+}
+
+TEST_F(WindowWorld, KeysReachKeyStateAxesAndTheFocusedInput) {
+    auto push = [](Uint32 type, SDL_Keycode key) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.key.keysym.sym = key;
+        ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&ev);
+    };
+    push(SDL_KEYDOWN, SDLK_d);
+    push(SDL_KEYDOWN, SDLK_UP);
+    Step();
+    EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::D));
+    EXPECT_GT(engine::Input::GetAxisRaw("Horizontal"), 0.5f);
+    EXPECT_GT(engine::Input::GetAxisRaw("Vertical"), 0.5f);
+    push(SDL_KEYUP, SDLK_d);
+    push(SDL_KEYUP, SDLK_UP);
+    Step();
+    EXPECT_TRUE(engine::Input::GetKeyUp(engine::KeyCode::D));
+    EXPECT_EQ(engine::Input::GetAxisRaw("Horizontal"), 0);
+
+    auto* root = engine::GameObject::Create("UI Root")->AddComponent<ui::UIRoot>();
+    engine::GameObject* go = engine::GameObject::Create("Name");
+    go->GetTransform()->SetParent(root->GetTransform(), false);
+    go->AddComponent<ui::UIWidget>();
+    go->AddComponent<ui::UICollider>();
+    auto* input = go->AddComponent<ui::UIInput>();
+    input->SetSelected(true);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "Işık");
+    SDL_PushEvent(&text);
+    Step();
+    EXPECT_EQ(input->Value(), "Işık");
+}
+
+TEST_F(WindowWorld, CursorVisibilityAndLockReachTheWindow) {
+    engine::Cursor::SetVisible(false);
+    engine::Cursor::SetLockState(engine::CursorLockMode::Locked);
+    Step();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_TRUE);
+    engine::Cursor::SetVisible(true);
+    engine::Cursor::SetLockState(engine::CursorLockMode::None);
+    Step();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
+}
+
+}  // namespace
