@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 
+#include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
 
 namespace window {
@@ -135,13 +137,15 @@ MeshData QuadMesh() {
 std::optional<MeshData> Primitive(const std::string& name) {
     std::string n;
     for (char c : name) n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (n == "cube") return Cube();
-    if (n == "sphere") return Sphere();
-    if (n == "capsule") return Capsule();
-    if (n == "cylinder") return Cylinder();
-    if (n == "plane") return Plane();
-    if (n == "quad") return QuadMesh();
-    return std::nullopt;
+    std::optional<MeshData> m;
+    if (n == "cube") m = Cube();
+    if (n == "sphere") m = Sphere();
+    if (n == "capsule") m = Capsule();
+    if (n == "cylinder") m = Cylinder();
+    if (n == "plane") m = Plane();
+    if (n == "quad") m = QuadMesh();
+    if (m) m->parts = {{0, static_cast<std::uint32_t>(m->indices.size())}};
+    return m;
 }
 
 MeshCache::~MeshCache() {
@@ -152,9 +156,20 @@ const GpuMesh* MeshCache::Get(const std::string& name) {
     if (auto it = meshes_.find(name); it != meshes_.end()) return &it->second;
     if (missing_.count(name)) return nullptr;
     std::optional<MeshData> data = Primitive(name);
+    std::string why = "no such primitive or file";
+    if (!data && !engine::Assets::Root().empty() && name.find_first_of("/\\") == std::string::npos &&
+        name.find("..") == std::string::npos) {
+        for (const char* ext : {".gltf", ".glb"}) {
+            const auto path = engine::Assets::Root() / "render" / "meshes" / (name + ext);
+            std::error_code ec;
+            if (!std::filesystem::exists(path, ec)) continue;
+            data = LoadGltf(path.string(), &why);
+            break;
+        }
+    }
     if (!data) {
         missing_.insert(name);
-        engine::LogWarning("Window: mesh \"" + name + "\" not found; its renderers draw nothing");
+        engine::LogWarning("Window: mesh \"" + name + "\" not found (" + why + "); its renderers draw nothing");
         return nullptr;
     }
     GpuMesh g;
@@ -175,15 +190,28 @@ const GpuMesh* MeshCache::Get(const std::string& name) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    if (!data->skin.empty()) {
+        glGenBuffers(1, &g.skinVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.skinVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data->skin.size() * sizeof(float)), data->skin.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+        g.joints = data->joints;
+        g.inverseBind = data->inverseBind;
+    }
     glBindVertexArray(0);
-    g.count = static_cast<GLsizei>(data->indices.size());
-    return &(meshes_[name] = g);
+    g.parts = data->parts;
+    return &(meshes_[name] = std::move(g));
 }
 
 void MeshCache::Clear() {
     for (auto& [name, g] : meshes_) {
         glDeleteBuffers(1, &g.vbo);
         glDeleteBuffers(1, &g.ibo);
+        if (g.skinVbo) glDeleteBuffers(1, &g.skinVbo);
         glDeleteVertexArrays(1, &g.vao);
     }
     meshes_.clear();

@@ -1,6 +1,8 @@
 #include "platform/window/SceneDrawer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -12,23 +14,45 @@ namespace window {
 namespace {
 
 constexpr int kMaxLights = 8;
+constexpr size_t kMaxJoints = 64;
+
+// The transform named `name` at or below `t`, depth first.
+engine::Transform* FindBelow(engine::Transform* t, const std::string& name) {
+    if (!t) return nullptr;
+    if (t->GetGameObject() && t->GetGameObject()->Name() == name) return t;
+    for (int i = 0; i < t->ChildCount(); ++i)
+        if (engine::Transform* f = FindBelow(t->GetChild(i), name)) return f;
+    return nullptr;
+}
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aJoints;
+layout(location = 4) in vec4 aWeights;
 uniform mat4 uModel, uView, uProj;
 uniform mat3 uNormal;
+uniform int uSkinned;
+uniform mat4 uJoints[64];  // bone to world, times the inverse bind matrix
 uniform vec4 uUvTransform;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out float vDepth;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    vec4 world;
+    if (uSkinned == 1) {
+        mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+                    aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+        world = skin * vec4(aPos, 1.0);
+        vNormal = mat3(skin) * aNormal;
+    } else {
+        world = uModel * vec4(aPos, 1.0);
+        vNormal = uNormal * aNormal;
+    }
     vec4 view = uView * world;
     vWorld = world.xyz;
-    vNormal = uNormal * aNormal;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vDepth = -view.z;
     gl_Position = uProj * view;
@@ -83,6 +107,7 @@ void main() {
 struct Slot {
     engine::Renderer* renderer;
     const std::string* mesh;
+    engine::SkinnedMeshRenderer* skinned = nullptr;
 };
 
 }  // namespace
@@ -94,6 +119,24 @@ bool SceneDrawer::Init(std::string* error) {
 
 SceneDrawer::~SceneDrawer() {
     if (program_) glDeleteProgram(program_);
+}
+
+void SceneDrawer::UploadJoints(const engine::SkinnedMeshRenderer& r, const GpuMesh& mesh,
+                               const engine::Matrix4x4& rest, GLint location) {
+    // Each joint follows the renderer's bone of the same name (its list first, then below the root bone or
+    // the renderer's object); a joint with no bone stays in its bind pose under the renderer.
+    std::vector<float> m(kMaxJoints * 16, 0);
+    engine::Transform* root = r.rootBone ? r.rootBone.get() : r.GetTransform();
+    for (size_t j = 0; j < mesh.joints.size() && j < kMaxJoints; ++j) {
+        engine::Transform* bone = nullptr;
+        for (const auto& b : r.bones)
+            if (b && b->GetGameObject() && b->GetGameObject()->Name() == mesh.joints[j]) bone = b.get();
+        if (!bone) bone = FindBelow(root, mesh.joints[j]);
+        const engine::Matrix4x4 world =
+            bone ? bone->LocalToWorldMatrix() * mesh.inverseBind[j] : rest;
+        std::memcpy(&m[j * 16], &world.m[0][0], 16 * sizeof(float));
+    }
+    glUniformMatrix4fv(location, static_cast<GLsizei>(kMaxJoints), GL_FALSE, m.data());
 }
 
 void SceneDrawer::Draw(int width, int height) {
@@ -111,7 +154,7 @@ void SceneDrawer::Draw(int width, int height) {
     for (auto* r : engine::FindObjectsOfType<engine::MeshRenderer>())
         if (r->IsActiveAndEnabled()) items.push_back({r, &r->mesh});
     for (auto* r : engine::FindObjectsOfType<engine::SkinnedMeshRenderer>())
-        if (r->IsActiveAndEnabled()) items.push_back({r, &r->mesh});
+        if (r->IsActiveAndEnabled()) items.push_back({r, &r->mesh, r});
 
     std::vector<engine::Light*> lights;
     for (auto* l : engine::FindObjectsOfType<engine::Light>())
@@ -137,7 +180,8 @@ void SceneDrawer::Draw(int width, int height) {
     glUseProgram(program_);
     auto loc = [&](const char* name) { return glGetUniformLocation(program_, name); };
     const GLint uModel = loc("uModel"), uView = loc("uView"), uProj = loc("uProj"), uNormal = loc("uNormal"),
-                uUv = loc("uUvTransform"), uColor = loc("uColor");
+                uUv = loc("uUvTransform"), uColor = loc("uColor"), uSkinned = loc("uSkinned"),
+                uJoints = loc("uJoints");
     glUniform1i(loc("uTex"), 0);
     const engine::Color amb = engine::RenderSettings::AmbientLight();
     const float ai = engine::RenderSettings::AmbientIntensity();
@@ -181,11 +225,16 @@ void SceneDrawer::Draw(int width, int height) {
                                      inv.m[1][2], inv.m[2][0], inv.m[2][1], inv.m[2][2]};
             glUniformMatrix4fv(uModel, 1, GL_FALSE, &model.m[0][0]);
             glUniformMatrix3fv(uNormal, 1, GL_FALSE, normal);
+            const bool skinned = item.skinned && mesh->Skinned();
+            glUniform1i(uSkinned, skinned ? 1 : 0);
+            if (skinned) UploadJoints(*item.skinned, *mesh, model, uJoints);
             glBindVertexArray(mesh->vao);
             std::vector<engine::Material*> materials = item.renderer->SharedMaterials();
             if (materials.empty()) materials.push_back(nullptr);
-            // Every slot draws the whole mesh: primitives have one part.
-            for (engine::Material* m : materials) {
+            // Slot i draws part i; slots beyond the parts draw the last part again.
+            for (size_t slot = 0; slot < materials.size(); ++slot) {
+                engine::Material* m = materials[slot];
+                const MeshData::Part& part = mesh->parts[std::min(slot, mesh->parts.size() - 1)];
                 engine::Color c = m ? m->GetMainColor() : engine::Color::White();
                 glUniform4f(uColor, c.r, c.g, c.b, c.a);
                 engine::Texture2D* tex = m ? m->MainTexture() : nullptr;
@@ -193,7 +242,8 @@ void SceneDrawer::Draw(int width, int height) {
                 engine::Vector2 sc = m ? m->GetTextureScale("_MainTex") : engine::Vector2{1, 1};
                 engine::Vector2 off = m ? m->GetTextureOffset("_MainTex") : engine::Vector2{0, 0};
                 glUniform4f(uUv, sc.x, sc.y, off.x, off.y);
-                glDrawElements(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.count), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<uintptr_t>(part.first) * sizeof(std::uint32_t)));
             }
         }
     }

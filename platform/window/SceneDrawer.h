@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/engine/render/Renderer.h"
 #include "platform/window/Gl.h"
 #include "platform/window/Meshes.h"
 
@@ -20,6 +21,8 @@ class SceneDrawer {
     void Draw(int width, int height);
 
   private:
+    void UploadJoints(const engine::SkinnedMeshRenderer& r, const GpuMesh& mesh, const engine::Matrix4x4& rest,
+                      GLint location);
     GLuint program_ = 0;
     MeshCache meshes_;
     TextureCache textures_;

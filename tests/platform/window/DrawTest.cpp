@@ -9,6 +9,7 @@
 
 using engine::Color;
 using engine::Vector3;
+using wintest::Mean;
 using wintest::WindowWorld;
 
 namespace {
@@ -172,6 +173,56 @@ TEST_F(WindowWorld, RendererWithAMissingMeshDrawsNothingAndIsLoggedOnce) {
     EXPECT_EQ(log.Count("NoSuchMesh"), 1);
     auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
     EXPECT_LT(Mean(*frame, kWidth / 2, kHeight / 2).r, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The generated avatar: a skinned glTF mesh whose joints follow the bones of its template by name.
+TEST(SkinnedAvatar, DrawsFromGltfAndFollowsItsBones) {
+    wintest::VirtualDisplay display;
+    std::string error;
+    ASSERT_TRUE(display.Start(&error)) << error;
+    wintest::KeepSystemLibrariesLoaded();
+    engine::Screen::Reset();
+    engine::RuntimeOptions options;
+    options.memoryPrefs = true;
+    options.contentRoot = std::filesystem::path(DROVASK_SOURCE_DIR) / "content";
+    engine::Runtime rt(options);
+    window::WindowOptions wo;
+    wo.width = 200;
+    wo.height = 200;
+    wo.audio = false;
+    auto win = window::Window::Open(rt, wo, &error);
+    ASSERT_TRUE(win) << error;
+    engine::RenderSettings::SetAmbientLight(Color::White());
+
+    engine::GameObject* camGo = engine::GameObject::Create("Camera");
+    camGo->GetTransform()->SetPosition({0, 1.2f, -2.5f});
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    cam->backgroundColor = Color::Black();
+    engine::GameObject* avatar = engine::Assets::InstantiateTemplate("Avatar");
+    ASSERT_TRUE(avatar);
+    avatar->GetTransform()->SetEulerAngles({0, 180, 0});  // facing the camera
+    engine::Transform* head = avatar->GetTransform()->Find("Hips/Spine/Chest/Head");
+    ASSERT_TRUE(head);
+
+    auto brightAt = [&](Vector3 world) {
+        win->PumpEvents();
+        rt.Step(0.02);
+        auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+        const Vector3 p = cam->WorldToScreenPoint(world);
+        const Color c = Mean(*frame, static_cast<int>(p.x), static_cast<int>(p.y), 1);
+        return c.r > 120;  // the skin colour, not the black background
+    };
+    const Vector3 headCentre{0, 1.69f, 0}, above{0, 2.19f, 0};
+    EXPECT_TRUE(brightAt(headCentre));
+    EXPECT_FALSE(brightAt(above));
+    head->SetPosition(head->Position() + Vector3{0, 0.5f, 0});
+    EXPECT_TRUE(brightAt(above));
+    EXPECT_FALSE(brightAt({0, 1.75f, 0}));  // what lay between moved with the head
+    win.reset();
 }
 
 }  // namespace

@@ -69,6 +69,18 @@ inline void KeepSystemLibrariesLoaded() {
         dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
 }
 
+// The mean colour (0..255 per channel) of a square of pixels centred at (x, y), origin lower left.
+inline engine::Color Mean(const engine::Texture2D& image, int x, int y, int half = 2) {
+    float r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int dy = -half; dy <= half; ++dy)
+        for (int dx = -half; dx <= half; ++dx) {
+            engine::Color32 p = image.GetPixel(x + dx, y + dy);
+            r += p.r, g += p.g, b += p.b, ++n;
+        }
+    return {r / n, g / n, b / n, 255};
+}
+
 class WindowWorld : public ::testing::Test {
   protected:
     static constexpr int kWidth = 320, kHeight = 240;
@@ -124,18 +136,6 @@ class WindowWorld : public ::testing::Test {
         m->SetMainColor(color);
         r->SetSharedMaterial(m);
         return r;
-    }
-
-    // The mean colour (0..255 per channel) of a square of pixels centred at (x, y), origin lower left.
-    static engine::Color Mean(const engine::Texture2D& image, int x, int y, int half = 2) {
-        float r = 0, g = 0, b = 0;
-        int n = 0;
-        for (int dy = -half; dy <= half; ++dy)
-            for (int dx = -half; dx <= half; ++dx) {
-                engine::Color32 p = image.GetPixel(x + dx, y + dy);
-                r += p.r, g += p.g, b += p.b, ++n;
-            }
-        return {r / n, g / n, b / n, 255};
     }
 
     VirtualDisplay display;
