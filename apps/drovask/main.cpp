@@ -13,6 +13,7 @@
 
 #include "apps/drovask/GameHost.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/render/RenderSettings.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -52,6 +53,10 @@ int main(int argc, char** argv) {
                        ? std::string()
                        : std::string("expected WIDTHxHEIGHT, e.g. 1280x720");
         });
+    std::string sceneName, screenshot;
+    app.add_option("--scene", sceneName, "Start with this scene instead of build index 0");
+    app.add_option("--screenshot", screenshot,
+                   "After the last frame, write the frame as this PNG file (a plain name) in the data folder");
     CLI11_PARSE(app, argc, argv);
 
     if (!seedGiven) seed = std::random_device{}();
@@ -90,8 +95,9 @@ int main(int argc, char** argv) {
             win = window::Window::Open(rt, wo, &why);
             if (!win) engine::LogWarning("drovask: no window (" + why + "); running headless");
         }
-        if (!engine::SceneManager::LoadScene(0)) {
-            std::cerr << "drovask: the start-up scene (build index 0) couldn't be loaded\n";
+        if (!(sceneName.empty() ? engine::SceneManager::LoadScene(0) : engine::SceneManager::LoadScene(sceneName))) {
+            std::cerr << "drovask: the start-up scene (" << (sceneName.empty() ? "build index 0" : sceneName)
+                      << ") couldn't be loaded\n";
             return 1;
         }
         engine::Log("Drovask " + engine::Application::Version() + " started (seed " + std::to_string(seed) +
@@ -112,6 +118,11 @@ int main(int argc, char** argv) {
                 std::this_thread::sleep_until(next);
             else
                 next = now;  // running late: don't try to catch up
+        }
+        std::string shotError;
+        if (!screenshot.empty() && !engine::ScreenCapture::CaptureScreenshot(screenshot, &shotError)) {
+            std::cerr << "drovask: " << shotError << "\n";
+            return 1;
         }
         rt.SendApplicationQuit();
         rt.Shutdown();

@@ -74,7 +74,7 @@ GLuint TextureCache::Get(const engine::Texture2D& image) {
     if (e.id && e.version == image.Version() && e.width == image.Width() && e.height == image.Height())
         return e.id;
     if (e.id) glDeleteTextures(1, &e.id);
-    e.id = MakeTexture(image, true);
+    e.id = MakeTexture(image, repeat_);
     e.version = image.Version();
     e.width = image.Width();
     e.height = image.Height();

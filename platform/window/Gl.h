@@ -18,6 +18,8 @@ GLuint MakeTexture(const engine::Texture2D& image, bool repeat = false);
 // GL textures of engine images, uploaded again when the image's Apply count changes.
 class TextureCache {
   public:
+    // Repeating textures wrap (materials with offset and scale); others clamp (atlas pages, UI textures).
+    explicit TextureCache(bool repeat) : repeat_(repeat) {}
     ~TextureCache();
     GLuint Get(const engine::Texture2D& image);
     // A 1x1 white texture for untextured drawing.
@@ -31,6 +33,7 @@ class TextureCache {
     };
     std::unordered_map<const engine::Texture2D*, Entry> entries_;
     GLuint white_ = 0;
+    bool repeat_;
 };
 
 }  // namespace window

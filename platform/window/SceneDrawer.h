@@ -25,7 +25,7 @@ class SceneDrawer {
                       GLint location);
     GLuint program_ = 0;
     MeshCache meshes_;
-    TextureCache textures_;
+    TextureCache textures_{true};
 };
 
 }  // namespace window

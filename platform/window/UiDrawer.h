@@ -40,7 +40,7 @@ class UiDrawer {
     GLuint batchTexture_ = 0;
     bool batchGlyphs_ = false;
     int width_ = 0, height_ = 0;
-    TextureCache textures_;
+    TextureCache textures_{false};
     std::map<std::string, std::unique_ptr<engine::Texture2D>> pages_;
 };
 

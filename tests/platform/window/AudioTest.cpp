@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -56,15 +57,20 @@ class DiskAudio : public ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    // The left channel of everything written so far (closes the device).
-    std::vector<float> Left() {
+    // Both channels of everything written so far (closes the device).
+    std::vector<std::pair<float, float>> Output() {
         rt->RemoveSystem(device.get());
         device.reset();
         std::ifstream in(file, std::ios::binary);
-        std::vector<float> all;
+        std::vector<std::pair<float, float>> all;
         float f[2];
-        while (in.read(reinterpret_cast<char*>(f), sizeof f)) all.push_back(f[0]);
+        while (in.read(reinterpret_cast<char*>(f), sizeof f)) all.emplace_back(f[0], f[1]);
         return all;
+    }
+    std::vector<float> Left() {
+        std::vector<float> left;
+        for (auto [l, r] : Output()) left.push_back(l);
+        return left;
     }
     // Count of samples near `level`.
     static int Near(const std::vector<float>& s, float level) {
@@ -104,6 +110,43 @@ TEST_F(DiskAudio, OverlappingOneShotsMix) {
     const int together = Near(out, 0.4f), alone = Near(out, 0.2f);
     EXPECT_GT(together, 0.1 * rate);
     EXPECT_NEAR(together + alone / 2.0, 0.3 * rate, 0.02 * rate);
+}
+
+TEST_F(DiskAudio, SpatialSourcesFadeWithDistanceAndPanTowardsTheirSide) {
+    engine::GameObject* ear = engine::GameObject::Create("Ear");
+    ear->AddComponent<engine::AudioListener>();  // at the origin, facing +z: +x is its right
+    struct Case {
+        engine::Vector3 at;
+        float left, right;  // expected levels for a clip at 0.5
+    };
+    // Constant-power panning: fully to one side gives that side sqrt(2) x, the other nothing; beyond the
+    // minimum distance (1) the level falls as 1 / distance.
+    const Case cases[] = {
+        {{0, 0, 1}, 0.5f, 0.5f},
+        {{1, 0, 0}, 0.0f, 0.707f},
+        {{-4, 0, 0}, 0.177f, 0.0f},
+    };
+    auto clip = Clip(0.1f, 0.5f);
+    for (const Case& c : cases) {
+        engine::AudioSource* s = Source();
+        s->SetSpatialBlend(1);
+        s->GetTransform()->SetPosition(c.at);
+        s->PlayOneShot(clip.get());
+        Run(0.25);
+    }
+    // The output holds one burst per case, in order, with silence between.
+    std::vector<std::pair<float, float>> bursts;
+    bool in = false;
+    for (auto [l, r] : Output()) {
+        const bool sound = std::fabs(l) > 1e-3f || std::fabs(r) > 1e-3f;
+        if (sound && !in) bursts.emplace_back(l, r);
+        in = sound;
+    }
+    ASSERT_EQ(bursts.size(), std::size(cases));
+    for (size_t i = 0; i < bursts.size(); ++i) {
+        EXPECT_NEAR(bursts[i].first, cases[i].left, 0.01f) << i;
+        EXPECT_NEAR(bursts[i].second, cases[i].right, 0.01f) << i;
+    }
 }
 
 TEST_F(DiskAudio, ClipWithoutSamplesIsSilentAndLoggedOnce) {

@@ -1,6 +1,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
@@ -106,6 +108,40 @@ TEST_F(WindowWorld, KeysReachKeyStateAxesAndTheFocusedInput) {
     SDL_PushEvent(&text);
     Step();
     EXPECT_EQ(input->Value(), "Işık");
+}
+
+struct AppEvents : engine::Behaviour {
+    std::vector<std::string> seen;
+    void OnApplicationFocus(bool focused) override { seen.push_back(focused ? "focus" : "blur"); }
+    void OnApplicationPause(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
+};
+
+TEST_F(WindowWorld, WindowEventsReachFocusPauseQuitAndScreenSize) {
+    auto* events = engine::GameObject::Create("Listener")->AddComponent<AppEvents>();
+    Step();  // the display's own events of the new window (it gains the focus)
+    events->seen.clear();
+    for (Uint8 e : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
+                    SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        SDL_Event ev{};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.event = e;
+        SDL_PushEvent(&ev);
+    }
+    Step();
+    EXPECT_EQ(events->seen, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+
+    // The game asks for a size: the window takes it and the screen reports what the window has.
+    engine::Screen::SetResolution(200, 150, false);
+    for (int i = 0; i < 20 && win->Width() != 200; ++i) Step();
+    EXPECT_EQ(win->Width(), 200);
+    EXPECT_EQ(win->Height(), 150);
+    EXPECT_EQ(engine::Screen::Width(), 200);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    Step();
+    EXPECT_TRUE(rt->QuitRequested());
 }
 
 TEST_F(WindowWorld, CursorVisibilityAndLockReachTheWindow) {
