@@ -61,15 +61,28 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
 out vec3 vNormal;
-void main() { vNormal = aNormal; gl_Position = uViewProj * vec4(aPos, 1.0); }
+out vec3 vWorld;
+void main() { vNormal = aNormal; vWorld = aPos; gl_Position = uViewProj * vec4(aPos, 1.0); }
 )";
+// The same shading as the window's: a texture sample, ambient, a directional and a point light.
 const char* kRawFragment = R"(#version 330 core
 in vec3 vNormal;
+in vec3 vWorld;
+uniform sampler2D uTex;
 uniform vec4 uColor;
-uniform vec3 uLight;
+uniform vec3 uSun, uSunColor, uLamp, uLampColor;
+uniform float uLampRange;
 uniform vec3 uAmbient;
 out vec4 outColor;
-void main() { outColor = vec4(uColor.rgb * (uAmbient + max(dot(normalize(vNormal), uLight), 0.0)), uColor.a); }
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 d = uLamp - vWorld;
+    float dist = length(d);
+    float r = clamp(1.0 - dist / uLampRange, 0.0, 1.0);
+    vec3 light = uAmbient + uSunColor * max(dot(n, uSun), 0.0) + uLampColor * max(dot(n, d / max(dist, 1e-4)), 0.0) * r * r;
+    vec4 base = uColor * texture(uTex, vec2(0.5));
+    outColor = vec4(base.rgb * light, base.a);
+}
 )";
 const char* kFlatVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -160,9 +173,6 @@ int main(int argc, char** argv) {
                 glFinish();
             };
             for (int i = 0; i < 10; ++i) ourFrame(i);
-            auto t0 = std::chrono::steady_clock::now();
-            for (int i = 0; i < frames; ++i) ourFrame(i);
-            const double ours = Seconds(std::chrono::steady_clock::now() - t0) / frames;
 
             // The raw loop: the same triangles, pre-transformed, one buffer and draw call per material.
             std::map<const Material*, Batch> batches;
@@ -221,6 +231,21 @@ int main(int argc, char** argv) {
             glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
             GLuint raw = window::BuildProgram(kRawVertex, kRawFragment, &error);
             GLuint flat = window::BuildProgram(kFlatVertex, kFlatFragment, &error);
+            Vector3 sun{0, 1, 0}, lamp{0, 0, 0};
+            Color sunColor = Color::Black(), lampColor = Color::Black();
+            float lampRange = 1;
+            for (Light* l : FindObjectsOfType<Light>()) {
+                if (l->type == LightType::Directional) {
+                    sun = -1.0f * l->GetTransform()->Forward();
+                    sunColor = l->color * l->intensity;
+                } else if (l->type == LightType::Point) {
+                    lamp = l->GetTransform()->Position();
+                    lampColor = l->color * l->intensity;
+                    lampRange = l->range;
+                }
+            }
+            Texture2D one(1, 1, Color32(255, 255, 255, 255));
+            const GLuint white = window::MakeTexture(one);
             Camera* cam = Camera::Main();
             const Matrix4x4 viewProj = cam->ProjectionMatrix() * cam->WorldToCameraMatrix();
             const int w = win->Width(), h = win->Height();
@@ -230,10 +255,19 @@ int main(int argc, char** argv) {
                 glClearColor(0.45f, 0.6f, 0.8f, 1);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 glEnable(GL_DEPTH_TEST);
+                glDisable(GL_BLEND);
                 glUseProgram(raw);
                 glUniformMatrix4fv(glGetUniformLocation(raw, "uViewProj"), 1, GL_FALSE, &viewProj.m[0][0]);
-                glUniform3f(glGetUniformLocation(raw, "uLight"), 0.3f, 0.8f, -0.5f);
-                glUniform3f(glGetUniformLocation(raw, "uAmbient"), 0.2f, 0.2f, 0.2f);
+                glUniform3f(glGetUniformLocation(raw, "uSun"), sun.x, sun.y, sun.z);
+                glUniform3f(glGetUniformLocation(raw, "uSunColor"), sunColor.r, sunColor.g, sunColor.b);
+                glUniform3f(glGetUniformLocation(raw, "uLamp"), lamp.x, lamp.y, lamp.z);
+                glUniform3f(glGetUniformLocation(raw, "uLampColor"), lampColor.r, lampColor.g, lampColor.b);
+                glUniform1f(glGetUniformLocation(raw, "uLampRange"), lampRange);
+                const Color amb = RenderSettings::AmbientLight();
+                glUniform3f(glGetUniformLocation(raw, "uAmbient"), amb.r, amb.g, amb.b);
+                glUniform1i(glGetUniformLocation(raw, "uTex"), 0);
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, white);
                 for (auto& [mat, b] : batches) {
                     glUniform4f(glGetUniformLocation(raw, "uColor"), b.color.r, b.color.g, b.color.b, b.color.a);
                     glBindVertexArray(b.vao);
@@ -249,9 +283,20 @@ int main(int argc, char** argv) {
                 glFinish();
             };
             for (int i = 0; i < 10; ++i) rawFrame();
-            t0 = std::chrono::steady_clock::now();
-            for (int i = 0; i < frames; ++i) rawFrame();
-            const double rawTime = Seconds(std::chrono::steady_clock::now() - t0) / frames;
+            // Alternating blocks of frames, so a busy machine slows both sides alike.
+            double ours = 0, rawTime = 0;
+            for (int done = 0; done < frames; done += 5) {
+                auto t0 = std::chrono::steady_clock::now();
+                for (int i = 0; i < 5; ++i) ourFrame(done + i);
+                auto t1 = std::chrono::steady_clock::now();
+                for (int i = 0; i < 5; ++i) rawFrame();
+                auto t2 = std::chrono::steady_clock::now();
+                ours += Seconds(t1 - t0);
+                rawTime += Seconds(t2 - t1);
+            }
+            const int measured = (frames + 4) / 5 * 5;
+            ours /= measured;
+            rawTime /= measured;
             for (auto& [mat, b] : batches) {
                 glDeleteBuffers(1, &b.vbo);
                 glDeleteVertexArrays(1, &b.vao);
@@ -259,6 +304,7 @@ int main(int argc, char** argv) {
             glDeleteBuffers(1, &hudVbo);
             glDeleteVertexArrays(1, &hudVao);
             glDeleteProgram(raw);
+            glDeleteTextures(1, &white);
             glDeleteProgram(flat);
             std::printf("scene: %zu renderers, %zu triangles, %zu materials, %zu HUD rectangles, %dx%d\n",
                         FindObjectsOfType<MeshRenderer>().size() + FindObjectsOfType<SkinnedMeshRenderer>().size(),

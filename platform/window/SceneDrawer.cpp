@@ -1,11 +1,14 @@
 #include "platform/window/SceneDrawer.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/Renderer.h"
@@ -15,6 +18,7 @@ namespace {
 
 constexpr int kMaxLights = 8;
 constexpr size_t kMaxJoints = 64;
+constexpr GLsizei kInstanceFloats = 16 + 9;  // model matrix, normal matrix
 
 // The transform named `name` at or below `t`, depth first.
 engine::Transform* FindBelow(engine::Transform* t, const std::string& name) {
@@ -31,8 +35,9 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aJoints;
 layout(location = 4) in vec4 aWeights;
-uniform mat4 uModel, uView, uProj;
-uniform mat3 uNormal;
+layout(location = 5) in mat4 aModel;   // per instance (5..8)
+layout(location = 9) in mat3 aNormal3;  // per instance (9..11): the model's inverse transpose
+uniform mat4 uView, uProj;
 uniform int uSkinned;
 uniform mat4 uJoints[64];  // bone to world, times the inverse bind matrix
 uniform vec4 uUvTransform;
@@ -48,8 +53,8 @@ void main() {
         world = skin * vec4(aPos, 1.0);
         vNormal = mat3(skin) * aNormal;
     } else {
-        world = uModel * vec4(aPos, 1.0);
-        vNormal = uNormal * aNormal;
+        world = aModel * vec4(aPos, 1.0);
+        vNormal = aNormal3 * aNormal;
     }
     vec4 view = uView * world;
     vWorld = world.xyz;
@@ -59,7 +64,9 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+// Made per light and fog set-up (DIR_LIGHTS, POINT_LIGHTS, FOG_MODE defined in front): loops of a fixed
+// length unroll, which a software rasteriser runs far faster than a loop over a uniform count.
+const char* kFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -67,39 +74,40 @@ in float vDepth;
 uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];    // xyz direction towards the light (w 0) or position (w 1)
-uniform vec4 uLightColor[8];  // rgb * intensity, a range
-uniform int uFogMode;         // 0 off, 1 linear, 2 exponential, 3 exponential squared
+#if DIR_LIGHTS > 0
+uniform vec3 uDirTowards[DIR_LIGHTS];  // direction towards the light
+uniform vec3 uDirColor[DIR_LIGHTS];    // colour * intensity
+#endif
+#if POINT_LIGHTS > 0
+uniform vec4 uPointPos[POINT_LIGHTS];  // position, range
+uniform vec3 uPointColor[POINT_LIGHTS];
+#endif
 uniform vec4 uFogColor;
-uniform vec3 uFog;            // density, start, end
+uniform vec3 uFog;  // density, start, end
 out vec4 outColor;
 void main() {
     vec4 base = uColor * texture(uTex, vUv);
     vec3 n = normalize(vNormal);
     vec3 light = uAmbient;
-    for (int i = 0; i < uLightCount; ++i) {
-        vec3 l;
-        float att = 1.0;
-        if (uLightPos[i].w == 0.0) {
-            l = uLightPos[i].xyz;
-        } else {
-            vec3 d = uLightPos[i].xyz - vWorld;
-            float dist = length(d);
-            l = d / max(dist, 1e-4);
-            float r = clamp(1.0 - dist / uLightColor[i].a, 0.0, 1.0);
-            att = r * r;
-        }
-        light += uLightColor[i].rgb * max(dot(n, l), 0.0) * att;
+#if DIR_LIGHTS > 0
+    for (int i = 0; i < DIR_LIGHTS; ++i) light += uDirColor[i] * max(dot(n, uDirTowards[i]), 0.0);
+#endif
+#if POINT_LIGHTS > 0
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
+        vec3 d = uPointPos[i].xyz - vWorld;
+        float dist = length(d);
+        float r = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+        light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * r * r;
     }
+#endif
     vec3 c = base.rgb * light;
-    if (uFogMode != 0) {
-        float f;
-        if (uFogMode == 1) f = clamp((uFog.z - vDepth) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
-        else if (uFogMode == 2) f = exp(-uFog.x * vDepth);
-        else f = exp(-(uFog.x * vDepth) * (uFog.x * vDepth));
-        c = mix(uFogColor.rgb, c, f);
-    }
+#if FOG_MODE == 1
+    c = mix(uFogColor.rgb, c, clamp((uFog.z - vDepth) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0));
+#elif FOG_MODE == 2
+    c = mix(uFogColor.rgb, c, exp(-uFog.x * vDepth));
+#elif FOG_MODE == 3
+    c = mix(uFogColor.rgb, c, exp(-(uFog.x * vDepth) * (uFog.x * vDepth)));
+#endif
     outColor = vec4(c, base.a);
 }
 )";
@@ -113,12 +121,28 @@ struct Slot {
 }  // namespace
 
 bool SceneDrawer::Init(std::string* error) {
-    program_ = BuildProgram(kVertex, kFragment, error);
-    return program_ != 0;
+    return Program(0, 0, 0, error) != 0;
+}
+
+GLuint SceneDrawer::Program(int dirLights, int pointLights, int fogMode, std::string* error) {
+    const int key = dirLights * 100 + pointLights * 10 + fogMode;
+    if (auto it = programs_.find(key); it != programs_.end()) return it->second;
+    const std::string fragment = "#version 330 core\n#define DIR_LIGHTS " + std::to_string(dirLights) +
+                                 "\n#define POINT_LIGHTS " + std::to_string(pointLights) + "\n#define FOG_MODE " +
+                                 std::to_string(fogMode) + "\n" + kFragment;
+    std::string why;
+    GLuint p = BuildProgram(kVertex, fragment.c_str(), &why);
+    if (!p) {
+        if (error) *error = why;
+        engine::LogError("Window: 3D shader: " + why);
+    }
+    return programs_[key] = p;
 }
 
 SceneDrawer::~SceneDrawer() {
-    if (program_) glDeleteProgram(program_);
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    for (auto& [key, p] : programs_)
+        if (p) glDeleteProgram(p);
 }
 
 void SceneDrawer::UploadJoints(const engine::SkinnedMeshRenderer& r, const GpuMesh& mesh,
@@ -156,42 +180,42 @@ void SceneDrawer::Draw(int width, int height) {
     for (auto* r : engine::FindObjectsOfType<engine::SkinnedMeshRenderer>())
         if (r->IsActiveAndEnabled()) items.push_back({r, &r->mesh, r});
 
-    std::vector<engine::Light*> lights;
-    for (auto* l : engine::FindObjectsOfType<engine::Light>())
-        if (l->IsActiveAndEnabled() && l->type != engine::LightType::Spot && lights.size() < kMaxLights)
-            lights.push_back(l);
-    float lightPos[kMaxLights][4] = {}, lightColor[kMaxLights][4] = {};
-    for (size_t i = 0; i < lights.size(); ++i) {
-        const engine::Light& l = *lights[i];
-        const engine::Transform* t = l.GetTransform();
-        if (l.type == engine::LightType::Directional) {
-            engine::Vector3 towards = -1.0f * t->Forward();
-            lightPos[i][0] = towards.x, lightPos[i][1] = towards.y, lightPos[i][2] = towards.z;
-        } else {
-            engine::Vector3 p = t->Position();
-            lightPos[i][0] = p.x, lightPos[i][1] = p.y, lightPos[i][2] = p.z, lightPos[i][3] = 1;
+    std::vector<float> dirTowards, dirColor, pointPos, pointColor;
+    for (auto* l : engine::FindObjectsOfType<engine::Light>()) {
+        if (!l->IsActiveAndEnabled() || l->type == engine::LightType::Spot) continue;
+        const engine::Transform* t = l->GetTransform();
+        const float r = l->color.r * l->intensity, g = l->color.g * l->intensity, b = l->color.b * l->intensity;
+        if (l->type == engine::LightType::Directional && dirColor.size() < 3 * kMaxLights) {
+            const engine::Vector3 towards = -1.0f * t->Forward();
+            dirTowards.insert(dirTowards.end(), {towards.x, towards.y, towards.z});
+            dirColor.insert(dirColor.end(), {r, g, b});
+        } else if (l->type == engine::LightType::Point && pointColor.size() < 3 * kMaxLights) {
+            const engine::Vector3 p = t->Position();
+            pointPos.insert(pointPos.end(), {p.x, p.y, p.z, std::max(l->range, 1e-3f)});
+            pointColor.insert(pointColor.end(), {r, g, b});
         }
-        lightColor[i][0] = l.color.r * l.intensity;
-        lightColor[i][1] = l.color.g * l.intensity;
-        lightColor[i][2] = l.color.b * l.intensity;
-        lightColor[i][3] = std::max(l.range, 1e-3f);
     }
-
-    glUseProgram(program_);
-    auto loc = [&](const char* name) { return glGetUniformLocation(program_, name); };
-    const GLint uModel = loc("uModel"), uView = loc("uView"), uProj = loc("uProj"), uNormal = loc("uNormal"),
-                uUv = loc("uUvTransform"), uColor = loc("uColor"), uSkinned = loc("uSkinned"),
-                uJoints = loc("uJoints");
+    const int dirs = static_cast<int>(dirColor.size() / 3), points = static_cast<int>(pointColor.size() / 3);
+    const int fogMode = engine::RenderSettings::Fog() ? static_cast<int>(engine::RenderSettings::GetFogMode()) : 0;
+    const GLuint program = Program(dirs, points, fogMode, nullptr);
+    if (!program) return;
+    glUseProgram(program);
+    auto loc = [&](const char* name) { return glGetUniformLocation(program, name); };
+    const GLint uView = loc("uView"), uProj = loc("uProj"), uUv = loc("uUvTransform"), uColor = loc("uColor"),
+                uSkinned = loc("uSkinned"), uJoints = loc("uJoints");
     glUniform1i(loc("uTex"), 0);
     const engine::Color amb = engine::RenderSettings::AmbientLight();
     const float ai = engine::RenderSettings::AmbientIntensity();
     glUniform3f(loc("uAmbient"), amb.r * ai, amb.g * ai, amb.b * ai);
-    glUniform1i(loc("uLightCount"), static_cast<GLint>(lights.size()));
-    glUniform4fv(loc("uLightPos"), kMaxLights, &lightPos[0][0]);
-    glUniform4fv(loc("uLightColor"), kMaxLights, &lightColor[0][0]);
+    if (dirs) {
+        glUniform3fv(loc("uDirTowards"), dirs, dirTowards.data());
+        glUniform3fv(loc("uDirColor"), dirs, dirColor.data());
+    }
+    if (points) {
+        glUniform4fv(loc("uPointPos"), points, pointPos.data());
+        glUniform3fv(loc("uPointColor"), points, pointColor.data());
+    }
     const engine::Color fog = engine::RenderSettings::FogColor();
-    glUniform1i(loc("uFogMode"),
-                engine::RenderSettings::Fog() ? static_cast<GLint>(engine::RenderSettings::GetFogMode()) : 0);
     glUniform4f(loc("uFogColor"), fog.r, fog.g, fog.b, fog.a);
     glUniform3f(loc("uFog"), engine::RenderSettings::FogDensity(), engine::RenderSettings::FogStartDistance(),
                 engine::RenderSettings::FogEndDistance());
@@ -212,6 +236,19 @@ void SceneDrawer::Draw(int width, int height) {
         const engine::Matrix4x4 view = cam->WorldToCameraMatrix(), proj = cam->ProjectionMatrix();
         glUniformMatrix4fv(uView, 1, GL_FALSE, &view.m[0][0]);
         glUniformMatrix4fv(uProj, 1, GL_FALSE, &proj.m[0][0]);
+
+        // Static renderers are drawn instanced: one draw per mesh, material and part. Skinned ones one by one.
+        struct Group {
+            const GpuMesh* mesh;
+            engine::Material* material;
+            size_t part;
+            engine::SkinnedMeshRenderer* skinned;
+            std::vector<const engine::Matrix4x4*> models;
+        };
+        std::vector<engine::Matrix4x4> models;
+        models.reserve(items.size());  // one per item at most: the pointers below stay valid
+        std::map<std::tuple<const GpuMesh*, engine::Material*, size_t>, size_t> byKey;
+        std::vector<Group> groups;
         for (const Slot& item : items) {
             engine::GameObject* go = item.renderer->GetGameObject();
             if (!go) continue;
@@ -219,32 +256,74 @@ void SceneDrawer::Draw(int width, int height) {
             if (layer >= 0 && layer < 32 && !((cam->cullingMask >> layer) & 1)) continue;
             const GpuMesh* mesh = meshes_.Get(*item.mesh);
             if (!mesh) continue;
-            const engine::Matrix4x4 model = go->GetTransform()->LocalToWorldMatrix();
-            const engine::Matrix4x4 inv = model.Inverse().Transpose();
-            const float normal[9] = {inv.m[0][0], inv.m[0][1], inv.m[0][2], inv.m[1][0], inv.m[1][1],
-                                     inv.m[1][2], inv.m[2][0], inv.m[2][1], inv.m[2][2]};
-            glUniformMatrix4fv(uModel, 1, GL_FALSE, &model.m[0][0]);
-            glUniformMatrix3fv(uNormal, 1, GL_FALSE, normal);
-            const bool skinned = item.skinned && mesh->Skinned();
-            glUniform1i(uSkinned, skinned ? 1 : 0);
-            if (skinned) UploadJoints(*item.skinned, *mesh, model, uJoints);
-            glBindVertexArray(mesh->vao);
+            models.push_back(go->GetTransform()->LocalToWorldMatrix());
+            const engine::Matrix4x4* model = &models.back();
             std::vector<engine::Material*> materials = item.renderer->SharedMaterials();
             if (materials.empty()) materials.push_back(nullptr);
+            const bool skinned = item.skinned && mesh->Skinned();
             // Slot i draws part i; slots beyond the parts draw the last part again.
             for (size_t slot = 0; slot < materials.size(); ++slot) {
-                engine::Material* m = materials[slot];
-                const MeshData::Part& part = mesh->parts[std::min(slot, mesh->parts.size() - 1)];
-                engine::Color c = m ? m->GetMainColor() : engine::Color::White();
-                glUniform4f(uColor, c.r, c.g, c.b, c.a);
-                engine::Texture2D* tex = m ? m->MainTexture() : nullptr;
-                glBindTexture(GL_TEXTURE_2D, tex ? textures_.Get(*tex) : textures_.White());
-                engine::Vector2 sc = m ? m->GetTextureScale("_MainTex") : engine::Vector2{1, 1};
-                engine::Vector2 off = m ? m->GetTextureOffset("_MainTex") : engine::Vector2{0, 0};
-                glUniform4f(uUv, sc.x, sc.y, off.x, off.y);
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.count), GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(static_cast<uintptr_t>(part.first) * sizeof(std::uint32_t)));
+                const size_t part = std::min(slot, mesh->parts.size() - 1);
+                if (skinned) {
+                    groups.push_back({mesh, materials[slot], part, item.skinned, {model}});
+                    continue;
+                }
+                auto [it, added] = byKey.try_emplace({mesh, materials[slot], part}, groups.size());
+                if (added) groups.push_back({mesh, materials[slot], part, nullptr, {}});
+                groups[it->second].models.push_back(model);
             }
+        }
+        // Instance data: each group's model and normal matrices, one after another.
+        std::vector<float> instances;
+        std::vector<size_t> firstInstance;
+        for (const Group& g : groups) {
+            firstInstance.push_back(instances.size() / kInstanceFloats);
+            for (const engine::Matrix4x4* m : g.models) {
+                const engine::Matrix4x4 inv = m->Inverse().Transpose();
+                instances.insert(instances.end(), &m->m[0][0], &m->m[0][0] + 16);
+                for (int c = 0; c < 3; ++c) instances.insert(instances.end(), {inv.m[c][0], inv.m[c][1], inv.m[c][2]});
+            }
+        }
+        if (!instanceVbo_) glGenBuffers(1, &instanceVbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(),
+                     GL_STREAM_DRAW);
+        for (size_t gi = 0; gi < groups.size(); ++gi) {
+            const Group& g = groups[gi];
+            glBindVertexArray(g.mesh->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+            const size_t base = firstInstance[gi] * kInstanceFloats * sizeof(float);
+            const GLsizei stride = kInstanceFloats * sizeof(float);
+            for (GLuint c = 0; c < 4; ++c) {
+                glEnableVertexAttribArray(5 + c);
+                glVertexAttribPointer(5 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+                glVertexAttribDivisor(5 + c, 1);
+            }
+            for (GLuint c = 0; c < 3; ++c) {
+                glEnableVertexAttribArray(9 + c);
+                glVertexAttribPointer(9 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(base + (16 + c * 3) * sizeof(float)));
+                glVertexAttribDivisor(9 + c, 1);
+            }
+            glUniform1i(uSkinned, g.skinned ? 1 : 0);
+            if (g.skinned) UploadJoints(*g.skinned, *g.mesh, *g.models[0], uJoints);
+            engine::Material* m = g.material;
+            const engine::Color c = m ? m->GetMainColor() : engine::Color::White();
+            glUniform4f(uColor, c.r, c.g, c.b, c.a);
+            // Blending costs a read of every covered pixel on a software rasteriser: only for see-through colours.
+            if (c.a < 1)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+            engine::Texture2D* tex = m ? m->MainTexture() : nullptr;
+            glBindTexture(GL_TEXTURE_2D, tex ? textures_.Get(*tex) : textures_.White());
+            const engine::Vector2 sc = m ? m->GetTextureScale("_MainTex") : engine::Vector2{1, 1};
+            const engine::Vector2 off = m ? m->GetTextureOffset("_MainTex") : engine::Vector2{0, 0};
+            glUniform4f(uUv, sc.x, sc.y, off.x, off.y);
+            const MeshData::Part& part = g.mesh->parts[g.part];
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.count), GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(static_cast<uintptr_t>(part.first) * sizeof(std::uint32_t)),
+                                    static_cast<GLsizei>(g.models.size()));
         }
     }
     glBindVertexArray(0);

@@ -4,6 +4,7 @@
 // scale), directional and point lights with forward shading, ambient light and fog.
 #include <epoxy/gl.h>
 
+#include <map>
 #include <string>
 
 #include "platform/engine/render/Renderer.h"
@@ -23,7 +24,10 @@ class SceneDrawer {
   private:
     void UploadJoints(const engine::SkinnedMeshRenderer& r, const GpuMesh& mesh, const engine::Matrix4x4& rest,
                       GLint location);
-    GLuint program_ = 0;
+    // The program for this many directional and point lights and this fog mode, built on first use.
+    GLuint Program(int dirLights, int pointLights, int fogMode, std::string* error);
+    std::map<int, GLuint> programs_;
+    GLuint instanceVbo_ = 0;
     MeshCache meshes_;
     TextureCache textures_{true};
 };

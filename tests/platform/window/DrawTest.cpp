@@ -76,6 +76,39 @@ TEST_F(WindowWorld, TexturedQuadShowsItsTexelsWithOffsetAndScale) {
     }
 }
 
+TEST_F(WindowWorld, PointLightsReachTheirRangeAndFogCoversTheDistance) {
+    MakeCamera({0, 0, -2});
+    MakeMesh("Quad", Color::White())->GetTransform()->SetLocalScale({4, 4, 1});
+    engine::RenderSettings::SetAmbientLight(Color::Black());
+    engine::GameObject* lamp = engine::GameObject::Create("Lamp");
+    lamp->GetTransform()->SetPosition({0, 0, -1});
+    auto* light = lamp->AddComponent<engine::Light>();
+    light->type = engine::LightType::Point;
+    struct Case {
+        float range;
+        bool fog;
+        Color want;  // at the screen's centre, the quad 2 units away and the lamp 1 unit in front of it
+    };
+    const Case cases[] = {
+        {4, false, Color(0.56f, 0.56f, 0.56f)},  // (1 - 1/4)^2 of white
+        {0.5f, false, Color::Black()},           // out of its range
+        {4, true, Color::Green()},               // linear fog ending before the quad: all fog
+    };
+    for (const Case& c : cases) {
+        light->range = c.range;
+        engine::RenderSettings::SetFog(c.fog);
+        engine::RenderSettings::SetFogMode(engine::FogMode::Linear);
+        engine::RenderSettings::SetFogColor(Color::Green());
+        engine::RenderSettings::SetFogStartDistance(0.5f);
+        engine::RenderSettings::SetFogEndDistance(1.5f);
+        Step();
+        auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+        const Color got = Mean(*frame, kWidth / 2, kHeight / 2);
+        EXPECT_NEAR(got.r, c.want.r * 255, 12) << c.range << c.fog;
+        EXPECT_NEAR(got.g, c.want.g * 255, 12) << c.range << c.fog;
+    }
+}
+
 TEST_F(WindowWorld, LabelGlyphsFallInsideTheRectangleTheToolkitMeasured) {
     MakeCamera({0, 0, -5});
     auto* root = engine::GameObject::Create("UI Root")->AddComponent<ui::UIRoot>();
