@@ -1,6 +1,7 @@
 #include "platform/window/SceneDrawer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/Renderer.h"
 
@@ -84,6 +86,7 @@ uniform vec3 uPointColor[POINT_LIGHTS];
 #endif
 uniform vec4 uFogColor;
 uniform vec3 uFog;  // density, start, end
+uniform int uUnlit;
 out vec4 outColor;
 void main() {
     vec4 base = uColor * texture(uTex, vUv);
@@ -100,7 +103,7 @@ void main() {
         light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * r * r;
     }
 #endif
-    vec3 c = base.rgb * light;
+    vec3 c = uUnlit == 1 ? base.rgb : base.rgb * light;
 #if FOG_MODE == 1
     c = mix(uFogColor.rgb, c, clamp((uFog.z - vDepth) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0));
 #elif FOG_MODE == 2
@@ -141,6 +144,8 @@ GLuint SceneDrawer::Program(int dirLights, int pointLights, int fogMode, std::st
 
 SceneDrawer::~SceneDrawer() {
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
+    if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
     for (auto& [key, p] : programs_)
         if (p) glDeleteProgram(p);
 }
@@ -161,6 +166,69 @@ void SceneDrawer::UploadJoints(const engine::SkinnedMeshRenderer& r, const GpuMe
         std::memcpy(&m[j * 16], &world.m[0][0], 16 * sizeof(float));
     }
     glUniformMatrix4fv(location, static_cast<GLsizei>(kMaxJoints), GL_FALSE, m.data());
+}
+
+void SceneDrawer::DrawParticles(const engine::Camera& cam, GLint uSkinned, GLint uColor, GLint uUv, GLint uUnlit) {
+    // Camera-facing quads, unlit, blended, not writing depth; one draw per particle system.
+    const engine::Transform* ct = cam.GetTransform();
+    const engine::Vector3 right = ct->Right(), up = ct->Rotation() * engine::Vector3::Up(), back = -1.0f * ct->Forward();
+    std::vector<float> v;
+    for (engine::ParticleSystem* ps : engine::FindObjectsOfType<engine::ParticleSystem>()) {
+        if (!ps->IsActiveAndEnabled() || ps->Ages().empty()) continue;
+        const int layer = ps->GetGameObject()->Layer();
+        if (layer >= 0 && layer < 32 && !((cam.cullingMask >> layer) & 1)) continue;
+        const engine::Transform* t = ps->GetTransform();
+        const engine::Vector3 origin = t->Position(), fwd = t->Forward(), tr = t->Right(),
+                              tu = t->Rotation() * engine::Vector3::Up();
+        const float h = ps->startSize / 2;
+        v.clear();
+        std::uint64_t serial = ps->FirstSerial();
+        for (float age : ps->Ages()) {
+            // A direction inside a 25 degree cone, fixed per particle by its serial number.
+            std::uint64_t x = (serial++ + 1) * 0x9E3779B97F4A7C15ull;
+            x ^= x >> 31;
+            const float a = static_cast<float>(x & 0xFFFF) / 65535.0f * 6.2831853f;
+            const float r = std::sqrt(static_cast<float>((x >> 16) & 0xFFFF) / 65535.0f) * 0.4663f;  // tan 25
+            const engine::Vector3 dir = (fwd + tr * (r * std::cos(a)) + tu * (r * std::sin(a))).Normalized();
+            const engine::Vector3 p = origin + dir * (ps->startSpeed * age);
+            const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+            for (const auto& c : corners) {
+                const engine::Vector3 q = p + right * (c[0] * h) + up * (c[1] * h);
+                v.insert(v.end(), {q.x, q.y, q.z, back.x, back.y, back.z, (c[0] + 1) / 2, (c[1] + 1) / 2});
+            }
+        }
+        if (!particleVao_) {
+            glGenVertexArrays(1, &particleVao_);
+            glBindVertexArray(particleVao_);
+            glGenBuffers(1, &particleVbo_);
+            glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+            const GLsizei stride = 8 * sizeof(float);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        }
+        glBindVertexArray(particleVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+        // Vertices are in world space: the per-instance matrices stay at identity (arrays off).
+        const float one[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+        for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(5 + c, one[c]);
+        for (GLuint c = 0; c < 3; ++c) glVertexAttrib3fv(9 + c, one[c]);
+        const engine::Color col = ps->startColor;
+        glUniform1i(uSkinned, 0);
+        glUniform1i(uUnlit, 1);
+        glUniform4f(uColor, col.r, col.g, col.b, col.a);
+        glUniform4f(uUv, 1, 1, 0, 0);
+        glBindTexture(GL_TEXTURE_2D, textures_.White());
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 8));
+        glDepthMask(GL_TRUE);
+        glUniform1i(uUnlit, 0);
+    }
 }
 
 void SceneDrawer::Draw(int width, int height) {
@@ -325,6 +393,7 @@ void SceneDrawer::Draw(int width, int height) {
                                     reinterpret_cast<void*>(static_cast<uintptr_t>(part.first) * sizeof(std::uint32_t)),
                                     static_cast<GLsizei>(g.models.size()));
         }
+        DrawParticles(*cam, uSkinned, uColor, uUv, glGetUniformLocation(program, "uUnlit"));
     }
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TextMetrics.h"
@@ -107,6 +108,35 @@ TEST_F(WindowWorld, PointLightsReachTheirRangeAndFogCoversTheDistance) {
         EXPECT_NEAR(got.r, c.want.r * 255, 12) << c.range << c.fog;
         EXPECT_NEAR(got.g, c.want.g * 255, 12) << c.range << c.fog;
     }
+}
+
+TEST_F(WindowWorld, ParticlesDrawAsCameraFacingQuadsWhileTheyLive) {
+    engine::Camera* cam = MakeCamera({0, 0, -5});
+    cam->GetTransform()->SetEulerAngles({0, 30, 0});  // the quads still face it
+    engine::GameObject* go = engine::GameObject::Create("Sparks");
+    go->GetTransform()->SetPosition(cam->GetTransform()->Position() + 5.0f * cam->GetTransform()->Forward());
+    auto* ps = go->AddComponent<engine::ParticleSystem>();
+    ps->startSpeed = 0;
+    ps->startSize = 1;
+    ps->startColor = Color(1, 0, 1, 1);
+    ps->Stop(true, true);
+    ps->Emit(1);
+    Step();
+    auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+    const Vector3 c = cam->WorldToScreenPoint(go->GetTransform()->Position());
+    const Color centre = Mean(*frame, static_cast<int>(c.x), static_cast<int>(c.y));
+    EXPECT_GT(centre.r, 230);
+    EXPECT_LT(centre.g, 20);
+    // One unit across at five units away: the quad's edge lies where a camera-facing square's would.
+    const Vector3 edge = cam->WorldToScreenPoint(go->GetTransform()->Position() + 0.45f * cam->GetTransform()->Right());
+    EXPECT_GT(Mean(*frame, static_cast<int>(edge.x), static_cast<int>(edge.y), 0).r, 230);
+    const Vector3 out = cam->WorldToScreenPoint(go->GetTransform()->Position() + 0.6f * cam->GetTransform()->Right());
+    EXPECT_LT(Mean(*frame, static_cast<int>(out.x), static_cast<int>(out.y), 0).r, 20);
+
+    ps->Clear();
+    Step();
+    frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+    EXPECT_LT(Mean(*frame, static_cast<int>(c.x), static_cast<int>(c.y)).r, 20);
 }
 
 TEST_F(WindowWorld, LabelGlyphsFallInsideTheRectangleTheToolkitMeasured) {
