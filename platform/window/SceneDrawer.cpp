@@ -11,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Material.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/Renderer.h"
@@ -114,6 +115,20 @@ void main() {
     outColor = vec4(c, base.a);
 }
 )";
+
+// A material's own "_Color" and "_MainTex", else the global shader value of that name (a global colour
+// counts as set unless it is fully clear), else white and no texture.
+engine::Color MainColor(const engine::Material* m) {
+    if (m && m->HasProperty("_Color")) return m->GetMainColor();
+    const engine::Color g = engine::Shader::GetGlobalColor("_Color");
+    if (g.r != 0 || g.g != 0 || g.b != 0 || g.a != 0) return g;
+    return engine::Color::White();
+}
+
+engine::Texture2D* MainTexture(const engine::Material* m) {
+    if (m && m->HasProperty("_MainTex")) return m->MainTexture();
+    return engine::Shader::GetGlobalTexture("_MainTex");
+}
 
 struct Slot {
     engine::Renderer* renderer;
@@ -376,14 +391,14 @@ void SceneDrawer::Draw(int width, int height) {
             glUniform1i(uSkinned, g.skinned ? 1 : 0);
             if (g.skinned) UploadJoints(*g.skinned, *g.mesh, *g.models[0], uJoints);
             engine::Material* m = g.material;
-            const engine::Color c = m ? m->GetMainColor() : engine::Color::White();
+            const engine::Color c = MainColor(m);
             glUniform4f(uColor, c.r, c.g, c.b, c.a);
             // Blending costs a read of every covered pixel on a software rasteriser: only for see-through colours.
             if (c.a < 1)
                 glEnable(GL_BLEND);
             else
                 glDisable(GL_BLEND);
-            engine::Texture2D* tex = m ? m->MainTexture() : nullptr;
+            engine::Texture2D* tex = MainTexture(m);
             glBindTexture(GL_TEXTURE_2D, tex ? textures_.Get(*tex) : textures_.White());
             const engine::Vector2 sc = m ? m->GetTextureScale("_MainTex") : engine::Vector2{1, 1};
             const engine::Vector2 off = m ? m->GetTextureOffset("_MainTex") : engine::Vector2{0, 0};

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Material.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/Renderer.h"
 #include "platform/ui/Canvas.h"
@@ -137,6 +138,44 @@ TEST_F(WindowWorld, ParticlesDrawAsCameraFacingQuadsWhileTheyLive) {
     Step();
     frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
     EXPECT_LT(Mean(*frame, static_cast<int>(c.x), static_cast<int>(c.y)).r, 20);
+}
+
+TEST_F(WindowWorld, SharedMaterialsOwnCopiesAndGlobalValuesPickTheColour) {
+    engine::Camera* cam = MakeCamera({0, 0, -5});
+    engine::RenderSettings::SetAmbientLight(Color::White());
+    engine::MeshRenderer* left = MakeMesh("Cube", Color::Red(), {-1, 0, 0});
+    engine::MeshRenderer* right = MakeMesh("Cube", Color::Red(), {1, 0, 0});
+    engine::Material* shared = left->SharedMaterial();
+    right->SetSharedMaterial(shared);
+    engine::MeshRenderer* top = MakeMesh("Cube", Color::White(), {0, 1.5f, 0});
+    top->SetSharedMaterial(engine::Material::Create("Standard"));  // no "_Color" of its own
+    engine::Shader::SetGlobalColor("_Color", Color(1, 1, 0, 1));
+
+    auto colours = [&] {
+        Step();
+        auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+        std::vector<Color> out;
+        for (engine::MeshRenderer* r : {left, right, top}) {
+            const Vector3 p = cam->WorldToScreenPoint(r->GetTransform()->Position());
+            const Color c = Mean(*frame, static_cast<int>(p.x), static_cast<int>(p.y));
+            out.push_back({c.r / 255, c.g / 255, c.b / 255, 1});
+        }
+        return out;
+    };
+    auto expectNear = [](const std::vector<Color>& got, const std::vector<Color>& want, const char* step) {
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_NEAR(got[i].r, want[i].r, 0.06f) << step << " object " << i;
+            EXPECT_NEAR(got[i].g, want[i].g, 0.06f) << step << " object " << i;
+            EXPECT_NEAR(got[i].b, want[i].b, 0.06f) << step << " object " << i;
+        }
+    };
+    const Color yellow(1, 1, 0, 1);
+    expectNear(colours(), {Color::Red(), Color::Red(), yellow}, "shared");
+    right->GetMaterial()->SetMainColor(Color::Blue());  // its own copy from now on
+    expectNear(colours(), {Color::Red(), Color::Blue(), yellow}, "own copy");
+    shared->SetMainColor(Color::Green());  // reaches only those still sharing it
+    expectNear(colours(), {Color::Green(), Color::Blue(), yellow}, "shared changed");
+    engine::Shader::ClearGlobals();
 }
 
 TEST_F(WindowWorld, LabelGlyphsFallInsideTheRectangleTheToolkitMeasured) {
