@@ -112,6 +112,26 @@ TEST_F(DiskAudio, OverlappingOneShotsMix) {
     EXPECT_NEAR(together + alone / 2.0, 0.3 * rate, 0.02 * rate);
 }
 
+TEST_F(DiskAudio, PitchSpeedsPlaybackAndALoopRepeatsUntilStopped) {
+    const int rate = 44100;
+    auto clip = Clip(0.2f, 0.5f);
+    engine::AudioSource* fast = Source();
+    fast->SetPitch(2);
+    fast->PlayOneShot(clip.get());  // 0.2 s of clip in 0.1 s
+    Run(0.3);
+    auto loopClip = Clip(0.05f, 0.25f);
+    engine::AudioSource* looped = Source();
+    looped->SetClip(loopClip.get());
+    looped->SetLoop(true);
+    looped->Play();
+    Run(0.4);
+    looped->Stop();
+    Run(0.2);
+    const std::vector<float> out = Left();
+    EXPECT_NEAR(Near(out, 0.5f), 0.1 * rate, 0.01 * rate);
+    EXPECT_NEAR(Near(out, 0.25f), 0.4 * rate, 0.05 * rate);  // eight times round a 0.05 s clip
+}
+
 TEST_F(DiskAudio, SpatialSourcesFadeWithDistanceAndPanTowardsTheirSide) {
     engine::GameObject* ear = engine::GameObject::Create("Ear");
     ear->AddComponent<engine::AudioListener>();  // at the origin, facing +z: +x is its right

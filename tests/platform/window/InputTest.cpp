@@ -24,7 +24,7 @@ void PushMouse(bool down, engine::Vector2 screen, int height) {
     ASSERT_EQ(SDL_PushEvent(&ev), 1);
 }
 
-TEST_F(WindowWorld, MouseClicksThroughTheEventQueuePressToolkitAndCanvasButtons) {
+TEST_F(WindowWorld, MouseAndTouchThroughTheEventQueuePressToolkitAndCanvasButtons) {
     auto* root = engine::GameObject::Create("UI Root")->AddComponent<ui::UIRoot>();
     engine::GameObject* bgo = engine::GameObject::Create("Play");
     bgo->GetTransform()->SetParent(root->GetTransform(), false);
@@ -67,12 +67,31 @@ TEST_F(WindowWorld, MouseClicksThroughTheEventQueuePressToolkitAndCanvasButtons)
     EXPECT_EQ(toolkitClicks, 1);
     EXPECT_EQ(canvasClicks, 1);
 
+    // A finger on the touch screen (SDL coordinates 0..1 from the top left) takes the next free finger id.
+    const engine::Vector2 onButton = onToolkit;
+    for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.tfinger.fingerId = 77;
+        ev.tfinger.x = onButton.x / kWidth;
+        ev.tfinger.y = 1 - onButton.y / kHeight;
+        SDL_PushEvent(&ev);
+        Step();
+        ASSERT_EQ(engine::Input::TouchCount(), 1);
+        EXPECT_EQ(engine::Input::GetTouch(0).fingerId, 1);
+        EXPECT_EQ(engine::Input::GetTouch(0).phase,
+                  type == SDL_FINGERDOWN ? engine::TouchPhase::Began : engine::TouchPhase::Ended);
+    }
+    Step();
+    EXPECT_EQ(engine::Input::TouchCount(), 0);
+    EXPECT_EQ(toolkitClicks, 2);
+
     // A press away from both buttons clicks neither.
     PushMouse(true, {10, 200}, kHeight);
     Step();
     PushMouse(false, {10, 200}, kHeight);
     Step();
-    EXPECT_EQ(toolkitClicks + canvasClicks, 2);
+    EXPECT_EQ(toolkitClicks + canvasClicks, 3);
 }
 
 TEST_F(WindowWorld, KeysReachKeyStateAxesAndTheFocusedInput) {
