@@ -6,6 +6,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ImGui.h"
 #include "tests/platform/window/WindowFixture.h"
 
 using wintest::WindowWorld;
@@ -92,6 +93,38 @@ TEST_F(WindowWorld, MouseAndTouchThroughTheEventQueuePressToolkitAndCanvasButton
     PushMouse(false, {10, 200}, kHeight);
     Step();
     EXPECT_EQ(toolkitClicks + canvasClicks, 3);
+}
+
+struct GuiPanel : engine::Behaviour {
+    int clicks = 0;
+    void OnGUI() override {
+        if (ui::imgui::GUI::Button(engine::Rect(20, 30, 120, 40), "Başla")) ++clicks;
+    }
+};
+
+TEST_F(WindowWorld, ImmediateModeButtonDrawsOverTheViewAndTakesAMouseClick) {
+    MakeCamera({0, 0, -5});
+    auto* panel = engine::GameObject::Create("Panel")->AddComponent<GuiPanel>();
+    Step();
+    auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+    // GUI coordinates run down from the top left: the button covers rows 30..70 from the top.
+    const engine::Vector2 centre{80, static_cast<float>(kHeight) - 50};
+    int textPixels = 0, background = 0;
+    for (int y = static_cast<int>(centre.y) - 18; y <= static_cast<int>(centre.y) + 18; ++y)
+        for (int x = 22; x < 138; ++x) {
+            const engine::Color32 p = frame->GetPixel(x, y);
+            textPixels += p.r > 200 && p.g > 200 && p.b > 200;
+            background += p.r > 60 && p.r < 140;
+        }
+    EXPECT_GT(textPixels, 30);    // the label's glyphs
+    EXPECT_GT(background, 2000);  // the button's face
+    EXPECT_LT(wintest::Mean(*frame, 200, 100).r, 5);  // the view's clear colour elsewhere
+
+    PushMouse(true, centre, kHeight);
+    Step();
+    PushMouse(false, centre, kHeight);
+    Step();
+    EXPECT_EQ(panel->clicks, 1);
 }
 
 TEST_F(WindowWorld, KeysReachKeyStateAxesAndTheFocusedInput) {
