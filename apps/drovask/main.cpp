@@ -1,9 +1,11 @@
 // The Drovask game client: creates the engine runtime, loads the start-up scene (build index 0) and
-// runs frames headless at a fixed rate until a signal, Application::Quit or --frames N.
+// runs frames at a fixed rate until a signal, Application::Quit or --frames N: in a window when a display
+// is present (unless --headless), headless otherwise.
 #include <CLI/CLI.hpp>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdint>
 #include <iostream>
 #include <random>
@@ -11,6 +13,8 @@
 
 #include "apps/drovask/GameHost.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/render/RenderSettings.h"
+#include "platform/window/Window.h"
 
 namespace {
 std::atomic<bool> g_stop{false};
@@ -37,6 +41,22 @@ int main(int argc, char** argv) {
     app.add_option_function<std::uint32_t>(
         "--seed", [&](std::uint32_t s) { seed = s, seedGiven = true; },
         "Seed of the engine's random numbers");
+    bool headless = false;
+    std::string windowSize;
+    app.add_flag("--headless", headless, "Run without a window even when a display is present");
+    app.add_option("--window", windowSize, "Window size as WIDTHxHEIGHT (default 1280x720)")
+        ->check([](const std::string& v) {
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            return std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') && w > 0 &&
+                           h > 0
+                       ? std::string()
+                       : std::string("expected WIDTHxHEIGHT, e.g. 1280x720");
+        });
+    std::string sceneName, screenshot;
+    app.add_option("--scene", sceneName, "Start with this scene instead of build index 0");
+    app.add_option("--screenshot", screenshot,
+                   "After the last frame, write the frame as this PNG file (a plain name) in the data folder");
     CLI11_PARSE(app, argc, argv);
 
     if (!seedGiven) seed = std::random_device{}();
@@ -67,8 +87,17 @@ int main(int argc, char** argv) {
             return 1;
         }
         host.Attach(rt);
-        if (!engine::SceneManager::LoadScene(0)) {
-            std::cerr << "drovask: the start-up scene (build index 0) couldn't be loaded\n";
+        std::unique_ptr<window::Window> win;
+        if (!headless && window::Window::DisplayPresent()) {
+            window::WindowOptions wo;
+            if (!windowSize.empty()) std::sscanf(windowSize.c_str(), "%d%*c%d", &wo.width, &wo.height);
+            std::string why;
+            win = window::Window::Open(rt, wo, &why);
+            if (!win) engine::LogWarning("drovask: no window (" + why + "); running headless");
+        }
+        if (!(sceneName.empty() ? engine::SceneManager::LoadScene(0) : engine::SceneManager::LoadScene(sceneName))) {
+            std::cerr << "drovask: the start-up scene (" << (sceneName.empty() ? "build index 0" : sceneName)
+                      << ") couldn't be loaded\n";
             return 1;
         }
         engine::Log("Drovask " + engine::Application::Version() + " started (seed " + std::to_string(seed) +
@@ -81,6 +110,7 @@ int main(int argc, char** argv) {
             if (fps <= 0) fps = 60;
             double dt = 1.0 / fps;
             host.Update();
+            if (win) win->PumpEvents();
             rt.Step(dt);
             next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(dt));
             auto now = clock::now();
@@ -89,8 +119,14 @@ int main(int argc, char** argv) {
             else
                 next = now;  // running late: don't try to catch up
         }
+        std::string shotError;
+        if (!screenshot.empty() && !engine::ScreenCapture::CaptureScreenshot(screenshot, &shotError)) {
+            std::cerr << "drovask: " << shotError << "\n";
+            return 1;
+        }
         rt.SendApplicationQuit();
         rt.Shutdown();
+        win.reset();
         engine::Log(g_stop ? "Drovask stopped by a signal" : "Drovask finished");
     }
     return 0;

@@ -2,6 +2,7 @@
 // Everything of the engine core in one include.
 #include "platform/engine/Application.h"
 #include "platform/engine/Assets.h"
+#include "platform/engine/Cursor.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/GameObject.h"

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Assets.h"
+#include "platform/engine/Cursor.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
@@ -764,6 +765,7 @@ Runtime::Runtime(RuntimeOptions options) : impl_(std::make_unique<Impl>()) {
         PlayerPrefs::Reset();
     if (options.seedRandom) Random::InitState(options.seed);
     Input::Reset();
+    Cursor::Reset();
     auto p = std::make_unique<SceneData>();
     p->name = "DontDestroyOnLoad";
     p->persistent = true;

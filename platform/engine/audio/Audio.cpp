@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
@@ -47,6 +51,8 @@ AudioSystem& Sys() {
     return *s;
 }
 
+std::uint64_t g_nextVoiceId = 0;
+
 uint32_t Le32(const std::string& b, size_t at) {
     return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
            static_cast<uint8_t>(b[at + 2]) << 16 |
@@ -68,8 +74,8 @@ std::unique_ptr<AudioClip> AudioClip::FromWav(const std::string& b, const std::s
     };
     if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
         return fail("not a WAVE file");
-    int channels = 0, rate = 0, bits = 0;
-    size_t dataBytes = 0;
+    int channels = 0, rate = 0, bits = 0, encoding = 0;
+    size_t dataBytes = 0, dataAt = 0;
     bool haveFormat = false, haveData = false;
     for (size_t at = 12; at + 8 <= b.size();) {
         const std::string id = b.substr(at, 4);
@@ -77,12 +83,14 @@ std::unique_ptr<AudioClip> AudioClip::FromWav(const std::string& b, const std::s
         const size_t body = at + 8;
         if (id == "fmt ") {
             if (size < 16 || body + 16 > b.size()) return fail("format chunk is too short");
+            encoding = Le16(b, body);
             channels = Le16(b, body + 2);
             rate = static_cast<int>(Le32(b, body + 4));
             bits = Le16(b, body + 14);
             haveFormat = true;
         } else if (id == "data") {
             dataBytes = std::min<size_t>(size, b.size() - body);
+            dataAt = body;
             haveData = true;
         }
         at = body + size + (size & 1);
@@ -95,6 +103,51 @@ std::unique_ptr<AudioClip> AudioClip::FromWav(const std::string& b, const std::s
     clip->frequency = rate;
     const double frames = static_cast<double>(dataBytes) / (static_cast<double>(channels) * ((bits + 7) / 8));
     clip->length = static_cast<float>(frames / rate);
+    const bool pcm = encoding == 1 && (bits == 8 || bits == 16 || bits == 32);
+    const bool ieee = encoding == 3 && bits == 32;
+    if (pcm || ieee) {
+        const size_t width = static_cast<size_t>(bits / 8);
+        auto out = std::make_shared<std::vector<float>>(dataBytes / width);
+        for (size_t i = 0; i < out->size(); ++i) {
+            const size_t at = dataAt + i * width;
+            float v;
+            if (bits == 8) {
+                v = (static_cast<uint8_t>(b[at]) - 128) / 128.0f;
+            } else if (bits == 16) {
+                v = static_cast<int16_t>(Le16(b, at)) / 32768.0f;
+            } else if (ieee) {
+                const uint32_t u = Le32(b, at);
+                std::memcpy(&v, &u, sizeof v);
+            } else {
+                v = static_cast<float>(static_cast<int32_t>(Le32(b, at)) / 2147483648.0);
+            }
+            (*out)[i] = v;
+        }
+        clip->data = std::move(out);
+    }
+    return clip;
+}
+
+std::unique_ptr<AudioClip> AudioClip::FromOgg(const std::string& b, const std::string& name,
+                                              std::string* error) {
+    int channels = 0, rate = 0;
+    short* pcm = nullptr;
+    const int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(b.data()),
+                                                static_cast<int>(b.size()), &channels, &rate, &pcm);
+    if (frames < 0 || channels <= 0 || rate <= 0) {
+        std::free(pcm);
+        if (error) *error = "audio clip " + name + ": not an Ogg Vorbis file";
+        return nullptr;
+    }
+    auto out = std::make_shared<std::vector<float>>(static_cast<size_t>(frames) * channels);
+    for (size_t i = 0; i < out->size(); ++i) (*out)[i] = pcm[i] / 32768.0f;
+    std::free(pcm);
+    auto clip = std::make_unique<AudioClip>();
+    clip->SetName(name);
+    clip->channels = channels;
+    clip->frequency = rate;
+    clip->length = static_cast<float>(frames) / static_cast<float>(rate);
+    clip->data = std::move(out);
     return clip;
 }
 
@@ -104,6 +157,11 @@ void AudioClip::RegisterLoader() {
             std::string error;
             if (auto wav = Assets::ReadContentFile("audio/" + name + ".wav")) {
                 auto clip = FromWav(*wav, name, &error);
+                if (!clip) LogError(error);
+                return clip;
+            }
+            if (auto ogg = Assets::ReadContentFile("audio/" + name + ".ogg")) {
+                auto clip = FromOgg(*ogg, name, &error);
                 if (!clip) LogError(error);
                 return clip;
             }
@@ -177,6 +235,7 @@ void AudioSource::Play() {
     playing_ = true;
     paused_ = false;
     time_ = 0;
+    mainId_ = ++g_nextVoiceId;
 }
 
 void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
@@ -188,7 +247,7 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
         LogWarning("AudioSource.PlayOneShot: no clip given");
         return;
     }
-    oneShots_.push_back({clip, 0, std::max(0.0f, volumeScale)});
+    oneShots_.push_back({clip, 0, std::max(0.0f, volumeScale), ++g_nextVoiceId});
 }
 
 void AudioSource::Stop() {
@@ -243,6 +302,15 @@ void AudioSource::Advance(float dt) {
     oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(),
                                    [](const Voice& v) { return !v.clip || v.time >= v.clip->length; }),
                     oneShots_.end());
+}
+
+std::vector<AudioSource::VoiceState> AudioSource::Voices() const {
+    std::vector<VoiceState> out;
+    if (paused_) return out;
+    if (playing_ && clip_) out.push_back({mainId_, clip_.get(), time_, 1, loop_});
+    for (const Voice& v : oneShots_)
+        if (v.clip) out.push_back({v.id, v.clip.get(), v.time, v.volume, false});
+    return out;
 }
 
 float AudioSource::AudibleVolume() const {

@@ -1,7 +1,9 @@
-// Headless audio: clips with their length, sources that play, pause, loop and overlap one-shots as time
-// passes (in real, unscaled time), and the listener. A sound device is a later layer on the same data.
+// Audio: clips with their length and samples, sources that play, pause, loop and overlap one-shots as time
+// passes (in real, unscaled time), and the listener. A sound device (the window layer) mixes what the
+// sources report through Voices().
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,12 +19,18 @@ class AudioClip : public Asset {
     float length = 0;  // seconds
     int frequency = 44100;
     int channels = 1;
+    // Interleaved samples in -1..1; null for a clip known only by its length.
+    std::shared_ptr<const std::vector<float>> data;
     int Samples() const { return static_cast<int>(length * static_cast<float>(frequency)); }
 
-    // Reads the length from a RIFF/WAVE file's header; null with a reason when it is not one.
+    // Reads a RIFF/WAVE file (samples of 8, 16 or 32-bit integer PCM and 32-bit float; other encodings
+    // give the length only); null with a reason when it is not one.
     static std::unique_ptr<AudioClip> FromWav(const std::string& bytes, const std::string& name,
                                               std::string* error);
-    // Registers the content loader: clip "Name" is content/audio/Name.wav, or content/audio/Name.json
+    // Decodes an Ogg Vorbis file; null with a reason when it is not one.
+    static std::unique_ptr<AudioClip> FromOgg(const std::string& bytes, const std::string& name,
+                                              std::string* error);
+    // Registers the content loader: clip "Name" is content/audio/Name.wav, Name.ogg, or Name.json
     // ({"length": seconds, "frequency": hz, "channels": n}).
     static void RegisterLoader();
 };
@@ -71,12 +79,25 @@ class AudioSource : public Behaviour {
     // Advances playback (the engine calls it each frame with the unscaled frame time).
     void Advance(float dt);
 
+    // What sounds now, for a sound device: the main clip and each one-shot, each with an id that stays the
+    // same while it plays (a new Play or one-shot gets a new one). Empty while paused.
+    struct VoiceState {
+        std::uint64_t id = 0;
+        AudioClip* clip = nullptr;
+        float time = 0;    // seconds into the clip
+        float volume = 1;  // the one-shot's scale; 1 for the main clip
+        bool loop = false;
+    };
+    std::vector<VoiceState> Voices() const;
+
   private:
     struct Voice {
         Ref<AudioClip> clip;
         float time = 0;
         float volume = 1;
+        std::uint64_t id = 0;
     };
+    std::uint64_t mainId_ = 0;
     Ref<AudioClip> clip_;
     float volume_ = 1;
     float pitch_ = 1;

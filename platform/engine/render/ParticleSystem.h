@@ -2,6 +2,7 @@
 // particles that live out their lifetime; play, stop, clear and is-playing as game code expects.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Fields.h"
@@ -20,6 +21,11 @@ class ParticleSystem : public Behaviour {
     float startLifetime = 1;
     float emissionRate = 10;  // particles per second while emitting
     int maxParticles = 1000;
+    // How the window draws them: camera-facing quads of startSize, leaving the object along its forward
+    // (spread over a 25 degree cone) at startSpeed units per second, in startColor.
+    float startSpeed = 5;
+    float startSize = 1;
+    Color startColor = Color::White();
 
     // Each of these also acts on the particle systems below this object, unless told not to.
     void Play(bool withChildren = true);
@@ -34,6 +40,10 @@ class ParticleSystem : public Behaviour {
     bool IsAlive() const { return emitting_ || !ages_.empty(); }
     int ParticleCount() const { return static_cast<int>(ages_.size()); }
     float Time() const { return time_; }
+    // The live particles' ages, oldest first, and the serial number of the oldest (particles are numbered
+    // in the order they were emitted, so a particle keeps its number while it lives).
+    const std::vector<float>& Ages() const { return ages_; }
+    std::uint64_t FirstSerial() const { return emitted_ - ages_.size(); }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -46,6 +56,7 @@ class ParticleSystem : public Behaviour {
     std::vector<float> ages_;
     float time_ = 0;
     float emitCarry_ = 0;
+    std::uint64_t emitted_ = 0;
     bool emitting_ = false;
     bool stoppedByUser_ = false;
     bool started_ = false;

@@ -468,6 +468,9 @@ void ParticleSystem::Describe(TypeBuilder& t) {
     t.Field("startLifetime", &ParticleSystem::startLifetime);
     t.Field("emissionRate", &ParticleSystem::emissionRate);
     t.Field("maxParticles", &ParticleSystem::maxParticles);
+    t.Field("startSpeed", &ParticleSystem::startSpeed);
+    t.Field("startSize", &ParticleSystem::startSize);
+    t.Field("startColor", &ParticleSystem::startColor);
 }
 
 ParticleSystem::~ParticleSystem() {
@@ -507,7 +510,10 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count && static_cast<int>(ages_.size()) < maxParticles; ++i) ages_.push_back(0);
+    for (int i = 0; i < count && static_cast<int>(ages_.size()) < maxParticles; ++i) {
+        ages_.push_back(0);
+        ++emitted_;
+    }
 }
 
 void ParticleSystem::OnEnable() {

@@ -82,4 +82,19 @@ TEST(ScreenAndApplication, SettingsAndHooks) {
     EXPECT_TRUE(Application::IsPlaying());
 }
 
+TEST(InputTest, CursorStateIsKeptUntilANewRuntime) {
+    {
+        Runtime rt{TestOptions()};
+        EXPECT_TRUE(Cursor::Visible());
+        Cursor::SetVisible(false);
+        Cursor::SetLockState(CursorLockMode::Locked);
+        rt.Step(0.02);
+        EXPECT_FALSE(Cursor::Visible());
+        EXPECT_EQ(Cursor::LockState(), CursorLockMode::Locked);
+    }
+    Runtime next{TestOptions()};
+    EXPECT_TRUE(Cursor::Visible());
+    EXPECT_EQ(Cursor::LockState(), CursorLockMode::None);
+}
+
 }  // namespace

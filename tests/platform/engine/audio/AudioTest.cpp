@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -118,6 +119,54 @@ TEST_F(AudioTest, SpatialSourcesFadeWithDistanceFromTheListener) {
     EXPECT_NEAR(s->AudibleVolume(), 0.1f, 1e-4f);
     s->GetTransform()->SetPosition({0, 0, 0.5f});
     EXPECT_FLOAT_EQ(s->AudibleVolume(), 1.0f);
+}
+
+TEST(AudioClipFiles, WavSamplesDecodeForEachEncoding) {
+    // Two samples of the same values in each encoding: half scale up, and full scale down.
+    struct Case {
+        uint16_t encoding, bits;
+        std::string data;
+        bool decoded;
+    };
+    auto le = [](std::initializer_list<int> bytes) {
+        std::string s;
+        for (int b : bytes) s += static_cast<char>(b);
+        return s;
+    };
+    float half = 0.5f, minus = -1.0f;
+    std::string floats(8, '\0');
+    std::memcpy(floats.data(), &half, 4);
+    std::memcpy(floats.data() + 4, &minus, 4);
+    const Case cases[] = {
+        {1, 8, le({192, 0}), true},
+        {1, 16, le({0x00, 0x40, 0x00, 0x80}), true},
+        {1, 32, le({0, 0, 0, 0x40, 0, 0, 0, 0x80}), true},
+        {3, 32, floats, true},
+        {1, 24, le({0, 0, 0x40, 0, 0, 0x80}), false},  // length only
+    };
+    for (const Case& c : cases) {
+        std::string wav = "RIFF____WAVEfmt ";
+        auto put = [&](uint32_t v, int n) {
+            for (int i = 0; i < n; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xff);
+        };
+        put(16, 4), put(c.encoding, 2), put(1, 2), put(8000, 4), put(8000 * c.bits / 8, 4), put(c.bits / 8, 2),
+            put(c.bits, 2);
+        wav += "data";
+        put(static_cast<uint32_t>(c.data.size()), 4);
+        wav += c.data;
+        std::string error;
+        auto clip = AudioClip::FromWav(wav, "two", &error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_NEAR(clip->length, 2.0f / 8000, 1e-7f) << c.bits;
+        ASSERT_EQ(clip->data != nullptr, c.decoded) << c.bits;
+        if (!c.decoded) continue;
+        ASSERT_EQ(clip->data->size(), 2u) << c.bits;
+        EXPECT_NEAR((*clip->data)[0], 0.5f, 1e-3f) << c.bits;
+        EXPECT_NEAR((*clip->data)[1], -1.0f, 1e-3f) << c.bits;
+    }
+    std::string error;
+    EXPECT_FALSE(AudioClip::FromOgg("OggS but not really", "bad", &error));
+    EXPECT_NE(error.find("Ogg"), std::string::npos);
 }
 
 TEST(AudioClipFiles, WavHeadersGiveTheLengthAndBadFilesAreRefused) {

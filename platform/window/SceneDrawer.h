@@ -1,0 +1,38 @@
+#pragma once
+// Draws what render data holds: every enabled camera by depth (its clear colour, projection and view), the
+// mesh and skinned mesh renderers it sees with their material slots (colour, main texture with offset and
+// scale), directional and point lights with forward shading, ambient light, fog, and particle systems as
+// camera-facing quads.
+#include <epoxy/gl.h>
+
+#include <map>
+#include <string>
+
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Renderer.h"
+#include "platform/window/Gl.h"
+#include "platform/window/Meshes.h"
+
+namespace window {
+
+class SceneDrawer {
+  public:
+    // Needs a current GL context; false with a reason when the shader does not build.
+    bool Init(std::string* error);
+    ~SceneDrawer();
+    // Draws the frame into the bound framebuffer of this size (in pixels).
+    void Draw(int width, int height);
+
+  private:
+    void UploadJoints(const engine::SkinnedMeshRenderer& r, const GpuMesh& mesh, const engine::Matrix4x4& rest,
+                      GLint location);
+    // The program for this many directional and point lights and this fog mode, built on first use.
+    GLuint Program(int dirLights, int pointLights, int fogMode, std::string* error);
+    void DrawParticles(const engine::Camera& cam, GLint uSkinned, GLint uColor, GLint uUv, GLint uUnlit);
+    std::map<int, GLuint> programs_;
+    GLuint instanceVbo_ = 0, particleVao_ = 0, particleVbo_ = 0;
+    MeshCache meshes_;
+    TextureCache textures_{true};
+};
+
+}  // namespace window

@@ -1,0 +1,47 @@
+#pragma once
+// Draws the 2D layers above the 3D view, bottom first: the widget toolkit's and the canvas's draw list
+// (sprites from atlases, filled sprites, textures, labels with colour markup, canvas images and texts),
+// then the immediate-mode windows of the last recorded frame (lower depth on top).
+#include <epoxy/gl.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/window/Font.h"
+#include "platform/window/Gl.h"
+
+namespace window {
+
+class UiDrawer {
+  public:
+    bool Init(Font* font, std::string* error);
+    ~UiDrawer();
+    void Draw(int width, int height);
+
+    // Quads in pixels from the lower left; uv in the bound texture. Kept until Flush.
+    void Quad(engine::Rect r, engine::Rect uv, engine::Color c, GLuint texture, bool glyphs);
+    // Text with its top-left corner at (x, top); returns the width drawn.
+    float Text(std::string_view plain, float x, float top, int pixelSize, engine::Color c);
+
+  private:
+    void Flush();
+    void DrawDrawList();
+    void DrawImmediate(int height);
+    // The pixels of an atlas's page; null when it can't be read (logged once).
+    engine::Texture2D* AtlasPage(const std::string& atlas, const std::string& file);
+
+    Font* font_ = nullptr;
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+    GLint uScreen_ = -1, uGlyphs_ = -1;
+    std::vector<float> vertices_;
+    GLuint batchTexture_ = 0;
+    bool batchGlyphs_ = false;
+    int width_ = 0, height_ = 0;
+    TextureCache textures_{false};
+    std::map<std::string, std::unique_ptr<engine::Texture2D>> pages_;
+};
+
+}  // namespace window

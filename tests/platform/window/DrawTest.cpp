@@ -1,0 +1,330 @@
+#include <cmath>
+#include <fstream>
+
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/render/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/TextMetrics.h"
+#include "tests/platform/window/WindowFixture.h"
+
+using engine::Color;
+using engine::Vector3;
+using wintest::Mean;
+using wintest::WindowWorld;
+
+namespace {
+
+TEST_F(WindowWorld, CubeDrawsWhereTheCameraProjectsItWithLitFacesBrighter) {
+    engine::Camera* cam = MakeCamera({0, 0, -4});
+    engine::MeshRenderer* cube = MakeMesh("Cube", Color::Red());
+    cube->GetTransform()->SetEulerAngles({0, 45, 0});  // two faces towards the camera
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    auto* light = sun->AddComponent<engine::Light>();
+    light->type = engine::LightType::Directional;
+    sun->GetTransform()->SetForward({1, 0, 0});  // lights the face turned to -x
+    engine::RenderSettings::SetAmbientLight(Color(0.2f, 0.2f, 0.2f));
+    Step();
+
+    auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+    ASSERT_EQ(frame->Width(), kWidth);
+    const Vector3 centre = cam->WorldToScreenPoint({0, 0, 0});
+    const Vector3 left = cam->WorldToScreenPoint({-0.35f, 0, -0.35f});
+    const Vector3 right = cam->WorldToScreenPoint({0.35f, 0, -0.35f});
+    const Color lit = Mean(*frame, static_cast<int>(left.x), static_cast<int>(left.y));
+    const Color unlit = Mean(*frame, static_cast<int>(right.x), static_cast<int>(right.y));
+    EXPECT_GT(lit.r, 150);
+    EXPECT_LT(lit.g + lit.b, 20);
+    EXPECT_GT(unlit.r, 25);  // ambient only
+    EXPECT_GT(lit.r, unlit.r + 80);
+    EXPECT_NEAR(centre.x, kWidth / 2.0f, 1);
+    // Away from the cube: the camera's clear colour.
+    const Color corner = Mean(*frame, 10, 10);
+    EXPECT_LT(corner.r + corner.g + corner.b, 5);
+}
+
+TEST_F(WindowWorld, TexturedQuadShowsItsTexelsWithOffsetAndScale) {
+    engine::Camera* cam = MakeCamera({0, 0, -1.2f});
+    engine::MeshRenderer* quad = MakeMesh("Quad", Color::White());
+    engine::RenderSettings::SetAmbientLight(Color::White());
+    engine::RenderSettings::SetAmbientIntensity(1);
+    // 2 x 2 texels, bottom row red, green; top row blue, white.
+    engine::Texture2D tex(2, 2);
+    tex.SetPixels32({{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}});
+    engine::Material* m = quad->SharedMaterial();
+    m->SetMainTexture(&tex);
+    struct Case {
+        engine::Vector2 scale, offset;
+        Color bottomLeft, topRight;
+    };
+    const Case cases[] = {
+        {{1, 1}, {0, 0}, Color::Red(), Color::White()},
+        {{1, 1}, {0.5f, 0.5f}, Color::White(), Color::Red()},  // wraps round by half the texture
+    };
+    for (const Case& c : cases) {
+        m->SetTextureScale("_MainTex", c.scale);
+        m->SetTextureOffset("_MainTex", c.offset);
+        Step();
+        auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+        const Vector3 bl = cam->WorldToScreenPoint({-0.25f, -0.25f, 0});
+        const Vector3 tr = cam->WorldToScreenPoint({0.25f, 0.25f, 0});
+        for (auto [p, want] : {std::pair{bl, c.bottomLeft}, std::pair{tr, c.topRight}}) {
+            const Color got = Mean(*frame, static_cast<int>(p.x), static_cast<int>(p.y), 1);
+            EXPECT_NEAR(got.r, want.r * 255, 30) << c.offset.x;
+            EXPECT_NEAR(got.g, want.g * 255, 30) << c.offset.x;
+            EXPECT_NEAR(got.b, want.b * 255, 30) << c.offset.x;
+        }
+    }
+}
+
+TEST_F(WindowWorld, PointLightsReachTheirRangeAndFogCoversTheDistance) {
+    MakeCamera({0, 0, -2});
+    MakeMesh("Quad", Color::White())->GetTransform()->SetLocalScale({4, 4, 1});
+    engine::RenderSettings::SetAmbientLight(Color::Black());
+    engine::GameObject* lamp = engine::GameObject::Create("Lamp");
+    lamp->GetTransform()->SetPosition({0, 0, -1});
+    auto* light = lamp->AddComponent<engine::Light>();
+    light->type = engine::LightType::Point;
+    struct Case {
+        float range;
+        bool fog;
+        Color want;  // at the screen's centre, the quad 2 units away and the lamp 1 unit in front of it
+    };
+    const Case cases[] = {
+        {4, false, Color(0.56f, 0.56f, 0.56f)},  // (1 - 1/4)^2 of white
+        {0.5f, false, Color::Black()},           // out of its range
+        {4, true, Color::Green()},               // linear fog ending before the quad: all fog
+    };
+    for (const Case& c : cases) {
+        light->range = c.range;
+        engine::RenderSettings::SetFog(c.fog);
+        engine::RenderSettings::SetFogMode(engine::FogMode::Linear);
+        engine::RenderSettings::SetFogColor(Color::Green());
+        engine::RenderSettings::SetFogStartDistance(0.5f);
+        engine::RenderSettings::SetFogEndDistance(1.5f);
+        Step();
+        auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+        const Color got = Mean(*frame, kWidth / 2, kHeight / 2);
+        EXPECT_NEAR(got.r, c.want.r * 255, 12) << c.range << c.fog;
+        EXPECT_NEAR(got.g, c.want.g * 255, 12) << c.range << c.fog;
+    }
+}
+
+TEST_F(WindowWorld, ParticlesDrawAsCameraFacingQuadsWhileTheyLive) {
+    engine::Camera* cam = MakeCamera({0, 0, -5});
+    cam->GetTransform()->SetEulerAngles({0, 30, 0});  // the quads still face it
+    engine::GameObject* go = engine::GameObject::Create("Sparks");
+    go->GetTransform()->SetPosition(cam->GetTransform()->Position() + 5.0f * cam->GetTransform()->Forward());
+    auto* ps = go->AddComponent<engine::ParticleSystem>();
+    ps->startSpeed = 0;
+    ps->startSize = 1;
+    ps->startColor = Color(1, 0, 1, 1);
+    ps->Stop(true, true);
+    ps->Emit(1);
+    Step();
+    auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+    const Vector3 c = cam->WorldToScreenPoint(go->GetTransform()->Position());
+    const Color centre = Mean(*frame, static_cast<int>(c.x), static_cast<int>(c.y));
+    EXPECT_GT(centre.r, 230);
+    EXPECT_LT(centre.g, 20);
+    // One unit across at five units away: the quad's edge lies where a camera-facing square's would.
+    const Vector3 edge = cam->WorldToScreenPoint(go->GetTransform()->Position() + 0.45f * cam->GetTransform()->Right());
+    EXPECT_GT(Mean(*frame, static_cast<int>(edge.x), static_cast<int>(edge.y), 0).r, 230);
+    const Vector3 out = cam->WorldToScreenPoint(go->GetTransform()->Position() + 0.6f * cam->GetTransform()->Right());
+    EXPECT_LT(Mean(*frame, static_cast<int>(out.x), static_cast<int>(out.y), 0).r, 20);
+
+    ps->Clear();
+    Step();
+    frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+    EXPECT_LT(Mean(*frame, static_cast<int>(c.x), static_cast<int>(c.y)).r, 20);
+}
+
+TEST_F(WindowWorld, SharedMaterialsOwnCopiesAndGlobalValuesPickTheColour) {
+    engine::Camera* cam = MakeCamera({0, 0, -5});
+    engine::RenderSettings::SetAmbientLight(Color::White());
+    engine::MeshRenderer* left = MakeMesh("Cube", Color::Red(), {-1, 0, 0});
+    engine::MeshRenderer* right = MakeMesh("Cube", Color::Red(), {1, 0, 0});
+    engine::Material* shared = left->SharedMaterial();
+    right->SetSharedMaterial(shared);
+    engine::MeshRenderer* top = MakeMesh("Cube", Color::White(), {0, 1.5f, 0});
+    top->SetSharedMaterial(engine::Material::Create("Standard"));  // no "_Color" of its own
+    engine::Shader::SetGlobalColor("_Color", Color(1, 1, 0, 1));
+
+    auto colours = [&] {
+        Step();
+        auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+        std::vector<Color> out;
+        for (engine::MeshRenderer* r : {left, right, top}) {
+            const Vector3 p = cam->WorldToScreenPoint(r->GetTransform()->Position());
+            const Color c = Mean(*frame, static_cast<int>(p.x), static_cast<int>(p.y));
+            out.push_back({c.r / 255, c.g / 255, c.b / 255, 1});
+        }
+        return out;
+    };
+    auto expectNear = [](const std::vector<Color>& got, const std::vector<Color>& want, const char* step) {
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_NEAR(got[i].r, want[i].r, 0.06f) << step << " object " << i;
+            EXPECT_NEAR(got[i].g, want[i].g, 0.06f) << step << " object " << i;
+            EXPECT_NEAR(got[i].b, want[i].b, 0.06f) << step << " object " << i;
+        }
+    };
+    const Color yellow(1, 1, 0, 1);
+    expectNear(colours(), {Color::Red(), Color::Red(), yellow}, "shared");
+    right->GetMaterial()->SetMainColor(Color::Blue());  // its own copy from now on
+    expectNear(colours(), {Color::Red(), Color::Blue(), yellow}, "own copy");
+    shared->SetMainColor(Color::Green());  // reaches only those still sharing it
+    expectNear(colours(), {Color::Green(), Color::Blue(), yellow}, "shared changed");
+    engine::Shader::ClearGlobals();
+}
+
+TEST_F(WindowWorld, LabelGlyphsFallInsideTheRectangleTheToolkitMeasured) {
+    MakeCamera({0, 0, -5});
+    auto* root = engine::GameObject::Create("UI Root")->AddComponent<ui::UIRoot>();
+    engine::GameObject* go = engine::GameObject::Create("Label");
+    go->GetTransform()->SetParent(root->GetTransform(), false);
+    auto* label = go->AddComponent<ui::UILabel>();
+    const std::string text = "Ağır Işık [00FF00]Жёлтый[-] şğ";
+    label->SetText(text);
+    label->fontSize = 20;
+    label->MakePixelPerfect();
+    // Measured with the window's font, not the fixed headless metrics.
+    EXPECT_NE(ui::TextWidth(text, 20), ui::CharacterCount(text) * 20 * ui::kCharWidthPerSize);
+    EXPECT_EQ(label->width, static_cast<int>(std::ceil(ui::TextWidth(text, 20))));
+    Step();
+
+    engine::Rect rect;
+    for (const ui::DrawItem& item : ui::CollectDrawList())
+        if (item.object.get() == go) rect = item.screenRect;
+    ASSERT_GT(rect.width, 50);
+    auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+    int inside = 0, outside = 0, green = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            engine::Color32 p = frame->GetPixel(x, y);
+            if (p.r + p.g + p.b < 150) continue;
+            const bool in = x >= rect.x - 2 && x < rect.XMax() + 2 && y >= rect.y - 2 && y < rect.YMax() + 2;
+            ++(in ? inside : outside);
+            if (p.g > 120 && p.r < 60) ++green;
+        }
+    EXPECT_GT(inside, 200);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(green, 40);  // the Cyrillic run in its markup colour
+
+    win.reset();  // closed: the fixed metrics again
+    EXPECT_FLOAT_EQ(ui::TextWidth("abc", 20), 3 * 20 * ui::kCharWidthPerSize);
+}
+
+TEST_F(WindowWorld, AtlasSpriteAndCanvasDrawAboveTheView) {
+    // A 16 x 16 page: top left red, bottom left blue, right half green.
+    engine::Texture2D page(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            page.SetPixel(x, y, x >= 8 ? engine::Color32(0, 255, 0, 255)
+                               : y >= 8 ? engine::Color32(255, 0, 0, 255)
+                                        : engine::Color32(0, 0, 255, 255));
+    std::filesystem::create_directories(content / "ui/atlases");
+    auto png = page.EncodeToPNG();
+    std::ofstream(content / "ui/atlases/hud.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(content / "ui/atlases/Hud.json") << R"({"texture": "hud.png", "sprites": {"red": [0, 0, 8, 8]}})";
+
+    MakeCamera({0, 0, -3});
+    MakeMesh("Cube", Color::White());  // fills the centre of the view
+    engine::RenderSettings::SetAmbientLight(Color::White());
+    auto* root = engine::GameObject::Create("UI Root")->AddComponent<ui::UIRoot>();
+    engine::GameObject* sgo = engine::GameObject::Create("Sprite");
+    sgo->GetTransform()->SetParent(root->GetTransform(), false);
+    sgo->GetTransform()->SetLocalPosition({-60, 0, 0});
+    auto* sprite = sgo->AddComponent<ui::UISprite>();
+    sprite->atlas = engine::Assets::Load<ui::UIAtlas>("Hud");
+    sprite->spriteName = "red";
+    sprite->width = sprite->height = 40;
+
+    engine::GameObject* cgo = engine::GameObject::Create("Canvas");
+    cgo->AddComponent<ui::canvas::RectTransform>();
+    cgo->AddComponent<ui::canvas::Canvas>();
+    engine::GameObject* igo = engine::GameObject::Create("Panel");
+    igo->GetTransform()->SetParent(cgo->GetTransform(), false);
+    auto* irt = igo->AddComponent<ui::canvas::RectTransform>();
+    irt->anchorMin = irt->anchorMax = {0, 0};
+    irt->anchoredPosition = {kWidth / 2.0f + 40, kHeight / 2.0f};
+    irt->sizeDelta = {30, 30};
+    igo->AddComponent<ui::canvas::Image>()->color = Color::Blue();
+    Step();
+
+    auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+    const engine::Vector2 s = root->LayoutToScreen({-60, 0});
+    const Color spritePx = Mean(*frame, static_cast<int>(s.x), static_cast<int>(s.y));
+    EXPECT_GT(spritePx.r, 220);
+    EXPECT_LT(spritePx.g + spritePx.b, 30);
+    const Color panel = Mean(*frame, kWidth / 2 + 40, kHeight / 2);
+    EXPECT_GT(panel.b, 220);
+    EXPECT_LT(panel.r + panel.g, 30);
+    const Color cube = Mean(*frame, kWidth / 2, kHeight / 2);
+    EXPECT_GT(cube.r + cube.g + cube.b, 600);
+}
+
+TEST_F(WindowWorld, RendererWithAMissingMeshDrawsNothingAndIsLoggedOnce) {
+    MakeCamera({0, 0, -3});
+    MakeMesh("NoSuchMesh", Color::Red());
+    MakeMesh("NoSuchMesh", Color::Red(), {1, 0, 0});
+    engine::LogCapture log;
+    Step();
+    Step();
+    EXPECT_EQ(log.Count("NoSuchMesh"), 1);
+    auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+    EXPECT_LT(Mean(*frame, kWidth / 2, kHeight / 2).r, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The generated avatar: a skinned glTF mesh whose joints follow the bones of its template by name.
+TEST(SkinnedAvatar, DrawsFromGltfAndFollowsItsBones) {
+    wintest::VirtualDisplay display;
+    std::string error;
+    ASSERT_TRUE(display.Start(&error)) << error;
+    wintest::KeepSystemLibrariesLoaded();
+    engine::Screen::Reset();
+    engine::RuntimeOptions options;
+    options.memoryPrefs = true;
+    options.contentRoot = std::filesystem::path(DROVASK_SOURCE_DIR) / "content";
+    engine::Runtime rt(options);
+    window::WindowOptions wo;
+    wo.width = 200;
+    wo.height = 200;
+    wo.audio = false;
+    auto win = window::Window::Open(rt, wo, &error);
+    ASSERT_TRUE(win) << error;
+    engine::RenderSettings::SetAmbientLight(Color::White());
+
+    engine::GameObject* camGo = engine::GameObject::Create("Camera");
+    camGo->GetTransform()->SetPosition({0, 1.2f, -2.5f});
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    cam->backgroundColor = Color::Black();
+    engine::GameObject* avatar = engine::Assets::InstantiateTemplate("Avatar");
+    ASSERT_TRUE(avatar);
+    avatar->GetTransform()->SetEulerAngles({0, 180, 0});  // facing the camera
+    engine::Transform* head = avatar->GetTransform()->Find("Hips/Spine/Chest/Head");
+    ASSERT_TRUE(head);
+
+    auto brightAt = [&](Vector3 world) {
+        win->PumpEvents();
+        rt.Step(0.02);
+        auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+        const Vector3 p = cam->WorldToScreenPoint(world);
+        const Color c = Mean(*frame, static_cast<int>(p.x), static_cast<int>(p.y), 1);
+        return c.r > 120;  // the skin colour, not the black background
+    };
+    const Vector3 headCentre{0, 1.69f, 0}, above{0, 2.19f, 0};
+    EXPECT_TRUE(brightAt(headCentre));
+    EXPECT_FALSE(brightAt(above));
+    head->SetPosition(head->Position() + Vector3{0, 0.5f, 0});
+    EXPECT_TRUE(brightAt(above));
+    EXPECT_FALSE(brightAt({0, 1.75f, 0}));  // what lay between moved with the head
+    win.reset();
+}
+
+}  // namespace
