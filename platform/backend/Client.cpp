@@ -1,5 +1,7 @@
 #include "platform/backend/Client.h"
 
+#include "platform/backend/JsonDepth.h"
+
 namespace backend {
 
 using json = nlohmann::json;
@@ -58,7 +60,7 @@ void Client::Call(const std::string& path, json body, bool auth, bool storesLogi
             if (done) done(false, MakeError(code, message, http, path), empty);
         };
         if (!r.transportOk) return fail(static_cast<int>(ErrorCode::ConnectionError), r.error, 0);
-        json answer = json::parse(r.body, nullptr, false);
+        json answer = JsonDepthWithin(r.body) ? json::parse(r.body, nullptr, false) : json();
         if (!answer.is_object()) {
             int code = r.status >= 500 ? static_cast<int>(ErrorCode::InternalServerError)
                                        : static_cast<int>(ErrorCode::UnknownError);

@@ -61,7 +61,9 @@ std::string LowerAscii(std::string_view text) {
     return out;
 }
 
-bool CleanUtf8(std::string_view s, std::size_t& count) {
+namespace {
+
+bool DecodeUtf8(std::string_view s, std::size_t& count, bool controls) {
     count = 0;
     std::size_t i = 0;
     while (i < s.size()) {
@@ -91,11 +93,20 @@ bool CleanUtf8(std::string_view s, std::size_t& count) {
         }
         static const std::uint32_t minimum[] = {0, 0x80, 0x800, 0x10000};
         if (cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return false;
+        if (!controls && (cp < 0x20 || (cp >= 0x7F && cp < 0xA0))) return false;
         i += static_cast<std::size_t>(extra) + 1;
         ++count;
     }
     return true;
+}
+
+}  // namespace
+
+bool CleanUtf8(std::string_view s, std::size_t& count) { return DecodeUtf8(s, count, false); }
+
+bool ValidUtf8(std::string_view s) {
+    std::size_t count = 0;
+    return DecodeUtf8(s, count, true);
 }
 
 std::string FormatUtc(std::int64_t unixSeconds) {

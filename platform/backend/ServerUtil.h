@@ -16,6 +16,8 @@ std::string LowerAscii(std::string_view text);
 
 // Valid UTF-8 without control characters; `count` receives the number of code points.
 bool CleanUtf8(std::string_view text, std::size_t& count);
+// Valid UTF-8 (control characters allowed).
+bool ValidUtf8(std::string_view text);
 
 // "dd.MM.yyyy HH:mm:ss" in UTC.
 std::string FormatUtc(std::int64_t unixSeconds);

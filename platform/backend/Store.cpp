@@ -1,5 +1,6 @@
 #include "platform/backend/Store.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -7,7 +8,8 @@ namespace backend {
 
 namespace {
 
-// The schema, the same on both databases; AUTO_ID is the dialect's generated key.
+// Version 1, the first schema (which kept no version), the same on both databases; AUTO_ID is the dialect's
+// generated key. Later versions are the upgrade steps below, applied in order.
 const char* kSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS accounts (
   player_id TEXT PRIMARY KEY,
@@ -88,6 +90,13 @@ CREATE TABLE IF NOT EXISTS social_posts (
 );
 )SQL";
 
+// Step N upgrades version N to N + 1.
+const char* const kUpgrades[] = {
+    // 2: stand-in users authenticate with a secret of their own.
+    "ALTER TABLE social_users ADD COLUMN secret_hash TEXT",
+};
+constexpr int kVersion = 1 + static_cast<int>(sizeof kUpgrades / sizeof kUpgrades[0]);
+
 std::string SchemaFor(DbDialect d) {
     std::string s = kSchema;
     const std::string token = "AUTO_ID";
@@ -95,6 +104,49 @@ std::string SchemaFor(DbDialect d) {
     for (auto pos = s.find(token); pos != std::string::npos; pos = s.find(token, pos + with.size()))
         s.replace(pos, token.size(), with);
     return s;
+}
+
+bool HasTable(DbConn& c, const char* name) {
+    if (c.Dialect() == DbDialect::Sqlite)
+        return !c.Query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", {std::string(name)}).empty();
+    return !c.Query("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() AND table_name = ?",
+                    {std::string(name)})
+                .empty();
+}
+
+// Creates or upgrades the schema in one transaction. On PostgreSQL an advisory lock per schema makes
+// instances starting together take turns; on SQLite the immediate transaction does.
+void SetUpSchema(DbConn& c) {
+    bool pg = c.Dialect() == DbDialect::Postgres;
+    c.Exec(pg ? "BEGIN" : "BEGIN IMMEDIATE");
+    try {
+        if (pg) c.Query("SELECT pg_advisory_xact_lock(hashtext('drovask-schema:' || current_schema()))");
+        int version = 0;
+        if (HasTable(c, "schema_version")) {
+            auto rows = c.Query("SELECT MAX(version) FROM schema_version");
+            if (!rows.empty() && rows[0][0]) version = std::stoi(*rows[0][0]);
+        } else if (HasTable(c, "accounts")) {
+            version = 1;  // made before versions were kept
+        }
+        if (version > kVersion)
+            throw std::runtime_error("the database schema is version " + std::to_string(version) +
+                                     ", newer than this server knows (" + std::to_string(kVersion) +
+                                     "); run a newer release");
+        if (version < kVersion) {
+            if (version == 0) c.Script(SchemaFor(c.Dialect()));
+            for (int v = std::max(version, 1); v < kVersion; ++v) c.Script(kUpgrades[v - 1]);
+            c.Script("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+            c.Exec("DELETE FROM schema_version");
+            c.Exec("INSERT INTO schema_version (version) VALUES (?)", {std::int64_t{kVersion}});
+        }
+        c.Exec("COMMIT");
+    } catch (...) {
+        try {
+            c.Exec("ROLLBACK");
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 bool IsPostgresUrl(const std::string& url) {
@@ -120,9 +172,12 @@ std::unique_ptr<Store> Store::Open(const StoreOptions& options, std::string* err
         if (!c) return nullptr;
         if (i == 0) {
             try {
-                c->Script(SchemaFor(store->dialect_));
+                SetUpSchema(*c);
+            } catch (const DbError& e) {
+                if (error) *error = std::string("could not set up the tables: ") + e.what();
+                return nullptr;
             } catch (const std::exception& e) {
-                if (error) *error = std::string("could not create the tables: ") + e.what();
+                if (error) *error = e.what();
                 return nullptr;
             }
         }
@@ -132,6 +187,8 @@ std::unique_ptr<Store> Store::Open(const StoreOptions& options, std::string* err
 }
 
 Store::~Store() = default;
+
+int Store::SchemaVersion() { return kVersion; }
 
 std::unique_ptr<DbConn> Store::Take() {
     std::unique_lock lock(mutex_);

@@ -50,7 +50,11 @@ struct StoreOptions {
 
 class Store {
 public:
-    // Opens the pool and creates the tables when missing; nullptr with a reason on failure.
+    // The schema version this build creates and upgrades to.
+    static int SchemaVersion();
+
+    // Opens the pool and creates the tables when missing, or upgrades them in place from an older version;
+    // nullptr with a reason on failure, or when the database holds a newer schema than this build knows.
     static std::unique_ptr<Store> Open(const StoreOptions& options, std::string* error);
     ~Store();
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "tests/platform/backend/Fixture.h"
 
 namespace backend::test {
@@ -83,6 +85,43 @@ TEST_P(AccountTest, FailedLoginsAreSlowedThenLocked) {
     // Success clears the count.
     EXPECT_EQ(attempt("wrong-pass").error.code, 1005);
     EXPECT_TRUE(attempt("secret-victim").ok);
+}
+
+// Wrong passwords sent all at once are counted one after another: no more of them are checked than the rule
+// allows one at a time, and the lock holds against the right password.
+TEST_P(AccountTest, ParallelWrongPasswordsAreCountedAsIfSequential) {
+    struct Case {
+        const char* name;
+        int slowAfter, lockAfter;
+        int checked;  // answered InvalidUsernameOrPassword
+        int refused;  // the code of every other answer
+    } cases[] = {
+        {"throttled", 3, 10, 3, 1010},
+        {"locked", 100, 10, 10, 1008},
+    };
+    config.addressSlowAfter = 1000;
+    config.addressLockAfter = 1000;
+    for (const auto& k : cases) {
+        config.accountSlowAfter = k.slowAfter;
+        config.accountLockAfter = k.lockAfter;
+        if (server) server->Stop();
+        Start();
+        std::string user = std::string("target_") + k.name;
+        NewPlayer(user);
+        constexpr int kAttempts = 45;
+        std::vector<int> codes(kAttempts);
+        std::vector<std::thread> pool;
+        for (int i = 0; i < kAttempts; ++i)
+            pool.emplace_back([&, i] {
+                auto r = Post("/account/login", json{{"username", user}, {"password", "wrong-" + std::to_string(i)}}.dump());
+                codes[i] = json::parse(r.body, nullptr, false).value("errorCode", 0);
+            });
+        for (auto& t : pool) t.join();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 1005), k.checked) << k.name;
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), k.refused), kAttempts - k.checked) << k.name;
+        auto right = Post("/account/login", json{{"username", user}, {"password", "secret-" + user}}.dump());
+        EXPECT_EQ(json::parse(right.body, nullptr, false).value("errorCode", 0), k.refused) << k.name;
+    }
 }
 
 TEST_P(AccountTest, FailuresFromOneAddressLockItForEveryAccount) {

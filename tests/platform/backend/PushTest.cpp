@@ -1,3 +1,4 @@
+#include "platform/backend/Store.h"
 #include "tests/platform/backend/Fixture.h"
 
 namespace backend::test {
@@ -90,6 +91,77 @@ TEST_P(PushTest, RelayRefusals) {
     auto polled = Call(device, [&](auto cb) { device.client->PollPushMessages(token, 0, 0, cb); });
     EXPECT_EQ(polled.data["messages"].size(), 2u);
     EXPECT_EQ(Call(device, [&](auto cb) { device.client->RegisterPushToken("short", cb); }).error.code, 1019);
+}
+
+// Text that is not UTF-8 is refused at the relay; a message stored with such bytes anyway (an older server)
+// is still delivered, with the bad bytes replaced, and never blocks the device's queue.
+TEST_P(PushTest, RelayRefusesInvalidUtf8AndDeliveryNeverFailsOnStoredText) {
+    Start();
+    Player& sender = NewPlayer("sender");
+    Player& device = NewPlayer("device");
+    const std::string token = "device-token-utf8check";
+    ASSERT_TRUE(Call(device, [&](auto cb) { device.client->RegisterPushToken(token, cb); }).ok);
+    auto post = [&](const HttpFields& form) {
+        return SendHttp(MakeFormPost(server->BaseUrl() + "/sendFirebaseMessage.php", form, sender.client->AuthHeaders()));
+    };
+    struct Case {
+        int field;  // index into the form
+        std::string value;
+    } cases[] = {
+        {1, "bad \xFF title"},
+        {2, "cut \xE2\x88"},
+        {5, "Key\xE2\x88\x80\xC0\xAF\xCE\xA3"},  // overlong encoding in a data value
+        {2, "surrogate \xED\xA0\x80"},
+    };
+    for (const auto& k : cases) {
+        auto form = RelayForm(token, "");
+        form[k.field].second = k.value;
+        EXPECT_EQ(post(form).body, "([ERROR]) NotSentNotification") << k.field;
+    }
+    EXPECT_EQ(post(RelayForm(token, "")).body, "([SUCCESSFUL])");
+
+    std::string error;
+    auto store = Store::Open({config.storageUrl, config.storageSchema, 1}, &error);
+    ASSERT_TRUE(store) << error;
+    if (store->Dialect() == DbDialect::Postgres) GTEST_SKIP() << "PostgreSQL refuses such text itself";
+    store->Write([&](DbConn& c) {
+        c.Exec("INSERT INTO messages (device_token, recipient_id, sender_id, title, body, only_in_app, data, sent_at) "
+               "VALUES (?, ?, ?, ?, ?, 1, ?, 0)",
+               {token, device.playerId, sender.playerId, std::string("t\xFF"), std::string("b"), std::string("{not json")});
+    });
+    auto polled = Call(device, [&](auto cb) { device.client->PollPushMessages(token, 0, 0, cb); });
+    ASSERT_TRUE(polled.ok) << polled.error.name;
+    ASSERT_EQ(polled.data["messages"].size(), 2u);
+    EXPECT_EQ(polled.data["messages"][1]["title"], "t\xEF\xBF\xBD");
+    EXPECT_TRUE(polled.data["messages"][1]["data"].is_object());
+}
+
+// Registering a token another player holds moves it, says so, and leaves that player's queue stored and
+// out of the new holder's reach; the old holder gets it back by registering again.
+TEST_P(PushTest, AMovedDeviceTokenKeepsTheOldHoldersQueue) {
+    Start();
+    Player& sender = NewPlayer("sender");
+    Player& owner = NewPlayer("owner");
+    Player& taker = NewPlayer("taker");
+    const std::string token = "device-token-shared-1";
+    auto first = Call(owner, [&](auto cb) { owner.client->RegisterPushToken(token, cb); });
+    ASSERT_TRUE(first.ok);
+    EXPECT_FALSE(first.data.contains("moved"));
+    auto relay = SendHttp(MakeFormPost(server->BaseUrl() + "/sendFirebaseMessage.php", RelayForm(token, ""),
+                                       sender.client->AuthHeaders()));
+    ASSERT_EQ(relay.body, "([SUCCESSFUL])");
+
+    auto taken = Call(taker, [&](auto cb) { taker.client->RegisterPushToken(token, cb); });
+    ASSERT_TRUE(taken.ok);
+    EXPECT_EQ(taken.data.value("moved", false), true);
+    auto seen = Call(taker, [&](auto cb) { taker.client->PollPushMessages(token, 1000000, 0, cb); });
+    EXPECT_TRUE(seen.ok);
+    EXPECT_TRUE(seen.data["messages"].empty());  // and its large ack deleted nothing of the owner's
+    EXPECT_EQ(Call(owner, [&](auto cb) { owner.client->PollPushMessages(token, 0, 0, cb); }).error.code, 1019);
+
+    ASSERT_TRUE(Call(owner, [&](auto cb) { owner.client->RegisterPushToken(token, cb); }).ok);
+    auto back = Call(owner, [&](auto cb) { owner.client->PollPushMessages(token, 0, 0, cb); });
+    EXPECT_EQ(back.data["messages"].size(), 1u);
 }
 
 DROVASK_BACKEND_STORES(PushTest);

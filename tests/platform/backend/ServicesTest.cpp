@@ -1,4 +1,5 @@
 #include "tests/platform/backend/Fixture.h"
+#include "platform/backend/JsonDepth.h"
 #include "platform/engine/Log.h"
 
 namespace backend::test {
@@ -21,6 +22,39 @@ TEST_P(ServicesTest, RoomTicketCarriesThePlayerAndVerifiesWithTheKey) {
     EXPECT_EQ(t->expiresAt, now.load() + 300);
     EXPECT_FALSE(ticket::Verify(r.data["ticket"].get<std::string>(), key, now.load() + 301));
     EXPECT_FALSE(ticket::Verify(r.data["ticket"].get<std::string>(), ticket::RandomKey(), now.load()));
+}
+
+// Nesting is bounded before the body is parsed: a body tens of thousands deep is refused as a bad request, on
+// routes with and without a session, and one at the limit still passes.
+TEST_P(ServicesTest, DeeplyNestedBodiesAreRefusedBeforeParsing) {
+    config.maxBodyBytes = 256 * 1024;
+    Start();
+    Player& p = NewPlayer("nester");
+    auto nested = [](int depth, const std::string& open, const std::string& close) {
+        std::string inner;
+        for (int i = 0; i < depth; ++i) inner += open;
+        for (int i = 0; i < depth; ++i) inner += close;
+        return R"({"keys":["username"],"events":[],"x":)" + inner + "}";
+    };
+    struct Case {
+        std::string body;
+        int status;
+    } cases[] = {
+        {nested(kMaxJsonDepth - 1, "[", "]"), 200},
+        {nested(kMaxJsonDepth, "[", "]"), 400},
+        {nested(30000, "[", "]"), 400},
+        {nested(30000, "{\"a\":", "}"), 400},
+        {R"({"keys":["username"],"events":[],"x":")" + std::string(30000, '[') + "\"}", 200},  // inside a string
+    };
+    for (const char* path : {"/data/get", "/analytics/events"}) {
+        for (const auto& k : cases) {
+            auto r = Post(path, k.body, p.client->AuthHeaders());
+            EXPECT_EQ(r.status, k.status) << path << " " << k.body.size();
+            if (k.status == 400) {
+                EXPECT_EQ(json::parse(r.body)["errorCode"], 1000) << path;
+            }
+        }
+    }
 }
 
 TEST_P(ServicesTest, StorePageSettingsAnalyticsAndMetrics) {

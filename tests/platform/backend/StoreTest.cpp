@@ -1,3 +1,6 @@
+#include <fstream>
+#include <sstream>
+
 #include "platform/backend/Store.h"
 #include "tests/platform/backend/Fixture.h"
 
@@ -40,6 +43,52 @@ TEST_P(StoreTest, ConcurrentWritesFailAloneAndSucceedTogether) {
     std::vector<DbRow> rows;
     store->Read([&](DbConn& c) { rows = c.Query("SELECT COUNT(*) FROM accounts"); });
     EXPECT_EQ(rows.at(0).at(0).value_or(""), std::to_string(own + shared));
+}
+
+// A database made by the first schema (which kept no version) is upgraded in place with its rows; a database
+// newer than this build is refused with a clear reason and left as it is.
+TEST_P(StoreTest, FirstSchemaIsUpgradedInPlaceAndANewerOneRefused) {
+    std::ifstream in(std::string(DROVASK_SOURCE_DIR) + "/tests/platform/backend/schema-v1.sql");
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string sql = text.str();
+    bool pg = GetParam() == "postgres";
+    const std::string token = "AUTO_ID", with = pg ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
+    for (auto pos = sql.find(token); pos != std::string::npos; pos = sql.find(token, pos + with.size()))
+        sql.replace(pos, token.size(), with);
+    std::string error;
+    {
+        auto conn = pg ? OpenPostgres(config.storageUrl, config.storageSchema, &error)
+                       : OpenSqlite(config.storageUrl, &error);
+        ASSERT_TRUE(conn) << error;
+        conn->Script(sql);
+        conn->Exec("INSERT INTO accounts (player_id, entity_id, username, username_key, created) VALUES (?, ?, ?, ?, ?)",
+                   {std::string("P1"), std::string("E1"), std::string("Old_One"), std::string("old_one"), std::int64_t{5}});
+        conn->Exec("INSERT INTO social_users (uid, name, name_key, created) VALUES (?, ?, ?, ?)",
+                   {std::string("100"), std::string("Old"), std::string("old"), std::int64_t{5}});
+    }
+    for (int open = 0; open < 2; ++open) {  // the second open finds the current version and changes nothing
+        auto store = Store::Open({config.storageUrl, config.storageSchema, 1}, &error);
+        ASSERT_TRUE(store) << error;
+        std::vector<DbRow> rows;
+        store->Read([&](DbConn& c) {
+            rows = c.Query("SELECT a.username, s.name, s.secret_hash, v.version FROM accounts a, social_users s, "
+                           "schema_version v");
+        });
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0][0].value_or(""), "Old_One");
+        EXPECT_EQ(rows[0][1].value_or(""), "Old");
+        EXPECT_FALSE(rows[0][2]);
+        EXPECT_EQ(rows[0][3].value_or(""), std::to_string(Store::SchemaVersion()));
+    }
+    {
+        auto store = Store::Open({config.storageUrl, config.storageSchema, 1}, &error);
+        ASSERT_TRUE(store) << error;
+        store->Write([&](DbConn& c) { c.Exec("UPDATE schema_version SET version = ?", {std::int64_t{Store::SchemaVersion() + 1}}); });
+    }
+    EXPECT_FALSE(Store::Open({config.storageUrl, config.storageSchema, 1}, &error));
+    EXPECT_NE(error.find("newer than this server knows"), std::string::npos) << error;
 }
 
 DROVASK_BACKEND_STORES(StoreTest);

@@ -1,0 +1,114 @@
+// Player data: reads and writes of the per-player key-value pages.
+#include "platform/backend/ServerImpl.h"
+
+namespace backend {
+
+std::string Server::Impl::GetData(Ctx& ctx) {
+    const json& keys = Member(ctx.body, "keys");
+    if (!keys.is_array()) Fail(ErrorCode::InvalidRequest, "keys must be a list of strings");
+    if (keys.size() > 100) Fail(ErrorCode::TooManyKeys, "at most 100 keys per read");
+    std::vector<std::string> wanted;
+    for (auto& k : keys) {
+        if (!k.is_string()) Fail(ErrorCode::InvalidRequest, "keys must be a list of strings");
+        if (!ValidDataKey(k.get<std::string>())) Fail(ErrorCode::InvalidKey, "key not valid");
+        wanted.push_back(k.get<std::string>());
+    }
+    std::string target = OptionalString(ctx.body, "playerId").value_or(ctx.playerId);
+    bool own = target == ctx.playerId;
+    std::map<std::string, DbRow> found;
+    bool exists = true;
+    store->Read([&](DbConn& c) {
+        if (!own) exists = !c.Query("SELECT 1 FROM accounts WHERE player_id = ?", {target}).empty();
+        if (!exists || wanted.empty()) return;
+        std::vector<DbRow> rows;
+        if (wanted.size() > 8) {
+            // Many keys (a whole profile): one scan of the player's rows is cheaper than a long IN list.
+            rows = c.Query("SELECT data_key, value, is_public, updated FROM user_data WHERE player_id = ?", {target});
+        } else {
+            std::string sql =
+                "SELECT data_key, value, is_public, updated FROM user_data WHERE player_id = ? AND data_key IN (";
+            DbParams params{target};
+            for (std::size_t i = 0; i < wanted.size(); ++i) {
+                sql += i ? ", ?" : "?";
+                params.emplace_back(wanted[i]);
+            }
+            sql += ")";
+            rows = c.Query(sql, params);
+        }
+        std::unordered_set<std::string> asked(wanted.begin(), wanted.end());
+        for (auto& row : rows)
+            if (asked.count(*row[0])) found[*row[0]] = std::move(row);
+    });
+    if (!exists) Fail(ErrorCode::AccountNotFound, "account not found");
+    // Written out directly: this is the busiest answer (a whole profile per login and friend lookup).
+    std::string out = "{\"code\":200,\"status\":\"OK\",\"data\":{\"playerId\":" + json(target).dump() + ",\"data\":{";
+    bool first = true;
+    for (auto& k : wanted) {
+        auto it = found.find(k);
+        if (it == found.end() || it->second.empty()) continue;
+        bool isPublic = it->second[2].value_or("0") == "1";
+        if (!own && !isPublic) continue;
+        if (!first) out += ',';
+        first = false;
+        out += json(k).dump();
+        out += ":{\"value\":";
+        out += json(it->second[1].value_or("")).dump(-1, ' ', false, json::error_handler_t::replace);
+        out += isPublic ? ",\"permission\":\"public\",\"updated\":" : ",\"permission\":\"private\",\"updated\":";
+        out += std::to_string(std::stoll(it->second[3].value_or("0")));
+        out += '}';
+        it->second.clear();  // a key asked for twice is answered once
+    }
+    out += "}}}";
+    return out;
+}
+
+void Server::Impl::PutData(DbConn& c, const std::string& playerId, const std::string& key, const std::string& value,
+                    bool isPublic, std::int64_t now) {
+    c.Exec("INSERT INTO user_data (player_id, data_key, value, is_public, updated) VALUES (?, ?, ?, ?, ?) "
+           "ON CONFLICT (player_id, data_key) DO UPDATE SET value = excluded.value, is_public = excluded.is_public, "
+           "updated = excluded.updated",
+           {playerId, key, value, std::int64_t{isPublic ? 1 : 0}, now});
+}
+
+ojson Server::Impl::UpdateData(Ctx& ctx) {
+    const json& data = Member(ctx.body, "data");
+    if (!data.is_object()) Fail(ErrorCode::InvalidRequest, "data must be an object of strings");
+    if (data.size() > 10) Fail(ErrorCode::TooManyKeys, "at most 10 keys per write");
+    std::string permission = OptionalString(ctx.body, "permission").value_or("public");
+    if (permission != "public" && permission != "private")
+        Fail(ErrorCode::InvalidRequest, "permission must be \"public\" or \"private\"");
+    std::vector<std::pair<std::string, std::string>> writes;
+    ojson updated = ojson::array(), ignored = ojson::array();
+    for (auto& [k, v] : data.items()) {
+        if (!ValidDataKey(k)) Fail(ErrorCode::InvalidKey, "key not valid");
+        if (!v.is_string()) Fail(ErrorCode::InvalidRequest, "values must be strings");
+        if (v.get_ref<const std::string&>().size() > cfg.maxValueBytes)
+            Fail(ErrorCode::DataValueTooLarge, "value of " + k + " over " + std::to_string(cfg.maxValueBytes) + " bytes");
+        if (k == kFriendList || k == kFriendRequests) {
+            ignored.push_back(k);
+            continue;
+        }
+        writes.emplace_back(k, v.get<std::string>());
+        updated.push_back(k);
+    }
+    std::int64_t now = Now();
+    if (!writes.empty()) {
+        // One statement for the whole page.
+        std::string sql = "INSERT INTO user_data (player_id, data_key, value, is_public, updated) VALUES ";
+        DbParams params;
+        std::int64_t isPublic = permission == "public" ? 1 : 0;
+        for (std::size_t i = 0; i < writes.size(); ++i) {
+            sql += i ? ", (?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?)";
+            params.insert(params.end(), {ctx.playerId, writes[i].first, writes[i].second, isPublic, now});
+        }
+        sql += " ON CONFLICT (player_id, data_key) DO UPDATE SET value = excluded.value, "
+               "is_public = excluded.is_public, updated = excluded.updated";
+        store->Write([&](DbConn& c) { c.Exec(sql, params); });
+    }
+    ojson out;
+    out["updated"] = updated;
+    out["ignored"] = ignored;
+    return out;
+}
+
+}  // namespace backend

@@ -1,0 +1,145 @@
+// Push messages: device registration, the long poll and the relay.
+#include "platform/backend/ServerImpl.h"
+
+namespace backend {
+
+ojson Server::Impl::RegisterDevice(Ctx& ctx) {
+    std::string token = RequireString(ctx.body, "deviceToken");
+    if (!ValidDeviceToken(token)) Fail(ErrorCode::InvalidDeviceToken, "device token not valid");
+    // A token another player held moves to the caller; that player's queued messages stay stored for them
+    // (polls only ever return the caller's own) and the answer says that it moved.
+    bool moved = false;
+    store->Write([&](DbConn& c) {
+        auto rows = c.Query("SELECT player_id FROM devices WHERE token = ?", {token});
+        moved = !rows.empty() && *rows[0][0] != ctx.playerId;
+        c.Exec("INSERT INTO devices (token, player_id, updated) VALUES (?, ?, ?) ON CONFLICT (token) DO UPDATE "
+               "SET player_id = excluded.player_id, updated = excluded.updated",
+               {token, ctx.playerId, Now()});
+    });
+    ojson out = ojson::object();
+    if (moved) out["moved"] = true;
+    return out;
+}
+
+ojson Server::Impl::Poll(Ctx& ctx) {
+    std::string token = RequireString(ctx.body, "deviceToken");
+    std::int64_t ack = OptionalInt(ctx.body, "ack", 0);
+    std::int64_t wait = OptionalInt(ctx.body, "waitSeconds", 25);
+    wait = std::clamp<std::int64_t>(wait, 0, cfg.maxWaitSeconds);
+    if (!ValidDeviceToken(token)) Fail(ErrorCode::InvalidDeviceToken, "device token not valid");
+    bool mine = false;
+    store->Write([&](DbConn& c) {
+        auto rows = c.Query("SELECT player_id FROM devices WHERE token = ?", {token});
+        mine = !rows.empty() && *rows[0][0] == ctx.playerId;
+        if (mine && ack > 0)
+            c.Exec("DELETE FROM messages WHERE device_token = ? AND recipient_id = ? AND id <= ?",
+                   {token, ctx.playerId, ack});
+    });
+    if (!mine) Fail(ErrorCode::InvalidDeviceToken, "device token not registered to this player");
+    // Long polls may hold at most half of the request threads.
+    if (waitingPolls.load() >= std::max(1, cfg.threads / 2)) wait = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wait);
+    ojson messages = ojson::array();
+    waitingPolls++;
+    for (;;) {
+        std::uint64_t generation;
+        {
+            std::lock_guard lock(pushMutex);
+            generation = pushGeneration;
+        }
+        std::vector<DbRow> rows;
+        store->Read([&](DbConn& c) {
+            rows = c.Query("SELECT id, title, body, only_in_app, data, sent_at FROM messages WHERE device_token = ? "
+                           "AND recipient_id = ? AND id > ? ORDER BY id LIMIT 100",
+                           {token, ctx.playerId, ack});
+        });
+        for (auto& r : rows) {
+            ojson m;
+            m["id"] = std::stoll(*r[0]);
+            m["title"] = *r[1];
+            m["body"] = *r[2];
+            m["isOnlyInAppMessaging"] = *r[3] == "1";
+            ojson data = ojson::parse(*r[4], nullptr, false);
+        m["data"] = data.is_object() ? data : ojson::object();
+            m["sentAt"] = std::stoll(*r[5]);
+            messages.push_back(m);
+        }
+        if (!messages.empty() || stopping || std::chrono::steady_clock::now() >= deadline) break;
+        std::unique_lock lock(pushMutex);
+        // Wake on a new message here, or re-check each second (messages queued by another server instance).
+        pushCv.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::seconds(1)),
+                          [&] { return pushGeneration != generation || stopping; });
+    }
+    waitingPolls--;
+    ojson out;
+    out["messages"] = messages;
+    return out;
+}
+
+void Server::Impl::Relay(const httplib::Request& req, httplib::Response& res) {
+    auto reply = [&](int status, const std::string& text) {
+        res.status = status;
+        res.set_content(text, "text/plain; charset=utf-8");
+    };
+    std::string sender;
+    try {
+        sender = Authenticate(req);
+    } catch (const ApiError& e) {
+        reply(401, "([ERROR]) " + ErrorName(e.code));
+        return;
+    }
+    if (!Allow("relay:" + sender, cfg.relayPerMinute)) {
+        reply(429, "([ERROR]) " + ErrorName(ErrorCode::RateLimited));
+        return;
+    }
+    const std::string refused = "([ERROR]) NotSentNotification";
+    if (req.body.size() > cfg.maxBodyBytes) return reply(200, refused);
+    std::map<std::string, std::string> f;
+    for (auto& [k, v] : util::ParseForm(req.body)) f.emplace(k, v);
+    auto field = [&](const char* name) -> const std::string* {
+        auto it = f.find(name);
+        return it == f.end() ? nullptr : &it->second;
+    };
+    const std::string *event = field("Event"), *title = field("title"), *body = field("body"),
+                      *client = field("clientID"), *inApp = field("isOnlyInAppMessaging"), *data = field("data");
+    if (!event || *event != "SendMessage" || !title || !body || !client || !inApp || !data ||
+        title->size() > 1024 || body->size() > 4096 || !ValidDeviceToken(*client) || !util::ValidUtf8(*title) ||
+        !util::ValidUtf8(*body) || !util::ValidUtf8(*data) ||
+        (*inApp != "0" && *inApp != "1") || data->size() > 8192)
+        return reply(200, refused);
+    // Entries "key∀valueΣ".
+    const std::string sep = "\xE2\x88\x80", end = "\xCE\xA3";
+    ojson entries = ojson::object();
+    std::size_t pos = 0;
+    while (pos < data->size()) {
+        auto e = data->find(end, pos);
+        if (e == std::string::npos) return reply(200, refused);
+        std::string entry = data->substr(pos, e - pos);
+        auto s = entry.find(sep);
+        if (s == std::string::npos || s == 0) return reply(200, refused);
+        std::string key = entry.substr(0, s);
+        if (key != "SentDate") entries[key] = entry.substr(s + sep.size());
+        pos = e + end.size();
+    }
+    std::int64_t now = Now();
+    entries["SentDate"] = util::FormatUtc(now);
+    bool queued = false;
+    store->Write([&](DbConn& c) {
+        auto rows = c.Query("SELECT player_id FROM devices WHERE token = ?", {*client});
+        if (rows.empty()) return;
+        c.Exec("INSERT INTO messages (device_token, recipient_id, sender_id, title, body, only_in_app, data, sent_at) "
+               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+               {*client, *rows[0][0], sender, *title, *body, std::int64_t{*inApp == "1" ? 1 : 0}, entries.dump(),
+                now});
+        queued = true;
+    });
+    if (!queued) return reply(200, refused);
+    {
+        std::lock_guard lock(pushMutex);
+        ++pushGeneration;
+    }
+    pushCv.notify_all();
+    reply(200, "([SUCCESSFUL])");
+}
+
+}  // namespace backend
