@@ -175,8 +175,10 @@ void Client::PollPushMessages(const std::string& deviceToken, std::int64_t ack, 
          std::move(done), options_.timeout + std::chrono::seconds(waitSeconds));
 }
 
-void Client::GetRoomTicket(Callback done) {
-    Call("/tickets/room", json::object(), true, false, std::move(done), options_.timeout);
+void Client::GetRoomTicket(const std::string& region, Callback done) {
+    json body = json::object();
+    if (!region.empty()) body["region"] = region;
+    Call("/tickets/room", std::move(body), true, false, std::move(done), options_.timeout);
 }
 
 }  // namespace backend

@@ -83,8 +83,9 @@ public:
     // Long poll. Result: {"messages": [...]}; pass the last id seen as `ack`.
     void PollPushMessages(const std::string& deviceToken, std::int64_t ack, int waitSeconds, Callback done);
 
-    // Result: {"ticket", "expiresAt"}.
-    void GetRoomTicket(Callback done);
+    // Result: {"ticket", "expiresAt"}. The ticket names `region`, the only one whose room servers take it.
+    void GetRoomTicket(const std::string& region, Callback done);
+    void GetRoomTicket(Callback done) { GetRoomTicket("", std::move(done)); }
 
     // The header that authenticates other requests to this backend (the relay); empty when not logged in.
     HttpFields AuthHeaders() const;

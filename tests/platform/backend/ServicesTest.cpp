@@ -24,6 +24,24 @@ TEST_P(ServicesTest, RoomTicketCarriesThePlayerAndVerifiesWithTheKey) {
     EXPECT_FALSE(ticket::Verify(r.data["ticket"].get<std::string>(), ticket::RandomKey(), now.load()));
 }
 
+// A room server takes a ticket only for its own region, so the ticket must name the one asked for.
+TEST_P(ServicesTest, RoomTicketNamesTheRegionAskedForAndRefusesAMalformedOne) {
+    ticket::Key key = ticket::RandomKey();
+    config.ticketKey = key;
+    Start();
+    Player& p = NewPlayer("traveller");
+    auto r = Call(p, [&](auto cb) { p.client->GetRoomTicket("eu", cb); });
+    ASSERT_TRUE(r.ok);
+    auto t = ticket::Verify(r.data["ticket"].get<std::string>(), key, now.load());
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->region, "eu");
+    for (const char* bad : {"eu/../x", "a region", "0123456789012345678901234567890123"}) {
+        auto refused = Call(p, [&](auto cb) { p.client->GetRoomTicket(bad, cb); });
+        EXPECT_FALSE(refused.ok) << bad;
+        EXPECT_EQ(refused.error.code, 1000) << bad;
+    }
+}
+
 // Nesting is bounded before the body is parsed: a body tens of thousands deep is refused as a bad request, on
 // routes with and without a session, and one at the limit still passes.
 TEST_P(ServicesTest, DeeplyNestedBodiesAreRefusedBeforeParsing) {
