@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "apps/drovask/GameHost.h"
+#include "apps/drovask/PlaySession.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
     app.add_option_function<std::uint32_t>(
         "--seed", [&](std::uint32_t s) { seed = s, seedGiven = true; },
         "Seed of the engine's random numbers");
+    std::string playScript, playReport;
+    app.add_option("--play", playScript, "Play this input script (JSON, docs/play-script.md), then quit");
+    app.add_option("--play-report", playReport, "Write what the script's run saw to this JSON file");
     CLI11_PARSE(app, argc, argv);
 
     if (!seedGiven) seed = std::random_device{}();
@@ -67,6 +71,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         host.Attach(rt);
+        std::unique_ptr<PlaySession> play;
+        if (!playScript.empty()) {
+            play = PlaySession::Load(playScript, playReport, host, error);
+            if (!play) {
+                std::cerr << "drovask: " << error << "\n";
+                return 2;
+            }
+        }
         if (!engine::SceneManager::LoadScene(0)) {
             std::cerr << "drovask: the start-up scene (build index 0) couldn't be loaded\n";
             return 1;
@@ -77,6 +89,8 @@ int main(int argc, char** argv) {
         auto next = clock::now();
         for (std::int64_t n = 0; frames < 0 || n < frames; ++n) {
             if (g_stop || rt.QuitRequested()) break;
+            if (play && play->Running()) play->BeforeFrame();
+            if (play && !play->Running()) break;  // the script ended or failed
             int fps = engine::Application::TargetFrameRate();
             if (fps <= 0) fps = 60;
             double dt = 1.0 / fps;
@@ -90,8 +104,9 @@ int main(int argc, char** argv) {
                 next = now;  // running late: don't try to catch up
         }
         rt.SendApplicationQuit();
+        int code = play ? play->Finish() : 0;
         rt.Shutdown();
         engine::Log(g_stop ? "Drovask stopped by a signal" : "Drovask finished");
+        return code;
     }
-    return 0;
 }
