@@ -14,8 +14,17 @@ const ojson& At(const ojson& j, const char* key) {
     return it == j.end() ? kNull : *it;
 }
 
-const ojson& Value(const ClientResult& c, const std::string& key) {
-    return At(At(c.report, "values"), key.c_str());
+// A published value; text holding a JSON list or object (values are numbers, flags or text) is read as JSON.
+ojson Value(const ClientResult& c, const std::string& key) {
+    const ojson& v = At(At(c.report, "values"), key.c_str());
+    if (v.is_string()) {
+        const std::string& text = v.get_ref<const std::string&>();
+        if (!text.empty() && (text.front() == '[' || text.front() == '{')) {
+            ojson parsed = ojson::parse(text, nullptr, false);
+            if (!parsed.is_discarded()) return parsed;
+        }
+    }
+    return v;
 }
 
 struct Check {
@@ -72,15 +81,15 @@ ojson Summarize(const ojson& settings, const std::vector<ClientResult>& clients)
     checks.push_back(finished);
 
     Check agree{"every client agrees on the final scoreboard"};
-    const ojson* first = nullptr;
+    ojson first;
     for (const ClientResult& c : clients) {
-        const ojson& board = Value(c, "scoreboard");
+        ojson board = Value(c, "scoreboard");
         if (board.is_null()) {
             agree.Fail(c.name + " published no scoreboard");
             continue;
         }
-        if (!first) first = &board;
-        else if (board != *first) agree.Fail(c.name + "'s scoreboard differs: " + board.dump() + " vs " + first->dump());
+        if (first.is_null()) first = board;
+        else if (board != first) agree.Fail(c.name + "'s scoreboard differs: " + board.dump() + " vs " + first.dump());
     }
     checks.push_back(agree);
 
@@ -94,7 +103,7 @@ ojson Summarize(const ojson& settings, const std::vector<ClientResult>& clients)
     if (!master) {
         counts.Fail("no client was the master at the end");
     } else {
-        const ojson& board = Value(*master, "scoreboard");
+        ojson board = Value(*master, "scoreboard");
         if (!board.is_array()) counts.Fail("the master published no scoreboard");
         for (const ClientResult& c : clients) {
             if (!counts.ok) break;
@@ -120,7 +129,7 @@ ojson Summarize(const ojson& settings, const std::vector<ClientResult>& clients)
             stored.Fail(c.name + ": the backend's data could not be read: " + At(c.stored, "error").get<std::string>());
             continue;
         }
-        const ojson& shown = Value(c, "storedProfile");
+        ojson shown = Value(c, "storedProfile");
         if (shown.is_null()) {
             stored.Fail(c.name + " published no stored profile to compare");
             continue;

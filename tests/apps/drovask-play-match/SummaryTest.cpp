@@ -23,10 +23,10 @@ std::vector<ClientResult> Agreeing() {
                     {"error", ""},
                     {"room", {{"name", "play-5"}, {"actor", i + 1}, {"master", 1}, {"players", players}}},
                     {"values",
-                     {{"scoreboard", kBoard},
+                     {{"scoreboard", kBoard.dump()},  // published as JSON text
                       {"kills", kBoard[i]["kills"]},
                       {"deaths", kBoard[i]["deaths"]},
-                      {"storedProfile", {{"coins", 100 + i}}}}}};
+                      {"storedProfile", ojson({{"coins", 100 + i}}).dump()}}}};
         c.stored = {{"coins", 100 + i}, {"other", "x"}};
         out.push_back(c);
     }
@@ -50,7 +50,9 @@ TEST(PlayMatchSummary, PassesOnlyWhenClientsAgreeWithTheMasterAndTheStore) {
         std::string failure;
     } cases[] = {
         {"a scoreboard differs",
-         [](auto& c) { c[1].report["values"]["scoreboard"][0]["kills"] = 4; },
+         [](auto& c) { ojson b = kBoard;
+             b[0]["kills"] = 4;
+             c[1].report["values"]["scoreboard"] = b.dump(); },
          "every client agrees on the final scoreboard: player2's scoreboard differs"},
         {"own kills differ from the master's",
          [](auto& c) { c[1].report["values"]["kills"] = 2; },
