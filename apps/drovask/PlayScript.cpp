@@ -2,6 +2,7 @@
 // the built-in step kinds.
 #include "apps/drovask/PlayScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -350,7 +351,9 @@ void Runner::BeforeFrame() {
         }
         if (status_ != Status::Running) return;
         active_.reset();
-        ++next_;
+        ++done_;
+        // A quit ends the script: the game is going away.
+        next_ = step.kind == "quit" ? script_.steps.size() : next_ + 1;
     }
     if (next_ >= script_.steps.size() && !active_ && status_ == Status::Running) {
         bool held = std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return !f.ending; });
@@ -386,7 +389,6 @@ void Runner::FeedTouches(double) {
 bool Runner::StartStep(const Step& s) {
     Active& a = *active_;
     std::string why;
-    auto background = s.options.value("background", false);
     auto hold = [&](const std::string& target, double seconds) -> bool {
         auto p = ScreenPointOf(target, why);
         if (!p) {
@@ -454,7 +456,6 @@ bool Runner::StartStep(const Step& s) {
         engine::Application::Quit();
         return true;
     }
-    (void)background;
     return true;  // wait, sleep and program kinds start in Advance
 }
 

@@ -56,7 +56,7 @@ class Runner {
     // Why the run failed ("" while it has not).
     const std::string& Error() const { return error_; }
     // Steps finished so far.
-    int StepsDone() const { return static_cast<int>(next_); }
+    int StepsDone() const { return done_; }
     // Whether the script asked the game to quit (a "quit" step, or its steps ran out).
     bool QuitAsked() const { return quitAsked_; }
 
@@ -87,6 +87,7 @@ class Runner {
     std::vector<int> releaseKeys_;
     std::unique_ptr<Active> active_;
     std::size_t next_ = 0;
+    int done_ = 0;
     int nextFinger_ = 1;
     bool validated_ = false;
     bool quitAsked_ = false;

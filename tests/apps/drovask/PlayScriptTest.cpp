@@ -124,6 +124,13 @@ TEST_F(PlayScriptRun, PressReachesToolkitAndCanvasButtonsThroughTouches) {
     EXPECT_TRUE(engine::Input::Touches().empty());  // no finger left on the screen
 }
 
+TEST_F(PlayScriptRun, QuitEndsTheScriptAndAsksTheGameToQuit) {
+    EXPECT_EQ(Run(R"([{"press": "Jump"}, {"quit": true}, {"press": "Fire"}])"), play::Status::Done) << runner->Error();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"press", "release", "click:Jump"}));
+    EXPECT_EQ(runner->StepsDone(), 2);  // the step after the quit never ran
+    EXPECT_TRUE(engine::Application::IsQuitting() || rt->QuitRequested());
+}
+
 TEST_F(PlayScriptRun, HoldLastsItsTimeOnTheEngineClock) {
     for (double step : {0.1, 0.02}) {
         log->calls.clear();
