@@ -16,6 +16,7 @@
 #include <random>
 #include <thread>
 
+#include "apps/drovask-play-match/ForgedClient.h"
 #include "apps/drovask-play-match/Processes.h"
 #include "apps/drovask-play-match/Summary.h"
 #include "apps/drovask-play-match/UdpRelay.h"
@@ -77,6 +78,7 @@ struct Settings {
     int killLimit = 0;  // 0: the menu's choice (50 in FFA, none in TDM)
     std::uint32_t seed = 0;
     bool relay = false;
+    bool forged = false;
     double timeout = 0;  // 0: the round plus two minutes
     bool keep = false;
     std::string buildDir = DROVASK_BUILD_DIR;
@@ -150,6 +152,9 @@ int main(int argc, char** argv) {
     app.add_option_function<std::uint32_t>("--seed", [&](std::uint32_t v) { s.seed = v, seedGiven = true; },
                                            "Seed of the generated scripts and of the relay");
     app.add_flag("--relay", s.relay, "Put a relay adding 5% loss, 80 ms delay and 20 ms jitter in front of the room server");
+    app.add_flag("--forged", s.forged,
+                 "Also run a forged raw client with its own valid ticket that sends master-only calls, damage in "
+                 "others' names and foreign property writes during the round");
     app.add_option("--timeout", s.timeout, "Give up after this many seconds (default: the round plus 150 s)");
     app.add_flag("--keep", s.keep, "Keep the work folder (logs, scripts, reports) even when the run passes");
     app.add_option("--build-dir", s.buildDir, "Where the programs are built")->capture_default_str();
@@ -254,6 +259,33 @@ int main(int argc, char** argv) {
     }
     Progress("registered " + std::to_string(s.players) + " accounts");
 
+    // The forger: an account of its own and a valid ticket, then raw messages an honest client never sends.
+    std::string forgerTicket;
+    if (s.forged) {
+        engine::MainThreadQueue q;
+        backend::Client c(url, q);
+        bool done = false;
+        c.RegisterUser("forger", RandomHex(secrets, 16), [&](bool ok, const backend::Error& e, const nlohmann::json&) {
+            if (!ok) {
+                error = e.message;
+                done = true;
+                return;
+            }
+            c.GetRoomTicket("eu", [&](bool ok2, const backend::Error& e2, const nlohmann::json& r) {
+                if (ok2) forgerTicket = r["ticket"].get<std::string>();
+                else error = e2.message;
+                done = true;
+            });
+        });
+        if (!Pump(q, [&] { return done; }, 20) || forgerTicket.empty()) {
+            std::cerr << "play-match: the forger's ticket: " << error << "\n";
+            return 2;
+        }
+    }
+    playmatch::ForgedClient forger;
+    ojson forgerReport = {{"joined", false}, {"actor", 0}, {"batches", 0}};
+    const std::string roomName = "play-" + std::to_string(s.seed);
+
     // ---- clients ----
     for (int i = 0; i < s.players && !g_stop; ++i) {
         Player& p = players[static_cast<std::size_t>(i)];
@@ -272,8 +304,40 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(i == 0 ? 1500 : 300));
     }
     auto started = std::chrono::steady_clock::now();
-    auto lastNote = started;
+    auto lastNote = started, lastForgery = started;
+    bool forgerConnected = false;
+    if (s.forged) {
+        forgerConnected = forger.Connect("127.0.0.1", roomsPort, "1.45", "eu", forgerTicket, error);
+        if (!forgerConnected) Progress("the forger could not connect: " + error);
+    }
     for (;;) {
+        if (forgerConnected) {
+            forger.Pump([] { return false; }, 0.001);
+            if (std::chrono::steady_clock::now() - lastForgery > std::chrono::seconds(1)) {
+                lastForgery = std::chrono::steady_clock::now();
+                if (!forgerReport["joined"].get<bool>()) {
+                    if (forger.JoinRoom(roomName, error, 0.5)) {
+                        forgerReport["joined"] = true;
+                        forgerReport["actor"] = forger.Actor();
+                        Progress("the forger joined as actor " + std::to_string(forger.Actor()));
+                    }
+                } else {
+                    // Master-only calls, damage named after the master, and writes to others' counts and the
+                    // room's scores, on every honest player.
+                    const int me = forger.Actor(), master = forger.Master();
+                    forger.Rpc(100, "AddAIKillToPlayerInfo", {me, 50});
+                    forger.Rpc(100, "SendMasterState", {});
+                    for (int actor = 1; actor < me; ++actor) {
+                        const int avatar = actor * 1000 + 1;
+                        forger.Rpc(avatar, "KillPlayer", {me});
+                        forger.Rpc(avatar, "DamageRemote", {std::vector<std::int32_t>{1000, 1000, 0, 1}, master, rt::Vector3{}});
+                        forger.SetProperties(actor, {{"Kills", 99}, {"Deaths", 0}, {"PlayerHP", 0}});
+                    }
+                    forger.SetProperties(0, {{"TeamAScore", 99}, {"TeamBScore", 99}, {"GameStatus", 3}});
+                    forgerReport["batches"] = forgerReport["batches"].get<int>() + 1;
+                }
+            }
+        }
         int running = 0;
         for (Player& p : players) {
             if (!p.process || p.exitCode >= 0) continue;
@@ -318,7 +382,9 @@ int main(int argc, char** argv) {
 
     ojson settings = {{"players", s.players},  {"mode", s.mode},   {"map", s.map}, {"roundSeconds", s.roundSeconds},
                       {"killLimit", s.killLimit}, {"seed", s.seed}, {"relay", s.relay}};
+    if (s.forged) settings["forged"] = true;
     ojson summary = playmatch::Summarize(settings, results);
+    if (s.forged) summary["forger"] = forgerReport;
     std::cout << summary.dump(2) << std::endl;
     bool ok = summary["ok"].get<bool>();
     Progress(summary["verdict"].get<std::string>());

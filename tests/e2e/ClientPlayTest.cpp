@@ -70,8 +70,8 @@ TEST(ClientPlay, PlayMatchBringsItsClientsIntoOneRoomWithTheMatchProperties) {
         const char* mode;
         int killLimit;  // -1: none listed
     } cases[] = {
-        {"--players 2 --mode TDM --round-seconds 20 --seed 41", 2, "TDM", -1},
-        {"--players 1 --mode FFA --round-seconds 20 --kill-limit 7 --seed 42", 1, "FFA", 7},
+        {"--players 2 --mode TDM --round-seconds 20 --seed 41 --forged", 2, "TDM", -1},
+        {"--players 1 --mode FFA --round-seconds 20 --kill-limit 7 --seed 42 --relay", 1, "FFA", 7},
     };
     for (const Case& c : cases) {
         TempDir tmp;  // the run's work folder, kept by a failing run, goes with it
@@ -102,6 +102,12 @@ TEST(ClientPlay, PlayMatchBringsItsClientsIntoOneRoomWithTheMatchProperties) {
             if (c.killLimit > 0) EXPECT_EQ(props["KillLimit"], c.killLimit);
             EXPECT_TRUE(client["stored"].is_object() && !client["stored"].contains("error")) << client["stored"];
         }
+        // A forger, when asked for, had a valid ticket of its own and is reported.
+        if (std::string(c.args).find("--forged") != std::string::npos) {
+            ASSERT_TRUE(s["forger"].is_object()) << s.dump();
+            EXPECT_TRUE(s["forger"]["joined"].is_boolean());
+        }
+        EXPECT_EQ(s["settings"]["relay"], std::string(c.args).find("--relay") != std::string::npos);
         // The first client created the room: it is actor 1 and its master.
         EXPECT_EQ(s["clients"][0]["room"]["actor"], 1);
         EXPECT_EQ(s["clients"][0]["room"]["master"], 1);

@@ -2,9 +2,10 @@
 // its master-only calls, foreign property writes, streams on others' views and its master grab, and stamps
 // what it may send with its own actor number, so a damage call naming another shooter is told apart.
 #include "tests/e2e/Loopback.h"
-#include "tests/e2e/tools/ForgedClient.h"
+#include "apps/drovask-play-match/ForgedClient.h"
 
 namespace e2e {
+using playmatch::ForgedClient;
 namespace {
 
 using ForgedClientTest = Loopback;

@@ -11,7 +11,7 @@
 
 #include "platform/realtime/Wire.h"
 
-namespace e2e {
+namespace playmatch {
 
 class ForgedClient {
   public:
@@ -48,4 +48,4 @@ class ForgedClient {
     bool joinFailed_ = false;
 };
 
-}  // namespace e2e
+}  // namespace playmatch

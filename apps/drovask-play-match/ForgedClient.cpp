@@ -1,9 +1,9 @@
-#include "tests/e2e/tools/ForgedClient.h"
+#include "apps/drovask-play-match/ForgedClient.h"
 
 #include <chrono>
 #include <thread>
 
-namespace e2e {
+namespace playmatch {
 
 using namespace rt::wire;
 
@@ -108,4 +108,4 @@ void ForgedClient::SetMaster(int actor) {
     Send(rt::wire::SetMaster{actor});
 }
 
-}  // namespace e2e
+}  // namespace playmatch
