@@ -1,6 +1,9 @@
 #pragma once
 // A run of drovask --play: the script's runner with the client's own step kinds, and the report written
 // when the run ends (what the client saw: the outcome, the room, the values the game publishes).
+// Report layout (JSON): {"status": "done" | "failed" | "stopped", "error": text, "stepsDone": n,
+//   "room": null | {"name", "actor", "master", "players": [{"actor", "nickName", "userId"}], "properties": {...}},
+//   "values": {published value name: bool, number or text}}
 #include <filesystem>
 #include <memory>
 #include <string>
