@@ -1,5 +1,5 @@
 // drovask-play-match (run by scripts/play-match): starts drovask-backend (SQLite in a fresh folder) and
-// drovask-rooms (tickets on, the key shared through a 0600 file), optionally the lossy relay in front of the
+// drovask-rooms (tickets on, the key shared through a 0600 file, a 3 s peer time-out), optionally the lossy relay in front of the
 // room server, registers one account per player, runs one game client per player with a generated input
 // script, stops everything it started and prints one JSON summary (Summary.h). Progress goes to stderr.
 //
@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto rooms = playmatch::Child::Start({roomsBin, "--listen", "127.0.0.1", "--port", "0", "--region", "eu",
-                                          "--ticket-key-file", keyFile.string(), "--takeover-seconds", "3",
+                                          "--ticket-key-file", keyFile.string(), "--takeover-seconds", "3", "--peer-timeout-seconds", "3",
                                           "--log-level", "warning"},
                                          {}, work / "rooms.log", &line, 30, error);
     auto colon = line.rfind(':');
