@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
     auto* size = app.add_option("--max-msg-bytes", opt.server.maxMessageBytes, "largest message in bytes");
     auto* takeover = app.add_option("--takeover-seconds", opt.server.masterTakeoverSeconds,
                                     "master silence after which another player may take over");
+    auto* peerTimeout = app.add_option("--peer-timeout-seconds", opt.server.peerTimeoutSeconds,
+                                       "drop a client that acknowledges nothing this long (0: the transport's default)")
+                            ->check(CLI::NonNegativeNumber);
     auto* maxProps = app.add_option("--max-properties", opt.server.maxPropertiesPerSet, "property keys per room or player");
     auto* level = app.add_option("--log-level", opt.logLevel, "debug, info, warning or error");
     auto* interval = app.add_option("--metrics-interval", opt.server.metricsIntervalSeconds,
@@ -65,6 +68,7 @@ int main(int argc, char** argv) {
         if (bytes->count()) opt.server.maxBytesPerSecond = flags.server.maxBytesPerSecond;
         if (size->count()) opt.server.maxMessageBytes = flags.server.maxMessageBytes;
         if (takeover->count()) opt.server.masterTakeoverSeconds = flags.server.masterTakeoverSeconds;
+        if (peerTimeout->count()) opt.server.peerTimeoutSeconds = flags.server.peerTimeoutSeconds;
         if (maxProps->count()) opt.server.maxPropertiesPerSet = flags.server.maxPropertiesPerSet;
         if (level->count()) opt.logLevel = flags.logLevel;
         if (interval->count()) opt.server.metricsIntervalSeconds = flags.server.metricsIntervalSeconds;

@@ -8,6 +8,13 @@
 
 #include "platform/engine/Runtime.h"
 
+namespace backend {
+class Client;
+}
+namespace rt {
+class Client;
+}
+
 struct GameHostOptions {
     std::filesystem::path contentDir;
     std::filesystem::path dataDir;
@@ -28,6 +35,9 @@ public:
     void Attach(engine::Runtime& rt);
     // Once per frame, on the main thread.
     void Update();
+    // The game's backend and realtime clients (null before Start).
+    backend::Client* Backend();
+    rt::Client* Rooms();
 
 private:
     struct Impl;

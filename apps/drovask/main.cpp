@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "apps/drovask/GameHost.h"
+#include "apps/drovask/PlaySession.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/window/Window.h"
@@ -57,6 +58,9 @@ int main(int argc, char** argv) {
     app.add_option("--scene", sceneName, "Start with this scene instead of build index 0");
     app.add_option("--screenshot", screenshot,
                    "After the last frame, write the frame as this PNG file (a plain name) in the data folder");
+    std::string playScript, playReport;
+    app.add_option("--play", playScript, "Play this input script (JSON, docs/play-script.md), then quit");
+    app.add_option("--play-report", playReport, "Write what the script's run saw to this JSON file");
     CLI11_PARSE(app, argc, argv);
 
     if (!seedGiven) seed = std::random_device{}();
@@ -95,6 +99,14 @@ int main(int argc, char** argv) {
             win = window::Window::Open(rt, wo, &why);
             if (!win) engine::LogWarning("drovask: no window (" + why + "); running headless");
         }
+        std::unique_ptr<PlaySession> play;
+        if (!playScript.empty()) {
+            play = PlaySession::Load(playScript, playReport, host, error);
+            if (!play) {
+                std::cerr << "drovask: " << error << "\n";
+                return 2;
+            }
+        }
         if (!(sceneName.empty() ? engine::SceneManager::LoadScene(0) : engine::SceneManager::LoadScene(sceneName))) {
             std::cerr << "drovask: the start-up scene (" << (sceneName.empty() ? "build index 0" : sceneName)
                       << ") couldn't be loaded\n";
@@ -106,6 +118,8 @@ int main(int argc, char** argv) {
         auto next = clock::now();
         for (std::int64_t n = 0; frames < 0 || n < frames; ++n) {
             if (g_stop || rt.QuitRequested()) break;
+            if (play && play->Running()) play->BeforeFrame();
+            if (play && !play->Running()) break;  // the script ended or failed
             int fps = engine::Application::TargetFrameRate();
             if (fps <= 0) fps = 60;
             double dt = 1.0 / fps;
@@ -125,9 +139,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         rt.SendApplicationQuit();
+        int code = play ? play->Finish() : 0;
         rt.Shutdown();
         win.reset();
         engine::Log(g_stop ? "Drovask stopped by a signal" : "Drovask finished");
+        return code;
     }
-    return 0;
 }

@@ -1,5 +1,7 @@
 // Accounts: registration, logins with failure counting, sessions, display names, account info, room tickets
 // and the social login.
+#include <algorithm>
+#include <cctype>
 #include <sodium.h>
 
 #include "platform/backend/ServerImpl.h"
@@ -232,8 +234,12 @@ ojson Server::Impl::AccountInfo(Ctx& ctx) {
 }
 
 ojson Server::Impl::RoomTicket(Ctx& ctx) {
+    // Room servers accept a ticket only for the region it names.
     std::string region = RequireString(ctx.body, "region");
-    if (region.empty() || region.size() > 32) Fail(ErrorCode::InvalidRequest, "region must be 1 to 32 bytes");
+    if (region.empty() || region.size() > 32 || !std::all_of(region.begin(), region.end(), [](unsigned char ch) {
+            return std::isalnum(ch) || ch == '-' || ch == '_';
+        }))
+        Fail(ErrorCode::InvalidRequest, "region must be 1 to 32 letters, digits, '-' or '_'");
     std::vector<DbRow> rows;
     store->Read([&](DbConn& c) {
         rows = c.Query("SELECT display_name FROM accounts WHERE player_id = ?", {ctx.playerId});

@@ -83,7 +83,7 @@ public:
     // Long poll. Result: {"messages": [...]}; pass the last id seen as `ack`.
     void PollPushMessages(const std::string& deviceToken, std::int64_t ack, int waitSeconds, Callback done);
 
-    // A ticket for the room servers of `region`. Result: {"ticket", "expiresAt"}.
+    // Result: {"ticket", "expiresAt"}. The ticket names `region`, the only one whose room servers take it.
     void GetRoomTicket(const std::string& region, Callback done);
 
     // The header that authenticates other requests to this backend (the relay); empty when not logged in.

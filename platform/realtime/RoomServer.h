@@ -29,6 +29,7 @@ struct ServerConfig {
     int maxMessageBytes = 16 * 1024;
     int throttleGraceSeconds = 3;      // seconds in a row over the limit before the client is disconnected
     double masterTakeoverSeconds = 3;  // silence of the master after which another player may take over
+    double peerTimeoutSeconds = 0;     // > 0: a connection that acknowledges nothing this long is dropped (else ENet's)
     int maxBufferedCallsPerRoom = 4096;
     int maxCachedObjectsPerRoom = 2048;
     int maxPropertiesPerSet = 1024;  // keys of a room's or a player's properties

@@ -24,7 +24,7 @@ bool LoadRoomsConfig(const std::string& path, RoomsOptions& out, std::string* er
             "listen", "port", "regions", "auth", "ticketKeyFile", "ticketKeyEnv", "logLevel", "maxClients", "maxRooms",
             "maxPlayersPerRoom", "maxMessagesPerSecond", "maxBytesPerSecond", "maxMessageBytes",
             "masterTakeoverSeconds", "metricsIntervalSeconds", "metricsFile", "masterOnlyCalls", "maxPropertiesPerSet",
-            "maxConnectionsPerAddress", "maxPendingConnections", "maxPendingPerAddress", "maxAppVersions", "maxRegions"};
+            "maxConnectionsPerAddress", "maxPendingConnections", "maxPendingPerAddress", "maxAppVersions", "maxRegions", "peerTimeoutSeconds"};
         for (auto& [k, v] : j.items())
             if (std::find(known.begin(), known.end(), k) == known.end()) throw std::runtime_error("unknown key \"" + k + "\"");
         auto get = [&](const char* key, auto& field) {
@@ -53,6 +53,7 @@ bool LoadRoomsConfig(const std::string& path, RoomsOptions& out, std::string* er
         get("maxPendingPerAddress", out.server.maxPendingPerAddress);
         get("maxAppVersions", out.server.maxAppVersions);
         get("maxRegions", out.server.maxRegions);
+        get("peerTimeoutSeconds", out.server.peerTimeoutSeconds);
     } catch (const std::exception& e) {
         if (error) *error = path + ": " + e.what();
         return false;

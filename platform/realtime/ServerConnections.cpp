@@ -267,6 +267,10 @@ Session* Core::addSession(ENetPeer* peer) {
         enet_peer_disconnect_now(peer, static_cast<enet_uint32>(DisconnectCause::MaxCcuReached));
         return nullptr;
     }
+    if (cfg.peerTimeoutSeconds > 0) {
+        auto ms = static_cast<enet_uint32>(cfg.peerTimeoutSeconds * 1000);
+        enet_peer_timeout(peer, 0, ms, ms);
+    }
     auto s = std::make_unique<Session>();
     s->peer = peer;
     s->address = peer->address.host;

@@ -23,8 +23,8 @@ TEST_P(ServicesTest, RoomTicketCarriesThePlayerAndVerifiesWithTheKey) {
     EXPECT_EQ(t->expiresAt, now.load() + 300);
     EXPECT_FALSE(ticket::Verify(r.data["ticket"].get<std::string>(), key, now.load() + 301));
     EXPECT_FALSE(ticket::Verify(r.data["ticket"].get<std::string>(), ticket::RandomKey(), now.load()));
-    // A ticket names one region: none, or a name past 32 bytes, is refused.
-    for (std::string region : {std::string(), std::string(33, 'x')}) {
+    // A ticket names one region: none, one past 32 bytes or one with other characters is refused.
+    for (std::string region : {std::string(), std::string(33, 'x'), std::string("eu/../x"), std::string("a region")}) {
         auto bad = Call(p, [&](auto cb) { p.client->GetRoomTicket(region, cb); });
         EXPECT_FALSE(bad.ok) << region;
         EXPECT_EQ(bad.error.name, "InvalidRequest") << region;

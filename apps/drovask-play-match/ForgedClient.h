@@ -1,0 +1,51 @@
+#pragma once
+// A forged realtime client for tests: raw ENet and the wire format, with a real account's ticket, sending what
+// an honest client library never would (master-only calls, damage in another player's name, writes to other
+// players' and the room's properties, streams on views it does not own, a master grab). What the server does
+// with them is what the honest clients of the room must never see.
+#include <enet/enet.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/realtime/Wire.h"
+
+namespace playmatch {
+
+class ForgedClient {
+  public:
+    ForgedClient();
+    ~ForgedClient();
+    ForgedClient(const ForgedClient&) = delete;
+    ForgedClient& operator=(const ForgedClient&) = delete;
+
+    // Connects and says hello with the ticket; true once welcomed.
+    bool Connect(const std::string& host, int port, const std::string& appVersion, const std::string& region,
+                 const std::string& ticket, std::string& error, double seconds = 10);
+    // Joins an existing room; true once in it (Actor() is then set).
+    bool JoinRoom(const std::string& name, std::string& error, double seconds = 10);
+
+    void Send(const rt::wire::Message& m, bool reliable = true);
+    void Rpc(int viewId, const std::string& method, std::vector<rt::Value> args,
+             rt::RpcTarget target = rt::RpcTarget::All);
+    void SetProperties(int actor, rt::Properties properties);  // actor 0: the room
+    void Stream(std::vector<rt::wire::StreamEntry> entries);
+    void SetMaster(int actor);
+
+    // Services the connection until `done` holds or the time is up; what arrives is kept in `received`.
+    bool Pump(const std::function<bool()>& done, double seconds);
+    int Actor() const { return actor_; }
+    int Master() const { return master_; }
+    std::vector<rt::wire::Decoded> received;
+
+  private:
+    ENetHost* host_ = nullptr;
+    ENetPeer* peer_ = nullptr;
+    bool connected_ = false, welcomed_ = false, refused_ = false, disconnected_ = false;
+    std::string refusal_;
+    int actor_ = 0, master_ = 0;
+    bool joinFailed_ = false;
+};
+
+}  // namespace playmatch

@@ -1,0 +1,398 @@
+// drovask-play-match (run by scripts/play-match): starts drovask-backend (SQLite in a fresh folder) and
+// drovask-rooms (tickets on, the key shared through a 0600 file, a 3 s peer time-out), optionally the lossy relay in front of the
+// room server, registers one account per player, runs one game client per player with a generated input
+// script, stops everything it started and prints one JSON summary (Summary.h). Progress goes to stderr.
+//
+// Sections: options; the work folder and the key; servers; accounts; scripts; clients; stored data; summary.
+#include <CLI/CLI.hpp>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <thread>
+
+#include "apps/drovask-play-match/ForgedClient.h"
+#include "apps/drovask-play-match/Processes.h"
+#include "apps/drovask-play-match/Summary.h"
+#include "apps/drovask-play-match/UdpRelay.h"
+#include "platform/backend/Client.h"
+#include "platform/engine/MainThread.h"
+#include "platform/ticket/RoomTicket.h"
+
+namespace fs = std::filesystem;
+using playmatch::ojson;
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+void OnSignal(int) { g_stop = true; }
+
+void Progress(const std::string& line) {
+    std::cerr << "play-match: " << line << std::endl;
+}
+
+// Drains the queue until `done` holds or the time is up.
+bool Pump(engine::MainThreadQueue& q, const std::function<bool()>& done, double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        q.Drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    q.Drain();
+    return done();
+}
+
+bool WriteSecret(const fs::path& file, const std::string& text, std::string& error) {
+    int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "can't create " + file.string();
+        return false;
+    }
+    bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    if (!ok) error = "can't write " + file.string();
+    return ok;
+}
+
+std::string RandomHex(std::mt19937_64& rng, int bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string s;
+    for (int i = 0; i < bytes; ++i) {
+        auto b = static_cast<unsigned>(rng() & 0xff);
+        s += digits[b >> 4];
+        s += digits[b & 15];
+    }
+    return s;
+}
+
+struct Settings {
+    int players = 2;
+    std::string mode = "TDM";
+    std::string map = "Arena";
+    double roundSeconds = 20;
+    int killLimit = 0;  // 0: the menu's choice (50 in FFA, none in TDM)
+    std::uint32_t seed = 0;
+    bool relay = false;
+    bool forged = false;
+    double timeout = 0;  // 0: the round plus two minutes
+    bool keep = false;
+    std::string buildDir = DROVASK_BUILD_DIR;
+};
+
+// One client's script: enter the room, wait for everyone and the round, fight in seeded bursts until the
+// round is over, then quit.
+ojson ScriptFor(const Settings& s, const std::string& user, std::uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> angle(0, 360), turn(-120, 120);
+    ojson steps = ojson::array();
+    ojson entry = {{"user", user},          {"region", "eu"},           {"room", "play-" + std::to_string(s.seed)},
+                   {"map", s.map},          {"mode", s.mode},           {"roundSeconds", s.roundSeconds},
+                   {"killLimit", s.killLimit}, {"maxPlayers", s.players}};
+    steps.push_back({{"enterRoom", entry}, {"timeout", 60}});
+    steps.push_back({{"wait", {{"players", s.players}}}, {"timeout", 60}});
+    steps.push_back({{"wait", {{"value", "roundState"}, {"equals", 0}}}, {"timeout", 30}});
+    for (double t = 0; t < s.roundSeconds; t += 2.5) {
+        steps.push_back({{"turn", std::round(turn(rng))}});
+        steps.push_back({{"move", {{"angle", std::round(angle(rng))}, {"strength", 1}}}, {"seconds", 1.5}, {"background", true}});
+        steps.push_back({{"fire", 1}});
+    }
+    steps.push_back({{"wait", {{"value", "roundState"}, {"above", 0}}}, {"timeout", s.roundSeconds + 30}});
+    steps.push_back({{"sleep", 3}});
+    steps.push_back({{"quit", true}});
+    return {{"timeLimit", s.roundSeconds + 150}, {"steps", steps}};
+}
+
+// The account's stored data: key -> value (parsed when it is JSON text).
+ojson StoredData(const std::string& url, const std::string& user, const std::string& password) {
+    engine::MainThreadQueue q;
+    backend::Client c(url, q);
+    ojson out;
+    bool done = false;
+    c.LoginWithUsername(user, password, [&](bool ok, const backend::Error& e, const nlohmann::json&) {
+        if (!ok) {
+            out = {{"error", "login: " + e.message}};
+            done = true;
+            return;
+        }
+        c.GetUserData({}, [&](bool ok2, const backend::Error& e2, const nlohmann::json& r) {
+            if (!ok2) {
+                out = {{"error", e2.message}};
+            } else {
+                out = ojson::object();
+                if (r.contains("data") && r["data"].is_object())
+                    for (const auto& [k, v] : r["data"].items()) {
+                        std::string text = v.value("value", "");
+                        ojson parsed = ojson::parse(text, nullptr, false);
+                        out[k] = parsed.is_discarded() ? ojson(text) : parsed;
+                    }
+            }
+            done = true;
+        });
+    });
+    if (!Pump(q, [&] { return done; }, 20)) out = {{"error", "the backend did not answer"}};
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Plays one scripted match over a real backend and room server and checks that the clients agree"};
+    Settings s;
+    bool seedGiven = false;
+    app.add_option("--players", s.players, "Game clients")->check(CLI::Range(1, 16));
+    app.add_option("--mode", s.mode, "TDM or FFA")->check(CLI::IsMember({"TDM", "FFA"}));
+    app.add_option("--map", s.map, "Map scene")->capture_default_str();
+    app.add_option("--round-seconds", s.roundSeconds, "Round length")->check(CLI::PositiveNumber);
+    app.add_option("--kill-limit", s.killLimit, "Kill limit (default: 50 in FFA, none in TDM)")->check(CLI::PositiveNumber);
+    app.add_option_function<std::uint32_t>("--seed", [&](std::uint32_t v) { s.seed = v, seedGiven = true; },
+                                           "Seed of the generated scripts and of the relay");
+    app.add_flag("--relay", s.relay, "Put a relay adding 5% loss, 80 ms delay and 20 ms jitter in front of the room server");
+    app.add_flag("--forged", s.forged,
+                 "Also run a forged raw client with its own valid ticket that sends master-only calls, damage in "
+                 "others' names and foreign property writes during the round");
+    app.add_option("--timeout", s.timeout, "Give up after this many seconds (default: the round plus 150 s)");
+    app.add_flag("--keep", s.keep, "Keep the work folder (logs, scripts, reports) even when the run passes");
+    app.add_option("--build-dir", s.buildDir, "Where the programs are built")->capture_default_str();
+    CLI11_PARSE(app, argc, argv);
+    if (!seedGiven) s.seed = std::random_device{}();
+    if (s.killLimit == 0 && s.mode == "FFA") s.killLimit = 50;
+    if (s.killLimit == 0) s.killLimit = -1;
+    if (s.timeout <= 0) s.timeout = s.roundSeconds + 150;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const fs::path build = s.buildDir;
+    const fs::path clientBin = build / "apps/drovask/drovask", backendBin = build / "apps/drovask-backend/drovask-backend",
+                   roomsBin = build / "apps/drovask-rooms/drovask-rooms";
+    for (const fs::path& p : {clientBin, backendBin, roomsBin})
+        if (access(p.c_str(), X_OK) != 0) {
+            std::cerr << "play-match: " << p << " is not built\n";
+            return 2;
+        }
+
+    // ---- the work folder and the ticket key ----
+    std::string tmpl = (fs::temp_directory_path() / "drovask-play-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+        std::cerr << "play-match: can't make a work folder\n";
+        return 2;
+    }
+    const fs::path work = tmpl;
+    std::mt19937_64 secrets(std::random_device{}());
+    std::string error;
+    const fs::path keyFile = work / "ticket.key";
+    if (!WriteSecret(keyFile, ticket::KeyToHex(ticket::RandomKey()) + "\n", error)) {
+        std::cerr << "play-match: " << error << "\n";
+        return 2;
+    }
+    Progress("work folder " + work.string() + ", seed " + std::to_string(s.seed));
+
+    // ---- servers ----
+    std::string line;
+    auto backend = playmatch::Child::Start({backendBin, "--host", "127.0.0.1", "--port", "0", "--data",
+                                            (work / "backend").string(), "--ticket-key-file", keyFile.string(),
+                                            "--log-level", "warning"},
+                                           {}, work / "backend.log", &line, 30, error);
+    std::string url = line.find("http") != std::string::npos ? line.substr(line.find("http")) : "";
+    if (!backend || url.empty()) {
+        std::cerr << "play-match: drovask-backend did not start (" << (error.empty() ? line : error) << "); see "
+                  << (work / "backend.log") << "\n";
+        return 2;
+    }
+    auto rooms = playmatch::Child::Start({roomsBin, "--listen", "127.0.0.1", "--port", "0", "--region", "eu",
+                                          "--ticket-key-file", keyFile.string(), "--takeover-seconds", "3", "--peer-timeout-seconds", "3",
+                                          "--log-level", "warning"},
+                                         {}, work / "rooms.log", &line, 30, error);
+    auto colon = line.rfind(':');
+    if (!rooms || colon == std::string::npos) {
+        std::cerr << "play-match: drovask-rooms did not start; see " << (work / "rooms.log") << "\n";
+        return 2;
+    }
+    int roomsPort = std::atoi(line.c_str() + colon + 1);
+    std::unique_ptr<playmatch::UdpRelay> relay;
+    int clientPort = roomsPort;
+    if (s.relay) {
+        relay = std::make_unique<playmatch::UdpRelay>(
+            playmatch::RelayOptions{"127.0.0.1", 0, "127.0.0.1", roomsPort, 0.05, 80, 20, s.seed});
+        if (!relay->Start(error)) {
+            std::cerr << "play-match: the relay did not start: " << error << "\n";
+            return 2;
+        }
+        clientPort = relay->Port();
+    }
+    Progress("backend at " + url + ", room server at 127.0.0.1:" + std::to_string(roomsPort) +
+             (relay ? ", clients through the relay at port " + std::to_string(clientPort) : ""));
+
+    // ---- accounts ----
+    struct Player {
+        std::string name, password;
+        fs::path dir;
+        std::optional<playmatch::Child> process;
+        int exitCode = -1;
+    };
+    std::vector<Player> players(static_cast<std::size_t>(s.players));
+    {
+        engine::MainThreadQueue q;
+        for (int i = 0; i < s.players; ++i) {
+            Player& p = players[static_cast<std::size_t>(i)];
+            p.name = "player" + std::to_string(i + 1);
+            p.password = RandomHex(secrets, 16);
+            p.dir = work / p.name;
+            fs::create_directories(p.dir);
+            backend::Client c(url, q);
+            bool done = false, ok = false;
+            c.RegisterUser(p.name, p.password, [&](bool success, const backend::Error& e, const nlohmann::json&) {
+                ok = success;
+                error = e.message;
+                done = true;
+            });
+            if (!Pump(q, [&] { return done; }, 20) || !ok) {
+                std::cerr << "play-match: registering " << p.name << " failed: " << error << "\n";
+                return 2;
+            }
+        }
+    }
+    Progress("registered " + std::to_string(s.players) + " accounts");
+
+    // The forger: an account of its own and a valid ticket, then raw messages an honest client never sends.
+    std::string forgerTicket;
+    if (s.forged) {
+        engine::MainThreadQueue q;
+        backend::Client c(url, q);
+        bool done = false;
+        c.RegisterUser("forger", RandomHex(secrets, 16), [&](bool ok, const backend::Error& e, const nlohmann::json&) {
+            if (!ok) {
+                error = e.message;
+                done = true;
+                return;
+            }
+            c.GetRoomTicket("eu", [&](bool ok2, const backend::Error& e2, const nlohmann::json& r) {
+                if (ok2) forgerTicket = r["ticket"].get<std::string>();
+                else error = e2.message;
+                done = true;
+            });
+        });
+        if (!Pump(q, [&] { return done; }, 20) || forgerTicket.empty()) {
+            std::cerr << "play-match: the forger's ticket: " << error << "\n";
+            return 2;
+        }
+    }
+    playmatch::ForgedClient forger;
+    ojson forgerReport = {{"joined", false}, {"actor", 0}, {"batches", 0}};
+    const std::string roomName = "play-" + std::to_string(s.seed);
+
+    // ---- clients ----
+    for (int i = 0; i < s.players && !g_stop; ++i) {
+        Player& p = players[static_cast<std::size_t>(i)];
+        std::ofstream(p.dir / "script.json") << ScriptFor(s, p.name, s.seed + static_cast<std::uint32_t>(i)).dump(2) << "\n";
+        p.process = playmatch::Child::Start(
+            {clientBin, "--data-dir", (p.dir / "data").string(), "--backend", url, "--rooms",
+             "127.0.0.1:" + std::to_string(clientPort), "--play", (p.dir / "script.json").string(), "--play-report",
+             (p.dir / "report.json").string(), "--seed", std::to_string(s.seed + static_cast<std::uint32_t>(i))},
+            {{"DROVASK_PLAY_PASSWORD", p.password}}, p.dir / "client.log", nullptr, 0, error);
+        if (!p.process) {
+            std::cerr << "play-match: " << p.name << " did not start: " << error << "\n";
+            return 2;
+        }
+        Progress(p.name + " started (pid " + std::to_string(p.process->Pid()) + ")");
+        // The first client creates the room and is its master.
+        std::this_thread::sleep_for(std::chrono::milliseconds(i == 0 ? 1500 : 300));
+    }
+    auto started = std::chrono::steady_clock::now();
+    auto lastNote = started, lastForgery = started;
+    bool forgerConnected = false;
+    if (s.forged) {
+        forgerConnected = forger.Connect("127.0.0.1", roomsPort, "1.45", "eu", forgerTicket, error);
+        if (!forgerConnected) Progress("the forger could not connect: " + error);
+    }
+    for (;;) {
+        if (forgerConnected) {
+            forger.Pump([] { return false; }, 0.001);
+            if (std::chrono::steady_clock::now() - lastForgery > std::chrono::seconds(1)) {
+                lastForgery = std::chrono::steady_clock::now();
+                if (!forgerReport["joined"].get<bool>()) {
+                    if (forger.JoinRoom(roomName, error, 0.5)) {
+                        forgerReport["joined"] = true;
+                        forgerReport["actor"] = forger.Actor();
+                        Progress("the forger joined as actor " + std::to_string(forger.Actor()));
+                    }
+                } else {
+                    // Master-only calls, damage named after the master, and writes to others' counts and the
+                    // room's scores, on every honest player.
+                    const int me = forger.Actor(), master = forger.Master();
+                    forger.Rpc(100, "AddAIKillToPlayerInfo", {me, 50});
+                    forger.Rpc(100, "SendMasterState", {});
+                    for (int actor = 1; actor < me; ++actor) {
+                        const int avatar = actor * 1000 + 1;
+                        forger.Rpc(avatar, "KillPlayer", {me});
+                        forger.Rpc(avatar, "DamageRemote", {std::vector<std::int32_t>{1000, 1000, 0, 1}, master, rt::Vector3{}});
+                        forger.SetProperties(actor, {{"Kills", 99}, {"Deaths", 0}, {"PlayerHP", 0}});
+                    }
+                    forger.SetProperties(0, {{"TeamAScore", 99}, {"TeamBScore", 99}, {"GameStatus", 3}});
+                    forgerReport["batches"] = forgerReport["batches"].get<int>() + 1;
+                }
+            }
+        }
+        int running = 0;
+        for (Player& p : players) {
+            if (!p.process || p.exitCode >= 0) continue;
+            if (auto code = p.process->Poll()) {
+                p.exitCode = *code;
+                Progress(p.name + " ended with exit " + std::to_string(*code));
+            } else {
+                ++running;
+            }
+        }
+        if (running == 0) break;
+        double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (g_stop || elapsed > s.timeout) {
+            Progress(g_stop ? "stopped by a signal" : "timed out; stopping the clients");
+            for (Player& p : players)
+                if (p.process && p.exitCode < 0) p.exitCode = p.process->Stop(10);
+            break;
+        }
+        if (std::chrono::steady_clock::now() - lastNote > std::chrono::seconds(5)) {
+            lastNote = std::chrono::steady_clock::now();
+            Progress(std::to_string(static_cast<int>(elapsed)) + " s, " + std::to_string(running) + " of " +
+                     std::to_string(s.players) + " clients running");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
+    // ---- stored data, then everything stops ----
+    std::vector<playmatch::ClientResult> results;
+    for (Player& p : players) {
+        playmatch::ClientResult r;
+        r.name = p.name;
+        r.exitCode = p.exitCode;
+        std::ifstream in(p.dir / "report.json");
+        r.report = in ? ojson::parse(in, nullptr, false) : ojson();
+        if (r.report.is_discarded()) r.report = nullptr;
+        r.stored = StoredData(url, p.name, p.password);
+        results.push_back(std::move(r));
+    }
+    if (relay) relay->Stop();
+    rooms->Stop();
+    backend->Stop();
+
+    ojson settings = {{"players", s.players},  {"mode", s.mode},   {"map", s.map}, {"roundSeconds", s.roundSeconds},
+                      {"killLimit", s.killLimit}, {"seed", s.seed}, {"relay", s.relay}};
+    if (s.forged) settings["forged"] = true;
+    ojson summary = playmatch::Summarize(settings, results);
+    if (s.forged) summary["forger"] = forgerReport;
+    std::cout << summary.dump(2) << std::endl;
+    bool ok = summary["ok"].get<bool>();
+    Progress(summary["verdict"].get<std::string>());
+    if (ok && !s.keep) {
+        std::error_code ec;
+        fs::remove_all(work, ec);
+    } else {
+        Progress("logs, scripts and reports kept in " + work.string());
+    }
+    return ok ? 0 : 1;
+}

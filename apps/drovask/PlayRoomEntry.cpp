@@ -1,0 +1,213 @@
+#include "apps/drovask/PlayRoomEntry.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include "foundation/SaveManager.h"
+#include "menu/MatchRoomSetup.h"
+#include "platform/backend/Client.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/realtime/Client.h"
+
+namespace {
+
+using json = nlohmann::json;
+constexpr double kDefaultTimeout = 30;
+
+nlohmann::ordered_json ValueJson(const rt::Value& v) {
+    switch (v.type()) {
+        case rt::Value::Type::Null: return nullptr;
+        case rt::Value::Type::Bool: return v.AsBool();
+        case rt::Value::Type::Int: return v.AsInt();
+        case rt::Value::Type::Float: return v.AsFloat();
+        case rt::Value::Type::Double: return v.AsDouble();
+        case rt::Value::Type::String: return v.AsString();
+        default: return v.ToString();
+    }
+}
+
+// Why the step's arguments don't hold; "" when they do.
+std::string CheckArgs(const json& a) {
+    if (!a.is_object()) return "needs an object";
+    auto str = [&](const char* k, bool required) -> std::string {
+        if (!a.contains(k)) return required ? std::string("needs \"") + k + "\"" : "";
+        return a[k].is_string() ? "" : std::string("\"") + k + "\" must be a string";
+    };
+    for (auto [k, req] : {std::pair{"user", true}, {"map", true}, {"passwordEnv", false}, {"region", false},
+                          {"appVersion", false}, {"room", false}, {"mode", false}})
+        if (auto why = str(k, req); !why.empty()) return why;
+    if (a.contains("password")) return "passwords are not written in scripts: name an environment variable in \"passwordEnv\"";
+    if (a.contains("roundSeconds") && (!a["roundSeconds"].is_number() || a["roundSeconds"].get<double>() <= 0))
+        return "\"roundSeconds\" must be a number > 0";
+    for (const char* k : {"killLimit", "maxPlayers"})
+        if (a.contains(k) && !a[k].is_number_integer()) return std::string("\"") + k + "\" must be an integer";
+    if (a.contains("mode") && a["mode"] != "TDM" && a["mode"] != "FFA") return "\"mode\" must be \"TDM\" or \"FFA\"";
+    return "";
+}
+
+}  // namespace
+
+struct PlayRoomEntry::Impl : rt::ClientCallbacks {
+    enum class Phase { Login, Ticket, Connect, Join, Done };
+    backend::Client& backend;
+    rt::Client& rooms;
+    Phase phase = Phase::Login;
+    double started = 0;
+    bool waiting = false;  // an answer is on its way
+    bool connectAsked = false;
+    std::optional<std::string> failure;
+    std::string ticket, roomName, region;
+    MatchRoomSetup setup;
+
+    Impl(backend::Client& b, rt::Client& r) : backend(b), rooms(r) { rooms.AddCallbackTarget(this); }
+    ~Impl() override { rooms.RemoveCallbackTarget(this); }
+
+    void OnJoinRoomFailed(std::int16_t code, const std::string& message) override { JoinFailed(code, message); }
+    void OnCreateRoomFailed(std::int16_t code, const std::string& message) override { JoinFailed(code, message); }
+    void JoinFailed(std::int16_t code, const std::string& message) {
+        if (phase == Phase::Join)
+            failure = "joining or creating room \"" + roomName + "\" failed: " + std::to_string(code) + " " + message;
+    }
+    static std::string Describe(const backend::Error& e) { return e.name + ": " + e.message; }
+};
+
+PlayRoomEntry::PlayRoomEntry(backend::Client& backend, rt::Client& rooms)
+    : impl_(std::make_unique<Impl>(backend, rooms)) {}
+PlayRoomEntry::~PlayRoomEntry() = default;
+
+play::Status PlayRoomEntry::Step(const play::Step& step, bool first, std::string& error) {
+    Impl& m = *impl_;
+    const json& a = step.arg;
+    const double now = engine::Time::UnscaledElapsed();
+    if (first) {
+        if (std::string why = CheckArgs(a); !why.empty()) {
+            error = why;
+            return play::Status::Failed;
+        }
+        m.phase = Impl::Phase::Login;
+        m.started = now;
+        m.failure.reset();
+        m.connectAsked = false;
+        m.region = a.value("region", "eu");
+        m.setup.roomName = a.value("room", "");
+        m.setup.mapName = a["map"].get<std::string>();
+        m.setup.gameMode = a.value("mode", "TDM");
+        m.setup.roundDuration = a.value("roundSeconds", 210.0f);
+        m.setup.killLimit = a.value("killLimit", -1);
+        m.setup.maxPlayers = a.value("maxPlayers", 10);
+        std::string user = a["user"].get<std::string>();
+        std::string env = a.value("passwordEnv", "DROVASK_PLAY_PASSWORD");
+        const char* password = std::getenv(env.c_str());
+        if (!password || !*password) {
+            error = "no password in $" + env;
+            return play::Status::Failed;
+        }
+        m.waiting = true;
+        m.backend.LoginWithUsername(user, password, [&m, user](bool ok, const backend::Error& e, const json&) {
+            m.waiting = false;
+            if (!ok) m.failure = "logging in as \"" + user + "\" failed: " + Impl::Describe(e);
+            else m.phase = Impl::Phase::Ticket;
+        });
+        engine::Log("Play script: logging in as " + user);
+        return play::Status::Running;
+    }
+    if (m.failure) {
+        error = *m.failure;
+        return play::Status::Failed;
+    }
+    double timeout = step.options.value("timeout", kDefaultTimeout);
+    if (now - m.started > timeout) {
+        static const char* names[] = {"logging in", "taking a room ticket", "connecting", "joining the room", ""};
+        error = std::string("timed out ") + names[static_cast<int>(m.phase)] + " after " +
+                std::to_string(static_cast<int>(timeout)) + " s";
+        return play::Status::Failed;
+    }
+    if (m.waiting) return play::Status::Running;
+    switch (m.phase) {
+        case Impl::Phase::Login: return play::Status::Running;
+        case Impl::Phase::Ticket:
+            m.waiting = true;
+            m.backend.GetRoomTicket(m.region, [&m](bool ok, const backend::Error& e, const json& r) {
+                m.waiting = false;
+                if (!ok || !r.contains("ticket") || !r["ticket"].is_string()) {
+                    m.failure = "the backend gave no room ticket: " + Impl::Describe(e);
+                    return;
+                }
+                m.ticket = r["ticket"].get<std::string>();
+                m.phase = Impl::Phase::Connect;
+            });
+            return play::Status::Running;
+        case Impl::Phase::Connect: {
+            rt::ClientState st = m.rooms.State();
+            if (!m.connectAsked) {
+                if (st != rt::ClientState::Disconnected) return play::Status::Running;  // another connection ends first
+                m.connectAsked = true;
+                m.rooms.SetAuthTicket(m.ticket);
+                m.rooms.SetNickName(a["user"].get<std::string>());
+                m.rooms.Settings().appVersion = a.value("appVersion", "1.45");
+                if (!m.rooms.ConnectToRegion(m.region)) {
+                    error = "no room server is set for region \"" + m.region + "\"";
+                    return play::Status::Failed;
+                }
+                return play::Status::Running;
+            }
+            if (st == rt::ClientState::Disconnected) {
+                error = std::string("the room server connection failed: ") +
+                        rt::DisconnectCauseName(m.rooms.LastDisconnectCause());
+                return play::Status::Failed;
+            }
+            if ((st == rt::ClientState::ConnectedToMaster || st == rt::ClientState::JoinedLobby) &&
+                m.rooms.IsConnectedAndReady()) {
+                m.roomName = MatchRoomName(m.setup);
+                if (!m.rooms.JoinOrCreateRoom(m.roomName, MatchRoomOptions(m.setup))) {
+                    error = "the realtime client refused to join or create room \"" + m.roomName + "\"";
+                    return play::Status::Failed;
+                }
+                m.phase = Impl::Phase::Join;
+            }
+            return play::Status::Running;
+        }
+        case Impl::Phase::Join: {
+            if (!m.rooms.InRoom()) return play::Status::Running;
+            const rt::Room* room = m.rooms.CurrentRoom();
+            int country = SM::sm() && SM::Profile() ? SM::Profile()->Country() : 0;
+            m.rooms.SetLocalPlayerProperties(MatchJoinPlayerProperties(country));
+            std::string map = m.setup.mapName;
+            if (room) {
+                auto it = room->options.customRoomProperties.find("MapName");
+                if (it != room->options.customRoomProperties.end() && it->second.IsString()) map = it->second.AsString();
+            }
+            engine::Log("Play script: in room " + m.roomName + " as actor " +
+                        std::to_string(m.rooms.LocalActorNumber()) + ", loading " + map);
+            m.phase = Impl::Phase::Done;
+            // The match controller resumes the queue once its scene runs.
+            m.rooms.SetMessageQueueRunning(false);
+            if (!engine::SceneManager::LoadScene(map)) {
+                error = "the map scene \"" + map + "\" could not be loaded (is it in the build list?)";
+                return play::Status::Failed;
+            }
+            return play::Status::Done;
+        }
+        case Impl::Phase::Done: return play::Status::Done;
+    }
+    return play::Status::Running;
+}
+
+nlohmann::ordered_json PlayRoomEntry::Report() const {
+    const Impl& m = *impl_;
+    const rt::Room* room = m.rooms.CurrentRoom();
+    if (!room) return nullptr;
+    nlohmann::ordered_json r;
+    r["name"] = room->name;
+    r["actor"] = m.rooms.LocalActorNumber();
+    r["master"] = m.rooms.MasterClientActor();
+    r["players"] = nlohmann::ordered_json::array();
+    for (const rt::PlayerInfo& p : m.rooms.PlayerList())
+        r["players"].push_back({{"actor", p.actorNumber}, {"nickName", p.nickName}, {"userId", p.userId}});
+    nlohmann::ordered_json props = nlohmann::ordered_json::object();
+    for (const auto& [k, v] : room->options.customRoomProperties) props[k] = ValueJson(v);
+    r["properties"] = props;
+    return r;
+}

@@ -1,0 +1,584 @@
+// Sections: parsing and checking steps; screen points of buttons and targets; the runner's frame feed;
+// the built-in step kinds.
+#include "apps/drovask/PlayScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/PlayProbes.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/Widget.h"
+
+namespace play {
+
+using json = nlohmann::json;
+using engine::Vector2;
+
+namespace {
+
+const std::set<std::string> kOptionKeys = {"seconds", "timeout", "background", "comment"};
+const std::set<std::string> kBuiltIn = {"press", "hold", "move",  "turn", "turnToward",
+                                        "fire",  "wait", "sleep", "chat", "quit"};
+const std::vector<std::string> kCompare = {"equals", "notEquals", "atLeast", "atMost", "above", "below"};
+constexpr double kDefaultWaitTimeout = 30;
+constexpr double kTurnTimeout = 10;
+constexpr float kTurnTolerance = 1.5f;  // degrees
+constexpr float kMaxSwipe = 60;         // pixels per frame
+constexpr float kSwipeSpan = 400;       // a swipe is lifted and placed again past this
+
+std::string Short(const json& j) {
+    std::string s = j.dump();
+    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+}
+
+bool IsNumber(const json& j) {
+    return j.is_number();
+}
+
+// Why a built-in step is malformed; "" when it is fine.
+std::string CheckBuiltIn(const Step& s) {
+    const json& a = s.arg;
+    const json& o = s.options;
+    auto seconds = [&](bool required) -> std::string {
+        if (!o.contains("seconds")) return required ? "needs \"seconds\"" : "";
+        if (!IsNumber(o["seconds"]) || o["seconds"].get<double>() < 0) return "\"seconds\" must be a number >= 0";
+        return "";
+    };
+    if (o.contains("background") && !o["background"].is_boolean()) return "\"background\" must be true or false";
+    if (o.contains("timeout") && (!IsNumber(o["timeout"]) || o["timeout"].get<double>() <= 0))
+        return "\"timeout\" must be a number > 0";
+    if (s.kind == "press" || s.kind == "hold" || s.kind == "turnToward" || s.kind == "chat") {
+        if (!a.is_string() || a.get<std::string>().empty()) return "needs a non-empty name or text";
+        return s.kind == "hold" ? seconds(true) : "";
+    }
+    if (s.kind == "fire" || s.kind == "sleep") {
+        if (!IsNumber(a) || a.get<double>() < 0) return "needs a number of seconds >= 0";
+        return "";
+    }
+    if (s.kind == "turn") return IsNumber(a) ? "" : "needs a number of degrees";
+    if (s.kind == "move") {
+        if (!a.is_object() || !a.contains("angle") || !IsNumber(a["angle"])) return "needs {\"angle\": degrees, ...}";
+        if (a.contains("strength") &&
+            (!IsNumber(a["strength"]) || a["strength"].get<double>() < 0 || a["strength"].get<double>() > 1))
+            return "\"strength\" must lie in 0..1";
+        return seconds(true);
+    }
+    if (s.kind == "wait") {
+        if (!a.is_object()) return "needs a condition object";
+        if (a.contains("value")) {
+            if (!a["value"].is_string()) return "\"value\" must name a published value";
+            int ops = 0;
+            for (const auto& op : kCompare)
+                if (a.contains(op)) ++ops;
+            if (ops > 1) return "names more than one comparison";
+            for (const char* op : {"atLeast", "atMost", "above", "below"})
+                if (a.contains(op) && !IsNumber(a[op])) return std::string("\"") + op + "\" needs a number";
+            return "";
+        }
+        if (a.contains("player")) return a["player"].is_string() ? "" : "\"player\" must be a name";
+        if (a.contains("players"))
+            return a["players"].is_number_integer() && a["players"].get<int>() >= 0 ? ""
+                                                                                    : "\"players\" must be a count";
+        return "needs \"value\", \"player\" or \"players\"";
+    }
+    return "";  // quit takes anything
+}
+
+std::string ValueText(const engine::ProbeValue& v) {
+    if (auto* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
+    if (auto* d = std::get_if<double>(&v)) {
+        std::ostringstream os;
+        os << *d;
+        return os.str();
+    }
+    return "\"" + std::get<std::string>(v) + "\"";
+}
+
+bool Matches(const engine::ProbeValue& v, const json& cond) {
+    auto num = [&]() -> std::optional<double> {
+        if (auto* d = std::get_if<double>(&v)) return *d;
+        if (auto* b = std::get_if<bool>(&v)) return *b ? 1.0 : 0.0;
+        return std::nullopt;
+    };
+    auto equal = [&](const json& want) {
+        if (want.is_string()) return std::holds_alternative<std::string>(v) && std::get<std::string>(v) == want;
+        if (want.is_boolean()) return std::holds_alternative<bool>(v) && std::get<bool>(v) == want.get<bool>();
+        auto n = num();
+        return want.is_number() && n && *n == want.get<double>();
+    };
+    if (cond.contains("equals")) return equal(cond["equals"]);
+    if (cond.contains("notEquals")) return !equal(cond["notEquals"]);
+    auto n = num();
+    if (cond.contains("atLeast")) return n && *n >= cond["atLeast"].get<double>();
+    if (cond.contains("atMost")) return n && *n <= cond["atMost"].get<double>();
+    if (cond.contains("above")) return n && *n > cond["above"].get<double>();
+    if (cond.contains("below")) return n && *n < cond["below"].get<double>();
+    return true;  // present is enough
+}
+
+std::string ConditionText(const json& cond) {
+    if (cond.contains("player")) return "player \"" + cond["player"].get<std::string>() + "\" present";
+    if (cond.contains("players")) return std::to_string(cond["players"].get<int>()) + " players present";
+    std::string s = cond["value"].get<std::string>();
+    static const std::map<std::string, std::string> sym = {{"equals", "=="}, {"notEquals", "!="},
+                                                           {"atLeast", ">="}, {"atMost", "<="},
+                                                           {"above", ">"},    {"below", "<"}};
+    for (const auto& [op, text] : sym)
+        if (cond.contains(op)) return s + " " + text + " " + cond[op].dump();
+    return s + " published";
+}
+
+float WrapDegrees(float d) {
+    d = std::fmod(d, 360.0f);
+    if (d > 180) d -= 360;
+    if (d <= -180) d += 360;
+    return d;
+}
+
+}  // namespace
+
+std::string Step::Describe() const {
+    return "step " + std::to_string(number) + " (" + kind + (arg.is_null() ? "" : " " + Short(arg)) + ")";
+}
+
+std::optional<Script> ParseScript(std::string_view text, std::string& error) {
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        error = "the script is not valid JSON";
+        return std::nullopt;
+    }
+    Script script;
+    json steps;
+    if (doc.is_array()) {
+        steps = doc;
+    } else if (doc.is_object() && doc.contains("steps") && doc["steps"].is_array()) {
+        steps = doc["steps"];
+        if (doc.contains("timeLimit")) {
+            if (!doc["timeLimit"].is_number() || doc["timeLimit"].get<double>() <= 0) {
+                error = "\"timeLimit\" must be a number of seconds > 0";
+                return std::nullopt;
+            }
+            script.timeLimit = doc["timeLimit"].get<double>();
+        }
+    } else {
+        error = "a script is a list of steps or an object with \"steps\"";
+        return std::nullopt;
+    }
+    int number = 0;
+    for (const json& entry : steps) {
+        Step s;
+        s.number = ++number;
+        if (!entry.is_object()) {
+            error = "step " + std::to_string(number) + " is not an object";
+            return std::nullopt;
+        }
+        s.options = json::object();
+        for (const auto& [key, value] : entry.items()) {
+            if (kOptionKeys.count(key)) {
+                s.options[key] = value;
+            } else if (s.kind.empty()) {
+                s.kind = key;
+                s.arg = value;
+            } else {
+                error = "step " + std::to_string(number) + " has two actions: \"" + s.kind + "\" and \"" + key + "\"";
+                return std::nullopt;
+            }
+        }
+        if (s.kind.empty()) {
+            error = "step " + std::to_string(number) + " has no action";
+            return std::nullopt;
+        }
+        if (kBuiltIn.count(s.kind)) {
+            if (std::string why = CheckBuiltIn(s); !why.empty()) {
+                error = s.Describe() + ": " + why;
+                return std::nullopt;
+            }
+        }
+        script.steps.push_back(std::move(s));
+    }
+    return script;
+}
+
+std::optional<Script> LoadScript(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "can't read " + file.string();
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto s = ParseScript(ss.str(), error);
+    if (!s) error = file.string() + ": " + error;
+    return s;
+}
+
+// ---- screen points ----
+
+std::optional<Vector2> Runner::ScreenPointOf(const std::string& name, std::string& why) const {
+    if (auto t = engine::PlayProbes::Target(name)) return t->screen;
+    engine::GameObject* go = engine::GameObject::Find(name);
+    if (!go || !go->ActiveInHierarchy()) {
+        why = "no button or target named \"" + name + "\" is on screen";
+        return std::nullopt;
+    }
+    auto within = [go](engine::GameObject* hit) {
+        for (engine::Transform* t = hit ? hit->GetTransform() : nullptr; t; t = t->Parent())
+            if (t->GetGameObject() == go) return true;
+        return false;
+    };
+    auto name_of = [](engine::GameObject* o) { return o ? "\"" + o->Name() + "\"" : std::string("nothing"); };
+    if (auto* rect = go->GetComponent<ui::canvas::RectTransform>(); rect && ui::canvas::Canvas::Of(go->GetTransform())) {
+        Vector2 p = rect->PixelRect().Center();
+        ui::canvas::Graphic* top = ui::canvas::RaycastTop(p);
+        if (!top || !within(top->GetGameObject())) {
+            why = "\"" + name + "\" is covered by " + name_of(top ? top->GetGameObject() : nullptr);
+            return std::nullopt;
+        }
+        return p;
+    }
+    auto* collider = go->GetComponent<ui::UICollider>();
+    if (!collider || !collider->IsActiveAndEnabled()) {
+        why = "\"" + name + "\" takes no touches";
+        return std::nullopt;
+    }
+    engine::Rect box = collider->LocalBox();
+    engine::Vector3 world = go->GetTransform()->TransformPoint({box.Center().x, box.Center().y, 0});
+    ui::UIRoot* root = ui::UIRoot::Of(go->GetTransform());
+    Vector2 p = root ? root->WorldToScreen(world) : Vector2{world.x, world.y};
+    if (!ui::canvas::RaycastTop(p)) {
+        engine::GameObject* hit = ui::UISystem::HitTest(p);
+        if (hit == go) return p;
+        why = "\"" + name + "\" is covered by " + name_of(hit);
+    } else {
+        why = "\"" + name + "\" is covered by the canvas";
+    }
+    return std::nullopt;
+}
+
+// ---- the runner ----
+
+struct Runner::Active {
+    Step* step = nullptr;
+    bool first = true;
+    double started = 0;
+    int finger = 0;
+    int phase = 0;
+    // turning
+    float targetYaw = 0, lastYaw = 0, lastDx = 0, ratio = 0;
+    Vector2 origin;
+    bool replace = false;
+};
+
+Runner::Runner(Script script) : script_(std::move(script)) {}
+Runner::~Runner() = default;
+
+void Runner::AddStepKind(const std::string& kind, StepFn fn) {
+    kinds_[kind] = std::move(fn);
+}
+
+void Runner::Fail(const Step& step, const std::string& why) {
+    status_ = Status::Failed;
+    error_ = step.Describe() + ": " + why;
+    // Lift every finger and key so the game is not left with a held button.
+    engine::Input::SetTouches({});
+    for (int k : releaseKeys_) engine::Input::SetKey(static_cast<engine::KeyCode>(k), false);
+    fingers_.clear();
+}
+
+Runner::Finger& Runner::AddFinger(Vector2 at, double seconds) {
+    Finger f;
+    f.id = nextFinger_++;
+    f.pos = at;
+    f.seconds = seconds;
+    fingers_.push_back(f);
+    return fingers_.back();
+}
+
+Runner::Finger* Runner::FindFinger(int id) {
+    for (auto& f : fingers_)
+        if (f.id == id) return &f;
+    return nullptr;
+}
+
+void Runner::BeforeFrame() {
+    if (status_ != Status::Running) return;
+    const double now = engine::Time::UnscaledElapsed();
+    // The coming frame's time, assuming it lasts as long as the last one.
+    const double coming = now + engine::Time::UnscaledDelta();
+    if (!validated_) {
+        validated_ = true;
+        startedAt_ = now;
+        for (Step& s : script_.steps)
+            if (!kBuiltIn.count(s.kind) && !kinds_.count(s.kind)) return Fail(s, "unknown step kind");
+    }
+    for (int k : releaseKeys_) engine::Input::SetKey(static_cast<engine::KeyCode>(k), false);
+    releaseKeys_.clear();
+
+    // Fingers: drop those whose end went out; note when a press began; end those whose time is up.
+    std::erase_if(fingers_, [](const Finger& f) { return f.ending; });
+    for (Finger& f : fingers_) {
+        if (f.began && f.startedAt < 0) f.startedAt = now;
+        if (f.startedAt >= 0 && f.seconds >= 0 && coming >= f.startedAt + f.seconds - 1e-6) f.ending = true;
+    }
+
+    if (script_.timeLimit > 0 && now - startedAt_ > script_.timeLimit && next_ < script_.steps.size()) {
+        std::ostringstream os;
+        os << "the script ran past its time limit of " << script_.timeLimit << " s";
+        return Fail(script_.steps[next_], os.str());
+    }
+
+    while (next_ < script_.steps.size()) {
+        Step& step = script_.steps[next_];
+        if (!active_) {
+            active_ = std::make_unique<Active>();
+            active_->step = &step;
+            active_->started = now;
+            if (!StartStep(step)) return;
+        }
+        if (!Advance(step)) {
+            if (status_ != Status::Running) return;
+            break;
+        }
+        if (status_ != Status::Running) return;
+        active_.reset();
+        ++done_;
+        // A quit ends the script: the game is going away.
+        next_ = step.kind == "quit" ? script_.steps.size() : next_ + 1;
+    }
+    if (next_ >= script_.steps.size() && !active_ && status_ == Status::Running) {
+        bool held = std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return !f.ending; });
+        if (!held && !quitAsked_) {
+            quitAsked_ = true;
+            engine::Application::Quit();
+        }
+        if (!held && fingers_.empty()) status_ = Status::Done;
+    }
+    FeedTouches(now);
+}
+
+void Runner::FeedTouches(double) {
+    std::vector<engine::Touch> touches;
+    for (Finger& f : fingers_) {
+        engine::Touch t;
+        t.fingerId = f.id;
+        t.position = f.pos;
+        if (!f.began) {
+            t.phase = engine::TouchPhase::Began;
+            f.began = true;
+        } else if (f.ending) {
+            t.phase = engine::TouchPhase::Ended;
+        } else {
+            t.phase = f.moved ? engine::TouchPhase::Moved : engine::TouchPhase::Stationary;
+        }
+        f.moved = false;
+        touches.push_back(t);
+    }
+    engine::Input::SetTouches(std::move(touches));
+}
+
+bool Runner::StartStep(const Step& s) {
+    Active& a = *active_;
+    std::string why;
+    auto hold = [&](const std::string& target, double seconds) -> bool {
+        auto p = ScreenPointOf(target, why);
+        if (!p) {
+            Fail(s, why);
+            return false;
+        }
+        a.finger = AddFinger(*p, seconds).id;
+        return true;
+    };
+    if (s.kind == "press") return hold(s.arg.get<std::string>(), 0);
+    if (s.kind == "hold") return hold(s.arg.get<std::string>(), s.options["seconds"].get<double>());
+    if (s.kind == "fire") return hold("fire", s.arg.get<double>());
+    if (s.kind == "move") {
+        auto pad = engine::PlayProbes::Target("movePad");
+        if (!pad) {
+            Fail(s, "no target named \"movePad\" is published");
+            return false;
+        }
+        if (pad->reach <= 0) {
+            Fail(s, "the target \"movePad\" has no reach");
+            return false;
+        }
+        a.finger = AddFinger(pad->screen, s.options["seconds"].get<double>()).id;
+        float rad = s.arg["angle"].get<float>() * 3.14159265f / 180.0f;
+        float strength = s.arg.value("strength", 1.0f);
+        a.origin = {pad->screen.x + std::sin(rad) * strength * pad->reach,
+                    pad->screen.y + std::cos(rad) * strength * pad->reach};
+        return true;
+    }
+    if (s.kind == "turn" || s.kind == "turnToward") {
+        auto view = engine::PlayProbes::View();
+        if (!view) {
+            Fail(s, "no view is published");
+            return false;
+        }
+        if (s.kind == "turn") {
+            a.targetYaw = WrapDegrees(view->yaw + s.arg.get<float>());
+        } else {
+            const std::string name = s.arg.get<std::string>();
+            std::optional<engine::Vector3> at;
+            for (const auto& p : engine::PlayProbes::Players())
+                if (p.name == name) at = p.position;
+            if (!at) {
+                Fail(s, "no player named \"" + name + "\" is present");
+                return false;
+            }
+            float dx = at->x - view->position.x, dz = at->z - view->position.z;
+            a.targetYaw = WrapDegrees(std::atan2(dx, dz) * 180.0f / 3.14159265f);
+        }
+        auto look = ScreenPointOf("lookArea", why);
+        if (!look) {
+            Fail(s, why);
+            return false;
+        }
+        a.origin = *look;
+        a.lastYaw = view->yaw;
+        a.finger = AddFinger(a.origin, -1).id;
+        return true;
+    }
+    if (s.kind == "chat") {
+        return hold("chat", 0);
+    }
+    if (s.kind == "quit") {
+        quitAsked_ = true;
+        engine::Application::Quit();
+        return true;
+    }
+    return true;  // wait, sleep and program kinds start in Advance
+}
+
+bool Runner::Advance(Step& s) {
+    Active& a = *active_;
+    const double now = engine::Time::UnscaledElapsed();
+    const double coming = now + engine::Time::UnscaledDelta();
+    const bool background = s.options.value("background", false);
+    if (s.kind == "press" || s.kind == "hold" || s.kind == "fire")
+        return background || !FindFinger(a.finger);
+    if (s.kind == "move") {
+        Finger* f = FindFinger(a.finger);
+        if (f && f->began && !f->ending && f->pos != a.origin) {
+            f->pos = a.origin;
+            f->moved = true;
+        }
+        // In the background the step ends once the finger is on its way.
+        return (background && f && f->began) || !f;
+    }
+    if (s.kind == "sleep") return coming >= a.started + s.arg.get<double>() - 1e-6;
+    if (s.kind == "quit") return true;
+    if (s.kind == "wait") {
+        const json& c = s.arg;
+        bool met = false;
+        std::string seen;
+        if (c.contains("value")) {
+            auto v = engine::PlayProbes::Value(c["value"].get<std::string>());
+            met = v && Matches(*v, c);
+            seen = v ? "it was " + ValueText(*v) : "nothing publishes it";
+        } else {
+            auto players = engine::PlayProbes::Players();
+            if (c.contains("player")) {
+                met = std::any_of(players.begin(), players.end(),
+                                  [&](const auto& p) { return p.name == c["player"].get<std::string>(); });
+            } else {
+                met = players.size() >= c["players"].get<std::size_t>();
+            }
+            seen = std::to_string(players.size()) + " players present";
+        }
+        if (met) return true;
+        double timeout = s.options.value("timeout", kDefaultWaitTimeout);
+        if (now - a.started >= timeout) {
+            std::ostringstream os;
+            os << "timed out after " << timeout << " s waiting for " << ConditionText(c) << " (" << seen << ")";
+            Fail(s, os.str());
+        }
+        return false;
+    }
+    if (s.kind == "chat") {
+        if (a.phase == 0) {
+            if (FindFinger(a.finger)) return false;
+            ui::UIInput* field = ui::UIInput::Selection();
+            if (!field) {
+                Fail(s, "touching \"chat\" gave no text field the focus");
+                return false;
+            }
+            field->Insert(s.arg.get<std::string>());
+            engine::Input::SetKey(engine::KeyCode::Return, true);
+            releaseKeys_.push_back(static_cast<int>(engine::KeyCode::Return));
+            a.phase = 1;
+            return false;
+        }
+        return true;  // the key went down in the last frame and is released now
+    }
+    if (s.kind == "turn" || s.kind == "turnToward") {
+        Finger* f = FindFinger(a.finger);
+        if (a.replace) {
+            if (f) return false;  // the lifted swipe's end goes out first
+            a.replace = false;
+            a.lastDx = 0;
+            if (a.phase == 2) return true;
+            a.finger = AddFinger(a.origin, -1).id;
+            return false;
+        }
+        if (!f || !f->began || f->ending) return false;
+        auto view = engine::PlayProbes::View();
+        if (!view) {
+            Fail(s, "the view is no longer published");
+            return false;
+        }
+        if (a.lastDx != 0) {
+            float gained = WrapDegrees(view->yaw - a.lastYaw);
+            if (std::fabs(gained) > 1e-4f) a.ratio = gained / a.lastDx;
+        }
+        a.lastYaw = view->yaw;
+        float err = WrapDegrees(a.targetYaw - view->yaw);
+        if (std::fabs(err) <= kTurnTolerance) {
+            f->seconds = 0;
+            f->ending = true;
+            a.replace = true;
+            a.phase = 2;
+            return false;
+        }
+        if (now - a.started >= kTurnTimeout) {
+            std::ostringstream os;
+            os << "the view reached " << view->yaw << " degrees, not " << a.targetYaw << ", within " << kTurnTimeout
+               << " s";
+            Fail(s, os.str());
+            return false;
+        }
+        float dx = a.ratio != 0 ? err / a.ratio : (err > 0 ? 10.0f : -10.0f);
+        dx = std::clamp(dx, -kMaxSwipe, kMaxSwipe);
+        if (std::fabs(dx) < 0.5f) dx = dx < 0 ? -0.5f : 0.5f;
+        float x = f->pos.x + dx;
+        if (x < 0 || x >= static_cast<float>(engine::Screen::Width()) || std::fabs(x - a.origin.x) > kSwipeSpan) {
+            f->ending = true;
+            a.replace = true;
+            return false;
+        }
+        f->pos.x = x;
+        f->moved = true;
+        a.lastDx = dx;
+        return false;
+    }
+    // A kind the program added.
+    std::string why;
+    Status st = kinds_.at(s.kind)(s, a.first, why);
+    a.first = false;
+    if (st == Status::Failed) {
+        Fail(s, why.empty() ? "failed" : why);
+        return false;
+    }
+    return st == Status::Done;
+}
+
+}  // namespace play

@@ -1,0 +1,99 @@
+#pragma once
+// Headless input scripts for the game client (drovask --play FILE). A script is a JSON list of timed steps
+// that act through the engine's input only: touches on named buttons (found through the UI toolkit) and on
+// targets the game publishes (engine::PlayProbes), keys, and waits on published values. docs/play-script.md
+// is the format.
+//
+// The runner is fed once before every frame (BeforeFrame) and sets that frame's touches and keys; it reads
+// time from the engine clock (unscaled), so a test stepping a runtime on fixed deltas runs it exactly.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Math.h"
+
+namespace play {
+
+struct Step {
+    int number = 0;     // 1-based, for messages
+    std::string kind;   // the action key: "press", "hold", "move", ...
+    nlohmann::json arg;  // the action key's value
+    nlohmann::json options;  // the other keys of the step ("seconds", "timeout", "background")
+    std::string Describe() const;  // "step 3 (press \"Fire\")"
+};
+
+struct Script {
+    std::vector<Step> steps;
+    double timeLimit = 0;  // seconds for the whole run; 0: none
+};
+
+// Parses a script; nullopt with `error` naming the step and the problem. Step kinds a program adds
+// (Runner::AddStepKind) are checked later by the runner.
+std::optional<Script> ParseScript(std::string_view text, std::string& error);
+std::optional<Script> LoadScript(const std::filesystem::path& file, std::string& error);
+
+enum class Status { Running, Done, Failed };
+
+class Runner {
+  public:
+    // A step kind the program provides (the room entry): called before every frame while the step runs,
+    // `first` on its first call; Running until it returns Done, or Failed with `error` set.
+    using StepFn = std::function<Status(const Step& step, bool first, std::string& error)>;
+
+    explicit Runner(Script script);
+    ~Runner();
+    void AddStepKind(const std::string& kind, StepFn fn);
+
+    // Feeds the coming frame's input. Call before each frame until Status() is not Running.
+    void BeforeFrame();
+    Status GetStatus() const { return status_; }
+    // Why the run failed ("" while it has not).
+    const std::string& Error() const { return error_; }
+    // Steps finished so far.
+    int StepsDone() const { return done_; }
+    // Whether the script asked the game to quit (a "quit" step, or its steps ran out).
+    bool QuitAsked() const { return quitAsked_; }
+
+  private:
+    struct Finger {
+        int id = 0;
+        engine::Vector2 pos;
+        bool began = false;   // its Began phase has been sent
+        bool moved = false;   // moved since the last frame
+        bool ending = false;  // Ended goes out this frame
+        double startedAt = -1;  // engine time of the frame that saw Began
+        double seconds = 0;     // how long to hold; < 0 until told
+    };
+    struct Active;
+
+    void Fail(const Step& step, const std::string& why);
+    bool StartStep(const Step& step);
+    // Advances the running step; true when it is over.
+    bool Advance(Step& step);
+    Finger& AddFinger(engine::Vector2 at, double seconds);
+    Finger* FindFinger(int id);
+    void FeedTouches(double now);
+    std::optional<engine::Vector2> ScreenPointOf(const std::string& name, std::string& why) const;
+
+    Script script_;
+    std::map<std::string, StepFn> kinds_;
+    std::vector<Finger> fingers_;
+    std::vector<int> releaseKeys_;
+    std::unique_ptr<Active> active_;
+    std::size_t next_ = 0;
+    int done_ = 0;
+    int nextFinger_ = 1;
+    bool validated_ = false;
+    bool quitAsked_ = false;
+    double startedAt_ = -1;
+    Status status_ = Status::Running;
+    std::string error_;
+};
+
+}  // namespace play

@@ -1,0 +1,70 @@
+#include "apps/drovask/PlaySession.h"
+
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+#include "apps/drovask/GameHost.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PlayProbes.h"
+
+std::unique_ptr<PlaySession> PlaySession::Load(const std::filesystem::path& script, std::filesystem::path report,
+                                               GameHost& host, std::string& error) {
+    if (!host.Backend() || !host.Rooms()) {
+        error = "the game's services are not running";
+        return nullptr;
+    }
+    auto s = play::LoadScript(script, error);
+    if (!s) return nullptr;
+    return std::unique_ptr<PlaySession>(new PlaySession(std::move(*s), std::move(report), host));
+}
+
+PlaySession::PlaySession(play::Script script, std::filesystem::path report, GameHost& host)
+    : runner_(std::move(script)), entry_(*host.Backend(), *host.Rooms()), report_(std::move(report)) {
+    runner_.AddStepKind("enterRoom", [this](const play::Step& step, bool first, std::string& error) {
+        return entry_.Step(step, first, error);
+    });
+}
+
+int PlaySession::Finish() {
+    play::Status st = runner_.GetStatus();
+    std::string error = runner_.Error();
+    if (st == play::Status::Running) error = "the client stopped before the script ended";
+    if (!error.empty()) engine::LogError("Play script failed: " + error);
+    if (!report_.empty()) {
+        nlohmann::ordered_json r;
+        r["status"] = st == play::Status::Done ? "done" : st == play::Status::Failed ? "failed" : "stopped";
+        r["error"] = error;
+        r["stepsDone"] = runner_.StepsDone();
+        r["room"] = entry_.Report();
+        nlohmann::ordered_json values = nlohmann::ordered_json::object();
+        for (const std::string& name : engine::PlayProbes::ValueNames()) {
+            auto v = engine::PlayProbes::Value(name);
+            if (!v) continue;
+            std::visit([&](const auto& x) { values[name] = x; }, *v);
+        }
+        r["values"] = values;
+        // Written whole or not at all.
+        std::filesystem::path tmp = report_;
+        tmp += ".tmp";
+        {
+            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+            out << r.dump(2) << "\n";
+            if (!out.flush()) {
+                std::cerr << "drovask: can't write the play report " << report_ << "\n";
+                return 3;
+            }
+        }
+        std::error_code ec;
+        std::filesystem::rename(tmp, report_, ec);
+        if (ec) {
+            std::cerr << "drovask: can't write the play report " << report_ << ": " << ec.message() << "\n";
+            return 3;
+        }
+    }
+    if (st != play::Status::Done) {
+        std::cerr << "drovask: play script: " << error << "\n";
+        return 3;
+    }
+    return 0;
+}

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "apps/drovask-play-match/Summary.h"
+
+namespace playmatch {
+namespace {
+
+const ojson kBoard = ojson::parse(R"([{"name": "player1", "team": 1, "kills": 3, "deaths": 1},
+                                      {"name": "player2", "team": 2, "kills": 1, "deaths": 3}])");
+
+// Two clients that agree, the first the master, both stored what they showed.
+std::vector<ClientResult> Agreeing() {
+    std::vector<ClientResult> out;
+    for (int i = 0; i < 2; ++i) {
+        ClientResult c;
+        c.name = "player" + std::to_string(i + 1);
+        c.exitCode = 0;
+        ojson players = ojson::array({{{"actor", 1}}, {{"actor", 2}}});
+        c.report = {{"status", "done"},
+                    {"error", ""},
+                    {"room", {{"name", "play-5"}, {"actor", i + 1}, {"master", 1}, {"players", players}}},
+                    {"values",
+                     {{"scoreboard", kBoard.dump()},  // published as JSON text
+                      {"kills", kBoard[i]["kills"]},
+                      {"deaths", kBoard[i]["deaths"]},
+                      {"storedProfile", ojson({{"coins", 100 + i}}).dump()}}}};
+        c.stored = {{"coins", 100 + i}, {"other", "x"}};
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<std::string> Failed(const ojson& summary) {
+    std::vector<std::string> out;
+    for (const ojson& c : summary["checks"])
+        if (!c["ok"].get<bool>()) out.push_back(c["check"].get<std::string>() + ": " + c["detail"].get<std::string>());
+    return out;
+}
+
+TEST(PlayMatchSummary, PassesOnlyWhenClientsAgreeWithTheMasterAndTheStore) {
+    const ojson settings = {{"players", 2}};
+    EXPECT_TRUE(Summarize(settings, Agreeing())["ok"].get<bool>()) << Summarize(settings, Agreeing()).dump(2);
+
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<ClientResult>&)> spoil;
+        std::string failure;
+    } cases[] = {
+        {"a scoreboard differs",
+         [](auto& c) { ojson b = kBoard;
+             b[0]["kills"] = 4;
+             c[1].report["values"]["scoreboard"] = b.dump(); },
+         "every client agrees on the final scoreboard: player2's scoreboard differs"},
+        {"own kills differ from the master's",
+         [](auto& c) { c[1].report["values"]["kills"] = 2; },
+         "the master's counts match every client's: player2 shows kills 2, the master 1"},
+        {"the store lost a reward",
+         [](auto& c) { c[0].stored["coins"] = 90; },
+         "every stored profile holds the rewards that client showed: player1's stored \"coins\" is 90, it showed 100"},
+        {"a client crashed",
+         [](auto& c) { c[1].report = nullptr, c[1].exitCode = 137; },
+         "every client played its script to the end: player2 wrote no report (exit 137)"},
+        {"clients in different rooms",
+         [](auto& c) { c[1].report["room"]["name"] = "other"; },
+         "every client entered the room: player2 is in \"other\", not \"play-5\""},
+        {"nobody was master at the end",
+         [](auto& c) { c[0].report["room"]["master"] = 2, c[1].report["room"]["master"] = 3; },
+         "the master's counts match every client's: no client was the master at the end"},
+    };
+    for (const Case& c : cases) {
+        auto clients = Agreeing();
+        c.spoil(clients);
+        ojson s = Summarize(settings, clients);
+        EXPECT_FALSE(s["ok"].get<bool>()) << c.what;
+        auto failed = Failed(s);
+        EXPECT_TRUE(std::any_of(failed.begin(), failed.end(),
+                                [&](const std::string& f) { return f.rfind(c.failure, 0) == 0; }))
+            << c.what << ": " << s["checks"].dump();
+        EXPECT_EQ(s["verdict"].get<std::string>().rfind("failed: ", 0), 0u) << c.what;
+    }
+}
+
+TEST(PlayMatchSummary, AMissingMapSaysTheMatchIsNotThereYet) {
+    auto clients = Agreeing();
+    for (auto& c : clients) {
+        c.exitCode = 3;
+        c.report["status"] = "failed";
+        c.report["error"] = "step 1 (enterRoom ...): the map scene \"Arena\" could not be loaded (is it in the build list?)";
+        c.report["values"] = ojson::object();
+    }
+    ojson s = Summarize({{"players", 2}}, clients);
+    EXPECT_FALSE(s["ok"].get<bool>());
+    EXPECT_EQ(s["verdict"].get<std::string>().rfind("the match is not there yet (player1: step 1", 0), 0u) << s["verdict"];
+    // What each client saw is listed even when nothing was published.
+    EXPECT_TRUE(s["clients"][0]["saw"]["scoreboard"].is_null());
+    EXPECT_EQ(s["clients"][0]["room"]["name"], "play-5");
+}
+
+}  // namespace
+}  // namespace playmatch

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "apps/drovask/PlayScript.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PlayProbes.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/UISystem.h"
+
+namespace {
+
+using engine::Vector2;
+
+// Records the handler calls of the scene's buttons with the engine time they came at.
+struct PressLog : engine::Behaviour {
+    std::vector<std::pair<std::string, float>> calls;
+    void Note(const std::string& what) { calls.emplace_back(what, engine::Time::UnscaledElapsed()); }
+    void Pressed() { Note("press"); }
+    void Released() { Note("release"); }
+    void Clicked() { Note("click:" + ui::UIButton::Current()->Name()); }
+    void Fired() { Note("fire"); }
+    void Submitted() { Note("submit:" + ui::UIInput::Current()->Value()); }
+    static void Describe(engine::TypeBuilder& t) {
+        t.Method("Pressed", &PressLog::Pressed);
+        t.Method("Released", &PressLog::Released);
+        t.Method("Clicked", &PressLog::Clicked);
+        t.Method("Fired", &PressLog::Fired);
+        t.Method("Submitted", &PressLog::Submitted);
+    }
+};
+ENGINE_COMPONENT(PressLog)
+
+// Stands in for what a game publishes: a pad and a look area read from raw touches, a view that turns
+// 0.4 degrees per pixel of look swipe, a health value and two players.
+struct ProbeFixture : engine::Behaviour {
+    static constexpr Vector2 kPad{150, 150};
+    static constexpr Vector2 kLook{1000, 360};
+    float yaw = 0;
+    double health = 1000;
+    Vector2 padOffset, lookAt;
+    int lookFinger = -1, padFinger = -1;
+    std::vector<engine::ProbeHandle> probes;
+
+    void Awake() override {
+        using engine::PlayProbes;
+        probes.emplace_back(PlayProbes::AddTarget("movePad", [] { return engine::ProbeTarget{kPad, 75}; }));
+        probes.emplace_back(PlayProbes::AddTarget("lookArea", [] { return engine::ProbeTarget{kLook, 0}; }));
+        probes.emplace_back(PlayProbes::AddValue("ownHealth", [this] { return engine::ProbeValue{health}; }));
+        probes.emplace_back(PlayProbes::AddView([this] { return engine::ProbeView{{0, 0, 0}, yaw}; }));
+        probes.emplace_back(PlayProbes::AddPlayers([] {
+            return std::vector<engine::ProbePlayer>{{"Bora", {10, 0, 10}}, {"Ece", {0, 0, -5}}};
+        }));
+    }
+    void Update() override {
+        for (const engine::Touch& t : engine::Input::Touches()) {
+            if (t.phase == engine::TouchPhase::Began) {
+                if ((t.position - kPad).Magnitude() < 40) padFinger = t.fingerId;
+                if ((t.position - kLook).Magnitude() < 40) lookFinger = t.fingerId, lookAt = t.position;
+            } else if (t.fingerId == padFinger) {
+                padOffset = t.phase == engine::TouchPhase::Ended ? Vector2{} : t.position - kPad;
+                if (t.phase == engine::TouchPhase::Ended) padFinger = -1;
+            } else if (t.fingerId == lookFinger) {
+                yaw += (t.position.x - lookAt.x) * 0.4f;
+                lookAt = t.position;
+                if (t.phase == engine::TouchPhase::Ended) lookFinger = -1;
+            }
+        }
+    }
+};
+ENGINE_COMPONENT(ProbeFixture)
+
+class PlayScriptRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Input::Reset();
+        engine::Screen::Reset();
+        engine::RuntimeOptions options;
+        options.contentRoot = DROVASK_SOURCE_DIR "/tests/apps/drovask/content";
+        options.memoryPrefs = true;
+        rt = std::make_unique<engine::Runtime>(options);
+        ui::UISystem::Install(*rt);
+        ASSERT_TRUE(engine::SceneManager::LoadScene("PlayTest"));
+        rt->Step(dt);
+        log = engine::GameObject::Find("Log")->GetComponent<PressLog>();
+        fixture = log->GetComponent<ProbeFixture>();
+    }
+    void TearDown() override {
+        rt.reset();
+        engine::Input::Reset();
+        engine::PlayProbes::Clear();
+    }
+    // Runs a script to its end (at most `frames` frames); the runner's status.
+    play::Status Run(const std::string& text, int frames = 2000) {
+        std::string error;
+        auto script = play::ParseScript(text, error);
+        EXPECT_TRUE(script) << error;
+        if (!script) return play::Status::Failed;
+        runner = std::make_unique<play::Runner>(std::move(*script));
+        for (int i = 0; i < frames && runner->GetStatus() == play::Status::Running; ++i) {
+            runner->BeforeFrame();
+            if (runner->GetStatus() != play::Status::Running) break;
+            rt->Step(dt);
+        }
+        return runner->GetStatus();
+    }
+    std::vector<std::string> Calls() const {
+        std::vector<std::string> out;
+        for (auto& [what, at] : log->calls) out.push_back(what);
+        return out;
+    }
+
+    double dt = 0.1;
+    std::unique_ptr<engine::Runtime> rt;
+    std::unique_ptr<play::Runner> runner;
+    PressLog* log = nullptr;
+    ProbeFixture* fixture = nullptr;
+};
+
+TEST_F(PlayScriptRun, PressReachesToolkitAndCanvasButtonsThroughTouches) {
+    EXPECT_EQ(Run(R"([{"press": "Jump"}, {"press": "Fire"}])"), play::Status::Done) << runner->Error();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"press", "release", "click:Jump", "fire"}));
+    EXPECT_TRUE(runner->QuitAsked());
+    EXPECT_TRUE(engine::Input::Touches().empty());  // no finger left on the screen
+}
+
+TEST_F(PlayScriptRun, QuitEndsTheScriptAndAsksTheGameToQuit) {
+    EXPECT_EQ(Run(R"([{"press": "Jump"}, {"quit": true}, {"press": "Fire"}])"), play::Status::Done) << runner->Error();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"press", "release", "click:Jump"}));
+    EXPECT_EQ(runner->StepsDone(), 2);  // the step after the quit never ran
+    EXPECT_TRUE(engine::Application::IsQuitting() || rt->QuitRequested());
+}
+
+TEST_F(PlayScriptRun, HoldLastsItsTimeOnTheEngineClock) {
+    for (double step : {0.1, 0.02}) {
+        log->calls.clear();
+        dt = step;
+        ASSERT_EQ(Run(R"([{"hold": "Jump", "seconds": 0.5}])"), play::Status::Done) << runner->Error();
+        ASSERT_EQ(Calls(), (std::vector<std::string>{"press", "release", "click:Jump"}));
+        EXPECT_NEAR(log->calls[1].second - log->calls[0].second, 0.5, 1e-3) << "frame " << step;
+    }
+}
+
+TEST_F(PlayScriptRun, BackgroundHoldKeepsItsFingerWhileLaterStepsRun) {
+    ASSERT_EQ(Run(R"([{"hold": "Jump", "seconds": 1, "background": true}, {"sleep": 0.3}, {"press": "Fire"}])"),
+              play::Status::Done)
+        << runner->Error();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"press", "fire", "release", "click:Jump"}));
+    EXPECT_NEAR(log->calls[2].second - log->calls[0].second, 1.0, 1e-3);
+}
+
+TEST_F(PlayScriptRun, MoveHoldsThePadAtItsAngleAndStrength) {
+    std::string script = R"([{"move": {"angle": 90, "strength": 0.5}, "seconds": 1, "background": true},
+                              {"sleep": 0.5}])";
+    std::string error;
+    runner = std::make_unique<play::Runner>(*play::ParseScript(script, error));
+    Vector2 seen;
+    for (int i = 0; i < 8; ++i) {
+        runner->BeforeFrame();
+        rt->Step(dt);
+        if (fixture->padFinger >= 0) seen = fixture->padOffset;
+    }
+    EXPECT_NEAR(seen.x, 37.5f, 1e-3);  // right, half of the pad's reach
+    EXPECT_NEAR(seen.y, 0, 1e-3);
+}
+
+TEST_F(PlayScriptRun, TurnSwipesTheLookAreaUntilTheViewPointsThere) {
+    struct Case {
+        const char* script;
+        float yaw;
+    } cases[] = {
+        {R"([{"turn": 90}])", 90},
+        {R"([{"turn": -200}])", 160},  // the short way round
+        {R"([{"turnToward": "Bora"}])", 45},
+        {R"([{"turnToward": "Ece"}])", 180},
+    };
+    for (const Case& c : cases) {
+        fixture->yaw = 0;
+        ASSERT_EQ(Run(c.script), play::Status::Done) << c.script << ": " << runner->Error();
+        float off = std::fmod(std::fabs(fixture->yaw - c.yaw), 360.0f);
+        EXPECT_LE(std::min(off, 360 - off), 1.5f) << c.script << " ended at " << fixture->yaw;
+    }
+}
+
+TEST_F(PlayScriptRun, ChatTypesIntoTheFieldItTouchedAndSends) {
+    int id = engine::PlayProbes::AddTarget("chat", [] {
+        auto* go = engine::GameObject::Find("UI Root/ChatField");
+        return engine::ProbeTarget{ui::UIRoot::First()->WorldToScreen(go->GetTransform()->Position()), 0};
+    });
+    EXPECT_EQ(Run(R"([{"chat": "gg [all]"}])"), play::Status::Done) << runner->Error();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"submit:gg [all]"}));
+    engine::PlayProbes::Remove(id);
+}
+
+TEST_F(PlayScriptRun, WaitEndsWhenTheValueHoldsAndTimesOutCleanlyWhenNot) {
+    fixture->health = 1000;
+    EXPECT_EQ(Run(R"([{"wait": {"value": "ownHealth", "atLeast": 1000}}, {"wait": {"players": 2}},
+                      {"wait": {"player": "Ece"}}])"),
+              play::Status::Done)
+        << runner->Error();
+
+    float before = engine::Time::UnscaledElapsed();
+    ASSERT_EQ(Run(R"([{"hold": "Jump", "seconds": 5, "background": true},
+                      {"wait": {"value": "ownHealth", "below": 500}, "timeout": 2}, {"press": "Fire"}])"),
+              play::Status::Failed);
+    EXPECT_EQ(runner->Error(),
+              "step 2 (wait {\"below\":500,\"value\":\"ownHealth\"}): timed out after 2 s waiting for "
+              "ownHealth < 500 (it was 1000)");
+    EXPECT_NEAR(engine::Time::UnscaledElapsed() - before, 2.0, 0.25);
+    rt->Step(dt);
+    // The held finger was lifted without a click and the later step never ran.
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"press", "release"}));
+}
+
+TEST_F(PlayScriptRun, StepNamingWhatIsNotThereFailsWithItsMessage) {
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {R"([{"press": "Nope"}])", "step 1 (press \"Nope\"): no button or target named \"Nope\" is on screen"},
+        {R"([{"press": "Under"}])", "step 1 (press \"Under\"): \"Under\" is covered by \"Cover\""},
+        {R"([{"press": "Log"}])", "step 1 (press \"Log\"): \"Log\" takes no touches"},
+        {R"([{"sleep": 0}, {"turnToward": "Ghost"}])", "step 2 (turnToward \"Ghost\"): no player named \"Ghost\" is present"},
+        {R"([{"fire": 1}])", "step 1 (fire 1): no button or target named \"fire\" is on screen"},
+        {R"([{"press": "Jump"}, {"dance": 1}])", "step 2 (dance 1): unknown step kind"},
+        {R"([{"wait": {"value": "roundState"}, "timeout": 0.5}])",
+         "step 1 (wait {\"value\":\"roundState\"}): timed out after 0.5 s waiting for roundState published "
+         "(nothing publishes it)"},
+    };
+    for (const Case& c : cases) {
+        log->calls.clear();
+        EXPECT_EQ(Run(c.script), play::Status::Failed) << c.script;
+        EXPECT_EQ(runner->Error(), c.error);
+        EXPECT_TRUE(log->calls.empty()) << c.script;  // a failing script touches nothing before it
+    }
+}
+
+TEST(PlayScriptParse, MalformedScriptsAreRefusedWithTheStepAndTheReason) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"[{", "the script is not valid JSON"},
+        {R"({"step": []})", "a script is a list of steps or an object with \"steps\""},
+        {R"([{"press": "A", "hold": "B"}])", "step 1 has two actions: \"hold\" and \"press\""},
+        {R"([{"seconds": 1}])", "step 1 has no action"},
+        {R"([{"hold": "Fire"}])", "step 1 (hold \"Fire\"): needs \"seconds\""},
+        {R"([{"move": {"angle": 0, "strength": 2}, "seconds": 1}])",
+         "step 1 (move {\"angle\":0,\"strength\":2}): \"strength\" must lie in 0..1"},
+        {R"([{"wait": {"value": "x", "above": "high"}}])",
+         "step 1 (wait {\"above\":\"high\",\"value\":\"x\"}): \"above\" needs a number"},
+        {R"({"steps": [], "timeLimit": -1})", "\"timeLimit\" must be a number of seconds > 0"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(play::ParseScript(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace
