@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/backend/Server.h"
+#include "platform/backend/Store.h"
 #include "platform/engine/Log.h"
 #include "platform/ticket/RoomTicket.h"
 
@@ -38,7 +39,7 @@ std::string Trim(std::string s) {
 // A 32-byte secret: from a file named by a flag, else from an environment variable, else from the data folder,
 // where one is generated (mode 0600) on first start. Never printed.
 bool LoadSecret(const std::string& what, const std::string& file, const char* env, const fs::path& dataFile,
-                ticket::Key& key, std::string& error) {
+                ticket::Key& key, std::string& error, bool* ownCopy = nullptr) {
     std::string text;
     std::string from;
     if (!file.empty()) {
@@ -61,6 +62,7 @@ bool LoadSecret(const std::string& what, const std::string& file, const char* en
             return false;
         }
         if (created) std::cerr << "drovask-backend: generated a new " << what << " in " << dataFile.string() << "\n";
+        if (ownCopy) *ownCopy = true;
         key = *kept;
         return true;
     }
@@ -211,12 +213,24 @@ int main(int argc, char** argv) {
     if (cfg.storageUrl.empty()) cfg.storageUrl = (fs::path(dataDir) / "backend.db").string();
     std::string error;
     ticket::Key ticketKey{}, socialKey{};
+    bool ticketOwn = false, socialOwn = false;
     if (!LoadSecret("room-ticket key", ticketKeyFile, "DROVASK_TICKET_KEY", fs::path(dataDir) / "ticket.key", ticketKey,
-                    error) ||
+                    error, &ticketOwn) ||
         !LoadSecret("social app secret", socialSecretFile, "DROVASK_SOCIAL_SECRET", fs::path(dataDir) / "social.key",
-                    socialKey, error)) {
+                    socialKey, error, &socialOwn)) {
         std::cerr << "drovask-backend: " << error << "\n";
         return 1;
+    }
+    // Instances sharing one PostgreSQL database must share these secrets; ones kept in this data folder were
+    // generated here unless copied.
+    if (backend::IsPostgresUrl(cfg.storageUrl)) {
+        if (ticketOwn)
+            engine::LogWarning("backend: PostgreSQL storage with the room-ticket key of this data folder (generated, "
+                               "not shared): give every instance the same --ticket-key-file or $DROVASK_TICKET_KEY");
+        if (socialOwn && cfg.socialStandIn)
+            engine::LogWarning("backend: PostgreSQL storage with the social stand-in secret of this data folder "
+                               "(generated, not shared): give every instance the same --social-secret-file or "
+                               "$DROVASK_SOCIAL_SECRET");
     }
     cfg.ticketKey = ticketKey;
     cfg.socialAppSecret = socialKey;

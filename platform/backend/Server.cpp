@@ -323,8 +323,24 @@ bool Server::Start(std::string* error) {
     }
     WidenBacklog(m.port);
     m.stopping = false;
+    if (m.store->Dialect() == DbDialect::Postgres) {
+        std::string schema = m.cfg.storageSchema.substr(0, 50);
+        m.pushChannel = schema.empty() ? "drovask_push" : "push_" + schema;
+        m.listenThread = std::thread([&m] { m.Listen(); });
+        // Every instance on one database must sign and check with the same secrets.
+        if (!m.cfg.ticketKey)
+            m.LogAt(LogLevel::Warning, "PostgreSQL storage with a generated room-ticket key: other instances on this "
+                                       "database will not accept this one's tickets; give every instance the same key");
+        if (!m.cfg.socialAppSecret)
+            m.LogAt(LogLevel::Warning, "PostgreSQL storage with a generated social stand-in secret: other instances on "
+                                       "this database will not accept this one's social tokens; give every instance "
+                                       "the same secret");
+    }
+    m.stopping = false;
     m.running = true;
     m.thread = std::thread([&m] { m.http->listen_after_bind(); });
+    // A stop before the accept loop runs would be missed by the library (and the loop would never end).
+    for (int i = 0; i < 5000 && !m.http->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     m.LogAt(LogLevel::Info, "listening on " + BaseUrl() + " (storage: " +
                                 std::string(m.store->Dialect() == DbDialect::Sqlite ? "SQLite" : "PostgreSQL") + ")");
     return true;
@@ -337,6 +353,7 @@ void Server::Stop() {
     m.pushCv.notify_all();
     m.http->stop();
     if (m.thread.joinable()) m.thread.join();
+    if (m.listenThread.joinable()) m.listenThread.join();
     m.running = false;
     m.http.reset();
     m.store.reset();

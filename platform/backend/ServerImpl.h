@@ -236,6 +236,12 @@ struct Server::Impl {
     std::mutex pushMutex;
     std::condition_variable pushCv;
     std::uint64_t pushGeneration = 0;
+    // PostgreSQL: a message stored by any instance notifies this channel, and the listener wakes the polls here.
+    std::string pushChannel;
+    std::atomic<bool> listening{false};
+    std::thread listenThread;
+    void Listen();
+    void WakePolls();
     std::atomic<int> waitingPolls{0};
 
     std::int64_t Now() const;
