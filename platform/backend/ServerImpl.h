@@ -307,10 +307,6 @@ struct Server::Impl {
         std::int64_t last = 0;
         std::int64_t lockedUntil = 0;
     };
-    struct Claim {
-        FailureState address, account;  // as they were before this attempt
-        std::int64_t addressLock = 0;    // the address lock this attempt set, if any
-    };
 
     FailureState ReadFailures(DbConn& c, const std::string& scope);
 
@@ -318,9 +314,9 @@ struct Server::Impl {
     void CheckFailures(const FailureState& s, int slowAfter, int lockAfter, const char* what);
 
     std::int64_t AddFailure(DbConn& c, const std::string& scope, int lockAfter, const FailureState& s);
-    Claim ClaimAttempt(DbConn& c, const std::string& addressScope, const std::string& accountScope);
-    void ReleaseAttempt(DbConn& c, const std::string& addressScope, const std::string& accountScope,
-                        const Claim& claim);
+    void ClaimAttempt(DbConn& c, const std::string& addressScope, const std::string& accountScope);
+    void CountAddressFailure(const std::string& addressScope);
+    void ReleaseAttempt(DbConn& c, const std::string& accountScope);
 
     ojson Login(Ctx& ctx);
 
