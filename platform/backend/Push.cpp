@@ -11,6 +11,33 @@ void Server::Impl::WakePolls() {
     pushCv.notify_all();
 }
 
+// Other instances hear of a queued message after its commit, outside its transaction: a notifying commit holds a
+// database-wide lock, which the message's own write should not wait for.
+void Server::Impl::NotifyOthers() {
+    if (pushChannel.empty()) return;
+    {
+        std::lock_guard lock(notifyMutex);
+        notifyPending = true;
+    }
+    notifyCv.notify_one();
+}
+
+void Server::Impl::SendNotifications() {
+    std::unique_lock lock(notifyMutex);
+    while (!stopping) {
+        notifyCv.wait_for(lock, std::chrono::milliseconds(200), [&] { return notifyPending || stopping; });
+        if (!notifyPending) continue;
+        notifyPending = false;
+        lock.unlock();
+        try {
+            store->Read([&](DbConn& c) { c.Query("SELECT pg_notify(?, '')", {pushChannel}); });
+        } catch (const DbError& e) {
+            LogAt(LogLevel::Warning, std::string("push notification failed (polls elsewhere re-check): ") + e.what());
+        }
+        lock.lock();
+    }
+}
+
 // Hears the push channel until the server stops, connecting again after a loss.
 void Server::Impl::Listen() {
     std::unique_ptr<DbListener> listener;
@@ -172,11 +199,11 @@ void Server::Impl::Relay(const httplib::Request& req, httplib::Response& res) {
                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                {*client, *rows[0][0], sender, *title, *body, std::int64_t{*inApp == "1" ? 1 : 0}, entries.dump(),
                 now});
-        if (!pushChannel.empty()) c.Query("SELECT pg_notify(?, '')", {pushChannel});
         queued = true;
     });
     if (!allowed) return reply(429, "([ERROR]) " + ErrorName(ErrorCode::RateLimited));
     if (!queued) return reply(200, refused);
+    NotifyOthers();
     WakePolls();
     reply(200, "([SUCCESSFUL])");
 }

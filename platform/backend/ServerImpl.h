@@ -240,6 +240,13 @@ struct Server::Impl {
     std::string pushChannel;
     std::atomic<bool> listening{false};
     std::thread listenThread;
+    // Notifications are sent by one thread, off the request path; several messages queued meanwhile share one.
+    std::thread notifyThread;
+    std::mutex notifyMutex;
+    std::condition_variable notifyCv;
+    bool notifyPending = false;
+    void NotifyOthers();
+    void SendNotifications();
     void Listen();
     void WakePolls();
     std::atomic<int> waitingPolls{0};
