@@ -300,6 +300,7 @@ Server::DirectAnswer Server::Handle(const std::string& method, const std::string
     } else {
         res.status = 404;
     }
+    if (res.status == -1) res.status = 200;  // as the library answers a handler that set none
     if (res.status >= 400) Impl::FinishError(res);
     DirectAnswer out;
     out.status = res.status;
