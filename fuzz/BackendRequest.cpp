@@ -25,7 +25,10 @@ struct Harness {
 
     Harness() {
         engine::SetLogToStderr(false);
-        dir = std::filesystem::temp_directory_path() / ("drovask-fuzz-backend-" + std::to_string(::getpid()));
+        // In memory where the system offers it: each write is synced, and the store is thrown away anyway.
+        std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                               : std::filesystem::temp_directory_path();
+        dir = base / ("drovask-fuzz-backend-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         backend::ServerConfig cfg;
