@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -152,6 +154,7 @@ int main(int argc, char** argv) {
         Take(file, "socialAppLink", cfg.socialAppLink);
         Take(file, "remoteSettingsFile", settingsFile);
         Take(file, "remoteSettings", cfg.remoteSettings);
+        Take(file, "roomServers", cfg.roomServers);
         Take(file, "sessionSeconds", cfg.sessionSeconds);
         Take(file, "ticketSeconds", cfg.ticketSeconds);
         Take(file, "friendLimit", cfg.friendLimit);
@@ -200,6 +203,17 @@ int main(int argc, char** argv) {
         !cfg.remoteSettings.value("values", json()).is_object()) {
         std::cerr << "drovask-backend: remote settings must be {\"version\": <integer>, \"values\": {...}}\n";
         return 2;
+    }
+
+    for (const auto& [region, address] : cfg.roomServers) {
+        bool plain = !region.empty() && region.size() <= 16 &&
+                     std::all_of(region.begin(), region.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+        bool printable = !address.empty() && address.size() <= 255 &&
+                         std::all_of(address.begin(), address.end(), [](unsigned char c) { return c > ' ' && c < 0x7F; });
+        if (!plain || !printable) {
+            std::cerr << "drovask-backend: roomServers must map region codes (letters and digits) to \"host:port\"\n";
+            return 2;
+        }
     }
 
     std::error_code ec;
