@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <sstream>
 
 #include "platform/backend/Server.h"
+#include "platform/backend/Store.h"
 #include "platform/engine/Log.h"
 #include "platform/ticket/RoomTicket.h"
 
@@ -38,7 +41,7 @@ std::string Trim(std::string s) {
 // A 32-byte secret: from a file named by a flag, else from an environment variable, else from the data folder,
 // where one is generated (mode 0600) on first start. Never printed.
 bool LoadSecret(const std::string& what, const std::string& file, const char* env, const fs::path& dataFile,
-                ticket::Key& key, std::string& error) {
+                ticket::Key& key, std::string& error, bool* ownCopy = nullptr) {
     std::string text;
     std::string from;
     if (!file.empty()) {
@@ -61,6 +64,7 @@ bool LoadSecret(const std::string& what, const std::string& file, const char* en
             return false;
         }
         if (created) std::cerr << "drovask-backend: generated a new " << what << " in " << dataFile.string() << "\n";
+        if (ownCopy) *ownCopy = true;
         key = *kept;
         return true;
     }
@@ -150,6 +154,7 @@ int main(int argc, char** argv) {
         Take(file, "socialAppLink", cfg.socialAppLink);
         Take(file, "remoteSettingsFile", settingsFile);
         Take(file, "remoteSettings", cfg.remoteSettings);
+        Take(file, "roomServers", cfg.roomServers);
         Take(file, "sessionSeconds", cfg.sessionSeconds);
         Take(file, "ticketSeconds", cfg.ticketSeconds);
         Take(file, "friendLimit", cfg.friendLimit);
@@ -200,6 +205,17 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    for (const auto& [region, address] : cfg.roomServers) {
+        bool plain = !region.empty() && region.size() <= 16 &&
+                     std::all_of(region.begin(), region.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+        bool printable = !address.empty() && address.size() <= 255 &&
+                         std::all_of(address.begin(), address.end(), [](unsigned char c) { return c > ' ' && c < 0x7F; });
+        if (!plain || !printable) {
+            std::cerr << "drovask-backend: roomServers must map region codes (letters and digits) to \"host:port\"\n";
+            return 2;
+        }
+    }
+
     std::error_code ec;
     // The folder holds the database and the secrets: the owner's alone when we make it.
     if (fs::create_directories(dataDir, ec))
@@ -211,12 +227,24 @@ int main(int argc, char** argv) {
     if (cfg.storageUrl.empty()) cfg.storageUrl = (fs::path(dataDir) / "backend.db").string();
     std::string error;
     ticket::Key ticketKey{}, socialKey{};
+    bool ticketOwn = false, socialOwn = false;
     if (!LoadSecret("room-ticket key", ticketKeyFile, "DROVASK_TICKET_KEY", fs::path(dataDir) / "ticket.key", ticketKey,
-                    error) ||
+                    error, &ticketOwn) ||
         !LoadSecret("social app secret", socialSecretFile, "DROVASK_SOCIAL_SECRET", fs::path(dataDir) / "social.key",
-                    socialKey, error)) {
+                    socialKey, error, &socialOwn)) {
         std::cerr << "drovask-backend: " << error << "\n";
         return 1;
+    }
+    // Instances sharing one PostgreSQL database must share these secrets; ones kept in this data folder were
+    // generated here unless copied.
+    if (backend::IsPostgresUrl(cfg.storageUrl)) {
+        if (ticketOwn)
+            engine::LogWarning("backend: PostgreSQL storage with the room-ticket key of this data folder (generated, "
+                               "not shared): give every instance the same --ticket-key-file or $DROVASK_TICKET_KEY");
+        if (socialOwn && cfg.socialStandIn)
+            engine::LogWarning("backend: PostgreSQL storage with the social stand-in secret of this data folder "
+                               "(generated, not shared): give every instance the same --social-secret-file or "
+                               "$DROVASK_SOCIAL_SECRET");
     }
     cfg.ticketKey = ticketKey;
     cfg.socialAppSecret = socialKey;

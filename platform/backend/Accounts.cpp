@@ -127,38 +127,48 @@ std::int64_t Server::Impl::AddFailure(DbConn& c, const std::string& scope, int l
     return locked;
 }
 
-// One step in one transaction: refuses the attempt while locked or throttled, else counts it as a failure before
-// the password is checked, so parallel attempts each see the ones before them. Address first, then account
-// (one lock order for every login).
-Server::Impl::Claim Server::Impl::ClaimAttempt(DbConn& c, const std::string& addressScope,
-                                               const std::string& accountScope) {
-    Claim claim;
+// One step in one transaction: refuses the attempt while the account or the address is locked or throttled,
+// else counts it as a failure of the account before the password is checked, so parallel attempts on one
+// account each see the ones before them (a right password takes it back). The address is only checked here
+// and counted when the attempt fails: honest logins sharing one address (a carrier's NAT) never wait for each
+// other.
+void Server::Impl::ClaimAttempt(DbConn& c, const std::string& addressScope, const std::string& accountScope) {
+    struct {
+        FailureState address, account;
+    } claim;
     if (store->Dialect() == DbDialect::Postgres)
-        for (const auto* scope : {&addressScope, &accountScope})
-            c.Exec("INSERT INTO login_failures (scope, failures, first_failure, last_failure, locked_until) "
-                   "VALUES (?, 0, ?, 0, 0) ON CONFLICT (scope) DO NOTHING",
-                   {*scope, Now()});
-    claim.address = ReadFailures(c, addressScope);
+        c.Exec("INSERT INTO login_failures (scope, failures, first_failure, last_failure, locked_until) "
+               "VALUES (?, 0, ?, 0, 0) ON CONFLICT (scope) DO NOTHING",
+               {accountScope, Now()});
     claim.account = ReadFailures(c, accountScope);
+    auto rows = c.Query("SELECT failures, first_failure, last_failure, locked_until FROM login_failures WHERE scope = ?",
+                        {addressScope});
+    if (!rows.empty()) {
+        claim.address.lockedUntil = std::stoll(rows[0][3].value_or("0"));
+        if (Now() - std::stoll(rows[0][1].value_or("0")) <= cfg.failureWindowSeconds) {
+            claim.address.failures = std::stoi(rows[0][0].value_or("0"));
+            claim.address.last = std::stoll(rows[0][2].value_or("0"));
+        }
+    }
     CheckFailures(claim.account, cfg.accountSlowAfter, cfg.accountLockAfter, "account");
     CheckFailures(claim.address, cfg.addressSlowAfter, cfg.addressLockAfter, "address");
-    claim.addressLock = AddFailure(c, addressScope, cfg.addressLockAfter, claim.address);
     AddFailure(c, accountScope, cfg.accountLockAfter, claim.account);
-    return claim;
 }
 
-// A right password: the account's count is cleared and the address gets its counted attempt back.
-void Server::Impl::ReleaseAttempt(DbConn& c, const std::string& addressScope, const std::string& accountScope,
-                                  const Claim& claim) {
+// A wrong password: the address's count goes up by one under its row lock.
+void Server::Impl::CountAddressFailure(const std::string& addressScope) {
+    store->Write([&](DbConn& c) {
+        if (store->Dialect() == DbDialect::Postgres)
+            c.Exec("INSERT INTO login_failures (scope, failures, first_failure, last_failure, locked_until) "
+                   "VALUES (?, 0, ?, 0, 0) ON CONFLICT (scope) DO NOTHING",
+                   {addressScope, Now()});
+        AddFailure(c, addressScope, cfg.addressLockAfter, ReadFailures(c, addressScope));
+    });
+}
+
+// A right password clears the account's count.
+void Server::Impl::ReleaseAttempt(DbConn& c, const std::string& accountScope) {
     c.Exec("DELETE FROM login_failures WHERE scope = ?", {accountScope});
-    if (claim.addressLock) {
-        c.Exec("UPDATE login_failures SET failures = ?, last_failure = ?, locked_until = 0 WHERE scope = ? AND "
-               "locked_until = ?",
-               {std::int64_t{claim.address.failures}, claim.address.last, addressScope, claim.addressLock});
-    } else {
-        c.Exec("UPDATE login_failures SET failures = failures - 1 WHERE scope = ? AND failures > 0", {addressScope});
-    }
-    c.Exec("DELETE FROM login_failures WHERE scope = ? AND failures <= 0 AND locked_until <= ?", {addressScope, Now()});
 }
 
 ojson Server::Impl::Login(Ctx& ctx) {
@@ -168,8 +178,7 @@ ojson Server::Impl::Login(Ctx& ctx) {
     std::string accountScope = "account:" + key;
     std::string addressScope = "address:" + ctx.req.remote_addr;
     std::vector<DbRow> rows;
-    Claim claim;
-    store->Write([&](DbConn& c) { claim = ClaimAttempt(c, addressScope, accountScope); });
+    store->Write([&](DbConn& c) { ClaimAttempt(c, addressScope, accountScope); });
     store->Read([&](DbConn& c) {
         if (username.size() <= 64)
             rows = c.Query("SELECT player_id, password_hash FROM accounts WHERE username_key = ?", {key});
@@ -181,9 +190,11 @@ ojson Server::Impl::Login(Ctx& ctx) {
         if (Hashing([&] { return crypto_pwhash_str_verify(dummyHash.c_str(), password.data(), password.size()); }) == 0)
             ok = false;
     }
-    if (!ok) Fail(ErrorCode::InvalidUsernameOrPassword, "user name or password not valid");
-    return LoginAnswer(*rows[0][0], false,
-                       [&](DbConn& c) { ReleaseAttempt(c, addressScope, accountScope, claim); });
+    if (!ok) {
+        CountAddressFailure(addressScope);
+        Fail(ErrorCode::InvalidUsernameOrPassword, "user name or password not valid");
+    }
+    return LoginAnswer(*rows[0][0], false, [&](DbConn& c) { ReleaseAttempt(c, accountScope); });
 }
 
 ojson Server::Impl::Logout(Ctx& ctx) {

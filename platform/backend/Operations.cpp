@@ -31,6 +31,15 @@ void Server::Impl::OtherRoutes() {
         });
     });
     JsonRoute("/analytics/events", false, [this](Ctx& ctx) { return Analytics(ctx); });
+    Route("GET", "/rooms/regions", [this](const httplib::Request& req, httplib::Response& res) {
+        Guard("/rooms/regions", req, res, [&] {
+            ojson regions = ojson::object();
+            for (const auto& [region, address] : cfg.roomServers) regions[region] = address;
+            ojson data;
+            data["regions"] = regions;
+            SendData(res, data);
+        });
+    });
     Route("GET", "/health", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("{\"status\":\"ok\"}", "application/json");
     });

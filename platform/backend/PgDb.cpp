@@ -1,5 +1,7 @@
 #include <libpq-fe.h>
 
+#include <poll.h>
+
 #include <cstring>
 
 #include "platform/backend/Store.h"
@@ -123,6 +125,29 @@ private:
     std::string schema_;
 };
 
+class PgListener final : public DbListener {
+public:
+    explicit PgListener(PGconn* c) : conn_(c) {}
+    ~PgListener() override { PQfinish(conn_); }
+
+    bool Wait(int timeoutMs) override {
+        int fd = PQsocket(conn_);
+        if (fd < 0 || PQstatus(conn_) != CONNECTION_OK) throw DbError(DbError::Kind::Other, "listener connection lost");
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, timeoutMs) < 0) return false;
+        if (!PQconsumeInput(conn_)) throw DbError(DbError::Kind::Other, PQerrorMessage(conn_));
+        bool any = false;
+        while (PGnotify* n = PQnotifies(conn_)) {
+            any = true;
+            PQfreemem(n);
+        }
+        return any;
+    }
+
+private:
+    PGconn* conn_;
+};
+
 bool ValidSchemaName(const std::string& s) {
     if (s.empty() || s.size() > 60) return false;
     for (char c : s)
@@ -152,6 +177,28 @@ std::unique_ptr<DbConn> OpenPostgres(const std::string& conninfo, const std::str
         return nullptr;
     }
     return conn;
+}
+
+std::unique_ptr<DbListener> ListenPostgres(const std::string& conninfo, const std::string& channel, std::string* error) {
+    if (!ValidSchemaName(channel)) {
+        if (error) *error = "channel name must be lower-case letters, digits and underscores";
+        return nullptr;
+    }
+    PGconn* c = PQconnectdb(conninfo.c_str());
+    if (!c || PQstatus(c) != CONNECTION_OK) {
+        if (error) *error = std::string("could not connect to PostgreSQL: ") + (c ? PQerrorMessage(c) : "out of memory");
+        if (c) PQfinish(c);
+        return nullptr;
+    }
+    PGresult* r = PQexec(c, ("LISTEN " + channel).c_str());
+    bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!ok && error) *error = PQresultErrorMessage(r);
+    PQclear(r);
+    if (!ok) {
+        PQfinish(c);
+        return nullptr;
+    }
+    return std::make_unique<PgListener>(c);
 }
 
 }  // namespace backend

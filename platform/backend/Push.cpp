@@ -3,6 +3,67 @@
 
 namespace backend {
 
+void Server::Impl::WakePolls() {
+    {
+        std::lock_guard lock(pushMutex);
+        ++pushGeneration;
+    }
+    pushCv.notify_all();
+}
+
+// Other instances hear of a queued message after its commit, outside its transaction: a notifying commit holds a
+// database-wide lock, which the message's own write should not wait for.
+void Server::Impl::NotifyOthers() {
+    if (pushChannel.empty()) return;
+    {
+        std::lock_guard lock(notifyMutex);
+        notifyPending = true;
+    }
+    notifyCv.notify_one();
+}
+
+void Server::Impl::SendNotifications() {
+    std::unique_lock lock(notifyMutex);
+    while (!stopping) {
+        notifyCv.wait_for(lock, std::chrono::milliseconds(200), [&] { return notifyPending || stopping; });
+        if (!notifyPending) continue;
+        notifyPending = false;
+        lock.unlock();
+        try {
+            store->Read([&](DbConn& c) { c.Query("SELECT pg_notify(?, '')", {pushChannel}); });
+        } catch (const DbError& e) {
+            LogAt(LogLevel::Warning, std::string("push notification failed (polls elsewhere re-check): ") + e.what());
+        }
+        lock.lock();
+    }
+}
+
+// Hears the push channel until the server stops, connecting again after a loss.
+void Server::Impl::Listen() {
+    std::unique_ptr<DbListener> listener;
+    while (!stopping) {
+        if (!listener) {
+            std::string why;
+            listener = store->Listen(pushChannel, &why);
+            if (!listener) {
+                listening = false;
+                LogAt(LogLevel::Warning, "cannot listen for push messages (" + why + "); polls re-check each second");
+                for (int i = 0; i < 50 && !stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                continue;
+            }
+            listening = true;
+            WakePolls();  // anything stored while not listening
+        }
+        try {
+            if (listener->Wait(200)) WakePolls();
+        } catch (const DbError&) {
+            listener.reset();
+            listening = false;
+        }
+    }
+    listening = false;
+}
+
 ojson Server::Impl::RegisterDevice(Ctx& ctx) {
     std::string token = RequireString(ctx.body, "deviceToken");
     if (!ValidDeviceToken(token)) Fail(ErrorCode::InvalidDeviceToken, "device token not valid");
@@ -66,8 +127,10 @@ ojson Server::Impl::Poll(Ctx& ctx) {
         }
         if (!messages.empty() || stopping || std::chrono::steady_clock::now() >= deadline) break;
         std::unique_lock lock(pushMutex);
-        // Wake on a new message here, or re-check each second (messages queued by another server instance).
-        pushCv.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::seconds(1)),
+        // Wake on a new message here (or, on PostgreSQL, stored by any instance), or re-check now and then:
+        // each second on SQLite (other instances cannot tell), every 30 s while notifications are heard.
+        auto recheck = std::chrono::seconds(listening ? 30 : 1);
+        pushCv.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + recheck),
                           [&] { return pushGeneration != generation || stopping; });
     }
     waitingPolls--;
@@ -140,11 +203,8 @@ void Server::Impl::Relay(const httplib::Request& req, httplib::Response& res) {
     });
     if (!allowed) return reply(429, "([ERROR]) " + ErrorName(ErrorCode::RateLimited));
     if (!queued) return reply(200, refused);
-    {
-        std::lock_guard lock(pushMutex);
-        ++pushGeneration;
-    }
-    pushCv.notify_all();
+    NotifyOthers();
+    WakePolls();
     reply(200, "([SUCCESSFUL])");
 }
 

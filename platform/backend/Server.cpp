@@ -182,16 +182,16 @@ bool Server::Impl::Allow(const std::string& key, int perMinute, int cost) {
 // The count of this minute, in the store (its row locked on PostgreSQL), so every instance enforces one limit.
 bool Server::Impl::Allow(DbConn& c, const std::string& key, int perMinute, int cost) {
     std::int64_t minute = Now() / 60;
-    if (store->Dialect() == DbDialect::Postgres)
-        c.Exec("INSERT INTO rate_counters (rate_key, minute, used) VALUES (?, ?, 0) ON CONFLICT (rate_key) DO NOTHING",
-               {key, minute});
-    auto rows = c.Query(std::string("SELECT minute, used FROM rate_counters WHERE rate_key = ?") + store->ForUpdate(), {key});
-    std::int64_t used = 0;
-    if (!rows.empty() && std::stoll(rows[0][0].value_or("0")) == minute) used = std::stoll(rows[0][1].value_or("0"));
-    if (used + cost > perMinute) return false;
-    c.Exec("INSERT INTO rate_counters (rate_key, minute, used) VALUES (?, ?, ?) ON CONFLICT (rate_key) DO UPDATE SET "
-           "minute = excluded.minute, used = excluded.used",
-           {key, minute, used + cost});
+    if (cost > perMinute) return false;
+    // One statement: a new minute starts the count again; within the minute the count grows only while it stays
+    // within the limit (no row changed: refused, nothing counted).
+    std::int64_t changed =
+        c.Exec("INSERT INTO rate_counters (rate_key, minute, used) VALUES (?, ?, ?) ON CONFLICT (rate_key) DO UPDATE SET "
+               "used = CASE WHEN rate_counters.minute = excluded.minute THEN rate_counters.used + excluded.used "
+               "ELSE excluded.used END, minute = excluded.minute "
+               "WHERE rate_counters.minute <> excluded.minute OR rate_counters.used + excluded.used <= ?",
+               {key, minute, std::int64_t{cost}, std::int64_t{perMinute}});
+    if (changed == 0) return false;
     // Counts of past minutes go, once a minute per instance.
     if (sweptMinute.exchange(minute) != minute) c.Exec("DELETE FROM rate_counters WHERE minute < ?", {minute - 1});
     return true;
@@ -300,6 +300,7 @@ Server::DirectAnswer Server::Handle(const std::string& method, const std::string
     } else {
         res.status = 404;
     }
+    if (res.status == -1) res.status = 200;  // as the library answers a handler that set none
     if (res.status >= 400) Impl::FinishError(res);
     DirectAnswer out;
     out.status = res.status;
@@ -323,8 +324,25 @@ bool Server::Start(std::string* error) {
     }
     WidenBacklog(m.port);
     m.stopping = false;
+    if (m.store->Dialect() == DbDialect::Postgres) {
+        std::string schema = m.cfg.storageSchema.substr(0, 50);
+        m.pushChannel = schema.empty() ? "drovask_push" : "push_" + schema;
+        m.listenThread = std::thread([&m] { m.Listen(); });
+        m.notifyThread = std::thread([&m] { m.SendNotifications(); });
+        // Every instance on one database must sign and check with the same secrets.
+        if (!m.cfg.ticketKey)
+            m.LogAt(LogLevel::Warning, "PostgreSQL storage with a generated room-ticket key: other instances on this "
+                                       "database will not accept this one's tickets; give every instance the same key");
+        if (!m.cfg.socialAppSecret)
+            m.LogAt(LogLevel::Warning, "PostgreSQL storage with a generated social stand-in secret: other instances on "
+                                       "this database will not accept this one's social tokens; give every instance "
+                                       "the same secret");
+    }
+    m.stopping = false;
     m.running = true;
     m.thread = std::thread([&m] { m.http->listen_after_bind(); });
+    // A stop before the accept loop runs would be missed by the library (and the loop would never end).
+    for (int i = 0; i < 5000 && !m.http->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     m.LogAt(LogLevel::Info, "listening on " + BaseUrl() + " (storage: " +
                                 std::string(m.store->Dialect() == DbDialect::Sqlite ? "SQLite" : "PostgreSQL") + ")");
     return true;
@@ -337,6 +355,9 @@ void Server::Stop() {
     m.pushCv.notify_all();
     m.http->stop();
     if (m.thread.joinable()) m.thread.join();
+    m.notifyCv.notify_all();
+    if (m.listenThread.joinable()) m.listenThread.join();
+    if (m.notifyThread.joinable()) m.notifyThread.join();
     m.running = false;
     m.http.reset();
     m.store.reset();

@@ -4,6 +4,7 @@
 // Embeddable: tests start it in-process on 127.0.0.1 port 0.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,9 @@ struct ServerConfig {
     std::string storePackage = "com.drovask.game";
     std::string storeVersion = "1.0";
     nlohmann::json remoteSettings = {{"version", 1}, {"values", nlohmann::json::object()}};
+    // Which room server serves which region: region code -> "host:port" (GET /rooms/regions). Empty: clients
+    // keep their built-in list.
+    std::map<std::string, std::string> roomServers;
 
     std::size_t maxBodyBytes = 64 * 1024;
     std::size_t maxPhotoBytes = 4 * 1024 * 1024;

@@ -236,6 +236,19 @@ struct Server::Impl {
     std::mutex pushMutex;
     std::condition_variable pushCv;
     std::uint64_t pushGeneration = 0;
+    // PostgreSQL: a message stored by any instance notifies this channel, and the listener wakes the polls here.
+    std::string pushChannel;
+    std::atomic<bool> listening{false};
+    std::thread listenThread;
+    // Notifications are sent by one thread, off the request path; several messages queued meanwhile share one.
+    std::thread notifyThread;
+    std::mutex notifyMutex;
+    std::condition_variable notifyCv;
+    bool notifyPending = false;
+    void NotifyOthers();
+    void SendNotifications();
+    void Listen();
+    void WakePolls();
     std::atomic<int> waitingPolls{0};
 
     std::int64_t Now() const;
@@ -301,10 +314,6 @@ struct Server::Impl {
         std::int64_t last = 0;
         std::int64_t lockedUntil = 0;
     };
-    struct Claim {
-        FailureState address, account;  // as they were before this attempt
-        std::int64_t addressLock = 0;    // the address lock this attempt set, if any
-    };
 
     FailureState ReadFailures(DbConn& c, const std::string& scope);
 
@@ -312,9 +321,9 @@ struct Server::Impl {
     void CheckFailures(const FailureState& s, int slowAfter, int lockAfter, const char* what);
 
     std::int64_t AddFailure(DbConn& c, const std::string& scope, int lockAfter, const FailureState& s);
-    Claim ClaimAttempt(DbConn& c, const std::string& addressScope, const std::string& accountScope);
-    void ReleaseAttempt(DbConn& c, const std::string& addressScope, const std::string& accountScope,
-                        const Claim& claim);
+    void ClaimAttempt(DbConn& c, const std::string& addressScope, const std::string& accountScope);
+    void CountAddressFailure(const std::string& addressScope);
+    void ReleaseAttempt(DbConn& c, const std::string& accountScope);
 
     ojson Login(Ctx& ctx);
 

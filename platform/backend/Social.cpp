@@ -155,9 +155,8 @@ void Server::Impl::SocialRoutes() {
         auto permissions = ParseScope(f.count("scope") ? f["scope"] : "");
         auto key = util::LowerAscii(name);
         std::string userScope = "social:" + key, addressScope = "address:" + req.remote_addr;
-        Claim claim;
         try {
-            store->Write([&](DbConn& c) { claim = ClaimAttempt(c, addressScope, userScope); });
+            store->Write([&](DbConn& c) { ClaimAttempt(c, addressScope, userScope); });
         } catch (const ApiError&) {
             throw GraphError{403, "Too many failed logins; try again later.", 368, "OAuthException"};
         }
@@ -170,7 +169,7 @@ void Server::Impl::SocialRoutes() {
                                  randombytes_uniform(1000000U));
             try {
                 store->Write([&](DbConn& c) {
-                    ReleaseAttempt(c, addressScope, userScope, claim);
+                    ReleaseAttempt(c, userScope);
                     c.Exec("INSERT INTO social_users (uid, name, name_key, score, created, secret_hash) "
                            "VALUES (?, ?, ?, ?, ?, ?)",
                            {uid, name, key, nullptr, Now(), hash});
@@ -184,9 +183,12 @@ void Server::Impl::SocialRoutes() {
             bool ok = rows[0][1] && Hashing([&] {
                           return crypto_pwhash_str_verify(rows[0][1]->c_str(), secret.data(), secret.size());
                       }) == 0;
-            if (!ok) throw GraphError{401, "Invalid name or secret."};
+            if (!ok) {
+                CountAddressFailure(addressScope);
+                throw GraphError{401, "Invalid name or secret."};
+            }
             uid = *rows[0][0];
-            store->Write([&](DbConn& c) { ReleaseAttempt(c, addressScope, userScope, claim); });
+            store->Write([&](DbConn& c) { ReleaseAttempt(c, userScope); });
         }
         ojson j;
         j["access_token"] = SocialToken(uid, permissions);

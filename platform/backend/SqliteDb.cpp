@@ -1,6 +1,8 @@
 #include <sqlite3.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "platform/backend/Store.h"
 
@@ -128,8 +130,17 @@ std::unique_ptr<DbConn> OpenSqlite(const std::string& path, std::string* error) 
     sqlite3_busy_timeout(db, 10000);
     auto conn = std::make_unique<SqliteConn>(db);
     try {
-        // WAL with full sync: an answered write is on disk before the answer.
-        conn->Script("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+        // WAL with full sync: an answered write is on disk before the answer. Switching to WAL needs the file
+        // alone for a moment: another process or instance opening it at the same time makes this one wait.
+        for (int attempt = 0;; ++attempt) {
+            try {
+                conn->Script("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+                break;
+            } catch (const DbError& e) {
+                if (e.kind != DbError::Kind::Retry || attempt >= 100) throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
     } catch (const std::exception& e) {
         if (error) *error = std::string("could not set up ") + path + ": " + e.what();
         return nullptr;

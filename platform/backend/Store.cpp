@@ -151,18 +151,19 @@ void SetUpSchema(DbConn& c) {
     }
 }
 
+}  // namespace
+
 bool IsPostgresUrl(const std::string& url) {
     return url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0 ||
            (url.find('=') != std::string::npos && url.rfind("sqlite:", 0) != 0);
 }
-
-}  // namespace
 
 std::unique_ptr<Store> Store::Open(const StoreOptions& options, std::string* error) {
     std::unique_ptr<Store> store(new Store());
     int n = options.connections < 1 ? 1 : options.connections;
     bool pg = IsPostgresUrl(options.url);
     store->dialect_ = pg ? DbDialect::Postgres : DbDialect::Sqlite;
+    store->options_ = options;
     std::string path = options.url;
     if (!pg && path.rfind("sqlite:", 0) == 0) path = path.substr(7);
     if (!pg && path.empty()) {
@@ -174,7 +175,16 @@ std::unique_ptr<Store> Store::Open(const StoreOptions& options, std::string* err
         if (!c) return nullptr;
         if (i == 0) {
             try {
-                SetUpSchema(*c);
+                // Another instance setting up the same SQLite file at this moment: wait for it.
+                for (int attempt = 0;; ++attempt) {
+                    try {
+                        SetUpSchema(*c);
+                        break;
+                    } catch (const DbError& e) {
+                        if (e.kind != DbError::Kind::Retry || attempt >= 20) throw;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    }
+                }
             } catch (const DbError& e) {
                 if (error) *error = std::string("could not set up the tables: ") + e.what();
                 return nullptr;
@@ -191,6 +201,11 @@ std::unique_ptr<Store> Store::Open(const StoreOptions& options, std::string* err
 Store::~Store() = default;
 
 int Store::SchemaVersion() { return kVersion; }
+
+std::unique_ptr<DbListener> Store::Listen(const std::string& channel, std::string* error) {
+    if (dialect_ != DbDialect::Postgres) return nullptr;
+    return ListenPostgres(options_.url, channel, error);
+}
 
 std::unique_ptr<DbConn> Store::Take() {
     std::unique_lock lock(mutex_);

@@ -39,6 +39,15 @@ public:
     virtual void Script(std::string_view sql) = 0;
 };
 
+// A connection that waits for notifications on one channel (PostgreSQL LISTEN).
+class DbListener {
+public:
+    virtual ~DbListener() = default;
+    // Waits up to `timeoutMs` for a notification; true when one or more arrived. Throws DbError when the
+    // connection is lost.
+    virtual bool Wait(int timeoutMs) = 0;
+};
+
 struct StoreOptions {
     // A SQLite file path (optionally "sqlite:" + path), or a PostgreSQL connection string
     // ("postgresql://...", "postgres://..." or "key=value ..." form).
@@ -59,6 +68,9 @@ public:
     ~Store();
 
     DbDialect Dialect() const { return dialect_; }
+
+    // A listener on `channel` over its own connection; nullptr on SQLite (or with a reason when it fails).
+    std::unique_ptr<DbListener> Listen(const std::string& channel, std::string* error = nullptr);
 
     // A connection for reads (no transaction).
     void Read(const std::function<void(DbConn&)>& fn);
@@ -89,13 +101,18 @@ private:
     bool writing_ = false;
 
     DbDialect dialect_ = DbDialect::Sqlite;
+    StoreOptions options_;
     std::mutex mutex_;
     std::condition_variable available_;
     std::vector<std::unique_ptr<DbConn>> free_;
 };
 
+// True when a storage URL names PostgreSQL (else it is a SQLite file).
+bool IsPostgresUrl(const std::string& url);
+
 // Connection factories (one file each).
 std::unique_ptr<DbConn> OpenSqlite(const std::string& path, std::string* error);
 std::unique_ptr<DbConn> OpenPostgres(const std::string& conninfo, const std::string& schema, std::string* error);
+std::unique_ptr<DbListener> ListenPostgres(const std::string& conninfo, const std::string& channel, std::string* error);
 
 }  // namespace backend

@@ -125,6 +125,25 @@ TEST_P(AccountTest, ParallelWrongPasswordsAreCountedAsIfSequential) {
     }
 }
 
+// Players behind one address (a carrier's NAT) logging in at the same moment do not slow each other down.
+TEST_P(AccountTest, ParallelRightPasswordsFromOneAddressAllPass) {
+    config.addressSlowAfter = 3;
+    Start();
+    constexpr int kPlayers = 24;
+    for (int i = 0; i < kPlayers; ++i) {
+        auto r = Post("/account/register", json{{"username", "nat_" + std::to_string(i)}, {"password", "secret-nat"}}.dump());
+        ASSERT_EQ(r.status, 200) << r.body;
+    }
+    std::vector<int> status(kPlayers);
+    std::vector<std::thread> pool;
+    for (int i = 0; i < kPlayers; ++i)
+        pool.emplace_back([&, i] {
+            status[i] = Post("/account/login", json{{"username", "nat_" + std::to_string(i)}, {"password", "secret-nat"}}.dump()).status;
+        });
+    for (auto& t : pool) t.join();
+    EXPECT_EQ(std::count(status.begin(), status.end(), 200), kPlayers);
+}
+
 TEST_P(AccountTest, FailuresFromOneAddressLockItForEveryAccount) {
     config.addressSlowAfter = 100;
     config.addressLockAfter = 5;

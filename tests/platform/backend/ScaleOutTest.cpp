@@ -59,7 +59,34 @@ TEST_P(ScaleOutTest, TwoInstancesOnOneStoreActAsOne) {
                                       {"isOnlyInAppMessaging", "1"}, {"data", ""}},
                                      sessionA));
     };
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(relay(i % 2 ? *a : *b).body, "([SUCCESSFUL])") << i;
+    // A message sent through one instance wakes a device long-polling the other at once, long before the
+    // poll's own re-check (30 s on PostgreSQL, where notifications carry it; each second on SQLite).
+    auto deviceReg = post(*b, "/account/register", {{"username", "device"}, {"password", "secret-device"}});
+    HttpFields sessionD = {{"X-Entity-Token", deviceReg["data"]["entityToken"].get<std::string>()}};
+    post(*b, "/push/register", {{"deviceToken", "shared-device-2"}}, sessionD);
+    std::optional<json> polled;
+    auto started = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration took{};
+    std::thread poller([&] {
+        auto req = MakeJsonPost(b->BaseUrl() + "/push/poll", json{{"deviceToken", "shared-device-2"}, {"waitSeconds", 40}}.dump(),
+                                sessionD);
+        req.timeout = std::chrono::seconds(60);
+        polled = json::parse(SendHttp(req).body, nullptr, false);
+        took = std::chrono::steady_clock::now() - started;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(SendHttp(MakeFormPost(a->BaseUrl() + "/sendFirebaseMessage.php",
+                                    {{"Event", "SendMessage"}, {"title", "t"}, {"body", "b"}, {"clientID", "shared-device-2"},
+                                     {"isOnlyInAppMessaging", "1"}, {"data", ""}},
+                                    sessionA))
+                  .body,
+              "([SUCCESSFUL])");
+    poller.join();
+    ASSERT_TRUE(polled && polled->contains("data"));
+    EXPECT_EQ((*polled)["data"]["messages"].size(), 1u);
+    EXPECT_LT(took, std::chrono::seconds(20));  // woken, not answered at the end of its 40 s wait
+
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(relay(i % 2 ? *a : *b).body, "([SUCCESSFUL])") << i;
     EXPECT_EQ(relay(*a).status, 429);
     EXPECT_EQ(relay(*b).status, 429);
     json events = {{"events", json::array()}};

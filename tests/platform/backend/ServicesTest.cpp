@@ -64,6 +64,20 @@ TEST_P(ServicesTest, DeeplyNestedBodiesAreRefusedBeforeParsing) {
     }
 }
 
+// The backend names the room server of each region; with none configured the list is empty (clients keep their own).
+TEST_P(ServicesTest, RoomServersPerRegionAreServed) {
+    config.roomServers = {{"eu", "rooms-eu.example:5055"}, {"us", "10.0.0.7:5056"}};
+    Start();
+    auto r = SendHttp(MakeGet(server->BaseUrl() + "/rooms/regions"));
+    ASSERT_EQ(r.status, 200);
+    EXPECT_EQ(json::parse(r.body)["data"]["regions"],
+              json({{"eu", "rooms-eu.example:5055"}, {"us", "10.0.0.7:5056"}}));
+    server->Stop();
+    config.roomServers.clear();
+    Start();
+    EXPECT_TRUE(json::parse(SendHttp(MakeGet(server->BaseUrl() + "/rooms/regions")).body)["data"]["regions"].empty());
+}
+
 TEST_P(ServicesTest, StorePageSettingsAnalyticsAndMetrics) {
     config.storeVersion = "1.4.2";
     config.remoteSettings = {{"version", 7}, {"values", {{"ak47_cost", 1200}, {"settingVersion", "v1.1"}}}};
