@@ -1,0 +1,9 @@
+#include "match/MatchTypes.h"
+
+#include "match/SetupGUIStyles.h"
+
+bool RegisterMatchTypes() {
+    // Reading each registration keeps it in the program however the library is linked.
+    static const bool all = engine_registered_SetupGUIStyles;
+    return all;
+}
