@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/engine/Log.h"
@@ -17,6 +18,7 @@ struct AssetStore {
     std::map<std::type_index, Assets::Loader> loaders;
     std::multimap<std::string, std::unique_ptr<Asset>> cache;
     std::map<std::string, Ref<GameObject>> templates;
+    std::set<std::string> templatesLoading;  // guards against a template that places itself
 };
 
 AssetStore& Store() {
@@ -168,8 +170,13 @@ GameObject* Assets::LoadTemplate(const std::string& name) {
     }
     LoadContext ctx;
     ctx.source = "templates/" + name + ".json";
+    if (!s.templatesLoading.insert(name).second) {
+        LogError(ctx.source + ": the template places itself (directly or through another template)");
+        return nullptr;
+    }
     std::vector<std::pair<Component*, const Json*>> fields;
     GameObject* go = BuildObject(j, nullptr, nullptr, true, ctx, fields);
+    s.templatesLoading.erase(name);
     if (!go) return nullptr;
     go->SetName(name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1));
     s.templates[name] = go;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <set>
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
@@ -378,16 +379,173 @@ void ApplyTransform(Transform* t, const Json& entry, const std::string& source, 
             LogError(source + ": " + name + ".scale: " + e);
     }
 }
+GameObject* CloneTree(Runtime::Impl& rt, const GameObject* src, Transform* parent, SceneData* scene,
+                      CloneContext& ctx, std::vector<std::pair<Component*, const Component*>>& pairs,
+                      bool isTemplate = false) {
+    GameObject* go = rt.NewObject(src->Name(), scene, parent, isTemplate);
+    RuntimeAccess::ActiveSelf(go) = src->ActiveSelf();
+    go->SetTag(src->Tag());
+    go->SetLayer(src->Layer());
+    const Transform* st = src->GetTransform();
+    Transform* dt = go->GetTransform();
+    dt->SetLocalPosition(st->LocalPosition());
+    dt->SetLocalRotation(st->LocalRotation());
+    dt->SetLocalScale(st->LocalScale());
+    ctx.map[src] = go;
+    ctx.map[st] = dt;
+    for (auto& c : src->Components()) {
+        if (c.get() == st || !c->IsAlive()) continue;
+        const TypeInfo& info = c->Type();
+        if (!info.create) {
+            LogError("Instantiate: component " + info.name + " of '" + src->Name() +
+                     "' can't be created; skipped");
+            continue;
+        }
+        std::unique_ptr<engine::Object> o = info.create();
+        Component* copy =
+            rt.Attach(go, std::unique_ptr<Component>(static_cast<Component*>(o.release())), info, false);
+        copy->SetEnabled(c->Enabled());
+        ctx.map[c.get()] = copy;
+        pairs.emplace_back(copy, c.get());
+    }
+    for (int i = 0; i < st->ChildCount(); ++i) {
+        const GameObject* child = st->GetChild(i)->GetGameObject();
+        if (child->IsAlive()) CloneTree(rt, child, dt, scene, ctx, pairs, isTemplate);
+    }
+    return go;
+}
+
+
+void RegisterId(std::unordered_map<std::int64_t, GameObject*>& objects, const Json& id, GameObject* go,
+                const std::string& source) {
+    auto v = id.get<std::int64_t>();
+    if (objects.count(v)) LogError(source + ": id " + std::to_string(v) + " used twice");
+    objects[v] = go;
+}
+
+// A template placed into a file: a copy of the template's hierarchy (references inside it remapped
+// to the copy), then the entry's overrides by child path and component type. Override fields load
+// with the rest of the file, so they may refer to any object of it.
+GameObject* BuildInstance(Runtime::Impl& rt, const Json& entry, Transform* parent, SceneData* scene,
+                          bool isTemplate, LoadContext& ctx,
+                          std::vector<std::pair<Component*, const Json*>>& fieldsToLoad, bool* wantedActive) {
+    const Json& tj = entry["template"];
+    if (!tj.is_string()) {
+        LogError(ctx.source + ": \"template\" must be a template name");
+        return nullptr;
+    }
+    const std::string tname = tj.get<std::string>();
+    std::string name = entry.value("name", std::string());
+    const std::string label = (name.empty() ? tname : name) + " (template '" + tname + "')";
+    GameObject* tpl = Assets::LoadTemplate(tname);
+    if (!tpl) {
+        LogError(ctx.source + ": " + label + ": the template can't be loaded");
+        return nullptr;
+    }
+    if (entry.contains("components") || entry.contains("children"))
+        LogError(ctx.source + ": " + label + ": a template instance takes overrides, not components or children");
+    CloneContext cctx;
+    std::vector<std::pair<Component*, const Component*>> pairs;
+    GameObject* go = CloneTree(rt, tpl, parent, scene, cctx, pairs, isTemplate);
+    for (auto& [copy, src] : pairs)
+        CopyFields(src->Type(), static_cast<engine::Object*>(copy), static_cast<const engine::Object*>(src),
+                   cctx);
+    go->SetName(name.empty() ? tpl->Name() : name);
+    bool wanted = entry.value("active", tpl->ActiveSelf());
+    if (entry.contains("tag") && entry["tag"].is_string()) go->SetTag(entry["tag"].get<std::string>());
+    if (entry.contains("layer") && entry["layer"].is_number_integer()) go->SetLayer(entry["layer"].get<int>());
+    if (entry.contains("id") && entry["id"].is_number_integer()) RegisterId(ctx.objects, entry["id"], go, ctx.source);
+    ApplyTransform(go->GetTransform(), entry, ctx.source, label);
+
+    // Override fields are kept by address until the file's fields load: iterate the entry itself.
+    static const Json kNone = Json::array();
+    const Json* overrides = entry.contains("overrides") ? &entry["overrides"] : &kNone;
+    if (!overrides->is_array()) {
+        LogError(ctx.source + ": " + label + ": \"overrides\" must be a list");
+        overrides = &kNone;
+    }
+    for (const Json& o : *overrides) {
+        if (!o.is_object()) {
+            LogError(ctx.source + ": " + label + ": an override must be a JSON object");
+            continue;
+        }
+        std::string path = o.contains("path") && o["path"].is_string() ? o["path"].get<std::string>() : "";
+        std::string where = label + " at '" + path + "'";
+        Transform* t = go->GetTransform()->Find(path);
+        if (!t) {
+            LogError(ctx.source + ": " + label + ": the template has no object at '" + path + "'");
+            continue;
+        }
+        GameObject* target = t->GetGameObject();
+        static const std::set<std::string> objectKeys{"path", "id", "name", "active", "tag",
+                                                      "layer", "position", "rotation", "scale"};
+        static const std::set<std::string> componentKeys{"path", "type", "index", "id", "enabled", "fields"};
+        const bool isComponent = o.contains("type");
+        for (auto it = o.begin(); it != o.end(); ++it)
+            if (!(isComponent ? componentKeys : objectKeys).count(it.key()))
+                LogError(ctx.source + ": " + where + ": unknown override key '" + it.key() + "'" +
+                         (isComponent ? " for a component" : " for an object (no \"type\")"));
+        if (!isComponent) {
+            if (o.contains("id") && o["id"].is_number_integer()) RegisterId(ctx.objects, o["id"], target, ctx.source);
+            if (o.contains("name") && o["name"].is_string()) target->SetName(o["name"].get<std::string>());
+            if (o.contains("tag") && o["tag"].is_string()) target->SetTag(o["tag"].get<std::string>());
+            if (o.contains("layer") && o["layer"].is_number_integer()) target->SetLayer(o["layer"].get<int>());
+            if (o.contains("active") && o["active"].is_boolean()) {
+                if (target == go)
+                    wanted = o["active"].get<bool>();
+                else
+                    RuntimeAccess::ActiveSelf(target) = o["active"].get<bool>();
+            }
+            ApplyTransform(t, o, ctx.source, where);
+            continue;
+        }
+        std::string type = o["type"].is_string() ? o["type"].get<std::string>() : "";
+        const TypeInfo* info = FindType(type);
+        if (!info || info->category != TypeCategory::Component) {
+            LogError(ctx.source + ": " + where + ": unknown component type '" + type + "'");
+            continue;
+        }
+        int index = o.contains("index") && o["index"].is_number_integer() ? o["index"].get<int>() : 0;
+        Component* c = nullptr;
+        int seen = 0;
+        for (auto& x : target->Components())
+            if (x->IsAlive() && info->isInstance(x.get()) && seen++ == index) {
+                c = x.get();
+                break;
+            }
+        if (!c) {
+            LogError(ctx.source + ": " + where + ": no " + type +
+                     (index ? " number " + std::to_string(index) : std::string()) + " on that object");
+            continue;
+        }
+        if (o.contains("enabled") && o["enabled"].is_boolean() && c != target->GetTransform())
+            RuntimeAccess::Enabled(c) = o["enabled"].get<bool>();
+        if (o.contains("id") && o["id"].is_number_integer()) {
+            auto id = o["id"].get<std::int64_t>();
+            if (ctx.components.count(id)) LogError(ctx.source + ": id " + std::to_string(id) + " used twice");
+            ctx.components[id] = c;
+        }
+        if (o.contains("fields")) fieldsToLoad.emplace_back(c, &o["fields"]);
+    }
+    // A root being built stays off until its whole hierarchy has loaded.
+    RuntimeAccess::ActiveSelf(go) = parent || isTemplate ? wanted : false;
+    if (wantedActive) *wantedActive = wanted;
+    return go;
+}
 }  // namespace
 
 GameObject* BuildObject(const Json& entry, Transform* parent, SceneData* scene, bool isTemplate,
-                        LoadContext& ctx, std::vector<std::pair<Component*, const Json*>>& fieldsToLoad) {
+                        LoadContext& ctx, std::vector<std::pair<Component*, const Json*>>& fieldsToLoad,
+                        bool* wantedActive) {
     Runtime::Impl* rt = CurrentImpl();
     if (!rt) return nullptr;
     if (!entry.is_object()) {
         LogError(ctx.source + ": an object entry must be a JSON object");
         return nullptr;
     }
+    if (entry.contains("template"))
+        return BuildInstance(*rt, entry, parent, scene, isTemplate, ctx, fieldsToLoad, wantedActive);
+    if (wantedActive) *wantedActive = entry.value("active", true);
     std::string name = entry.value("name", std::string("GameObject"));
     GameObject* go = rt->NewObject(name, scene, parent, isTemplate);
     // A root being built stays off until its whole hierarchy has loaded.
@@ -450,11 +608,12 @@ GameObject* LoadObject(const Json& entry, Transform* parent, const std::string& 
     LoadContext ctx;
     ctx.source = source;
     std::vector<std::pair<Component*, const Json*>> fields;
-    GameObject* go = BuildObject(entry, nullptr, rt->active, false, ctx, fields);
+    bool wanted = true;
+    GameObject* go = BuildObject(entry, nullptr, rt->active, false, ctx, fields, &wanted);
     if (!go) return nullptr;
     LoadBuiltFields(ctx, fields);
     if (parent) go->GetTransform()->SetParent(parent, false);
-    go->SetActive(entry.value("active", true));
+    go->SetActive(wanted);
     return go;
 }
 
@@ -508,41 +667,6 @@ Json DumpObject(const GameObject* root) {
 // ---- Instantiate ----
 
 namespace {
-GameObject* CloneTree(Runtime::Impl& rt, const GameObject* src, Transform* parent, SceneData* scene,
-                      CloneContext& ctx, std::vector<std::pair<Component*, const Component*>>& pairs) {
-    GameObject* go = rt.NewObject(src->Name(), scene, parent, false);
-    RuntimeAccess::ActiveSelf(go) = src->ActiveSelf();
-    go->SetTag(src->Tag());
-    go->SetLayer(src->Layer());
-    const Transform* st = src->GetTransform();
-    Transform* dt = go->GetTransform();
-    dt->SetLocalPosition(st->LocalPosition());
-    dt->SetLocalRotation(st->LocalRotation());
-    dt->SetLocalScale(st->LocalScale());
-    ctx.map[src] = go;
-    ctx.map[st] = dt;
-    for (auto& c : src->Components()) {
-        if (c.get() == st || !c->IsAlive()) continue;
-        const TypeInfo& info = c->Type();
-        if (!info.create) {
-            LogError("Instantiate: component " + info.name + " of '" + src->Name() +
-                     "' can't be created; skipped");
-            continue;
-        }
-        std::unique_ptr<engine::Object> o = info.create();
-        Component* copy =
-            rt.Attach(go, std::unique_ptr<Component>(static_cast<Component*>(o.release())), info, false);
-        copy->SetEnabled(c->Enabled());
-        ctx.map[c.get()] = copy;
-        pairs.emplace_back(copy, c.get());
-    }
-    for (int i = 0; i < st->ChildCount(); ++i) {
-        const GameObject* child = st->GetChild(i)->GetGameObject();
-        if (child->IsAlive()) CloneTree(rt, child, dt, scene, ctx, pairs);
-    }
-    return go;
-}
-
 GameObject* DoInstantiate(const GameObject* original, Transform* parent, const Vector3* pos,
                           const Quaternion* rot, bool worldPositionStays) {
     Runtime::Impl* rt = CurrentImpl();

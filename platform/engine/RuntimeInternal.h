@@ -242,9 +242,11 @@ struct RuntimeAccess {
 
 Runtime::Impl* CurrentImpl();
 // Builds the objects of a content file entry. With `isTemplate` the objects never run; otherwise the
-// roots are left switched off and their wanted active flags are returned for the caller to apply.
+// roots are left switched off; `wantedActive` receives the root's wanted active flag for the caller to
+// apply. An entry with "template" places a copy of that template with the entry's overrides.
 GameObject* BuildObject(const Json& entry, Transform* parent, SceneData* scene, bool isTemplate,
-                        LoadContext& ctx, std::vector<std::pair<Component*, const Json*>>& fieldsToLoad);
+                        LoadContext& ctx, std::vector<std::pair<Component*, const Json*>>& fieldsToLoad,
+                        bool* wantedActive = nullptr);
 void LoadBuiltFields(LoadContext& ctx, std::vector<std::pair<Component*, const Json*>>& fieldsToLoad);
 
 }  // namespace engine

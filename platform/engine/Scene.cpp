@@ -95,8 +95,8 @@ void Runtime::Impl::DoLoadScene(const std::string& name, int buildIndex, const J
             LogError(ctx.source + ": \"objects\" must be a list");
         } else {
             for (const Json& entry : content["objects"]) {
-                bool wanted = entry.value("active", true);
-                if (GameObject* go = BuildObject(entry, nullptr, scene, false, ctx, fields))
+                bool wanted = true;
+                if (GameObject* go = BuildObject(entry, nullptr, scene, false, ctx, fields, &wanted))
                     roots.emplace_back(go, wanted);
             }
         }

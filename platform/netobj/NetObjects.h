@@ -74,12 +74,27 @@ public:
     static NetworkView* Of(const engine::GameObject& go);  // the view on the object or its nearest parent
 
     static void Describe(engine::TypeBuilder& t);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    friend struct NetObjectsAccess;
+    int registeredId_ = 0;  // the id this view is registered under (0: none)
+    bool instantiated_ = false;
+    bool roomObject_ = false;
+    int creator_ = 0;
+    bool receivedState_ = false;
+    std::vector<Value> data_;
 };
 
 // Base of components that talk through their object's view.
 class NetBehaviour : public engine::Behaviour {
 public:
     NetworkView* View() const;  // the view on this object or its nearest parent (cached), or null
+
+private:
+    mutable engine::Ref<NetworkView> view_;
 };
 
 // ---- streams ----
@@ -94,6 +109,13 @@ public:
     template <class T>
     void Serialize(T& v);
     std::size_t Count() const;
+
+    NetStream(bool writing, std::vector<Value>* values) : writing_(writing), values_(values) {}
+
+private:
+    bool writing_;
+    std::vector<Value>* values_;
+    std::size_t next_ = 0;
 };
 
 // Implemented by components listed in a view's `observed`.
@@ -133,5 +155,9 @@ public:
 };
 
 }  // namespace rt
+
+namespace rt {
+ENGINE_COMPONENT(NetworkView)
+}
 
 #include "platform/netobj/NetObjectsImpl.h"  // templates

@@ -794,15 +794,21 @@ struct Client::Core : std::enable_shared_from_this<Core> {
     }
 
     void update() {
-        if (!room || offline || state != ClientState::Joined || writers.empty()) return;
+        if (!room || state != ClientState::Joined || writers.empty()) return;
         double now = local();
         if (now < nextStreamAt) return;
         double period = 1.0 / std::max(1, settings.sendRate);
         nextStreamAt = nextStreamAt + period < now ? now + period : nextStreamAt + period;
         Stream s;
         s.sendTime = time();
-        for (auto& [view, writer] : writers) {
-            if (ownerOf(view) != localActor) continue;
+        // Writers may add or clear writers; offline they still run, and nothing is sent.
+        std::vector<int> due;
+        for (auto& [view, writer] : writers)
+            if (ownerOf(view) == localActor) due.push_back(view);
+        for (int view : due) {
+            auto it = writers.find(view);
+            if (it == writers.end()) continue;
+            auto writer = it->second;
             StreamEntry e;
             e.viewId = view;
             if (writer(e.values)) s.entries.push_back(std::move(e));

@@ -84,20 +84,56 @@ RectTransform* RectTransform::ParentRect() const {
     return nullptr;
 }
 
-engine::Rect RectTransform::WorldRect() const {
-    // The canvas's own rectangle is the whole canvas.
-    if (auto* c = GetComponent<Canvas>()) return c->CanvasRect();
-    engine::Rect parent;
+namespace {
+float ScaleOf(const engine::Transform* t) {
+    Canvas* c = Canvas::Of(t);
+    return c && c->scaleFactor > 0 ? c->scaleFactor : 1;
+}
+}  // namespace
+
+// The parent's rectangle and the point the anchored position is measured from, in canvas space.
+void RectTransform::AnchorFrame(engine::Rect& parent, Vector2& ref) const {
+    parent = {};
     if (RectTransform* p = ParentRect())
         parent = p->WorldRect();
     else if (Canvas* c = Canvas::Of(GetTransform()))
         parent = c->CanvasRect();
     Vector2 amin{parent.x + anchorMin.x * parent.width, parent.y + anchorMin.y * parent.height};
     Vector2 amax{parent.x + anchorMax.x * parent.width, parent.y + anchorMax.y * parent.height};
-    Vector2 size{amax.x - amin.x + sizeDelta.x, amax.y - amin.y + sizeDelta.y};
-    Vector2 ref{amin.x + (amax.x - amin.x) * pivot.x, amin.y + (amax.y - amin.y) * pivot.y};
+    ref = {amin.x + (amax.x - amin.x) * pivot.x, amin.y + (amax.y - amin.y) * pivot.y};
+}
+
+engine::Rect RectTransform::WorldRect() const {
+    // The canvas's own rectangle is the whole canvas.
+    if (auto* c = GetComponent<Canvas>()) return c->CanvasRect();
+    engine::Rect parent;
+    Vector2 ref;
+    AnchorFrame(parent, ref);
+    Vector2 size{(anchorMax.x - anchorMin.x) * parent.width + sizeDelta.x,
+                 (anchorMax.y - anchorMin.y) * parent.height + sizeDelta.y};
     Vector2 pivotPos{ref.x + anchoredPosition.x, ref.y + anchoredPosition.y};
     return {pivotPos.x - pivot.x * size.x, pivotPos.y - pivot.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::PixelPosition() const {
+    engine::Rect r = WorldRect();
+    float k = ScaleOf(GetTransform());
+    return {(r.x + pivot.x * r.width) * k, (r.y + pivot.y * r.height) * k};
+}
+
+void RectTransform::SetPixelPosition(Vector2 pixels) {
+    if (GetComponent<Canvas>()) return;  // the canvas always covers the screen
+    engine::Rect parent;
+    Vector2 ref;
+    AnchorFrame(parent, ref);
+    float k = ScaleOf(GetTransform());
+    anchoredPosition = {pixels.x / k - ref.x, pixels.y / k - ref.y};
+}
+
+engine::Rect RectTransform::PixelRect() const {
+    engine::Rect r = WorldRect();
+    float k = ScaleOf(GetTransform());
+    return {r.x * k, r.y * k, r.width * k, r.height * k};
 }
 
 engine::Rect RectTransform::LocalRect() const {
@@ -106,8 +142,7 @@ engine::Rect RectTransform::LocalRect() const {
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
-    Canvas* c = Canvas::Of(GetTransform());
-    float k = c && c->scaleFactor > 0 ? c->scaleFactor : 1;
+    float k = ScaleOf(GetTransform());
     Vector2 p{screen.x / k, screen.y / k};
     engine::Rect r = WorldRect();
     Vector2 pivotPos{r.x + pivot.x * r.width, r.y + pivot.y * r.height};

@@ -60,6 +60,12 @@ class RectTransform : public engine::Component {
 
     // The element's rectangle in canvas space.
     engine::Rect WorldRect() const;
+    // Placement by screen pixels (origin lower left), whatever the anchors: the pivot's place on the
+    // screen. Setting it rewrites anchoredPosition so the anchored layout agrees.
+    engine::Vector2 PixelPosition() const;
+    void SetPixelPosition(engine::Vector2 pixels);
+    // The element's rectangle in screen pixels.
+    engine::Rect PixelRect() const;
     // Its rectangle relative to its pivot (what the engine calls the local rect).
     engine::Rect LocalRect() const;
     // Whether a screen point (pixels, origin lower left) lies inside, rotation about the pivot included.
@@ -73,6 +79,9 @@ class RectTransform : public engine::Component {
         t.Field("sizeDelta", &RectTransform::sizeDelta);
         t.Field("pivot", &RectTransform::pivot);
     }
+
+  private:
+    void AnchorFrame(engine::Rect& parent, engine::Vector2& ref) const;
 };
 
 // Fades and blocks a whole subtree.

@@ -13,11 +13,15 @@ int HexDigit(char c) {
     return -1;
 }
 
-enum class Tag { None, Color, Pop };
+enum class Tag { None, Color, Pop, Bracket };
 
 // Reads a tag at text[i] ('['); sets len to the whole tag's length.
 Tag ReadTag(std::string_view text, std::size_t i, std::size_t& len, Rgba& color, bool& hasAlpha) {
     if (i >= text.size() || text[i] != '[') return Tag::None;
+    if (text.substr(i, 2) == "[[") {
+        len = 2;
+        return Tag::Bracket;
+    }
     if (text.substr(i, 3) == "[-]") {
         len = 3;
         return Tag::Pop;
@@ -77,6 +81,9 @@ std::vector<TextRun> ParseMarkup(std::string_view text, const Rgba& base) {
             if (!hasAlpha) color[3] = stack.back()[3];
             stack.push_back(color);
             i += len;
+        } else if (tag == Tag::Bracket) {
+            current.push_back('[');
+            i += len;
         } else if (tag == Tag::Pop) {
             flush();
             if (stack.size() > 1) stack.pop_back();
@@ -93,6 +100,16 @@ std::vector<TextRun> ParseMarkup(std::string_view text, const Rgba& base) {
 std::string StripMarkup(std::string_view text) {
     std::string out;
     for (const TextRun& run : ParseMarkup(text, Rgba{1, 1, 1, 1})) out += run.text;
+    return out;
+}
+
+std::string EscapeMarkup(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        out.push_back(c);
+        if (c == '[') out.push_back('[');
+    }
     return out;
 }
 

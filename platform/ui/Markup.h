@@ -1,6 +1,7 @@
 #pragma once
 // Colour markup inside widget texts: "[RRGGBBAA]" and "[RRGGBB]" start a colour, "[-]" returns to the
-// previous one. Texts keep the markup verbatim; it is read only to draw and for the plain-text view.
+// previous one, "[[" is a literal "[". Texts keep the markup verbatim; it is read only to draw and for
+// the plain-text view.
 #include <array>
 #include <string>
 #include <string_view>
@@ -25,5 +26,8 @@ std::string HexColor(const Rgba& c);
 std::vector<TextRun> ParseMarkup(std::string_view text, const Rgba& base);
 // The text without its colour tags.
 std::string StripMarkup(std::string_view text);
+// User text (names, chat) made safe to put into a marked-up text: every "[" doubled, so it prints as
+// it stands. StripMarkup(EscapeMarkup(s)) == s.
+std::string EscapeMarkup(std::string_view text);
 
 }  // namespace ui

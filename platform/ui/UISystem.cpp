@@ -267,7 +267,6 @@ std::vector<DrawItem> CollectDrawList() {
     });
     for (canvas::Canvas* c : canvases) {
         if (!c->IsActiveAndEnabled()) continue;
-        float k = c->scaleFactor > 0 ? c->scaleFactor : 1;
         std::vector<canvas::Graphic*> drawn;
         auto collect = [&](auto&& self, engine::Transform* t) -> void {
             if (!t->GetGameObject()->ActiveInHierarchy()) return;
@@ -283,8 +282,7 @@ std::vector<DrawItem> CollectDrawList() {
             DrawItem d;
             d.object = g->GetGameObject();
             d.depth = c->sortingOrder;
-            engine::Rect r = rt->WorldRect();
-            d.screenRect = {r.x * k, r.y * k, r.width * k, r.height * k};
+            d.screenRect = rt->PixelRect();
             d.color = g->color;
             d.color.a = alpha;
             if (auto* t = dynamic_cast<canvas::Text*>(g)) {

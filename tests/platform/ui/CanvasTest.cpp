@@ -98,6 +98,48 @@ TEST_F(CanvasWorld, RectLayoutAnchorsPivotAndRotation) {
     EXPECT_TRUE(rt->ContainsScreenPoint({650, 360}));
 }
 
+TEST_F(CanvasWorld, PixelPlacementAgreesWithTheAnchoredLayoutUnderAnyAnchors) {
+    canvas->scaleFactor = 2;  // 1280 x 720 pixels
+    Image* panel = MakeImage("Panel", {0, 0}, {200, 100});
+    panel->Rect()->pivot = {0, 0};
+    Image* knob = MakeImage("Knob", {0, 0}, {40, 30}, panel->GetTransform());
+    RectTransform* rt = knob->Rect();
+    struct Case {
+        Vector2 anchorMin, anchorMax, pivot;
+    };
+    const Case cases[] = {
+        {{0, 0}, {0, 0}, {0, 0}},           // lower left, as the move pad's knob
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}},  // centre anchor, bottom-centre pivot
+        {{0, 1}, {1, 1}, {1, 1}},           // stretched along the parent's top
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.anchorMin.x + 10 * c.anchorMax.y + 100 * c.pivot.y);
+        rt->anchorMin = c.anchorMin;
+        rt->anchorMax = c.anchorMax;
+        rt->pivot = c.pivot;
+        rt->SetPixelPosition({645, 365});
+        EXPECT_EQ(rt->PixelPosition(), Vector2(645, 365));
+        engine::Rect px = rt->PixelRect();
+        EXPECT_FLOAT_EQ(px.x + c.pivot.x * px.width, 645);
+        EXPECT_FLOAT_EQ(px.y + c.pivot.y * px.height, 365);
+        engine::Rect w = rt->WorldRect();  // the anchored layout says the same, in canvas units
+        EXPECT_FLOAT_EQ(w.x * 2, px.x);
+        EXPECT_FLOAT_EQ(w.width * 2, px.width);
+        // Touches and drawing see it where it was put.
+        EXPECT_TRUE(rt->ContainsScreenPoint({px.x + 1, px.y + 1}));
+        bool drawn = false;
+        for (const DrawItem& d : CollectDrawList())
+            if (d.object.get() == knob->GetGameObject()) drawn = d.screenRect == px;
+        EXPECT_TRUE(drawn);
+    }
+    // Moving the parent moves the child with it; its pixel place is read back through the parent.
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->SetPixelPosition({10, 10});
+    EXPECT_EQ(rt->anchoredPosition, Vector2(5, 5));
+    panel->Rect()->SetPixelPosition({100, 0});
+    EXPECT_EQ(rt->PixelPosition(), Vector2(110, 10));
+}
+
 TEST_F(CanvasWorld, GroupsFadeAndPassTouchesAndTheCanvasLiesAboveWidgets) {
     // A toolkit button under the canvas image.
     GameObject* widget = Make("WidgetButton");

@@ -36,6 +36,30 @@ TEST(Markup, RunsCarryTheirColourAndPopReturnsToThePreviousOne) {
     EXPECT_EQ(runs[4].color, base);
 }
 
+TEST(Markup, EscapedUserTextPrintsLiterallyInsideMarkup) {
+    const char* names[] = {"[FF0000]Bob[-]", "[-][-]", "[[FF0000]", "a[", "[00FF00FF]x", "plain", ""};
+    Rgba base{1, 1, 1, 1}, gold{1, 0.8f, 0, 1};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ui::StripMarkup(ui::EscapeMarkup(name)), name);
+        // Put between a colour tag and its pop, the name neither opens nor closes a colour.
+        auto runs = ui::ParseMarkup("[FFCC00]" + ui::EscapeMarkup(name) + "[-] joined", base);
+        std::string drawn;
+        for (auto& r : runs) drawn += r.text;
+        EXPECT_EQ(drawn, std::string(name) + " joined");
+        ASSERT_FALSE(runs.empty());
+        if (*name) {
+            EXPECT_EQ(runs[0].text, name);
+            EXPECT_EQ(runs[0].color, gold);
+        }
+        EXPECT_EQ(runs.back().text, " joined");
+        EXPECT_EQ(runs.back().color, base);
+        EXPECT_EQ(ui::CharacterCount(ui::EscapeMarkup(name)), static_cast<int>(std::string(name).size()));
+    }
+    // A doubled bracket is a literal one in authored markup too.
+    EXPECT_EQ(ui::StripMarkup("[[-][FF0000]x[-]"), "[-]x");
+}
+
 TEST(Markup, HexRoundTrip) {
     Rgba c{};
     ASSERT_TRUE(ui::ParseHexColor("7AE52CFF", c));

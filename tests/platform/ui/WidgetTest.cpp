@@ -8,6 +8,7 @@
 #include "UIFixture.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Localization.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/Tweeners.h"
 
 namespace {
@@ -188,6 +189,20 @@ TEST_F(Widgets, LabelKeepsMarkupVerbatim) {
     EXPECT_NEAR(runs[0].color[3], 0.5f, 1e-6);  // the widget's alpha still applies
     Step();
     EXPECT_EQ(label->Text(), "[7AE52CFF]+10[-] coins [b]");  // nothing rewrites it
+}
+
+TEST_F(Widgets, LabelShowsAnEscapedNameAsItStandsInPlainTextDrawingAndSize) {
+    auto* label = Make("Row")->AddComponent<UILabel>();
+    const std::string name = "[FF0000]Ann[-]";
+    label->SetText("[00FF00]" + ui::EscapeMarkup(name) + "[-]: hi");
+    EXPECT_EQ(label->PlainText(), name + ": hi");
+    auto runs = label->Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, name);
+    EXPECT_EQ(runs[0].color, (ui::Rgba{0, 1, 0, 1}));
+    EXPECT_EQ(runs[1].text, ": hi");
+    // Measured as printed: 18 characters, the escape's doubled bracket counted once.
+    EXPECT_FLOAT_EQ(label->PrintedSize().x, 18 * ui::kCharWidthPerSize * static_cast<float>(label->fontSize));
 }
 
 TEST_F(Widgets, PasswordInputMasksAndPlaceholderShowsWhileEmpty) {

@@ -1,0 +1,479 @@
+#include "platform/netobj/NetObjects.h"
+
+// Sections: declarations; the view registry; the service (message listener, engine hooks);
+// views; streams; NetObjects.
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "platform/engine/Log.h"
+
+namespace rt {
+
+namespace {
+
+void warn(const std::string& msg) { engine::LogWarning("[netobj] " + msg); }
+
+// ---- declarations ----
+
+struct Declaration {
+    std::type_index type;
+    bool (*isInstance)(const engine::Component*);
+    detail::RemoteInvoker invoke;
+};
+
+struct Method {
+    std::vector<Declaration> declarations;  // in registration order (bases before derived types)
+    // The declaration that serves a dynamic component type (null: none), found once per type.
+    std::unordered_map<std::type_index, const Declaration*> byType;
+};
+
+std::unordered_map<std::string, Method>& Methods() {
+    static std::unordered_map<std::string, Method> methods;
+    return methods;
+}
+
+const Declaration* Resolve(Method& m, const engine::Component& c) {
+    std::type_index dyn(typeid(c));
+    auto it = m.byType.find(dyn);
+    if (it != m.byType.end()) return it->second;
+    // The most derived declaring type wins: an exact match, else the last matching registration.
+    const Declaration* found = nullptr;
+    for (auto& d : m.declarations) {
+        if (!d.isInstance(&c)) continue;
+        found = &d;
+        if (d.type == dyn) break;
+    }
+    m.byType.emplace(dyn, found);
+    return found;
+}
+
+// ---- the view registry ----
+
+std::unordered_map<int, engine::Ref<NetworkView>>& Views() {
+    static std::unordered_map<int, engine::Ref<NetworkView>> views;
+    return views;
+}
+
+struct Service;
+Service* g_service = nullptr;
+
+// The instantiation whose object is being created (its views take their ids in creation order).
+struct Pending {
+    const Instantiation* inst = nullptr;
+    std::size_t next = 0;
+};
+Pending g_pending;
+
+engine::Vector3 ToEngine(rt::Vector3 v) { return {v.x, v.y, v.z}; }
+engine::Quaternion ToEngine(rt::Quaternion q) {
+    engine::Quaternion r;
+    r.x = q.x, r.y = q.y, r.z = q.z, r.w = q.w;
+    return r;
+}
+
+}  // namespace
+
+struct NetObjectsAccess {
+    static void Register(NetworkView& v);
+    static void Unregister(NetworkView& v);
+    static void Adopt(NetworkView& v, const Instantiation& in, std::size_t index) {
+        v.instantiated_ = true;
+        v.roomObject_ = in.roomOwned;
+        v.creator_ = in.creator;
+        v.data_ = in.data;
+        if (index < in.viewIds.size()) v.SetViewID(in.viewIds[index]);
+    }
+    static bool Instantiated(const NetworkView& v) { return v.instantiated_; }
+    static bool WriteState(NetworkView& v, std::vector<Value>& out);
+    static void ReadState(NetworkView& v, const std::vector<Value>& values, const NetInfo& info);
+};
+
+namespace {
+
+// ---- the service ----
+
+struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
+    engine::Runtime* runtime = nullptr;
+    Client* client = nullptr;
+    std::map<int, engine::Ref<engine::GameObject>> objects;  // first view id -> the instantiated root
+    std::set<std::string> logged;
+
+    void dropOnce(const std::string& key, const std::string& message) {
+        if (logged.insert(key).second) warn(message);
+    }
+
+    NetInfo Info(int sender, double timestamp, NetworkView* view) const {
+        NetInfo info;
+        info.sender = sender;
+        if (const PlayerInfo* p = client ? client->GetPlayer(sender) : nullptr) info.senderPlayer = *p;
+        info.timestamp = timestamp;
+        info.view = view;
+        return info;
+    }
+
+    // ---- delivery of calls ----
+
+    void Deliver(NetworkView& view, const std::string& method, const std::vector<Value>& args, const NetInfo& info) {
+        auto mit = Methods().find(method);
+        if (mit == Methods().end()) {
+            dropOnce("undeclared:" + method, "remote call \"" + method + "\" dropped: no component declares it");
+            return;
+        }
+        engine::GameObject* go = view.GetGameObject();
+        std::vector<std::pair<engine::Ref<engine::Component>, const Declaration*>> receivers;
+        for (auto& c : go->Components())
+            if (c->IsAlive())
+                if (const Declaration* d = Resolve(mit->second, *c)) receivers.emplace_back(c.get(), d);
+        if (receivers.empty()) {
+            dropOnce("noreceiver:" + method, "remote call \"" + method + "\" dropped: nothing on view " +
+                                                 std::to_string(view.ViewID()) + " declares it");
+            return;
+        }
+        for (auto& [ref, decl] : receivers) {
+            engine::Component* c = ref.get();
+            if (!c) continue;
+            std::string why;
+            if (!decl->invoke(*c, args, info, why))
+                dropOnce("mismatch:" + method, "remote call \"" + method + "\" dropped: " + why);
+        }
+    }
+
+    void OnRpc(const RpcCall& call) override {
+        NetworkView* view = NetworkView::Find(call.viewId);
+        if (!view) {
+            dropOnce("noview:" + call.method, "remote call \"" + call.method + "\" dropped: no view " +
+                                                  std::to_string(call.viewId));
+            return;
+        }
+        Deliver(*view, call.method, call.args, Info(call.info.sender, call.info.timestamp, view));
+    }
+
+    // ---- instantiation ----
+
+    void OnInstantiate(const Instantiation& in) override {
+        if (in.viewIds.empty()) return;
+        int first = in.viewIds.front();
+        if (auto it = objects.find(first); it != objects.end() && it->second) return;  // already here
+        engine::GameObject* tpl = engine::Assets::LoadTemplate(in.templateName);
+        if (!tpl) {
+            dropOnce("template:" + in.templateName,
+                     "instantiation of \"" + in.templateName + "\" dropped: no such template");
+            return;
+        }
+        Pending saved = g_pending;
+        g_pending = {&in, 0};
+        engine::GameObject* go = engine::Instantiate(tpl, ToEngine(in.position), ToEngine(in.rotation));
+        g_pending = saved;
+        if (!go) return;
+        objects[first] = go;
+        auto views = go->GetComponentsInChildren<NetworkView>(true);
+        if (views.size() != in.viewIds.size())
+            warn("\"" + in.templateName + "\" has " + std::to_string(views.size()) + " views for " +
+                 std::to_string(in.viewIds.size()) + " view ids");
+        for (std::size_t i = 0; i < views.size(); ++i) NetObjectsAccess::Adopt(*views[i], in, i);
+        engine::Ref<engine::GameObject> keep(go);
+        std::vector<engine::Ref<engine::Component>> hooks;
+        for (auto* c : go->GetComponentsInChildren<engine::Component>(true))
+            if (dynamic_cast<InstantiateHandler*>(c)) hooks.emplace_back(c);
+        for (auto& h : hooks) {
+            engine::Component* c = h.get();
+            if (!c) continue;
+            NetworkView* v = NetworkView::Of(*c->GetGameObject());
+            dynamic_cast<InstantiateHandler*>(c)->OnNetworkInstantiate(Info(in.creator, in.info.timestamp, v));
+        }
+    }
+
+    void OnDestroy(int firstViewId) override {
+        auto it = objects.find(firstViewId);
+        if (it == objects.end()) return;
+        engine::GameObject* go = it->second.get();
+        objects.erase(it);
+        if (go) engine::DestroyImmediate(go);
+    }
+
+    // ---- streams ----
+
+    void OnStream(int viewId, const std::vector<Value>& values, const MessageInfo& mi) override {
+        NetworkView* view = NetworkView::Find(viewId);
+        if (!view || view->IsMine()) return;
+        NetObjectsAccess::ReadState(*view, values, Info(mi.sender, mi.timestamp, view));
+    }
+
+    // ---- the room ----
+
+    void OnLeftRoom() override {
+        // The room's objects exist only in the room.
+        auto gone = std::move(objects);
+        objects.clear();
+        for (auto& [id, ref] : gone)
+            if (engine::GameObject* go = ref.get()) engine::DestroyImmediate(go);
+    }
+
+    void OnShutdown(engine::Runtime&) override { NetObjects::Uninstall(); }
+
+    void SetWriter(NetworkView& v) {
+        if (!client) return;
+        client->SetStreamWriter(v.ViewID(), [ref = engine::Ref<NetworkView>(&v)](std::vector<Value>& out) {
+            NetworkView* view = ref.get();
+            return view && NetObjectsAccess::WriteState(*view, out);
+        });
+    }
+};
+
+}  // namespace
+
+// ---- views ----
+
+void NetObjectsAccess::Register(NetworkView& v) {
+    if (v.viewID == 0) return;
+    auto& views = Views();
+    auto it = views.find(v.viewID);
+    if (it != views.end() && it->second && it->second.get() != &v) {
+        warn("view id " + std::to_string(v.viewID) + " is already in use by \"" + it->second->Name() +
+             "\"; \"" + v.Name() + "\" is not registered");
+        return;
+    }
+    views[v.viewID] = &v;
+    v.registeredId_ = v.viewID;
+    if (g_service) g_service->SetWriter(v);
+}
+
+void NetObjectsAccess::Unregister(NetworkView& v) {
+    if (v.registeredId_ == 0) return;
+    auto& views = Views();
+    auto it = views.find(v.registeredId_);
+    if (it != views.end() && (it->second.get() == &v || !it->second)) {
+        views.erase(it);
+        if (g_service && g_service->client) g_service->client->ClearStreamWriter(v.registeredId_);
+    }
+    v.registeredId_ = 0;
+}
+
+int NetworkView::ViewID() const { return viewID; }
+
+void NetworkView::SetViewID(int id) {
+    if (id == viewID && registeredId_ == id) return;
+    NetObjectsAccess::Unregister(*this);
+    viewID = id;
+    NetObjectsAccess::Register(*this);
+}
+
+void NetworkView::Awake() {
+    if (g_pending.inst && viewID == 0) {
+        const Instantiation& in = *g_pending.inst;
+        NetObjectsAccess::Adopt(*this, in, g_pending.next++);
+        return;
+    }
+    NetObjectsAccess::Register(*this);
+}
+
+void NetworkView::OnDestroy() { NetObjectsAccess::Unregister(*this); }
+
+int NetworkView::OwnerActorNr() const {
+    Client* c = NetObjects::CurrentClient();
+    if (!c || !c->InRoom()) return 0;
+    if (instantiated_) return roomObject_ ? c->MasterClientActor() : creator_;
+    return c->OwnerOf(viewID);
+}
+
+bool NetworkView::IsMine() const {
+    Client* c = NetObjects::CurrentClient();
+    if (!c || !c->InRoom()) return false;
+    return OwnerActorNr() == c->LocalActorNumber();
+}
+
+PlayerInfo NetworkView::Owner() const {
+    Client* c = NetObjects::CurrentClient();
+    int actor = OwnerActorNr();
+    if (const PlayerInfo* p = c ? c->GetPlayer(actor) : nullptr) return *p;
+    return {};
+}
+
+bool NetworkView::IsRoomObject() const {
+    return instantiated_ ? roomObject_ : (viewID > 0 && viewID < kMaxViewIds);
+}
+
+const std::vector<Value>& NetworkView::InstantiationData() const { return data_; }
+
+bool NetworkView::HasReceivedState() const { return receivedState_ || IsMine(); }
+
+bool NetworkView::SendRpc(const std::string& method, RpcTarget target, std::vector<Value> args, int actor) {
+    Client* c = NetObjects::CurrentClient();
+    if (!c) {
+        warn("remote call \"" + method + "\" not sent: no client installed");
+        return false;
+    }
+    if (viewID == 0) {
+        warn("remote call \"" + method + "\" not sent: the view has no id");
+        return false;
+    }
+    if (target == RpcTarget::Player) return c->RpcToPlayer(viewID, method, actor, std::move(args));
+    return c->Rpc(viewID, method, target, std::move(args));
+}
+
+NetworkView* NetworkView::Find(int viewId) {
+    auto& views = Views();
+    auto it = views.find(viewId);
+    if (it == views.end()) return nullptr;
+    NetworkView* v = it->second.get();
+    if (!v) views.erase(it);
+    return v;
+}
+
+NetworkView* NetworkView::Of(const engine::GameObject& go) { return go.GetComponentInParent<NetworkView>(true); }
+
+void NetworkView::Describe(engine::TypeBuilder& t) {
+    t.Field("viewID", &NetworkView::viewID);
+    t.Field("observed", &NetworkView::observed);
+}
+
+NetworkView* NetBehaviour::View() const {
+    if (NetworkView* v = view_.get()) return v;
+    view_ = NetworkView::Of(*GetGameObject());
+    return view_.get();
+}
+
+// ---- streams ----
+
+bool NetStream::IsWriting() const { return writing_; }
+bool NetStream::IsReading() const { return !writing_; }
+void NetStream::SendNext(Value v) {
+    if (writing_) values_->push_back(std::move(v));
+}
+Value NetStream::ReceiveNext() {
+    if (writing_ || next_ >= values_->size()) return {};
+    return (*values_)[next_++];
+}
+std::size_t NetStream::Count() const { return values_->size(); }
+
+bool NetObjectsAccess::WriteState(NetworkView& v, std::vector<Value>& out) {
+    NetStream s(true, &out);
+    NetInfo info = g_service ? g_service->Info(g_service->client->LocalActorNumber(), g_service->client->Time(), &v)
+                             : NetInfo{};
+    info.view = &v;
+    for (auto& ref : std::vector<engine::Ref<engine::Component>>(v.observed))
+        if (auto* o = dynamic_cast<StreamObserver*>(ref.get())) o->OnSerializeView(s, info);
+    return !out.empty();
+}
+
+void NetObjectsAccess::ReadState(NetworkView& v, const std::vector<Value>& values, const NetInfo& info) {
+    std::vector<Value> copy = values;
+    NetStream s(false, &copy);
+    engine::Ref<NetworkView> keep(&v);
+    for (auto& ref : std::vector<engine::Ref<engine::Component>>(v.observed))
+        if (auto* o = dynamic_cast<StreamObserver*>(ref.get())) o->OnSerializeView(s, info);
+    if (keep) v.receivedState_ = true;
+}
+
+// ---- NetObjects ----
+
+namespace detail {
+
+std::string DescribeValue(const Value& v) {
+    switch (v.type()) {
+    case Value::Type::Null: return "null";
+    case Value::Type::Bool: return "bool";
+    case Value::Type::Int: return "int " + v.ToString();
+    case Value::Type::Float: return "float " + v.ToString();
+    case Value::Type::Double: return "double " + v.ToString();
+    case Value::Type::String: return "a string";
+    case Value::Type::IntArray: return "an int list of " + std::to_string(v.AsIntArray().size());
+    case Value::Type::FloatArray: return "a float list of " + std::to_string(v.AsFloatArray().size());
+    case Value::Type::Vector3: return "Vector3 " + v.ToString();
+    case Value::Type::Quaternion: return "Quaternion " + v.ToString();
+    case Value::Type::Player: return "a player";
+    }
+    return "?";
+}
+
+void RegisterRemote(std::type_index type, bool (*isInstance)(const engine::Component*), const std::string& name,
+                    RemoteInvoker invoke) {
+    Method& m = Methods()[name];
+    for (auto& d : m.declarations)
+        if (d.type == type) {
+            d.invoke = std::move(invoke);
+            return;
+        }
+    m.declarations.push_back({type, isInstance, std::move(invoke)});
+    m.byType.clear();
+}
+
+}  // namespace detail
+
+void NetObjects::Install(engine::Runtime& runtime, Client& client) {
+    Uninstall();
+    g_service = new Service();
+    g_service->runtime = &runtime;
+    g_service->client = &client;
+    client.SetObjectListener(g_service);
+    client.AddCallbackTarget(g_service);
+    runtime.AddSystem(g_service);
+    for (auto& [id, ref] : Views())
+        if (NetworkView* v = ref.get()) g_service->SetWriter(*v);
+}
+
+void NetObjects::Uninstall() {
+    Service* s = g_service;
+    if (!s) return;
+    g_service = nullptr;
+    s->client->SetObjectListener(nullptr);
+    s->client->RemoveCallbackTarget(s);
+    for (auto& [id, ref] : Views()) s->client->ClearStreamWriter(id);
+    if (s->runtime) s->runtime->RemoveSystem(s);
+    delete s;
+}
+
+Client* NetObjects::CurrentClient() { return g_service ? g_service->client : nullptr; }
+
+namespace {
+engine::GameObject* Create(const std::string& name, engine::Vector3 pos, engine::Quaternion rot,
+                           std::vector<Value> data, int viewCount, bool room) {
+    if (!g_service) {
+        warn("instantiation of \"" + name + "\" refused: no client installed");
+        return nullptr;
+    }
+    engine::GameObject* tpl = engine::Assets::LoadTemplate(name);
+    if (!tpl) {
+        warn("instantiation of \"" + name + "\" refused: no such template");
+        return nullptr;
+    }
+    int views = static_cast<int>(tpl->GetComponentsInChildren<NetworkView>(true).size());
+    Client& c = *g_service->client;
+    std::vector<int> ids =
+        room ? c.InstantiateRoomObject(name, {pos.x, pos.y, pos.z}, {rot.x, rot.y, rot.z, rot.w}, std::move(data),
+                                       std::max(viewCount, views))
+             : c.Instantiate(name, {pos.x, pos.y, pos.z}, {rot.x, rot.y, rot.z, rot.w}, std::move(data),
+                             std::max(viewCount, views));
+    if (ids.empty() || !g_service) return nullptr;
+    auto it = g_service->objects.find(ids.front());
+    return it == g_service->objects.end() ? nullptr : it->second.get();
+}
+}  // namespace
+
+engine::GameObject* NetObjects::Instantiate(const std::string& templateName, engine::Vector3 position,
+                                            engine::Quaternion rotation, std::vector<Value> data, int viewCount) {
+    return Create(templateName, position, rotation, std::move(data), viewCount, false);
+}
+
+engine::GameObject* NetObjects::InstantiateRoomObject(const std::string& templateName, engine::Vector3 position,
+                                                      engine::Quaternion rotation, std::vector<Value> data,
+                                                      int viewCount) {
+    return Create(templateName, position, rotation, std::move(data), viewCount, true);
+}
+
+bool NetObjects::Destroy(engine::GameObject* object) {
+    if (!object) return false;
+    return Destroy(NetworkView::Of(*object));
+}
+
+bool NetObjects::Destroy(NetworkView* view) {
+    if (!view || !g_service) return false;
+    if (!NetObjectsAccess::Instantiated(*view)) {
+        warn("destroy refused: \"" + view->Name() + "\" was not network-instantiated");
+        return false;
+    }
+    return g_service->client->Destroy(view->ViewID());
+}
+
+}  // namespace rt

@@ -1,0 +1,86 @@
+#pragma once
+// Components and content shared by the networked-object tests and their peer program.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/netobj/NetObjects.h"
+
+namespace nettest {
+
+// Records calls, instantiation and stream state as short lines.
+class Target : public rt::NetBehaviour, public rt::InstantiateHandler, public rt::StreamObserver {
+public:
+    std::vector<std::string> events;
+    int hp = 0;
+    int writes = 0;
+    engine::Vector3 aim;
+    std::vector<rt::NetInfo> infos;
+
+    void Tag(std::string text, const rt::NetInfo& info) {
+        infos.push_back(info);
+        events.push_back("Tag " + text);
+    }
+    void Damage(std::array<int, 4> values, int killer, engine::Vector3 from, const rt::NetInfo& info) {
+        infos.push_back(info);
+        events.push_back("Damage " + std::to_string(values[0] + values[1] + values[2] + values[3]) + " " +
+                         std::to_string(killer) + " " + std::to_string(from.x));
+    }
+    void Ping() { events.push_back("Ping"); }
+    void OnNetworkInstantiate(const rt::NetInfo& info) override {
+        infos.push_back(info);
+        events.push_back("instantiated by " + std::to_string(info.sender));
+    }
+    void OnSerializeView(rt::NetStream& s, const rt::NetInfo& info) override {
+        s.Serialize(hp);
+        s.Serialize(aim);
+        if (s.IsReading()) infos.push_back(info);
+        else ++writes;
+    }
+    static void Describe(engine::TypeBuilder& t) {
+        rt::Remote(t, "Tag", &Target::Tag);
+        rt::Remote(t, "Damage", &Target::Damage);
+        rt::Remote(t, "Ping", &Target::Ping);
+    }
+};
+
+// A second receiver of "Ping" on the same object, and one that declares nothing.
+class Echo : public rt::NetBehaviour {
+public:
+    int pings = 0;
+    void Ping() { ++pings; }
+    static void Describe(engine::TypeBuilder& t) { rt::Remote(t, "Ping", &Echo::Ping); }
+};
+class Bystander : public engine::Behaviour {};
+ENGINE_COMPONENT(Target)
+ENGINE_COMPONENT(Echo)
+ENGINE_COMPONENT(Bystander)
+
+// Content: templates "Avatar" (one view observing its Target) and "Pair" (two views), scenes "Match"
+// (the fixed view 100) and "Lobby".
+inline void WriteContent(const std::filesystem::path& root) {
+    auto write = [&](const std::string& rel, const std::string& text) {
+        std::filesystem::create_directories((root / rel).parent_path());
+        std::ofstream(root / rel) << text;
+    };
+    write("build.json", R"({"scenes": ["Lobby", "Match"]})");
+    write("templates/Avatar.json", R"({"components": [
+        {"type": "NetworkView", "fields": {"observed": [{"component": 2}]}},
+        {"type": "Target", "id": 2}, {"type": "Echo"}, {"type": "Bystander"}]})");
+    write("templates/Pair.json", R"({"components": [{"type": "NetworkView"}, {"type": "Target"}],
+        "children": [{"name": "Turret", "components": [{"type": "NetworkView"}, {"type": "Target"}]}]})");
+    write("scenes/Lobby.json", R"({"objects": [{"name": "LobbyThing",
+        "components": [{"type": "NetworkView", "fields": {"viewID": 7}}, {"type": "Target"}]}]})");
+    write("scenes/Match.json", R"({"objects": [{"name": "MatchController",
+        "components": [{"type": "NetworkView", "fields": {"viewID": 100}}, {"type": "Target"}]}]})");
+}
+
+inline std::filesystem::path MakeContent() {
+    char tmpl[] = "/tmp/netobj-content-XXXXXX";
+    std::filesystem::path root = mkdtemp(tmpl);
+    WriteContent(root);
+    return root;
+}
+
+}  // namespace nettest
