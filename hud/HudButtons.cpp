@@ -2,6 +2,8 @@
 #include "hud/ButtonLayout.h"
 #include "hud/HudControl.h"
 #include "hud/HudWidgets.h"
+#include "match/GameSettings.h"
+#include "menu/GraphicManager.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/audio/Audio.h"
 
@@ -67,4 +69,71 @@ void HudControl::SetCrosshairColor(int index) {
         if (img) img->color = c;
 }
 
-void HudControl::ApplySensitivity() {}
+void HudControl::ApplySensitivity() { GameSettings::mouseSensitivity = sensitivity_value; }
+
+// ---- action buttons ----
+
+void HudControl::AteseBasla() {
+    GameSettings::mobileFiring = true;
+    if (tutorActive && !fireTutorEnded) fireTutorEnded = true;
+}
+
+void HudControl::AtesiDurdur() { GameSettings::mobileFiring = false; }
+
+void HudControl::Jump() { GameSettings::mobileJumping = true; }
+
+void HudControl::Aim() {
+    if (tutorActive && !aimTutorEnded) AimTutorBitir();
+    GameSettings::mobileAiming = true;
+}
+
+void HudControl::AimKapat() {
+    if (hudw::Showing(sniperScope)) Aim();
+}
+
+void HudControl::Reload() {
+    if (tutorActive && !reloadTutorEnded) ReloadTutorBitir();
+    GameSettings::mobileReloading = true;
+}
+
+void HudControl::ChangeWeapon() {
+    if (tutorActive && !changeTutorEnded) ChangeTutorBitir();
+    isChangeButtonAktive = !isChangeButtonAktive;
+    Show(changeWeaponWeaponButtons, isChangeButtonAktive);
+}
+
+void HudControl::SelectClass(int index, bool refreshPerks) {
+    GameSettings::switchWeaponIndex = index;
+    isChangeButtonAktive = false;
+    Show(changeWeaponWeaponButtons, false);
+    if (refreshPerks) PerkRefresh(index);
+}
+
+void HudControl::AimTutorBitir() { aimTutorEnded = true; }
+void HudControl::ReloadTutorBitir() { reloadTutorEnded = true; }
+void HudControl::ChangeTutorBitir() { changeTutorEnded = true; }
+
+// ---- settings panel ----
+
+void HudControl::Setting_Open() {
+    Show(singleplayerParent, false);
+    Show(PanelTDM, true);
+    Show(PanelTDMresualt, false);
+    Show(PanelTDMscoreboard, false);
+    Show(settingsEkrani, true);
+    Show(inGamePanel, false);
+    Show(particleCamera, true);
+    hudw::Sound(&SoundController::PlayClickSound);
+    Show(canvasObje, false);
+    if (auto* g = GraphicManager::Instance.get()) g->ToogleUpdate();
+}
+
+void HudControl::Setting_Close() {
+    Show(PanelTDMscoreboard, true);
+    Show(PanelTDM, false);
+    Show(canvasObje, true);
+    Show(inGamePanel, true);
+    Show(particleCamera, false);
+    Show(settingsEkrani, false);
+    hudw::Sound(&SoundController::PlayClickSound);
+}

@@ -213,4 +213,10 @@ void HudControl::Describe(engine::TypeBuilder& t) {
     F(musicSlader); F(sensitivitySlader); F(musicSource); F(crosshairs); F(fireButton); F(aimButton);
     F(reloadButton); F(jumpButton); F(healthButton); F(changeWeaponWeaponButtons); F(particleCamera); F(sniperScope);
 #undef F
+#define M(name) t.Method(#name, &H::name)
+    M(AteseBasla); M(AtesiDurdur); M(Jump); M(Aim); M(AimKapat); M(Reload); M(ChangeWeapon); M(SelectSMG);
+    M(SelectRifle); M(SelectShotgun); M(SelectSniper); M(SelectMachineGun); M(SelectPistol); M(SelectKnife);
+    M(Setting_Open); M(Setting_Close); M(SettingSave); M(White_Crosshair); M(Yellow_Crosshair); M(Magenta_Crosshair);
+    M(Blue_Crosshair); M(Red_Crosshair); M(Green_Crosshair); M(PerkLevelBar);
+#undef M
 }

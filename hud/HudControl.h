@@ -137,6 +137,26 @@ public:
     void EnergyBarAc();
 
     // ---- buttons and settings panel ----
+    void AteseBasla();
+    void AtesiDurdur();
+    void Jump();
+    void Aim();
+    void AimKapat();
+    void Reload();
+    void ChangeWeapon();
+    void SelectSMG() { SelectClass(1, true); }
+    void SelectRifle() { SelectClass(2, true); }
+    void SelectShotgun() { SelectClass(3, true); }
+    void SelectSniper() { SelectClass(4, true); }
+    void SelectMachineGun() { SelectClass(5, false); }
+    void SelectPistol() { SelectClass(6, true); }
+    void SelectKnife() { SelectClass(7, true); }
+    void Setting_Open();
+    void Setting_Close();
+    // Tutorial steps that the buttons end.
+    void AimTutorBitir();
+    void ReloadTutorBitir();
+    void ChangeTutorBitir();
     void KontrolLoad();
     void SettingLoad();
     void SettingSave();
@@ -187,6 +207,7 @@ public:
 
 private:
     void SetCrosshairColor(int index);
+    void SelectClass(int switchWeaponIndex, bool refreshPerks);
     void ApplySensitivity();
     void PrepareBarWidgets(const Label& level, const R<ui::UIProgressBar>& slider, const Label& value);
     engine::Routine RunLevelBar(R<ui::UIProgressBar> slider, Label value, Label level, GO flying);
