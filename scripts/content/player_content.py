@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""Generates the player's content: the avatar template.
+
+    player_content.py           writes the files under content/
+    player_content.py --check   exits 1 when a checked-in file differs from what would be written
+"""
+import json
+import pathlib
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+CONTENT = ROOT / "content"
+
+AVATAR_LAYER = 2   # "NoRaycast": rays pass the movement capsule
+ZONE_LAYER = 14    # "Ragdoll": ray-visible, ignored by the avatar's own capsule
+
+
+class Ids:
+    def __init__(self):
+        self.n = 0
+
+    def __call__(self):
+        self.n += 1
+        return self.n
+
+
+def ref(kind, i):
+    return {kind: i}
+
+
+def zone(ids, name, pos, shape):
+    """A hit-zone collider on a body bone."""
+    cid = ids()
+    comp = {"type": shape[0], "id": cid, "fields": shape[1]}
+    return cid, {"name": name, "layer": ZONE_LAYER, "tag": "Body", "position": pos, "components": [comp]}
+
+
+def avatar():
+    ids = Ids()
+    view, pn, info, fc, cc = ids(), ids(), ids(), ids(), ids()
+    fpv_obj, cam_obj, body_obj, ai_obj = ids(), ids(), ids(), ids()
+    head, head_go = zone(ids, "Head", [0, 1.68, 0], ("SphereCollider", {"radius": 0.14}))
+    torso, torso_go = zone(ids, "Spine", [0, 1.2, 0], ("BoxCollider", {"size": [0.45, 0.6, 0.3]}))
+    limbs = []
+    limb_gos = []
+    for name, pos, size in [
+        ("LeftUpLeg", [-0.12, 0.7, 0], [0.16, 0.5, 0.16]),
+        ("RightUpLeg", [0.12, 0.7, 0], [0.16, 0.5, 0.16]),
+        ("LeftLeg", [-0.12, 0.25, 0], [0.14, 0.45, 0.14]),
+        ("RightLeg", [0.12, 0.25, 0], [0.14, 0.45, 0.14]),
+        ("LeftArm", [-0.3, 1.25, 0], [0.12, 0.5, 0.12]),
+        ("RightArm", [0.3, 1.25, 0], [0.12, 0.5, 0.12]),
+    ]:
+        cid, go = zone(ids, name, pos, ("BoxCollider", {"size": size}))
+        limbs.append(cid)
+        limb_gos.append(go)
+    return {
+        "name": "PlayerAvatar",
+        "layer": AVATAR_LAYER,
+        "components": [
+            {"type": "NetworkView", "id": view, "fields": {"observed": [ref("component", pn)]}},
+            {"type": "CharacterController", "id": cc, "fields": {"center": [0, 1, 0]}},
+            {"type": "PlayerNetworkInfo", "id": info},
+            {"type": "FPSController", "id": fc, "fields": {
+                "firstPersonView": ref("object", fpv_obj), "playerCamera": ref("object", cam_obj)}},
+            {"type": "PlayerNetwork", "id": pn, "fields": {
+                "_playerNetworkInfo": ref("component", info),
+                "characterController": ref("component", cc),
+                "hitBoxForAI": ref("object", ai_obj),
+                "firstPersonView": ref("object", fpv_obj),
+                "thirdPersonBody": ref("object", body_obj),
+                "headHitBoxes": [ref("component", head)],
+                "torsoHitBoxes": [ref("component", torso)],
+                "limbsHitBoxes": [ref("component", c) for c in limbs],
+            }},
+        ],
+        "children": [
+            {"name": "FirstPersonView", "id": fpv_obj, "position": [0, 1.6, 0], "children": [
+                {"name": "PlayerCamera", "id": cam_obj},
+            ]},
+            {"name": "Body", "id": body_obj, "active": False, "children": [head_go, torso_go] + limb_gos},
+            {"name": "HitBoxForAI", "id": ai_obj, "layer": ZONE_LAYER, "tag": "BodyAI", "components": [
+                {"type": "CapsuleCollider", "fields": {"center": [0, 1, 0], "radius": 0.35, "height": 1.9}},
+            ]},
+        ],
+    }
+
+
+def files():
+    return {"templates/PlayerAvatar.json": avatar()}
+
+
+def text(doc):
+    return json.dumps(doc, indent=1) + "\n"
+
+
+def main(argv):
+    check = "--check" in argv
+    stale = []
+    for rel, doc in files().items():
+        path = CONTENT / rel
+        want = text(doc)
+        if check:
+            if not path.exists() or path.read_text(encoding="utf-8") != want:
+                stale.append(rel)
+        else:
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(want, encoding="utf-8")
+    for rel in stale:
+        print(f"content/{rel} differs from scripts/content/player_content.py; run it again", file=sys.stderr)
+    return 1 if stale else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
