@@ -1,6 +1,6 @@
 #pragma once
 // AES-128-CBC (PKCS#7) save-file cipher with Base64 text. Key and IV are settings: see Configure and
-// the data asset "SaveCipherSettings".
+// the fields saveCipherKey and saveCipherIV of the data asset "FoundationSettings".
 #include <optional>
 #include <string>
 #include <string_view>

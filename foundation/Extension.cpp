@@ -119,7 +119,10 @@ float Extension::ToFloat(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::string Extension::SerializeObject(const nlohmann::json& value) { return value.dump(2); }
+std::string Extension::SerializeObject(const nlohmann::json& value) {
+    // Text that is not valid UTF-8 (a friend name from elsewhere) is written with U+FFFD, never thrown on.
+    return value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 Extension::DateTime Extension::ConvertStringToDateTime(std::string_view text) {
     // dd.MM.yyyy HH:mm:ss

@@ -60,7 +60,7 @@ public:
     static int ToInt(std::string_view text);
     // Float; throws std::invalid_argument when the text does not parse.
     static float ToFloat(std::string_view text);
-    // Indented JSON (two spaces per level).
+    // Indented JSON (two spaces per level); invalid UTF-8 in texts becomes U+FFFD.
     static std::string SerializeObject(const nlohmann::json& value);
     template <class T>
     static std::string SerializeObject(const T& value) { return SerializeObject(nlohmann::json(value)); }

@@ -257,8 +257,11 @@ void SaveManager::StartBackendSave(std::vector<std::function<void(bool)>> callba
     std::shared_ptr<Profile> sent = profile;
     sent->getFriendRequestsList = false;
     engine::Ref<SaveManager> self(this);
-    PlayFabManager::SaveProfile(*sent, [self, sent, callbacks = std::move(callbacks)](
-                                           bool ok, const std::optional<ServerError>&) {
+    // Runs once, whichever way the save ends (an answer, or a throw before any answer).
+    auto finished = std::make_shared<bool>(false);
+    auto finish = [self, sent, finished, callbacks = std::move(callbacks)](bool ok) {
+        if (*finished) return;
+        *finished = true;
         sent->getFriendRequestsList = true;
         SaveManager* sm = self.get();
         if (sm && sm->profile) sm->profile->getFriendRequestsList = true;
@@ -273,7 +276,13 @@ void SaveManager::StartBackendSave(std::vector<std::function<void(bool)>> callba
             sm->pendingCallbacks_.clear();
             sm->StartBackendSave(std::move(next));
         }
-    });
+    };
+    try {
+        PlayFabManager::SaveProfile(*sent, [finish](bool ok, const std::optional<ServerError>&) { finish(ok); });
+    } catch (const std::exception& e) {
+        engine::LogError(std::string("DrovaskKelo backend save failed: ") + e.what());
+        finish(false);
+    }
 }
 
 // ---- frame and application events ----

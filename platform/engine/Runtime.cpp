@@ -757,7 +757,11 @@ Runtime::Runtime(RuntimeOptions options) : impl_(std::make_unique<Impl>()) {
     g_current = this;
     if (!options.contentRoot.empty()) Assets::SetRoot(options.contentRoot);
     if (!options.dataPath.empty()) Application::SetPersistentDataPath(options.dataPath);
-    if (options.memoryPrefs) PlayerPrefs::UseMemoryBackend();
+    // A runtime starts from its own preference store, never the one a runtime before it loaded.
+    if (options.memoryPrefs)
+        PlayerPrefs::UseMemoryBackend();
+    else
+        PlayerPrefs::Reset();
     if (options.seedRandom) Random::InitState(options.seed);
     Input::Reset();
     auto p = std::make_unique<SceneData>();

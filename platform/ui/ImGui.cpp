@@ -79,6 +79,8 @@ const GUIStyle* GUISkin::FindStyle(std::string_view styleName) const {
     for (const GUIStyle* st : {&box, &button, &label, &window, &horizontalSlider, &horizontalSliderThumb,
                                &scrollView, &horizontalScrollbar, &verticalScrollbar})
         if (st->name == styleName) return st;
+    for (const GUIStyle& st : custom)
+        if (st.name == styleName) return &st;
     return nullptr;
 }
 
@@ -113,6 +115,14 @@ struct Context::Group {
     std::uint64_t scrollId = 0;
     engine::Rect scrollRect;
     std::size_t windowDepth = 0;  // windows.size() when made
+    // Flexible spaces: where each began in the frame's commands, its id and the size it took.
+    struct Flex {
+        std::size_t command;
+        std::uint64_t id;
+        float size;
+        engine::Rect clip;
+    };
+    std::vector<Flex> flexes;
 
     engine::Vector2 Next() const {
         return horizontal ? engine::Vector2{rect.x + padding.left + cursor, rect.y + padding.top}
@@ -136,6 +146,10 @@ struct Context::Group {
     }
 };
 
+namespace {
+void ResolveFlexibleSpaces(Context::Group& g);
+}  // namespace
+
 Context& Context::Default() {
     static Context context;
     return context;
@@ -151,6 +165,7 @@ void Context::Reset() {
     now_ = {};
     queued_ = {};
     scrollContent.clear();
+    flexSizes.clear();
     windows.clear();
     offsets.clear();
     groups.clear();
@@ -185,6 +200,7 @@ void Context::EndFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
     if (pointer_.released) activeId_ = 0;
+    if (!groups.empty() && groups.front()->windowDepth == 0) ResolveFlexibleSpaces(*groups.front());
     last_ = std::move(current_);
     current_ = {};
     // Queued actions apply to the one frame after they were queued.
@@ -436,6 +452,42 @@ engine::Rect LayoutRect(engine::Vector2 natural, const Options& options, const G
     return {p.x, p.y, w, h};
 }
 
+// Shares the room a group has left along its axis among its flexible spaces, moving what follows each
+// space. The sizes are kept for the next frame, whose controls (and so its input) are placed with them.
+void ResolveFlexibleSpaces(Context::Group& g) {
+    if (g.flexes.empty()) return;
+    Context& c = Ctx();
+    bool known = g.horizontal ? g.widthKnown : g.heightKnown;
+    float extent = g.horizontal ? g.rect.width - static_cast<float>(g.padding.Horizontal())
+                                : g.rect.height - static_cast<float>(g.padding.Vertical());
+    float used = 0;
+    for (const auto& f : g.flexes) used += f.size;
+    float fixed = g.cursor - used;
+    float share = known ? std::max(0.0f, extent - fixed) / static_cast<float>(g.flexes.size()) : 0;
+    auto& cmds = const_cast<Frame&>(c.CurrentFrame()).commands;
+    float shift = 0;
+    for (std::size_t k = 0; k < g.flexes.size(); ++k) {
+        shift += share - g.flexes[k].size;
+        c.flexSizes[g.flexes[k].id] = share;
+        std::size_t end = k + 1 < g.flexes.size() ? g.flexes[k + 1].command : cmds.size();
+        if (shift == 0) continue;
+        for (std::size_t i = g.flexes[k].command; i < end; ++i) {
+            DrawCommand& cmd = cmds[i];
+            (g.horizontal ? cmd.rect.x : cmd.rect.y) += shift;
+            // Clips made after the space (scroll views) move too, within the clip the space stood in.
+            if (!(cmd.clip == g.flexes[k].clip)) {
+                (g.horizontal ? cmd.clip.x : cmd.clip.y) += shift;
+                cmd.clip = Intersect(cmd.clip, g.flexes[k].clip);
+            }
+        }
+    }
+    g.cursor += shift;
+    if (g.horizontal)
+        g.contentW = g.cursor;
+    else
+        g.contentH = g.cursor;
+}
+
 void BeginGroup(bool horizontal, const GUIStyle* style, const Options& options) {
     Context& c = Ctx();
     Context::Group& parent = CurrentGroup();
@@ -474,6 +526,7 @@ void EndGroup(bool horizontal) {
     }
     std::unique_ptr<Context::Group> g = std::move(c.groups.back());
     c.groups.pop_back();
+    ResolveFlexibleSpaces(*g);
     float w = std::max(g->widthKnown ? g->rect.width : 0.0f,
                        g->contentW + static_cast<float>(g->padding.Horizontal()));
     float h = g->heightKnown ? g->rect.height : g->contentH + static_cast<float>(g->padding.Vertical());
@@ -506,7 +559,9 @@ engine::Rect Window(int id, engine::Rect rect, const std::function<void(int)>& f
     // The root group stays; anything else left open is an unbalanced Begin.
     std::size_t open = 0;
     while (!c.groups.empty() && c.groups.back()->windowDepth == c.windows.size()) {
-        open += c.groups.size() > 1 && c.groups[c.groups.size() - 2]->windowDepth == c.windows.size();
+        bool root = !(c.groups.size() > 1 && c.groups[c.groups.size() - 2]->windowDepth == c.windows.size());
+        open += !root;
+        if (root) ResolveFlexibleSpaces(*c.groups.back());
         c.groups.pop_back();
     }
     if (open > 0)
@@ -620,6 +675,18 @@ float HorizontalSlider(float value, float leftValue, float rightValue, const Opt
 void Space(float pixels) {
     Context::Group& g = CurrentGroup();
     g.horizontal ? g.Advance(pixels, 0) : g.Advance(0, pixels);
+}
+
+void FlexibleSpace() {
+    Context& c = Ctx();
+    Context::Group& g = CurrentGroup();
+    std::uint64_t id = c.NextId(ControlKind::Space);
+    auto known = c.flexSizes.find(id);
+    float size = known == c.flexSizes.end() ? 0 : known->second;
+    engine::Rect screen{0, 0, c.CurrentFrame().screen.x, c.CurrentFrame().screen.y};
+    engine::Rect clip = !c.offsets.empty() ? c.offsets.back().clip : !c.windows.empty() ? c.windows.back().clip : screen;
+    g.flexes.push_back({c.CurrentFrame().commands.size(), id, size, clip});
+    g.horizontal ? g.Advance(size, 0) : g.Advance(0, size);
 }
 
 void BeginVertical(const GUIStyle* style, const Options& options) {

@@ -71,10 +71,11 @@ class GUISkin {
         horizontalSlider{"horizontalslider"}, horizontalSliderThumb{"horizontalsliderthumb"},
         scrollView{"scrollview"}, horizontalScrollbar{"horizontalscrollbar"},
         verticalScrollbar{"verticalscrollbar"};
+    std::vector<GUIStyle> custom;  // further named styles
 
     // The built-in look used while no skin is set.
     static const GUISkin& BuiltIn();
-    // A style of this skin by name ("box", "button", "label", ...); null when unknown.
+    // A style of this skin by name ("box", "button", "label", ..., or a custom one); null when unknown.
     const GUIStyle* FindStyle(std::string_view styleName) const;
 };
 
@@ -193,6 +194,7 @@ class Context {
     std::vector<std::unique_ptr<Group>> groups;
     std::unordered_map<std::uint64_t, engine::Vector2>
         scrollContent;  // content size of each scroll view, last frame
+    std::unordered_map<std::uint64_t, float> flexSizes;  // size of each flexible space, last frame
 
   private:
     const DrawCommand* TopMostAt(engine::Vector2 p) const;
@@ -244,6 +246,9 @@ bool Button(std::string_view text, const GUIStyle* style = nullptr, const Option
 void Box(std::string_view text, const GUIStyle* style = nullptr, const Options& options = {});
 float HorizontalSlider(float value, float leftValue, float rightValue, const Options& options = {});
 void Space(float pixels);
+// Takes an equal share of the room its group has left along the group's axis (nothing in a group that
+// sizes to its content), pushing what follows to the far side.
+void FlexibleSpace();
 void BeginVertical(const GUIStyle* style = nullptr, const Options& options = {});
 void EndVertical();
 void BeginHorizontal(const GUIStyle* style = nullptr, const Options& options = {});

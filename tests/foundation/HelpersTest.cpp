@@ -61,6 +61,9 @@ TEST(Extension, SerializeObjectIsIndentedWithTwoSpaces) {
     EXPECT_EQ(Extension::SerializeObject(list), "[\n  {\n    \"Key\": 0,\n    \"Value\": 1\n  }\n]");
     EXPECT_EQ(Extension::SerializeObject(nlohmann::json::array()), "[]");
     EXPECT_EQ(Extension::SerializeObject(nlohmann::json(nullptr)), "null");
+    // Texts that are not valid UTF-8 are written with U+FFFD in place of each bad byte, not thrown on.
+    EXPECT_EQ(Extension::SerializeObject(std::vector<std::string>{"Ann\xFF!", "\xC3"}),
+              "[\n  \"Ann\xEF\xBF\xBD!\",\n  \"\xEF\xBF\xBD\"\n]");
 }
 
 TEST(Extension, TryParseAndParseEnum) {
@@ -174,9 +177,25 @@ TEST(Extension, Collections) {
 
 TEST(Extension, Maths) {
     EXPECT_FLOAT_EQ(Extension::Remap(5, 0, 10, 100, 200), 150);
-    EXPECT_FLOAT_EQ(Extension::Remap(Extension::RemapType::f3, 5, 0, 10, 100, 200), 150);
-    EXPECT_FLOAT_EQ(Extension::Remap(Extension::RemapType::f5, 5, 0, 10, 100, 200), 150);
-    EXPECT_FLOAT_EQ(Extension::Remap(static_cast<Extension::RemapType>(99), 5, 0, 10, 100, 200), -1e11f);
+    // Off every midpoint and with four distinct bounds, so a swapped bound changes the result:
+    // 3 with min1 1, max1 9, min2 20, max2 60.
+    using T = Extension::RemapType;
+    EXPECT_FLOAT_EQ(Extension::Remap(3, 1, 9, 20, 60), 30);
+    struct Case {
+        T type;
+        float expected;
+    };
+    const Case cases[] = {
+        {T::f3, 30},            // 1..9 onto 20..60
+        {T::f5, 50},            // 1..9 onto 60..20
+        {T::f1, 14.368421f},    // 1..20 onto 9..60
+        {T::f11, -2.4f},        // 20..60 onto 1..9
+        {T::f20, 19.627119f},   // 60..1 onto 9..20
+        {T::f24, -1.2352941f},  // 60..9 onto 20..1
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(Extension::Remap(c.type, 3, 1, 9, 20, 60), c.expected, 1e-4f) << static_cast<int>(c.type);
+    EXPECT_FLOAT_EQ(Extension::Remap(static_cast<T>(99), 5, 0, 10, 100, 200), -1e11f);
     EXPECT_EQ(Extension::GCD(12, 18), 6);
     EXPECT_EQ(Extension::GCD(7, 13), 1);
     EXPECT_EQ(Extension::GCD(1, 5), 1);
@@ -307,6 +326,8 @@ TEST(VestigialRecords, RemapFinderAndWeaponData) {
     RemapFinder r;
     r.Remap(5, 0, 10, 100, 200);
     EXPECT_FLOAT_EQ(r.f3, 150);
+    r.Remap(3, 1, 9, 20, 60);  // off the midpoint: only the plain order gives 30
+    EXPECT_FLOAT_EQ(r.f3, 30);
     PlayerWeaponData w;
     w.weaponLevel = 2;
     EXPECT_EQ(w.GetNextLevelUpgradeIndex(), 2);

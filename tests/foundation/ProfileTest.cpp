@@ -115,6 +115,8 @@ TEST_F(ProfileTest, IsItFilledNeedsMoreThanThreeCharacters) {
     EXPECT_FALSE(p.IsItFilled());
     p.Setusername("abc");
     EXPECT_FALSE(p.IsItFilled());
+    p.Setusername("\xC5\x9E\xC3\xBCk");  // "Şük": three characters, five bytes
+    EXPECT_FALSE(p.IsItFilled());
     p.Setusername("abcd");
     engine::LogCapture log;
     EXPECT_TRUE(p.IsItFilled());

@@ -123,13 +123,22 @@ TEST_F(RemoteTuningTest, DrovaskKeepsEditorValuesWithoutKeysAndHoldersShareTheAs
 }
 
 TEST_F(RemoteTuningTest, DuplicateManagerRemovesItselfAndTheFirstTuningStands) {
-    Serve("{}");
+    Serve(R"({"a_cost":900,"b_cost":700,"settingVersion":"v3"})");
     Edition(GameDataBuild::Project::Drovask);
-    auto* first = Manager({});
-    auto* second = Manager({});
+    engine::Application::SetInternetReachability(engine::Application::Reachability::NotReachable);
+    auto* a = Weapon("a", "a", 40, 0.1f, 2);
+    auto* b = Weapon("b", "b", 40, 0.1f, 2);
+    auto* first = Manager({a});
+    ASSERT_EQ(a->cost, 900);
+    a->cost = 901;  // changed in play after the first tuning
+    auto* second = Manager({a, b});  // its set-up runs in the frame before its removal
     world->Step();
     EXPECT_EQ(RemoteSettingsManager::Instance.get(), first);
     EXPECT_EQ(engine::FindObjectsOfType<RemoteSettingsManager>().size(), 1u);
+    // The duplicate tuned nothing: neither its own weapon nor the first manager's again.
+    EXPECT_EQ(b->cost, 500);
+    EXPECT_EQ(a->cost, 901);
+    EXPECT_EQ(first->settingVersion, "v3");
     (void)second;
 }
 

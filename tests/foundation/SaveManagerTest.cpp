@@ -255,6 +255,48 @@ TEST_F(SaveManagerTest, OneBackendSaveAtATimeLaterRequestsCoalesce) {
     EXPECT_FALSE(sm->SaveInFlight());
 }
 
+// A friend name that is not valid UTF-8 (from elsewhere) is saved with U+FFFD instead of failing.
+TEST_F(SaveManagerTest, AFriendNameThatIsNotUtf8IsSavedReplacedAndTheNextSaveStillGoesOut) {
+    sm->LoadProfile("Owner");
+    LogInOwnAccount();
+    sm->profile->SetfriendList(NameList{"Ann\xFF\xFE", "Bob"});
+    std::vector<bool> results;
+    sm->SyncWithWebServer([&](bool ok) { results.push_back(ok); }, false);
+    EXPECT_EQ(results, (std::vector<bool>{true}));
+    EXPECT_FALSE(sm->SaveInFlight());
+    EXPECT_NE(backend->stored["friendList"].find("Ann\xEF\xBF\xBD\xEF\xBF\xBD"), std::string::npos);
+    EXPECT_NE(backend->stored["friendList"].find("Bob"), std::string::npos);
+    std::size_t before = backend->pages.size();
+    sm->SyncWithWebServer([&](bool ok) { results.push_back(ok); }, false);
+    EXPECT_GT(backend->pages.size(), before);
+    EXPECT_EQ(results, (std::vector<bool>{true, true}));
+}
+
+// Whatever throws on the way to the backend, the save ends: reported as failed, nothing left in flight.
+TEST_F(SaveManagerTest, ASaveThatThrowsEndsAsAFailureAndTheNextSaveGoesOut) {
+    struct Throwing : RecordingBackend {
+        int throws = 1;
+        void UpdateUserData(const std::vector<std::pair<std::string, std::string>>& entries, Done done) override {
+            if (throws-- > 0) throw std::runtime_error("the request could not be built");
+            RecordingBackend::UpdateUserData(entries, std::move(done));
+        }
+    };
+    auto throwing = std::make_shared<Throwing>();
+    PlayFabManager::SetBackend(throwing);
+    sm->LoadProfile("Owner");
+    LogInOwnAccount();
+    engine::LogCapture log;
+    std::vector<bool> results;
+    sm->SyncWithWebServer([&](bool ok) { results.push_back(ok); }, false);
+    EXPECT_EQ(results, (std::vector<bool>{false}));
+    EXPECT_FALSE(sm->SaveInFlight());
+    EXPECT_TRUE(sm->profile->getFriendRequestsList);
+    EXPECT_TRUE(log.Contains("the request could not be built"));
+    sm->SyncWithWebServer([&](bool ok) { results.push_back(ok); }, false);
+    EXPECT_EQ(results, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(throwing->pages.empty());
+}
+
 TEST_F(SaveManagerTest, UnreadableProfileFileIsReplacedByANewRecord) {
     for (std::string text : {"null", "{\"_country\":3}", "{broken", "{\"_username\":5}"}) {
         WriteFile(ProfilePath("Broken"), text);
@@ -388,13 +430,25 @@ TEST_F(SaveManagerTest, EncryptedFilesRoundTrip) {
 }
 
 TEST_F(SaveManagerTest, IsLoggedInNeedsAMethodAndAFilledRecord) {
-    sm->LoadProfile("Abc");
-    sm->loginInfo->loginMethod = Method::None;
-    EXPECT_FALSE(sm->IsLoggedIn());
-    sm->loginInfo->loginMethod = Method::Guest;
-    EXPECT_FALSE(sm->IsLoggedIn());  // 3 characters
-    sm->LoadProfile("Abcd");
-    EXPECT_TRUE(sm->IsLoggedIn());
+    struct Case {
+        Method method;
+        const char* name;
+        bool loggedIn;
+    };
+    const Case cases[] = {
+        {Method::None, "Abcd", false},     // a filled record, but no login method
+        {Method::None, "Abc", false},
+        {Method::Guest, "Abc", false},     // 3 characters
+        {Method::Guest, "\xC5\x9E\xC3\xBCk", false},  // "Şük": 3 characters in 5 bytes
+        {Method::Guest, "Abcd", true},
+        {Method::Guest, "\xC5\x9E\xC3\xBCka", true},  // "Şüka"
+        {Method::Quarnel, "Abcd", true},
+    };
+    for (const Case& c : cases) {
+        sm->LoadProfile(c.name);
+        sm->loginInfo->loginMethod = c.method;
+        EXPECT_EQ(sm->IsLoggedIn(), c.loggedIn) << c.name << " " << static_cast<int>(c.method);
+    }
 }
 
 // A process killed while it saves leaves the old or the new file whole.

@@ -24,58 +24,49 @@ Vector3 FromNav(const NavPoint& p) {
     return {p.x, p.y, p.z};
 }
 
+// Each runtime owns its navigation world through its system, so the world lives as long as the runtime's
+// objects (their switch-off and destructors may still reach it) and a later runtime never sees it.
 class NavigationSystem final : public EngineSystem {
   public:
     int Priority() const override { return -50; }  // before the animation pose
-    void OnAfterUpdate(Runtime&) override {
-        if (world) world->Update(Time::Delta());
-    }
-    void OnSceneUnload(Runtime&, Scene) override {
-        if (world) world->MarkDirty();
-    }
-    void OnShutdown(Runtime& rt) override;
-    NavigationWorld* world = nullptr;
+    void OnAfterUpdate(Runtime&) override { world->Update(Time::Delta()); }
+    void OnSceneUnload(Runtime&, Scene) override { world->MarkDirty(); }
+    std::unique_ptr<NavigationWorld> world = std::make_unique<NavigationWorld>();
 };
 
-struct Holder {
-    std::unique_ptr<NavigationWorld> world;
-    Runtime* owner = nullptr;
-    NavigationSystem system;
-};
-
-Holder& TheHolder() {
-    static Holder* h = new Holder();
-    return *h;
+// Queries made with no runtime at all.
+std::unique_ptr<NavigationWorld>& Detached() {
+    static auto* w = new std::unique_ptr<NavigationWorld>();
+    return *w;
 }
 
-void NavigationSystem::OnShutdown(Runtime& rt) {
-    Holder& h = TheHolder();
-    if (h.owner != &rt) return;
-    h.world.reset();
-    h.owner = nullptr;
-    world = nullptr;
+// Marks the current runtime's mesh for a new bake; a world not made yet starts unbaked anyway.
+void MarkCurrentDirty() {
+    if (Runtime* rt = Runtime::Current()) {
+        if (auto* sys = rt->GetSystem<NavigationSystem>()) sys->world->MarkDirty();
+    } else if (Detached()) {
+        Detached()->MarkDirty();
+    }
 }
 
 }  // namespace
 
 NavigationWorld& NavigationWorld::Current() {
-    Holder& h = TheHolder();
     Runtime* rt = Runtime::Current();
-    if (!h.world || h.owner != rt) {
-        h.world = std::make_unique<NavigationWorld>();
-        h.owner = rt;
-        h.system.world = h.world.get();
-        if (rt) rt->AddSystem(&h.system);
+    if (!rt) {
+        if (!Detached()) Detached() = std::make_unique<NavigationWorld>();
+        return *Detached();
     }
-    return *h.world;
+    return *rt->EnsureSystem<NavigationSystem>().world;
 }
 
 void NavigationWorld::ResetCurrent() {
-    Holder& h = TheHolder();
-    if (h.owner && h.owner == Runtime::Current()) h.owner->RemoveSystem(&h.system);
-    h.world.reset();
-    h.owner = nullptr;
-    h.system.world = nullptr;
+    Runtime* rt = Runtime::Current();
+    if (!rt) {
+        Detached().reset();
+        return;
+    }
+    if (auto* sys = rt->GetSystem<NavigationSystem>()) sys->world = std::make_unique<NavigationWorld>();
 }
 
 NavigationWorld::~NavigationWorld() {
@@ -180,10 +171,10 @@ void NavigationWorld::Update(float dt) {
 // ---- components ----
 
 void NavMeshSource::OnEnable() {
-    NavigationWorld::Current().MarkDirty();
+    MarkCurrentDirty();
 }
 void NavMeshSource::OnDisable() {
-    NavigationWorld::Current().MarkDirty();
+    MarkCurrentDirty();
 }
 
 void NavMeshSurface::Describe(TypeBuilder& t) {
@@ -208,7 +199,7 @@ NavBuildSettings NavMeshSurface::Settings() const {
 }
 
 void NavMeshSurface::OnEnable() {
-    NavigationWorld::Current().MarkDirty();
+    MarkCurrentDirty();
 }
 
 bool NavMesh::SamplePosition(Vector3 sourcePosition, NavMeshHit* hit, float maxDistance, int) {
@@ -286,7 +277,9 @@ void NavMeshAgent::OnDisable() {
     index_ = -1;
     crowd_ = nullptr;
     hasTarget_ = false;
+    // Out of the world while off: the world no longer knows this agent, so the agent forgets the world.
     if (world_) world_->RemoveAgent(this);
+    world_ = nullptr;
 }
 
 bool NavMeshAgent::SetDestination(Vector3 target) {

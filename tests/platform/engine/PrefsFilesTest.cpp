@@ -19,6 +19,9 @@ namespace fs = std::filesystem;
 namespace {
 
 class DataFolder : public ::testing::Test {
+  public:
+    static fs::path MakeDirForTest() { return MakeDir(); }
+
   protected:
     static fs::path MakeDir() {
         char tmpl[] = "/tmp/engine-data-XXXXXX";
@@ -75,6 +78,32 @@ TEST_F(DataFolder, SavedEntriesSurviveARestartExactly) {
     EXPECT_EQ(PlayerPrefs::GetInt("big"), -2147483647 - 1);
     EXPECT_FALSE(PlayerPrefs::HasKey("unsaved"));
     EXPECT_EQ(PlayerPrefs::GetString("Tutor", "d"), "d");  // the type survives too
+}
+
+TEST(Runtimes, EachRuntimeStartsFromItsOwnPreferenceStore) {
+    fs::path a = DataFolder::MakeDirForTest(), b = DataFolder::MakeDirForTest();
+    {
+        Runtime memory{TestOptions()};
+        PlayerPrefs::SetString("who", "memory");
+    }
+    {
+        Runtime file{TestOptions({}, a)};
+        EXPECT_FALSE(PlayerPrefs::HasKey("who"));
+        PlayerPrefs::SetInt("n", 1);
+        ASSERT_TRUE(PlayerPrefs::Save());
+        EXPECT_TRUE(fs::exists(a / "prefs.json"));  // written to its folder, not kept in memory
+    }
+    {
+        Runtime other{TestOptions({}, b)};
+        EXPECT_FALSE(PlayerPrefs::HasKey("n"));  // another folder: not the entries loaded before
+    }
+    {
+        Runtime again{TestOptions({}, a)};
+        EXPECT_EQ(PlayerPrefs::GetInt("n"), 1);
+    }
+    PlayerPrefs::Reset();
+    fs::remove_all(a);
+    fs::remove_all(b);
 }
 
 TEST_F(DataFolder, QuitSavesPreferences) {

@@ -9,6 +9,9 @@
 
 namespace nettest {
 
+// Where a peer program prints what its components hear (null in tests that read `events`).
+inline void (*g_echo)(const std::string& line) = nullptr;
+
 // Records calls, instantiation and stream state as short lines.
 class Target : public rt::NetBehaviour, public rt::InstantiateHandler, public rt::StreamObserver {
 public:
@@ -18,25 +21,38 @@ public:
     engine::Vector3 aim;
     std::vector<rt::NetInfo> infos;
 
+    void Note(std::string e) {
+        if (g_echo) g_echo("view " + std::to_string(View() ? View()->ViewID() : 0) + " " + e);
+        events.push_back(std::move(e));
+    }
     void Tag(std::string text, const rt::NetInfo& info) {
         infos.push_back(info);
-        events.push_back("Tag " + text);
+        Note("Tag " + text + " from " + std::to_string(info.sender) + " " + info.senderPlayer.nickName);
     }
     void Damage(std::array<int, 4> values, int killer, engine::Vector3 from, const rt::NetInfo& info) {
         infos.push_back(info);
-        events.push_back("Damage " + std::to_string(values[0] + values[1] + values[2] + values[3]) + " " +
-                         std::to_string(killer) + " " + std::to_string(from.x));
+        Note("Damage " + std::to_string(values[0] + values[1] + values[2] + values[3]) + " " +
+             std::to_string(killer) + " " + std::to_string(from.x));
     }
-    void Ping() { events.push_back("Ping"); }
+    void Ping() { Note("Ping"); }
     void OnNetworkInstantiate(const rt::NetInfo& info) override {
         infos.push_back(info);
-        events.push_back("instantiated by " + std::to_string(info.sender));
+        std::string data;
+        for (auto& v : info.view ? info.view->InstantiationData() : std::vector<rt::Value>{}) data += " " + v.ToString();
+        Note("instantiated by " + std::to_string(info.sender) + (data.empty() ? "" : " data" + data));
     }
     void OnSerializeView(rt::NetStream& s, const rt::NetInfo& info) override {
+        int before = hp;
         s.Serialize(hp);
         s.Serialize(aim);
-        if (s.IsReading()) infos.push_back(info);
-        else ++writes;
+        if (s.IsWriting()) {
+            ++writes;
+            return;
+        }
+        infos.push_back(info);
+        if (hp != before)
+            Note("state hp=" + std::to_string(hp) + " from " + std::to_string(info.sender) +
+                 (info.timestamp > 0 ? " timed" : " untimed"));
     }
     static void Describe(engine::TypeBuilder& t) {
         rt::Remote(t, "Tag", &Target::Tag);

@@ -54,7 +54,7 @@ TEST_F(Offline, InstantiationRunsLocallyWithIdsDataAndTheHook) {
     EXPECT_EQ(view->InstantiationData(), (std::vector<rt::Value>{rt::Value(7), rt::Value("red")}));
     EXPECT_FLOAT_EQ(view->GetTransform()->Position().y, 2);
     auto* t = view->GetComponent<Target>();
-    ASSERT_EQ(t->events, std::vector<std::string>{"instantiated by 1"});
+    ASSERT_EQ(t->events, std::vector<std::string>{"instantiated by 1 data 7 \"red\""});
     EXPECT_EQ(t->infos[0].view, view);
 
     // Every view of a template gets its own id, in hierarchy order.
@@ -137,7 +137,7 @@ TEST_F(Offline, BadCallsAreDroppedAndLoggedOncePerName) {
         EXPECT_EQ(logs.Count("dropped"), c.logged ? 1 : 0);
         // The next good call still arrives.
         view->RPC("Tag", rt::RpcTarget::All, std::string("ok"));
-        EXPECT_EQ(t->events, std::vector<std::string>{"Tag ok"});
+        EXPECT_EQ(t->events, std::vector<std::string>{"Tag ok from 1 "});
         t->events.clear();
     }
 }

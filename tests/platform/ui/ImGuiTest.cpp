@@ -179,6 +179,54 @@ TEST_F(ImmediateMode, LayoutRowsOfBoxesInAScrollViewWithBothBars) {
     EXPECT_GE(bought, 1);
 }
 
+TEST_F(ImmediateMode, FlexibleSpacesShareTheRoomLeftAndControlsAnswerWhereTheyAreDrawn) {
+    int closed = 0;
+    auto draw = [&] {
+        GUI::Window(
+            0, Rect(100, 50, 400, 200),  // built-in window padding: 8 left and right, 20 top, 8 bottom
+            [&](int) {
+                GUILayout::BeginHorizontal();
+                GUILayout::Label("Cash", nullptr, {Width(60)});
+                GUILayout::FlexibleSpace();
+                if (GUILayout::Button("Close", nullptr, {Width(50)})) ++closed;
+                GUILayout::EndHorizontal();
+                GUILayout::BeginHorizontal();
+                GUILayout::Label("A", nullptr, {Width(50)});
+                GUILayout::FlexibleSpace();
+                GUILayout::Label("B", nullptr, {Width(50)});
+                GUILayout::FlexibleSpace();
+                GUILayout::BeginVertical(nullptr, {Width(50)});  // no height given: its space takes nothing
+                GUILayout::Label("C", nullptr, {Width(50)});
+                GUILayout::FlexibleSpace();
+                GUILayout::Label("D", nullptr, {Width(50)});
+                GUILayout::EndVertical();
+                GUILayout::EndHorizontal();
+                GUILayout::FlexibleSpace();
+                GUILayout::Button("Bottom", nullptr, {Height(25)});
+            },
+            "");
+    };
+    for (int frame = 0; frame < 2; ++frame) {  // right from the first frame, and the same after
+        Frame(draw);
+        const DrawCommand* close = Last().Find(ControlKind::Button, "Close");
+        EXPECT_FLOAT_EQ(close->rect.x + close->rect.width, 100 + 400 - 8);
+        float a = Last().Find(ControlKind::Label, "A")->rect.x;
+        EXPECT_FLOAT_EQ(Last().Find(ControlKind::Label, "B")->rect.x - a, 50 + (384 - 150) / 2.0f);
+        EXPECT_FLOAT_EQ(Last().Find(ControlKind::Label, "C")->rect.x - a, 384 - 50);
+        const DrawCommand* c = Last().Find(ControlKind::Label, "C");
+        const DrawCommand* d = Last().Find(ControlKind::Label, "D");
+        EXPECT_FLOAT_EQ(d->rect.y, c->rect.y + c->rect.height);
+        const DrawCommand* bottom = Last().Find(ControlKind::Button, "Bottom");
+        EXPECT_FLOAT_EQ(bottom->rect.y + bottom->rect.height, 50 + 200 - 8);
+    }
+    // A real press and release where the button is drawn clicks it.
+    const DrawCommand* close = Last().Find(ControlKind::Button, "Close");
+    Vector2 at{close->rect.x + 5, close->rect.y + 5};
+    Frame(draw, {at, true, true, false});
+    Frame(draw, {at, false, false, true});
+    EXPECT_EQ(closed, 1);
+}
+
 TEST_F(ImmediateMode, UnbalancedLayoutCallsAreReportedAndDoNoHarm) {
     engine::LogCapture log;
     Frame([] {

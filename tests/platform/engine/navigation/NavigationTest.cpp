@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/navigation/Navigation.h"
@@ -134,6 +135,38 @@ TEST_F(Navigation, SamplingFindsNearPointsOnlyAndTheBakeIsCached) {
     ASSERT_TRUE(NavMesh::SamplePosition({3, 0, -6}, &hit, 1.0f));
     EXPECT_FALSE(NavigationWorld::Current().LastBakeRebuilt());
     EXPECT_TRUE(std::filesystem::exists(dataDir_ / "navmesh" / "court.navmesh"));
+}
+
+// A dead enemy (agent switched off) at quit, then a new runtime in the same place: the shutdown touches
+// no freed world and the next runtime's paths are found as in the first.
+TEST(NavigationRuntimes, ShutdownWithAnAgentSwitchedOffLeavesNothingForTheNextRuntime) {
+    const auto dir = std::filesystem::path(testing::TempDir()) / ("nav_runtimes_" + std::to_string(::getpid()));
+    std::optional<Runtime> rt;  // the same storage each round, as a runtime made after another may get
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        RuntimeOptions o;
+        o.memoryPrefs = true;
+        o.dataPath = dir;
+        rt.emplace(o);
+        SceneManager::CreateScene("yard");
+        GameObject* floor = GameObject::Create("floor");
+        floor->AddComponent<NavMeshSource>();
+        floor->GetTransform()->SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+        GameObject* bot = GameObject::Create("bot");
+        bot->GetTransform()->SetPosition({-5, 0, -5});
+        auto* agent = bot->AddComponent<NavMeshAgent>();
+        rt->Step(0.02);
+        ASSERT_TRUE(agent->SetDestination({5, 0, 5}));
+        for (int i = 0; i < 20 && agent->PathPending(); ++i) rt->Step(0.02);
+        EXPECT_FALSE(agent->PathPending());
+        EXPECT_TRUE(agent->HasPath());
+        rt->StepFrames(10, 0.02);
+        EXPECT_GT(bot->GetTransform()->Position().x, -5.0f);  // it moves: the world is stepped
+        if (round == 1) bot->SetActive(false);  // a dead enemy at quit
+        rt.reset();
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

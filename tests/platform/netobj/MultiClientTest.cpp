@@ -1,0 +1,219 @@
+// Two and three game clients, each in its own process, against a room server on loopback.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/engine/Log.h"
+#include "platform/realtime/RoomServer.h"
+#include "tests/platform/netobj/NetTestSupport.h"
+#include "tests/platform/netobj/Peer.h"
+
+using nettest::Peer;
+
+namespace {
+
+class MultiClient : public ::testing::Test {
+protected:
+    MultiClient() {
+        engine::SetLogToStderr(false);
+        rt::ServerConfig cfg;
+        cfg.port = 0;
+        server = std::make_unique<rt::RoomServer>(cfg);
+        std::string error;
+        started = server->Start(&error);
+    }
+    ~MultiClient() override {
+        peers.clear();
+        server->Stop();
+        std::filesystem::remove_all(content);
+    }
+    void TearDown() override {
+        if (HasFailure())
+            for (auto& p : peers) std::cerr << p->All();
+    }
+    // A client in the room "r"; `answer` is its "joined" line.
+    Peer& Join(const std::string& nick, const std::string& how = "join") {
+        peers.push_back(std::make_unique<Peer>(NETOBJ_PEER, content.string(), server->Port(), nick));
+        Peer& p = *peers.back();
+        EXPECT_NE(p.Ask(how + " r", "joined"), "") << nick << " never joined";
+        return p;
+    }
+    // Waits until every peer has seen `text` (each from line 0).
+    void AllSee(const std::vector<Peer*>& who, const std::string& text) {
+        for (Peer* p : who) EXPECT_NE(p->WaitFor(text), "") << "never saw: " << text;
+    }
+
+    std::filesystem::path content = nettest::MakeContent();
+    std::unique_ptr<rt::RoomServer> server;
+    bool started = false;
+    std::vector<std::unique_ptr<Peer>> peers;
+};
+
+TEST_F(MultiClient, InstantiationAndBufferedCallsReachPresentAndLateClientsInOrder) {
+    ASSERT_TRUE(started);
+    Peer& a = Join("ann");
+    Peer& b = Join("bob");
+    ASSERT_NE(a.WaitFor("entered 2"), "");
+    ASSERT_EQ(a.Ask("inst Avatar 7", "inst"), "inst 1001");
+    AllSee({&a, &b}, "view 1001 instantiated by 1 data 7");
+    a.Ask("rpc 1001 AllBuffered one", "sent");
+    a.Ask("rpc 1001 Others notbuffered", "sent");
+    a.Ask("rpc 1001 AllBuffered two", "sent");
+    AllSee({&b}, "Tag two");
+
+    Peer& c = Join("cy");
+    ASSERT_NE(c.WaitFor("Tag two"), "");
+    c.Settle(0.3);
+    std::vector<std::string> seen = c.Matching("view 1001");
+    std::vector<std::string> want = {"view 1001 instantiated by 1 data 7", "view 1001 Tag one from 1 ann",
+                                     "view 1001 Tag two from 1 ann"};
+    EXPECT_EQ(seen, want);
+    EXPECT_NE(c.Ask("views", "views").find("1001:1:theirs"), std::string::npos);
+}
+
+TEST_F(MultiClient, EachTargetReachesExactlyItsClientsWithTheStampedSender) {
+    ASSERT_TRUE(started);
+    Peer& a = Join("ann");
+    Peer& b = Join("bob");
+    Peer& c = Join("cy");
+    ASSERT_NE(a.WaitFor("entered 3"), "");
+    ASSERT_NE(b.WaitFor("entered 3"), "");
+    ASSERT_EQ(b.Ask("inst Avatar 0", "inst"), "inst 2001");
+    AllSee({&a, &c}, "view 2001 instantiated by 2");
+    b.Ask("rpc 2001 All all", "sent");
+    b.Ask("rpc 2001 Others others", "sent");
+    b.Ask("rpc 2001 MasterClient master", "sent");
+    b.Ask("rpcto 2001 3 cy-only", "sent");
+    b.Ask("rpc 2001 OthersBuffered ob", "sent");
+    b.Ask("rpc 2001 All end", "sent");
+    AllSee({&a, &b, &c}, "Tag end");
+    struct Row {
+        Peer* peer;
+        std::vector<std::string> tags;
+    };
+    std::vector<Row> rows = {
+        {&a, {"all", "others", "master", "ob", "end"}},
+        {&b, {"all", "end"}},
+        {&c, {"all", "others", "cy-only", "ob", "end"}},
+    };
+    for (auto& r : rows) {
+        std::vector<std::string> got;
+        for (auto& l : r.peer->Matching(" Tag ")) {
+            EXPECT_NE(l.find("from 2 bob"), std::string::npos) << l;
+            auto at = l.find(" Tag ") + 5;
+            got.push_back(l.substr(at, l.find(' ', at) - at));
+        }
+        EXPECT_EQ(got, r.tags);
+    }
+}
+
+TEST_F(MultiClient, WrongCallsAreDroppedAndLoggedWhileTheNextGoodOneArrives) {
+    ASSERT_TRUE(started);
+    Peer& a = Join("ann");
+    Peer& b = Join("bob");
+    ASSERT_EQ(a.Ask("inst Avatar 0", "inst"), "inst 1001");
+    ASSERT_NE(b.WaitFor("instantiated"), "");
+    b.Send("bad 1001");
+    b.Send("bad 1001");
+    b.Send("badarity 1001");
+    b.Ask("rpc 1001 Others good", "sent");
+    ASSERT_NE(a.WaitFor("Tag good from 2"), "");
+    EXPECT_EQ(a.Count("\"Tag\" dropped: argument 1 is int 5 where string is declared"), 1);
+    EXPECT_EQ(a.Count("\"Damage\" dropped: 1 arguments where 3 are declared"), 1);
+    EXPECT_EQ(a.Count(" Damage "), 0);
+}
+
+TEST_F(MultiClient, StreamsCarryTheOwnersFieldsAndACopyWithoutStateSaysSo) {
+    ASSERT_TRUE(started);
+    Peer& a = Join("ann");
+    Peer& b = Join("bob");
+    ASSERT_EQ(a.Ask("inst Avatar 0", "inst"), "inst 1001");
+    ASSERT_EQ(a.Ask("inst Pair 0", "inst"), "inst 1002");  // observes nothing: never sends a state
+    ASSERT_NE(b.WaitFor("view 1002 instantiated"), "");
+    for (int hp = 1; hp <= 5; ++hp) {
+        a.Send("hp 1001 " + std::to_string(hp));
+        a.Settle(0.08);
+    }
+    ASSERT_NE(b.WaitFor("view 1001 state hp=5 from 1 timed"), "");
+    std::vector<int> order;
+    for (auto& l : b.Matching("view 1001 state hp=")) order.push_back(std::stoi(l.substr(l.find("hp=") + 3)));
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    std::string views = b.Ask("views", "views");
+    EXPECT_NE(views.find("1001:1:theirs:state"), std::string::npos) << views;
+    EXPECT_NE(views.find("1002:1:theirs:nostate"), std::string::npos) << views;
+    EXPECT_NE(a.Ask("views", "views").find("1002:1:mine:state"), std::string::npos);
+}
+
+TEST_F(MultiClient, AMasterLeavingPassesRoomObjectsOnAndItsOwnObjectsGoEverywhere) {
+    ASSERT_TRUE(started);
+    Peer& a = Join("ann");
+    Peer& b = Join("bob");
+    Peer& c = Join("cy");
+    ASSERT_NE(a.WaitFor("entered 3"), "");
+    ASSERT_EQ(a.Ask("roominst Avatar", "inst"), "inst 500");
+    ASSERT_EQ(a.Ask("inst Avatar 0", "inst"), "inst 1001");
+    AllSee({&b, &c}, "view 1001 instantiated");
+    EXPECT_EQ(b.Ask("destroy 500", "destroy"), "destroy refused");  // neither owner nor master
+    a.Send("quit");
+    AllSee({&b, &c}, "master 2");
+    for (Peer* p : {&b, &c}) p->WaitFor("left 1");
+    std::string bv = b.Ask("views", "views"), cv = c.Ask("views", "views");
+    EXPECT_NE(bv.find("500:2:mine"), std::string::npos) << bv;
+    EXPECT_NE(cv.find("500:2:theirs"), std::string::npos) << cv;
+    EXPECT_EQ(bv.find("1001:"), std::string::npos) << bv;
+    EXPECT_EQ(cv.find("1001:"), std::string::npos) << cv;
+    // The new master may destroy the room object, everywhere.
+    EXPECT_EQ(b.Ask("destroy 500", "destroy"), "destroy ok");
+    for (int i = 0; i < 50 && c.Ask("views", "views").find("500:") != std::string::npos; ++i) c.Settle(0.05);
+    EXPECT_EQ(c.Ask("views", "views").find("500:"), std::string::npos);
+}
+
+TEST_F(MultiClient, ARoomThatKeepsObjectsKeepsALeaversObjects) {
+    ASSERT_TRUE(started);
+    Peer& a = Join("ann", "joinkeep");
+    Peer& b = Join("bob", "joinkeep");
+    ASSERT_EQ(b.Ask("inst Avatar 0", "inst"), "inst 2001");
+    ASSERT_NE(a.WaitFor("view 2001 instantiated"), "");
+    b.Send("quit");
+    ASSERT_NE(a.WaitFor("left 2"), "");
+    EXPECT_NE(a.Ask("views", "views").find("2001:"), std::string::npos);
+}
+
+TEST_F(MultiClient, AFixedSceneViewReceivesCallsOnlyOnceItsSceneHasLoaded) {
+    ASSERT_TRUE(started);
+    Peer& a = Join("ann");
+    Peer& b = Join("bob");
+    ASSERT_NE(b.Ask("load Match", "loaded Match"), "");
+    // Ann holds her queue while she moves from the lobby scene to the match.
+    ASSERT_NE(a.Ask("pause", "paused"), "");
+    b.Ask("rpc 100 Others early", "sent");
+    b.Send("badarity 7");
+    a.Settle(0.3);
+    EXPECT_EQ(a.Count("Tag early"), 0);
+    ASSERT_NE(a.Ask("load Match", "loaded Match"), "");
+    a.Send("resume");
+    ASSERT_NE(a.WaitFor("view 100 Tag early from 2 bob"), "");
+    // The lobby's view 7 went with its scene: its call is dropped, not delivered to anything.
+    EXPECT_NE(a.WaitFor("no view 7"), "");
+    b.Ask("rpc 100 Others later", "sent");
+    EXPECT_NE(a.WaitFor("view 100 Tag later from 2 bob"), "");
+}
+
+TEST_F(MultiClient, OfflineModeRunsTheSameCallsLocally) {
+    ASSERT_TRUE(started);
+    peers.push_back(std::make_unique<Peer>(NETOBJ_PEER, content.string(), server->Port(), "solo"));
+    Peer& p = *peers.back();
+    p.Send("offline");
+    ASSERT_NE(p.Ask("join r", "joined"), "");
+    ASSERT_EQ(p.Ask("inst Avatar 3", "inst"), "inst 1001");
+    p.Ask("rpc 1001 AllBuffered one", "sent");
+    p.Ask("rpc 1001 Others nobody", "sent");
+    p.Ask("rpc 1001 MasterClient two", "sent");
+    std::vector<std::string> want = {"view 1001 instantiated by 1 data 3", "view 1001 Tag one from 1 solo",
+                                     "view 1001 Tag two from 1 solo"};
+    EXPECT_EQ(p.Matching("view 1001"), want);
+    EXPECT_EQ(p.Ask("destroy 1001", "destroy"), "destroy ok");
+    EXPECT_EQ(p.Ask("views", "views"), "views 7:1:mine:state");
+}
+
+}  // namespace
