@@ -4,7 +4,12 @@
 #include "match/GameSettings.h"
 #include "match/MatchProtocol.h"
 #include "match/RoomController.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+
+void MultiplayerChat::Describe(engine::TypeBuilder& t) {
+    rt::Remote(t, match::calls::SendChatRemote, &MultiplayerChat::OnSendChatRemote);
+}
 
 void MultiplayerChat::Start() {
     rc = GetComponent<RoomController>();
@@ -39,7 +44,11 @@ void MultiplayerChat::SendChat_Hud(const std::string& text) {
 void MultiplayerChat::SendChat(const std::string& senderName, const std::string& text, int senderTeam,
                                bool isTeamChat) {
     if (!Sendable(text)) return;
-    if (auto* c = NetworkCallbacks::Client(); c && c->InRoom())
+    auto* c = NetworkCallbacks::Client();
+    if (!c || !c->InRoom()) return;
+    if (auto* v = View())
+        v->RPC(match::calls::SendChatRemote, rt::RpcTarget::All, senderName, text, senderTeam, isTeamChat);
+    else
         c->Rpc(match::kRoomControllerViewId, match::calls::SendChatRemote, rt::RpcTarget::All,
                {senderName, text, senderTeam, isTeamChat});
 }
@@ -47,4 +56,18 @@ void MultiplayerChat::SendChat(const std::string& senderName, const std::string&
 void MultiplayerChat::SendChatRemote(const std::string& senderName, const std::string& text, int senderTeam,
                                      bool isTeamChat) {
     Receive(senderName, text, senderTeam, isTeamChat, rc ? rc->ourTeam : GameSettings::ourTeam);
+}
+
+void MultiplayerChat::OnSendChatRemote(std::string senderName, std::string text, int senderTeam, bool isTeamChat,
+                                       const rt::NetInfo& info) {
+    auto* c = NetworkCallbacks::Client();
+    if (c && info.sender != c->LocalActorNumber()) {
+        match::Sender s{info.sender, c->MasterClientActor(), info.senderPlayer.nickName,
+                        PropertyInt(info.senderPlayer.customProperties, "Team")};
+        if (!match::AcceptChat(s, senderName, senderTeam)) {
+            engine::LogWarning("\"SendChatRemote\" from actor " + std::to_string(info.sender) + " refused");
+            return;
+        }
+    }
+    SendChatRemote(senderName, text, senderTeam, isTeamChat);
 }

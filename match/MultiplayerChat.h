@@ -6,10 +6,11 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "platform/netobj/NetObjects.h"
 
 class RoomController;
 
-class MultiplayerChat : public engine::Behaviour, public ChatLog {
+class MultiplayerChat : public rt::NetBehaviour, public ChatLog {
 public:
     enum class ChatState { None = 0, Public = 1, Team = 2 };
     using Message = ChatMessage;
@@ -29,7 +30,11 @@ public:
     // Receives one line (the sender's own line comes back the same way).
     void SendChatRemote(const std::string& senderName, const std::string& text, int senderTeam, bool isTeamChat);
 
-    static void Describe(engine::TypeBuilder& t) {}
+    // The call as it arrives: a line from another client must carry that client's name and team.
+    void OnSendChatRemote(std::string senderName, std::string text, int senderTeam, bool isTeamChat,
+                          const rt::NetInfo& info);
+
+    static void Describe(engine::TypeBuilder& t);
 
 private:
     engine::Routine ClearChat();

@@ -13,6 +13,7 @@
 #include "match/MatchProtocol.h"
 #include "match/MultiplayerChat.h"
 #include "match/SpawnDraw.h"
+#include "player/PlayerNetworkInfo.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -35,6 +36,14 @@ bool InRoom(rt::Client* c) { return c && c->IsConnected() && c->InRoom(); }
 }  // namespace
 
 void RoomController::Describe(engine::TypeBuilder& t) {
+    using R = RoomController;
+    rt::Remote(t, match::calls::PostActivityRemote, &R::OnPostActivityRemote);
+    rt::Remote(t, match::calls::PostActivityRemote_Nation, &R::OnPostActivityRemote_Nation);
+    rt::Remote(t, match::calls::AddAIKillToPlayerInfo, &R::OnAddAIKillToPlayerInfo);
+    rt::Remote(t, match::calls::AddAIDeathPlayerInfo, &R::OnAddAIDeathPlayerInfo);
+    rt::Remote(t, match::calls::UpdateStrikeToPlayerInfo, &R::OnUpdateStrikeToPlayerInfo);
+    rt::Remote(t, match::calls::AddAIStrikeToPlayerInfo, &R::OnAddAIStrikeToPlayerInfo);
+    rt::Remote(t, match::calls::SendMasterState, &R::OnSendMasterState);
     t.Field("teamASpawnPoints", &RoomController::teamASpawnPoints);
     t.Field("teamBSpawnPoints", &RoomController::teamBSpawnPoints);
     t.Field("welcomeCamera", &RoomController::welcomeCamera);
@@ -83,6 +92,7 @@ engine::Routine RoomController::StartUp() {
     ResetAmmoPrefs();
     nationFight = PlayerPrefs::GetInt("NationMatch", 0) == 1;
     if (c) c->SetMessageQueueRunning(true);
+    if (auto* v = View()) v->SetViewID(match::kRoomControllerViewId);
     GameSettings::rc = this;
     GameSettings::menuOpened = true;
     showScoreBoard = showBuyMenu = showOptions = false;
@@ -255,7 +265,7 @@ void RoomController::ShowScoreboardEndGame() {
     showScoreBoard = !showScoreBoard;
 }
 
-void RoomController::SendMasterState(int) {
+void RoomController::SendMasterState() {
     if (!IsMaster()) MasterWatch::Heartbeat();
 }
 
@@ -305,6 +315,7 @@ void RoomController::ApplyRoomUpdate(const RoundCycle::RoomUpdate& u) {
             StopCoroutine("ResetKillsDeaths");
             StartCoroutine("ResetKillsDeaths", ResetKillsDeaths());
         }
+        ResetKillDeathsFromScript();
         const auto* me = Net() ? Net()->LocalPlayer() : nullptr;
         if (me && me->customProperties.count(MatchPlayerProperties::Team))
             GameSettings::ourTeam = ourTeam = PropertyInt(me->customProperties, MatchPlayerProperties::Team);
@@ -371,8 +382,16 @@ void RoomController::PrepareRespawn(int team, bool wasSwitched) {
     auto* c = Net();
     if (team < 0) {
         const int killer = -team;
-        for (std::size_t i = playersAI.size(); i-- > 0;)
-            if (!playersAI[i]) playersAI.erase(playersAI.begin() + static_cast<std::ptrdiff_t>(i));
+        engine::Ref<engine::Transform> killerT;
+        for (std::size_t i = playersAI.size(); i-- > 0;) {
+            if (!playersAI[i]) {
+                playersAI.erase(playersAI.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            if (auto* info = playersAI[i]->GetComponent<PlayerNetworkInfo>(); info && info->playerID == killer)
+                killerT = playersAI[i]->GetTransform();
+        }
+        (void)killerT;  // the overview camera's look follows it once the view look is on the camera
         if (playerObject && welcomeCamera) {
             welcomeCamera->GetTransform()->SetPosition(playerObject->GetTransform()->Position());
             welcomeCamera->SetActive(true);
@@ -463,7 +482,105 @@ std::string RoomController::LocalName() const {
 }
 
 void RoomController::SendAll(const char* method, std::vector<rt::Value> args) {
-    if (auto* c = Net(); c && c->InRoom()) c->Rpc(match::kRoomControllerViewId, method, rt::RpcTarget::All, std::move(args));
+    auto* c = Net();
+    if (!c || !c->InRoom()) return;
+    if (auto* v = View())
+        v->SendRpc(method, rt::RpcTarget::All, std::move(args));
+    else
+        c->Rpc(match::kRoomControllerViewId, method, rt::RpcTarget::All, std::move(args));
+}
+
+bool RoomController::Local(const rt::NetInfo& info, match::Sender& out) const {
+    auto* c = Net();
+    if (!c || info.sender == c->LocalActorNumber()) return true;
+    out.actor = info.sender;
+    out.master = c->MasterClientActor();
+    out.nick = info.senderPlayer.nickName;
+    out.team = PropertyInt(info.senderPlayer.customProperties, MatchPlayerProperties::Team);
+    return false;
+}
+
+namespace {
+void Dropped(const char* method, int sender) {
+    engine::LogWarning(std::string("\"") + method + "\" from actor " + std::to_string(sender) + " refused");
+}
+}  // namespace
+
+void RoomController::OnPostActivityRemote(std::string leftText, int middleText, std::string rightText,
+                                          int leftColorRef, int rightColorRef, int strike, const rt::NetInfo& info) {
+    match::Sender s;
+    const bool ghost = PlayerPrefs::GetInt("ghostMode", 0) != 0;
+    if (!Local(info, s) && !match::AcceptActivityLine(s, leftText, rightText, ghost))
+        return Dropped(match::calls::PostActivityRemote, info.sender);
+    PostActivityRemote(std::move(leftText), middleText, std::move(rightText), leftColorRef, rightColorRef, strike);
+}
+
+void RoomController::OnPostActivityRemote_Nation(int killerID, int middleText, int killedID, int leftColorRef,
+                                                 int rightColorRef, const rt::NetInfo& info) {
+    match::Sender s;
+    if (!Local(info, s) && !match::AcceptNationLine(s, killerID))
+        return Dropped(match::calls::PostActivityRemote_Nation, info.sender);
+    PostActivityRemote_Nation(killerID, middleText, killedID, leftColorRef, rightColorRef);
+}
+
+void RoomController::OnAddAIKillToPlayerInfo(int playerID, int killCount, const rt::NetInfo& info) {
+    match::Sender s;
+    if (!Local(info, s) && !s.IsMaster()) return Dropped(match::calls::AddAIKillToPlayerInfo, info.sender);
+    AddAIKillToPlayerInfo(playerID, killCount);
+}
+
+void RoomController::OnAddAIDeathPlayerInfo(int playerID, int deathCount, const rt::NetInfo& info) {
+    match::Sender s;
+    if (!Local(info, s) && !s.IsMaster()) return Dropped(match::calls::AddAIDeathPlayerInfo, info.sender);
+    AddAIDeathPlayerInfo(playerID, deathCount);
+}
+
+void RoomController::OnUpdateStrikeToPlayerInfo(int playerID, int strikeCount, const rt::NetInfo& info) {
+    match::Sender s;
+    if (!Local(info, s) && !match::AcceptStrikeUpdate(s, playerID))
+        return Dropped(match::calls::UpdateStrikeToPlayerInfo, info.sender);
+    UpdateStrikeToPlayerInfo(playerID, strikeCount);
+}
+
+void RoomController::OnAddAIStrikeToPlayerInfo(int playerID, int strikeCount, const rt::NetInfo& info) {
+    match::Sender s;
+    if (!Local(info, s) && !s.IsMaster()) return Dropped(match::calls::AddAIStrikeToPlayerInfo, info.sender);
+    AddAIStrikeToPlayerInfo(playerID, strikeCount);
+}
+
+void RoomController::OnSendMasterState(const rt::NetInfo& info) {
+    match::Sender s;
+    if (!Local(info, s) && !s.IsMaster()) return Dropped(match::calls::SendMasterState, info.sender);
+    SendMasterState();
+}
+
+void RoomController::SetCount(int playerID, int value, int PlayerNetworkInfo::*field) {
+    for (std::size_t i = playersAI.size(); i-- > 0;) {
+        if (!playersAI[i]) continue;
+        if (auto* info = playersAI[i]->GetComponent<PlayerNetworkInfo>(); info && info->playerID == playerID)
+            info->*field = value;
+    }
+}
+
+void RoomController::AddAIKillToPlayerInfo(int id, int v) { SetCount(id, v, &PlayerNetworkInfo::killCount); }
+void RoomController::AddAIDeathPlayerInfo(int id, int v) { SetCount(id, v, &PlayerNetworkInfo::deathCount); }
+void RoomController::UpdateStrikeToPlayerInfo(int id, int v) { SetCount(id, v, &PlayerNetworkInfo::strike); }
+void RoomController::AddAIStrikeToPlayerInfo(int id, int v) { SetCount(id, v, &PlayerNetworkInfo::strike); }
+
+void RoomController::AddKillForPlayer(int playerID, int killCount) {
+    SendAll(match::calls::AddAIKillToPlayerInfo, {playerID, killCount});
+}
+void RoomController::AddDeathForPlayer(int playerID, int deathCount) {
+    SendAll(match::calls::AddAIDeathPlayerInfo, {playerID, deathCount});
+}
+void RoomController::UpdateStrikeForPlayer(int playerID, int strikeCount) {
+    SendAll(match::calls::UpdateStrikeToPlayerInfo, {playerID, strikeCount});
+}
+
+void RoomController::ResetKillDeathsFromScript() {
+    for (auto& go : playersAI)
+        if (go)
+            if (auto* info = go->GetComponent<PlayerNetworkInfo>()) info->killCount = info->deathCount = 0;
 }
 
 void RoomController::PostActivityRemote(std::string leftText, int middleText, std::string rightText, int leftColorRef,
@@ -510,6 +627,26 @@ void RoomController::JoinedTeamAI(int team, const std::string& killerName) {
 void RoomController::RefreshPlayerList_AI() {
     playersAI.clear();
     for (auto* go : engine::GameObject::FindGameObjectsWithTag("Player")) playersAI.emplace_back(go);
+    teamAPlayersAll.clear();
+    teamBPlayersAll.clear();
+    spectatorNames.clear();
+    for (auto& go : playersAI) {
+        auto* info = go->GetComponent<PlayerNetworkInfo>();
+        const int team = info ? info->teamID : 0;
+        if (team == 1)
+            teamAPlayersAll.push_back(go);
+        else if (team == 2)
+            teamBPlayersAll.push_back(go);
+        else
+            spectatorNames += (spectatorNames.empty() ? "" : ", ") + (info ? info->playerName : go->Name());
+    }
+    auto kills = [](const engine::Ref<engine::GameObject>& a, const engine::Ref<engine::GameObject>& b) {
+        auto* ia = a->GetComponent<PlayerNetworkInfo>();
+        auto* ib = b->GetComponent<PlayerNetworkInfo>();
+        return (ia ? ia->killCount : 0) > (ib ? ib->killCount : 0);
+    };
+    std::stable_sort(teamAPlayersAll.begin(), teamAPlayersAll.end(), kills);
+    std::stable_sort(teamBPlayersAll.begin(), teamBPlayersAll.end(), kills);
     auto* c = Net();
     if (InRoom(c)) {
         teamAPlayers = TeamPlayers(c->PlayerList(), match::kTeamA);

@@ -13,11 +13,13 @@
 #include "foundation/WeaponStats.h"
 #include "match/KillFeed.h"
 #include "match/MatchCash.h"
+#include "match/MatchProtocol.h"
 #include "match/RoundClock.h"
 #include "match/RoundCycle.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "platform/netobj/NetObjects.h"
 #include "platform/realtime/Client.h"
 
 namespace engine {
@@ -26,8 +28,9 @@ class Camera;
 }
 class Networked_Spawner;
 class MultiplayerChat;
+class PlayerNetworkInfo;
 
-class RoomController : public engine::Behaviour,
+class RoomController : public rt::NetBehaviour,
                        public rt::ClientCallbacks,
                        public RoundCycle,
                        public KillFeed,
@@ -108,7 +111,7 @@ public:
     void MVP_Control();
     void ShowScoreboard();
     void ShowScoreboardEndGame();
-    void SendMasterState(int senderActor = 0);
+    void SendMasterState();
     void OnRoomPropertiesUpdate(const rt::Properties& changed) override;
     void OnPlayerPropertiesUpdate(const rt::PlayerInfo& player, const rt::Properties& changed) override;
     void OnPlayerEnteredRoom(const rt::PlayerInfo& player) override;
@@ -131,7 +134,29 @@ public:
                          int killedTeamGhost, int ourTeamGhost, int strike);
     void JoinedTeamAI(int team, const std::string& killerName);
     void RefreshPlayerList_AI();
+    void ResetKillDeathsFromScript();
     void AddTeamScoreAI(int teamID);
+    void AddKillForPlayer(int playerID, int killCount);
+    void AddDeathForPlayer(int playerID, int deathCount);
+    void UpdateStrikeForPlayer(int playerID, int strikeCount);
+    // Handlers: every list entry with that id takes the value.
+    void AddAIKillToPlayerInfo(int playerID, int killCount);
+    void AddAIDeathPlayerInfo(int playerID, int deathCount);
+    void UpdateStrikeToPlayerInfo(int playerID, int strikeCount);
+    void AddAIStrikeToPlayerInfo(int playerID, int strikeCount);
+
+    // ---- calls arriving over the network (sender checked, then the handlers above) ----
+    void OnPostActivityRemote(std::string leftText, int middleText, std::string rightText, int leftColorRef,
+                              int rightColorRef, int strike, const rt::NetInfo& info);
+    void OnPostActivityRemote_Nation(int killerID, int middleText, int killedID, int leftColorRef, int rightColorRef,
+                                     const rt::NetInfo& info);
+    void OnAddAIKillToPlayerInfo(int playerID, int killCount, const rt::NetInfo& info);
+    void OnAddAIDeathPlayerInfo(int playerID, int deathCount, const rt::NetInfo& info);
+    void OnUpdateStrikeToPlayerInfo(int playerID, int strikeCount, const rt::NetInfo& info);
+    void OnAddAIStrikeToPlayerInfo(int playerID, int strikeCount, const rt::NetInfo& info);
+    void OnSendMasterState(const rt::NetInfo& info);
+    // Whether the call came from this client; otherwise `out` describes its sender.
+    bool Local(const rt::NetInfo& info, match::Sender& out) const;
 
     // ---- bot records (master) ----
     void AddBotsInfoToRoom(int playerID, const std::string& playerName, int countryID, int teamID, int weaponIndex,
@@ -161,6 +186,7 @@ private:
     void SendAll(const char* method, std::vector<rt::Value> args);
     void ApplyRoomUpdate(const RoundCycle::RoomUpdate& u);
     void ShowOverview();
+    void SetCount(int playerID, int value, int PlayerNetworkInfo::*field);
     int BotNumber(const char* key, int playerID, int& last);
     void StartCashColors();
     std::string LocalName() const;
