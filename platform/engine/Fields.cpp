@@ -528,7 +528,7 @@ GameObject* BuildInstance(Runtime::Impl& rt, const Json& entry, Transform* paren
         if (o.contains("fields")) fieldsToLoad.emplace_back(c, &o["fields"]);
     }
     // A root being built stays off until its whole hierarchy has loaded.
-    RuntimeAccess::ActiveSelf(go) = parent || isTemplate ? wanted : false;
+    RuntimeAccess::ActiveSelf(go) = (parent || isTemplate) ? wanted : false;
     if (wantedActive) *wantedActive = wanted;
     return go;
 }
