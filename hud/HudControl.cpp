@@ -9,9 +9,12 @@
 #include "foundation/SaveManager.h"
 #include "foundation/WeaponStats.h"
 #include "hud/HudWidgets.h"
+#include "match/MultiplayerChat.h"
+#include "match/RoomController.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/sdk/Services.h"
+#include "platform/ui/Markup.h"
 
 using engine::PlayerPrefs;
 using hudw::Show;
@@ -57,7 +60,13 @@ void HudControl::Start() {
     toplamCoin = p ? p->TotalCoin() : 0;
     Text(toplamCoinText, std::to_string(toplamCoin));
 
+    if (auto* go = engine::GameObject::Find("_RoomController(Clone)")) {
+        rc = go->GetComponent<RoomController>();
+        multiplayerChatScript = go->GetComponent<MultiplayerChat>();
+    }
+
     SpawnButtonlariniKapat();
+    StartCoroutine("ZamanKontrol", ZamanKontrol());
     mapIndex = engine::SceneManager::GetActiveScene().BuildIndex();
 
     tutorActive = PlayerPrefs::GetInt("Tutor", 0) == 0;
@@ -75,11 +84,15 @@ void HudControl::Start() {
     maxArmor = PlayerPrefs::GetInt("ArmorValue", 150);
 
     StartCoroutine("QuestUpdate", QuestUpdate());
+    StartCoroutine("UIRESET", UIRESET());
+    StartCoroutine("ActionUpdate", ActionUpdate());
+    StartCoroutine("ChatUpdate", ChatUpdate());
     SettingLoad();
     StartCoroutine("EnergyBarUpdate", EnergyBarUpdate());
     Show(rankGO, false);
 
     CheckRentTutor();
+    RoomName();
     Show(PanelTDM, false);
 
     AdPlacements::payoffs.doubleReward = WhileLive(&HudControl::DoubleOdulVer);
@@ -103,6 +116,22 @@ void HudControl::CheckRentTutor() {
     auto* p = Prof();
     playedGameCount = p ? p->Win_Stat() + p->Lose_Stat() + p->Draw_Stat() : 0;
     Show(rentIdentificator, playedGameCount > 0 && !rentTutor);
+}
+
+void HudControl::RoomName() {
+    privateRoom = PlayerPrefs::GetInt("PrivateRoom", 0) != 0;
+    if (!privateRoom) {
+        Show(roomNameGO, false);
+        return;
+    }
+    Show(roomNameGO, true);
+    std::string name;
+    if (auto* r = rc.get(); r && r->Net())
+        if (const auto* room = r->Net()->CurrentRoom()) name = room->name;
+    // Only the private-room prefix is cut off.
+    static const std::string kPrefix = "QuaP_";
+    if (name.starts_with(kPrefix)) name = name.substr(kPrefix.size());
+    Text(roomNameLabel, ui::EscapeMarkup(name));
 }
 
 // ---- quests ----
@@ -196,6 +225,10 @@ void HudControl::Describe(engine::TypeBuilder& t) {
     F(fadeInOutTexture); F(toplamCoinText); F(roomNameLabel);
     F(questLabelTitle_0); F(questLabelTitle_1); F(questLabelTitle_2); F(questLabelSlider_0); F(questLabelSlider_1);
     F(questLabelSlider_2); F(questSlider_0); F(questSlider_1); F(questSlider_2);
+    F(scoreLabel_A); F(scoreLabel_B); F(timeLabel); F(hpText); F(armorText); F(WeaponAndAmmoText); F(cashText);
+    F(respawnTimeText_TDM_End); F(hpSlider); F(armorSlider); F(coinTotalGO); F(killCamGO); F(victoryGO);
+    F(defeatGO); F(drawGO); F(scoreboardPanelFFA); F(vuranHud); F(vurulanHud); F(strikeLabel); F(reportBG);
+    F(strikeGO); F(usedGunSprite0); F(usedGunSprite1); F(usedGunSprite2); F(chatMessages);
     F(questIcon_Aktif); F(questIcon_Pasif);
     F(PanelTDMscoreboard); F(PanelTDMresualt); F(butonlarEnd); F(result_SpawnButton); F(inGamePanel);
     F(scoreboardBack_Ingame); F(settingsEkrani); F(mvp_A); F(mvp_B); F(doubleButton); F(coinGidenGo);

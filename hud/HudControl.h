@@ -22,7 +22,9 @@
 #include "platform/ui/Tweeners.h"
 #include "platform/ui/Widget.h"
 
+class MultiplayerChat;
 class PerkData;
+class RoomController;
 class RewardSystemData;
 class WeaponStats;
 
@@ -51,6 +53,8 @@ public:
     int maxArmor = 150;
 
     // ---- run-time state ----
+    engine::Ref<RoomController> rc;
+    engine::Ref<MultiplayerChat> multiplayerChatScript;
     int mapIndex = 0;
     int toplamCoin = 0;
     int playedGameCount = 0;
@@ -93,6 +97,16 @@ public:
         reloadButtonGO, aimButtonGO, changeButtonGO, healthButtonGO, rankGO, PanelTDM, rentIdentificator,
         roomNameGO, spawnButtonInGame, nextToNativeButton, energyBarGo, fadeInOutTexture;
     Label toplamCoinText, roomNameLabel;
+    // Scores, health, ammunition, cash and round result.
+    Label scoreLabel_A, scoreLabel_B, timeLabel, hpText, armorText, WeaponAndAmmoText, cashText,
+        respawnTimeText_TDM_End;
+    R<ui::UIProgressBar> hpSlider, armorSlider;
+    GO coinTotalGO, killCamGO, victoryGO, defeatGO, drawGO, scoreboardPanelFFA;
+    // Kill feed rows and chat rows.
+    std::vector<Label> vuranHud, vurulanHud, strikeLabel;
+    std::vector<GO> reportBG, strikeGO;
+    R<ui::UISprite> usedGunSprite0, usedGunSprite1, usedGunSprite2;
+    std::vector<Label> chatMessages;
     // Quests.
     Label questLabelTitle_0, questLabelTitle_1, questLabelTitle_2, questLabelSlider_0, questLabelSlider_1,
         questLabelSlider_2;
@@ -130,6 +144,15 @@ public:
     void ReportMultiplayerMapName(const std::string& mapName);
     void CheckRentTutor();
     void RoomName();
+    engine::Routine UIRESET();
+    engine::Routine ActionUpdate();
+    engine::Routine ChatUpdate();
+    engine::Routine ZamanKontrol();
+    void UIResetStep();
+    void ActionStep();
+    void ChatStep();
+    void FindUsedWeaponForReport(int row, int iconId);
+    void StrikeForReport(int row, int strike);
     engine::Routine QuestUpdate();
     engine::Routine EnergyBarUpdate();
     engine::Routine FadeInOut();

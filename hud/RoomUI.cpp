@@ -5,6 +5,8 @@
 #include <string>
 
 #include "match/GameSettings.h"
+#include "match/RoomController.h"
+#include "player/PlayerNetwork.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
 
@@ -39,7 +41,10 @@ float RoomUI::MoveAxis(float travel) {
 
 float RoomUI::LookAxis(float delta) { return std::clamp(delta / 5.5f, -5.5f, 5.5f); }
 
-void RoomUI::Start() { InitializeGUI(); }
+void RoomUI::Start() {
+    rc = GetComponent<RoomController>();
+    InitializeGUI();
+}
 
 void RoomUI::InitializeGUI() {
     engine::GameObject* canvasGo = FindPath("Canvas");
@@ -97,6 +102,14 @@ void RoomUI::InitializeGUI() {
 
 RoomUI::MatchView RoomUI::View() const {
     MatchView v;
+    const RoomController* r = rc.get();
+    if (!r) return v;
+    v.leavingRoom = r->leavingRoom;
+    const PlayerNetwork* me = r->playerObject ? r->playerObject->GetComponent<PlayerNetwork>() : nullptr;
+    v.playerAlive = me && !me->playerKilled;
+    v.distance = r->distance;
+    v.doingHitDetector = r->doingHitDetector;
+    v.fades = {r->hitTopFade, r->hitBottomFade, r->hitLeftFade, r->hitRightFade};
     return v;
 }
 

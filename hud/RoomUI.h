@@ -10,6 +10,8 @@
 #include "platform/engine/Math.h"
 #include "platform/ui/Canvas.h"
 
+class RoomController;
+
 class RoomUI : public engine::Behaviour {
 public:
     struct TouchMovements {
@@ -30,6 +32,7 @@ public:
     TouchMovements moveTouch, fpsLookTouch;
     int refillAmmoTapID = -1;
     engine::Vector2 initialTouchPos;
+    engine::Ref<RoomController> rc;
 
     // What the crosshair and hit images show this frame (the match controller's state).
     struct MatchView {
