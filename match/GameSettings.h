@@ -6,6 +6,7 @@
 // Sections: input; camera and look; teams and colours; match identity; feed and chat; key bindings; styles;
 // colour helpers.
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,7 +77,7 @@ public:
     static inline std::vector<engine::KeyCode> defaultPlayerKeys;  // declared, never filled
 
     // ---- legacy immediate-mode styles (filled by SetupGUIStyles) ----
-    static inline std::optional<ui::imgui::GUISkin> guiSkin;
+    static inline std::shared_ptr<const ui::imgui::GUISkin> guiSkin;  // none until SetupGUIStyles runs
     static inline ui::imgui::GUIStyle headerStyle, closeButtonStyle, roomBrowserHeadersStyle, createRoomOptionsStyle,
         timeStyle, finalScreenStyle, hudInfoStyle, weaponInfoStyle, keyPressStyle, buyMenuButtonStyle,
         actionReportStyle;

@@ -8,7 +8,8 @@ using ui::imgui::TextAnchor;
 
 void SetupGUIStyles::Apply() {
     const engine::Color white = engine::Color::White();
-    GameSettings::guiSkin = guiSkin;
+    GameSettings::guiSkin = guiSkin && guiSkin->skin ? guiSkin->skin
+                                                     : std::make_shared<const ui::imgui::GUISkin>(ui::imgui::GUISkin::BuiltIn());
     const ui::imgui::GUISkin& skin = *GameSettings::guiSkin;
 
     GUIStyle& header = GameSettings::headerStyle;

@@ -4,11 +4,12 @@
 
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/GUISkinAsset.h"
 #include "platform/ui/ImGui.h"
 
 class SetupGUIStyles : public engine::Behaviour {
 public:
-    ui::imgui::GUISkin guiSkin;
+    engine::Ref<ui::imgui::GUISkinAsset> guiSkin;  // the built-in look when none
     std::string closeIcon;       // texture name
     std::string closeIconHover;  // texture name
 
@@ -17,6 +18,7 @@ public:
     void Apply();
 
     static void Describe(engine::TypeBuilder& t) {
+        t.Field("guiSkin", &SetupGUIStyles::guiSkin);
         t.Field("closeIcon", &SetupGUIStyles::closeIcon);
         t.Field("closeIconHover", &SetupGUIStyles::closeIconHover);
     }

@@ -27,12 +27,17 @@ TEST(GameSettings, StylesFollowTheSkinAndAreRebuiltOnEachRun) {
     auto* go = engine::GameObject::Create("Styles");
     go->SetActive(false);
     auto* setup = go->AddComponent<SetupGUIStyles>();
-    setup->guiSkin.font = "Skin Font";
-    setup->guiSkin.label.fontSize = 17;
-    setup->guiSkin.label.font = "Label Font";
-    setup->guiSkin.button.padding = {1, 1, 1, 1};
-    setup->guiSkin.scrollView.normal.background = "scroll-bg";
-    setup->guiSkin.box.normal.background = "box-bg";
+    ui::imgui::GUISkin skin;
+    skin.font = "Skin Font";
+    skin.label.fontSize = 17;
+    skin.label.font = "Label Font";
+    skin.button.padding = {1, 1, 1, 1};
+    skin.scrollView.normal.background = "scroll-bg";
+    skin.box.normal.background = "box-bg";
+    auto* asset = static_cast<ui::imgui::GUISkinAsset*>(
+        engine::Assets::Add("MatchSkin", std::make_unique<ui::imgui::GUISkinAsset>()));
+    asset->skin = std::make_shared<ui::imgui::GUISkin>(skin);
+    setup->guiSkin = asset;
     setup->closeIcon = "close";
     setup->closeIconHover = "close-hover";
     go->SetActive(true);  // creation step
@@ -55,7 +60,8 @@ TEST(GameSettings, StylesFollowTheSkinAndAreRebuiltOnEachRun) {
     EXPECT_EQ(GameSettings::actionReportStyle.alignment, TextAnchor::UpperRight);
 
     // A second scene's skin replaces the copies.
-    setup->guiSkin.label.font = "Other";
+    skin.label.font = "Other";
+    asset->skin = std::make_shared<ui::imgui::GUISkin>(skin);
     setup->Apply();
     EXPECT_EQ(GameSettings::keyPressStyle.font, "Other");
     EXPECT_EQ(GameSettings::createRoomOptionsStyle.font, "Other");
