@@ -7,6 +7,7 @@
 #include "economy/EconomyTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/NetworkCallbacks.h"
+#include "match/MatchTypes.h"
 #include "menu/MenuTypes.h"
 #include "online/PlayFabClientBackend.h"
 #include "online/PlayFabManager.h"
@@ -14,6 +15,7 @@
 #include "platform/backend/Server.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
+#include "platform/netobj/NetObjects.h"
 #include "platform/realtime/Client.h"
 #include "platform/realtime/Network.h"
 #include "platform/realtime/RoomServer.h"
@@ -49,6 +51,7 @@ GameHost::GameHost(GameHostOptions options) : impl_(std::make_unique<Impl>()) {
 GameHost::~GameHost() {
     auto& m = *impl_;
     m.bridge.reset();
+    if (m.runtime && m.roomsClient) rt::NetObjects::Uninstall();
     AdPlacements::SetAdLayer(nullptr);
     NetworkCallbacks::SetClient(nullptr);
     PlayFabManager::SetBackend(nullptr);
@@ -66,6 +69,7 @@ bool GameHost::Start(std::string& error) {
     RegisterEconomyTypes();
     RegisterAiTypes();
     RegisterMenuTypes();
+    RegisterMatchTypes();
 
     // The backend: --backend, else DROVASK_BACKEND_URL, else one embedded on loopback.
     sdk::SdkConfig config = sdk::LoadSdkConfig(m.options.contentDir, m.options.dataDir);
@@ -136,6 +140,8 @@ void GameHost::Attach(engine::Runtime& rt) {
     auto& m = *impl_;
     m.runtime = &rt;
     ui::UISystem::Install(rt);
+    // Network views and calls by name ride on the rooms client.
+    if (m.roomsClient) rt::NetObjects::Install(rt, *m.roomsClient);
     if (m.services) {
         m.bridge = std::make_unique<sdk::EngineBridge>(*m.services, rt);
     }
