@@ -51,9 +51,9 @@ GameHost::GameHost(GameHostOptions options) : impl_(std::make_unique<Impl>()) {
 GameHost::~GameHost() {
     auto& m = *impl_;
     m.bridge.reset();
-    if (m.runtime && m.roomsClient) rt::NetObjects::Uninstall();
     AdPlacements::SetAdLayer(nullptr);
     NetworkCallbacks::SetClient(nullptr);
+    if (m.roomsClient && rt::NetObjects::CurrentClient() == m.roomsClient.get()) rt::NetObjects::Uninstall();
     PlayFabManager::SetBackend(nullptr);
     rt::Network::SetInstance(nullptr);
     m.roomsClient.reset();
@@ -74,6 +74,9 @@ bool GameHost::Start(std::string& error) {
     // The backend: --backend, else DROVASK_BACKEND_URL, else one embedded on loopback.
     sdk::SdkConfig config = sdk::LoadSdkConfig(m.options.contentDir, m.options.dataDir);
     std::string backendUrl = m.options.backendUrl;
+    // The key that signs room tickets: the embedded backend signs with it and the embedded room server checks
+    // it. A separate backend used with the embedded room server must be given the same key file.
+    fs::path ticketKeyFile = m.options.dataDir / "backend" / "ticket.key";
     if (const char* env = std::getenv("DROVASK_BACKEND_URL"); backendUrl.empty() && env && *env)
         backendUrl = config.backendUrl;
     if (backendUrl.empty()) {
@@ -85,7 +88,7 @@ bool GameHost::Start(std::string& error) {
         cfg.host = "127.0.0.1";
         cfg.port = 0;
         cfg.storageUrl = (dir / "backend.db").string();
-        cfg.ticketKey = ticket::LoadOrCreateKeyFile(dir / "ticket.key", &error);
+        cfg.ticketKey = ticket::LoadOrCreateKeyFile(ticketKeyFile, &error);
         if (!cfg.ticketKey) return false;
         cfg.socialAppSecret = ticket::LoadOrCreateKeyFile(dir / "social.key", &error);
         if (!cfg.socialAppSecret) return false;
@@ -105,6 +108,10 @@ bool GameHost::Start(std::string& error) {
         cfg.listenAddress = "127.0.0.1";
         cfg.port = 0;
         cfg.regions = kRegions;
+        std::error_code ec;
+        fs::create_directories(ticketKeyFile.parent_path(), ec);
+        cfg.ticketKey = ticket::LoadOrCreateKeyFile(ticketKeyFile, &error);
+        if (!cfg.ticketKey) return false;
         m.roomServer = std::make_unique<rt::RoomServer>(cfg);
         std::string why;
         if (!m.roomServer->Start(&why)) {
@@ -128,6 +135,20 @@ bool GameHost::Start(std::string& error) {
     rt::ClientSettings rs;
     for (const auto& region : kRegions) rs.regions[region] = rooms;
     m.roomsClient = std::make_unique<rt::Client>(rs, engine::MainThreadQueue::Default());
+    // Every connect asks the backend for a fresh room ticket (they expire after 300 s). Without a backend
+    // login there is none, and the room server refuses the connection.
+    m.roomsClient->SetTicketSource(
+        [backendClient = std::weak_ptr<backend::Client>(m.backendClient)](std::function<void(const std::string&)> done) {
+            auto b = backendClient.lock();
+            if (!b || !b->IsLoggedIn()) {
+                engine::LogWarning("[realtime] no room ticket: not logged in to the backend");
+                return done("");
+            }
+            b->GetRoomTicket([done](bool ok, const backend::Error& error, const nlohmann::json& result) {
+                if (!ok) engine::LogWarning("[realtime] no room ticket: " + error.message);
+                done(ok ? result.value("ticket", std::string()) : std::string());
+            });
+        });
     rt::Network::SetInstance(m.roomsClient.get());
     NetworkCallbacks::SetClient(m.roomsClient.get());
 

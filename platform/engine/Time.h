@@ -1,6 +1,7 @@
 #pragma once
 // Game time of the current runtime. Scaled values follow the time scale; unscaled ones do not.
 // Inside a physics step, Delta() is the fixed step and Elapsed() the physics time.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -38,15 +39,18 @@ class SteadyClock final : public Clock {
     double Now() override;
 };
 
-// A clock that only moves when told to (tests).
+// A clock that only moves when told to (tests). Safe to read from other threads while it is stepped.
 class FakeClock final : public Clock {
   public:
-    double Now() override { return now_; }
-    void Advance(double seconds) { now_ += seconds; }
+    double Now() override { return now_.load(); }
+    void Advance(double seconds) {
+        double t = now_.load();
+        while (!now_.compare_exchange_weak(t, t + seconds)) {}
+    }
     void Set(double seconds) { now_ = seconds; }
 
   private:
-    double now_ = 0;
+    std::atomic<double> now_{0};
 };
 
 // Calendar time. Local time is UTC plus the offset, both injectable.

@@ -358,8 +358,7 @@ bool NetObjectsAccess::WriteState(NetworkView& v, std::vector<Value>& out) {
 }
 
 void NetObjectsAccess::ReadState(NetworkView& v, const std::vector<Value>& values, const NetInfo& info) {
-    std::vector<Value> copy = values;
-    NetStream s(false, &copy);
+    NetStream s(false, const_cast<std::vector<Value>*>(&values));  // a reading stream never writes
     engine::Ref<NetworkView> keep(&v);
     for (auto& ref : std::vector<engine::Ref<engine::Component>>(v.observed))
         if (auto* o = dynamic_cast<StreamObserver*>(ref.get())) o->OnSerializeView(s, info);

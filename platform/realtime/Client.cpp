@@ -60,6 +60,7 @@ struct Client::Core : std::enable_shared_from_this<Core> {
     ClientSettings settings;
     engine::MainThreadQueue& queue;
     const Clock::time_point epoch = Clock::now();
+    std::shared_ptr<engine::Clock> clock;  // null: steady time since `epoch`
 
     // ---- main thread ----
     std::vector<ClientCallbacks*> targets;
@@ -75,7 +76,10 @@ struct Client::Core : std::enable_shared_from_this<Core> {
     DisconnectCause lastCause = DisconnectCause::None;
     std::string region, connectedRegion, nickName, authUserId, authTicket, userId;
     std::optional<Room> room;
+    Client::TicketSource ticketSource;
+    std::uint64_t ticketRequest = 0;  // the connect waiting for its ticket (0: none)
     int localActor = 0;
+    int propertiesWriter = 0;  // during property-change callbacks
     Properties localProps;  // the local player's properties outside a room
     PlayerInfo outsidePlayer;
     std::vector<RoomInfo> roomList;
@@ -112,12 +116,16 @@ struct Client::Core : std::enable_shared_from_this<Core> {
     mutable double lastTime = 0;
 
     Core(ClientSettings s, engine::MainThreadQueue& q) : settings(std::move(s)), queue(q) {
+        clock = settings.clock;
         region = settings.preferredRegion;
         keepAlive = settings.keepAliveInBackgroundSeconds;
     }
     ~Core() { stopNet(); }
 
-    double local() const { return std::chrono::duration<double>(Clock::now() - epoch).count(); }
+    double local() const {
+        if (clock) return clock->Now();
+        return std::chrono::duration<double>(Clock::now() - epoch).count();
+    }
 
     template <class F>
     void each(F&& f) {
@@ -309,6 +317,23 @@ struct Client::Core : std::enable_shared_from_this<Core> {
             return false;
         }
         hostPart.resize(colon);
+        if (ticketSource) {
+            // Resolve the address only once the ticket is here: the connect starts from its answer.
+            std::uint64_t request = ++ticketRequest;
+            state = ClientState::Initialising;
+            ticketSource([w = weak_from_this(), request, regionCode, hostPart, port](const std::string& ticket) {
+                auto c = w.lock();
+                if (!c || c->ticketRequest != request || c->state != ClientState::Initialising || c->offline) return;
+                c->ticketRequest = 0;
+                c->authTicket = ticket;
+                c->open(regionCode, hostPart, port);
+            });
+            return true;
+        }
+        return open(regionCode, hostPart, port);
+    }
+
+    bool open(const std::string& regionCode, const std::string& hostPart, std::uint16_t port) {
         state = ClientState::Initialising;
         initEnet();
         ENetAddress addr{};
@@ -321,6 +346,7 @@ struct Client::Core : std::enable_shared_from_this<Core> {
         }
         addr.port = port;
         stopNet();
+        clock = settings.clock;
         {
             std::lock_guard lock(mutex);
             outbox.clear();
@@ -353,6 +379,13 @@ struct Client::Core : std::enable_shared_from_this<Core> {
             leaveOffline(true);
             return;
         }
+        if (ticketRequest != 0) {  // still waiting for a ticket: nothing to close
+            ticketRequest = 0;
+            state = ClientState::Disconnected;
+            lastCause = DisconnectCause::DisconnectByClient;
+            each([](ClientCallbacks& t) { t.OnDisconnected(); });
+            return;
+        }
         if (state == ClientState::Disconnected || state == ClientState::Disconnecting) return;
         disconnectRequested = true;
         state = ClientState::Disconnecting;
@@ -376,6 +409,7 @@ struct Client::Core : std::enable_shared_from_this<Core> {
         if (state != ClientState::Disconnected) {
             // Finish whatever connection or disconnect is under way at once.
             bool wasInRoom = room.has_value();
+            ticketRequest = 0;
             ++generation;
             stopNet();
             {
@@ -607,14 +641,17 @@ struct Client::Core : std::enable_shared_from_this<Core> {
             auto& m = std::get<SetProperties>(d.message);
             if (m.actor == 0) {
                 MergeProperties(room->options.customRoomProperties, m.properties);
+                propertiesWriter = m.sender;
                 each([&](ClientCallbacks& t) { t.OnRoomPropertiesUpdate(m.properties); });
             } else {
                 auto it = room->players.find(m.actor);
                 if (it == room->players.end()) break;
                 MergeProperties(it->second.customProperties, m.properties);
                 PlayerInfo p = it->second;
+                propertiesWriter = m.sender;
                 each([&](ClientCallbacks& t) { t.OnPlayerPropertiesUpdate(p, m.properties); });
             }
+            propertiesWriter = 0;
             break;
         }
         case Op::RoomFlagsChanged: {
@@ -712,12 +749,15 @@ struct Client::Core : std::enable_shared_from_this<Core> {
             if (actor == localActor) MergeProperties(localProps, props);
         }
         send(SetProperties{actor, props, 0});
+        int outer = propertiesWriter;  // a write made from inside another change's callback
+        propertiesWriter = localActor;
         if (actor == 0) {
             each([&](ClientCallbacks& t) { t.OnRoomPropertiesUpdate(props); });
         } else {
             PlayerInfo p = room->players.at(actor);
             each([&](ClientCallbacks& t) { t.OnPlayerPropertiesUpdate(p, props); });
         }
+        propertiesWriter = outer;
         return true;
     }
 
@@ -839,6 +879,7 @@ void Client::AddCallbackTarget(ClientCallbacks* t) {
 }
 void Client::RemoveCallbackTarget(ClientCallbacks* t) { std::erase(core_->targets, t); }
 void Client::SetObjectListener(ObjectListener* l) { core_->listener = l; }
+ObjectListener* Client::GetObjectListener() const { return core_->listener; }
 
 bool Client::ConnectUsingSettings() { return core_->connect(core_->settings.preferredRegion); }
 bool Client::ConnectUsingSettings(const std::string& appVersion) {
@@ -870,6 +911,7 @@ void Client::SetNickName(const std::string& name) {
 const std::string& Client::NickName() const { return core_->nickName; }
 void Client::SetAuthUserId(const std::string& id) { core_->authUserId = id; }
 void Client::SetAuthTicket(const std::string& t) { core_->authTicket = t; }
+void Client::SetTicketSource(TicketSource source) { core_->ticketSource = std::move(source); }
 const std::string& Client::UserId() const { return core_->userId; }
 
 bool Client::JoinLobby() {
@@ -986,6 +1028,7 @@ static bool setFlags(Client::Core& c, wire::SetRoomFlags f) {
     c.send(f);
     return true;
 }
+int Client::PropertiesWriter() const { return core_->propertiesWriter; }
 bool Client::SetRoomOpen(bool open) { return setFlags(*core_, {open, std::nullopt, std::nullopt}); }
 bool Client::SetRoomVisible(bool visible) { return setFlags(*core_, {std::nullopt, visible, std::nullopt}); }
 bool Client::SetRoomMaxPlayers(int maxPlayers) {

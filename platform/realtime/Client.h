@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/MainThread.h"
+#include "platform/engine/Time.h"
 #include "platform/realtime/Types.h"
 
 namespace rt {
@@ -34,6 +35,9 @@ struct ClientSettings {
     int sendRate = 20;                         // state-stream packets per second
     double keepAliveInBackgroundSeconds = 45;  // connection held open while the application is paused
     double connectTimeoutSeconds = 10;
+    // Source of the client's seconds (network time, time-outs, keep-alive, send rate); null: the steady clock.
+    // Read from the network thread too. Taken when the client is made and at every connect.
+    std::shared_ptr<engine::Clock> clock;
 };
 
 // Extra information of a call, an instantiation or a stream update.
@@ -127,6 +131,7 @@ public:
     void AddCallbackTarget(ClientCallbacks* target);
     void RemoveCallbackTarget(ClientCallbacks* target);
     void SetObjectListener(ObjectListener* listener);
+    ObjectListener* GetObjectListener() const;
 
     // ---- connection ----
     bool ConnectUsingSettings();  // the preferred region
@@ -146,6 +151,11 @@ public:
     void SetAuthUserId(const std::string& userId);
     // A room ticket from the backend; the server takes the user id from it.
     void SetAuthTicket(const std::string& ticket);
+    // Asked for a fresh ticket before every connect (tickets expire): it answers through `done`, on the main
+    // thread, now or later; the connection starts with that ticket (an empty one when none could be had, which
+    // a server that requires tickets refuses). Empty: the ticket set with SetAuthTicket is used.
+    using TicketSource = std::function<void(std::function<void(const std::string& ticket)> done)>;
+    void SetTicketSource(TicketSource source);
     const std::string& UserId() const;  // as the server confirmed it
 
     // ---- lobby ----
@@ -176,6 +186,9 @@ public:
     bool SetRoomOpen(bool open);
     bool SetRoomVisible(bool visible);
     bool SetRoomMaxPlayers(int maxPlayers);
+    // During OnRoomPropertiesUpdate / OnPlayerPropertiesUpdate: the actor who wrote the change (the local
+    // actor for its own writes; 0 when the server put a refused write back). 0 outside those callbacks.
+    int PropertiesWriter() const;
 
     // ---- objects ----
     // A free view id of the local player's block (or of the room's block, master only).

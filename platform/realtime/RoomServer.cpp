@@ -137,7 +137,9 @@ struct RoomServer::Impl {
         masterOnly.insert(cfg.masterOnlyCalls.begin(), cfg.masterOnlyCalls.end());
     }
 
+    double clockStart = cfg.clock ? cfg.clock->Now() : 0;
     double now() const {
+        if (cfg.clock) return 2.0 + cfg.clock->Now() - clockStart;
         return 2.0 + std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     std::int64_t nowUnix() const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Time.h"
 #include "platform/ticket/RoomTicket.h"
 
 namespace rt {
@@ -38,6 +39,9 @@ struct ServerConfig {
     double metricsIntervalSeconds = 0;  // > 0: log the metrics (and write metricsFile) this often
     std::string metricsFile;
     std::function<std::int64_t()> nowUnix;  // ticket expiry clock; the system clock when empty
+    // Source of the network clock, master take-over, time-outs and rate limits; null: the steady clock.
+    // Read on the server thread.
+    std::shared_ptr<engine::Clock> clock;
 
     static std::vector<std::string> DefaultMasterOnlyCalls();
 };

@@ -20,6 +20,12 @@ public:
     int writes = 0;
     engine::Vector3 aim;
     std::vector<rt::NetInfo> infos;
+    bool mineAtAwake = false;
+    std::vector<rt::Value> dataAtAwake;
+
+    void Awake() override {
+        if (rt::NetworkView* v = View()) mineAtAwake = v->IsMine(), dataAtAwake = v->InstantiationData();
+    }
 
     void Note(std::string e) {
         if (g_echo) g_echo("view " + std::to_string(View() ? View()->ViewID() : 0) + " " + e);

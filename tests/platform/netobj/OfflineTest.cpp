@@ -54,6 +54,9 @@ TEST_F(Offline, InstantiationRunsLocallyWithIdsDataAndTheHook) {
     EXPECT_EQ(view->InstantiationData(), (std::vector<rt::Value>{rt::Value(7), rt::Value("red")}));
     EXPECT_FLOAT_EQ(view->GetTransform()->Position().y, 2);
     auto* t = view->GetComponent<Target>();
+    // Ownership and data already hold in the creation step of the object's later components.
+    EXPECT_TRUE(t->mineAtAwake);
+    EXPECT_EQ(t->dataAtAwake, view->InstantiationData());
     ASSERT_EQ(t->events, std::vector<std::string>{"instantiated by 1 data 7 \"red\""});
     EXPECT_EQ(t->infos[0].view, view);
 
@@ -247,6 +250,12 @@ TEST_F(Offline, DestroyRemovesTheObjectAndItsViews) {
     engine::GameObject* fixed = engine::GameObject::Create("fixed");
     fixed->AddComponent<rt::NetworkView>()->SetViewID(9);
     EXPECT_FALSE(rt::NetObjects::Destroy(fixed));
+    EXPECT_TRUE(fixed->IsAlive());
+
+    // Leaving the room takes the room's objects with it; scene objects stay.
+    engine::Ref<engine::GameObject> other(Spawn()->GetGameObject());
+    ASSERT_TRUE(client.LeaveRoom());
+    EXPECT_FALSE(other);
     EXPECT_TRUE(fixed->IsAlive());
 }
 
