@@ -1,0 +1,69 @@
+#pragma once
+// One copy of a weapon (first-person for the owner, third-person on the body): deploy and its one-time
+// set-up, the numbers it fires with, the clip and reserve, reload and refill.
+#include <string>
+
+#include "foundation/TessikType.h"
+#include "platform/engine/Engine.h"
+#include "player/Ammunition.h"
+#include "player/WeaponCatalog.h"
+#include "player/WeaponDamage.h"
+
+class PlayerWeapons;
+class WeaponStats;
+
+class FPSWeapon : public engine::Behaviour {
+public:
+    using WeaponType = WeaponClass;
+
+    WeaponType weaponType = WeaponType::Primary;
+    TessikType tessikType = TessikType::fire;
+    bool ateseHazir = false;
+
+    // Set by the rack.
+    engine::Ref<PlayerWeapons> playerWeapons;
+    int globalIndex = -1;
+    bool firstPerson = false;
+
+    // Deploy and reload.
+    bool setupDone = false;
+    bool doneTaking = false;
+    bool bulletsCounted = false;
+    bool isReloading = false;
+    float newAnimSpeed = 1;
+    Ammunition ammo;
+
+    // Damage values.
+    int silahLevel = 0;
+    int starterDamage = 0;
+    int damage = 0;
+    float botDamage = 0;
+    int damageEfficiency = 0;
+    float newFireRate = 1;
+    float highestBulletSpread = 1;
+    weapondamage::CriticalCounter critical;
+
+    void Deploy();
+    engine::Routine TakeInAnimation();
+    float FindAnimSpeed_Deploy();
+    float FindAnimSpeed_Reload();
+    void DedicateBulletsCount();
+    void AmmoReset_Control();
+    void AmmoReset();
+    bool RefillAmmo();
+    void ReloadRemote();
+    engine::Routine ReloadRoutine(bool extraDelay);
+    void ReloadShotgun();
+    void ReloadShotgunOneTime();
+    void DamageBelirle();
+    void DamageUpdate(TessikType characterType);
+
+    static void Describe(engine::TypeBuilder& t);
+
+private:
+    const WeaponStats* Stats() const;
+    int ProfileLevel() const;
+    void Mirror();
+    bool OwnersFirstPersonCopy() const;
+};
+ENGINE_COMPONENT(FPSWeapon)
