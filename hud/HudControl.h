@@ -24,6 +24,7 @@
 
 class MultiplayerChat;
 class PerkData;
+class PlayerWeapons;
 class RoomController;
 class RewardSystemData;
 class WeaponStats;
@@ -224,6 +225,19 @@ public:
 
     // ---- loadout ----
     void PerkRefresh(int switchWeaponIndex);
+    // Switches to another class with ammunition after class `dryNext` - 1 ran dry (see HudLoadout.cpp).
+    void GetOtherWeapon(int n);
+    bool CheckSMGtoDeploy();
+    bool CheckRifletoDeploy();
+    bool CheckShotgunToDeploy();
+    bool CheckSniperToDeploy();
+    bool CheckMachineGunToDeploy();
+    bool CheckPistolToDeploy();
+    bool CheckKnifeToDeploy();
+    // The weapon in hand ran dry: the edition's automatic switch.
+    void AutoSwitchWeapon();
+    // Publishes the weapon in hand as the player properties "GunID", "GunLv", "GunDmg" one second later.
+    void Start_Gun_SetCustomProperties(int gunID, int level, int damage);
 
     void Start() override;
     static void Describe(engine::TypeBuilder& t);
@@ -232,6 +246,9 @@ private:
     void SetCrosshairColor(int index);
     void SelectClass(int switchWeaponIndex, bool refreshPerks);
     void ApplySensitivity();
+    PlayerWeapons* LocalWeapons() const;
+    bool CheckClass(int slot, int equipped);
+    engine::Routine SetGunProperties(int gunID, int level, int damage);
     void PrepareBarWidgets(const Label& level, const R<ui::UIProgressBar>& slider, const Label& value);
     engine::Routine RunLevelBar(R<ui::UIProgressBar> slider, Label value, Label level, GO flying);
     const std::vector<int>& LevelTable() const;

@@ -1,7 +1,15 @@
-// HudControl: perk bonuses of the weapon class in hand.
+// HudControl: perk bonuses, the automatic switch when the weapon in hand runs dry, and the published
+// weapon properties.
+#include "foundation/GameDataManager.h"
 #include "foundation/PerkData.h"
+#include "foundation/Profile.h"
+#include "foundation/SaveManager.h"
 #include "hud/HudControl.h"
+#include "match/GameSettings.h"
+#include "match/RoomController.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/netobj/NetObjects.h"
+#include "player/PlayerWeapons.h"
 
 using engine::PlayerPrefs;
 
@@ -36,4 +44,92 @@ void HudControl::PerkRefresh(int switchWeaponIndex) {
             case PerkData::PerkType::reloadSpeed: extraPerkValue_ReloadSpeed = v; break;
         }
     }
+}
+
+// ---- automatic weapon switch ----
+
+PlayerWeapons* HudControl::LocalWeapons() const {
+    RoomController* r = rc.get();
+    if (!r || !r->playerObject) return nullptr;
+    return r->playerObject->GetComponentInChildren<PlayerWeapons>(true);
+}
+
+void HudControl::AutoSwitchWeapon() {
+    switch (GameDataManager::CurrentProject()) {
+        case GameDataBuild::Project::Pelmora:
+            GameSettings::switchWeaponIndex = 6;
+            break;
+        case GameDataBuild::Project::Drovask: {
+            const int c = GameSettings::switchWeaponIndex;
+            GameSettings::switchWeaponIndex = c + 1;
+            GetOtherWeapon(c + 1);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void HudControl::GetOtherWeapon(int n) {
+    if (!LocalWeapons() || n < 1 || n > 6) {
+        PerkRefresh(GameSettings::switchWeaponIndex);
+        return;
+    }
+    auto test = [this](int k) {
+        switch (k) {
+            case 1: return CheckSMGtoDeploy();
+            case 2: return CheckRifletoDeploy();
+            case 3: return CheckShotgunToDeploy();
+            case 4: return CheckSniperToDeploy();
+            case 5: return CheckMachineGunToDeploy();
+            default: return CheckPistolToDeploy();
+        }
+    };
+    // Every class but n, in class order, then the knife.
+    for (int k = 1; k <= 6; ++k)
+        if (k != n && test(k)) return;
+    CheckKnifeToDeploy();
+}
+
+bool HudControl::CheckClass(int slot, int equipped) {
+    PlayerWeapons* pw = LocalWeapons();
+    if (!pw || equipped < 0) return false;
+    int* selected = nullptr;
+    auto& list = pw->SlotList(slot, &selected);
+    const int i = selected ? *selected : 0;
+    if (i < 0 || i >= static_cast<int>(list.size())) return false;
+    if (list[static_cast<std::size_t>(i)].reserveBullets == 0) return false;
+    GameSettings::switchWeaponIndex = slot;
+    return true;
+}
+
+namespace {
+const ::Profile* Prof() { return SaveManager::Instance() ? SM::Profile() : nullptr; }
+int Equipped(int (::Profile::*get)() const) {
+    const ::Profile* p = Prof();
+    return p ? (p->*get)() : -1;
+}
+}  // namespace
+
+bool HudControl::CheckSMGtoDeploy() { return CheckClass(1, 0); }
+bool HudControl::CheckRifletoDeploy() { return CheckClass(2, Equipped(&::Profile::Equiped_Rifle)); }
+bool HudControl::CheckShotgunToDeploy() { return CheckClass(3, Equipped(&::Profile::Equiped_Shotgun)); }
+bool HudControl::CheckSniperToDeploy() { return CheckClass(4, Equipped(&::Profile::Equiped_Sniper)); }
+bool HudControl::CheckMachineGunToDeploy() { return CheckClass(5, Equipped(&::Profile::Equiped_MachineGun)); }
+bool HudControl::CheckPistolToDeploy() { return CheckClass(6, 0); }
+bool HudControl::CheckKnifeToDeploy() {
+    GameSettings::switchWeaponIndex = 7;
+    return true;
+}
+
+// ---- weapon properties ----
+
+void HudControl::Start_Gun_SetCustomProperties(int gunID, int level, int damage) {
+    StartCoroutine(SetGunProperties(gunID, level, damage));
+}
+
+engine::Routine HudControl::SetGunProperties(int gunID, int level, int damage) {
+    co_await engine::WaitForSeconds(1);
+    if (rt::Client* net = rt::NetObjects::CurrentClient())
+        net->SetLocalPlayerProperties({{"GunID", gunID}, {"GunLv", level}, {"GunDmg", damage}});
 }

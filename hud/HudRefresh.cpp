@@ -10,6 +10,7 @@
 #include "match/RoomController.h"
 #include "platform/ui/Markup.h"
 #include "player/PlayerNetwork.h"
+#include "player/PlayerWeapons.h"
 
 using hudw::Show;
 using hudw::Text;
@@ -77,7 +78,18 @@ void HudControl::UIResetStep() {
         hudw::Value(hpSlider, static_cast<float>(r->currentHP) / 1000.0f);
         Text(armorText, std::to_string(r->currentArmor));
         hudw::Value(armorSlider, static_cast<float>(r->currentArmor) / 1000.0f);
-        Text(WeaponAndAmmoText, "");  // the weapon rack's clip and reserve are shown once it reports them
+        PlayerWeapons* pw = LocalWeapons();
+        const PlayerWeapons::WeaponSet* set =
+            pw && pw->currentSelectedWeapon ? pw->SetOf(pw->currentSelectedWeapon.get()) : nullptr;
+        if (set) {
+            Text(WeaponAndAmmoText, std::to_string(set->bulletsPerClip) + " / " + std::to_string(set->reserveBullets));
+            if (set->bulletsPerClip == 0) {
+                GameSettings::mobileReloading = true;
+                if (set->reserveBullets == 0) AutoSwitchWeapon();
+            }
+        } else {
+            Text(WeaponAndAmmoText, "");
+        }
     }
     Text(cashText, std::to_string(r->GetCash()) + " $");
 

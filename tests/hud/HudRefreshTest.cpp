@@ -2,10 +2,12 @@
 // result, the kill feed and the chat rows.
 #include <gtest/gtest.h>
 
+#include "foundation/GameDataManager.h"
 #include "foundation/WeaponStats.h"
 #include "match/GameSettings.h"
 #include "match/MultiplayerChat.h"
 #include "match/RoomController.h"
+#include "player/PlayerWeapons.h"
 #include "tests/hud/HudFixture.h"
 
 namespace {
@@ -146,6 +148,68 @@ TEST_F(HudRefreshTest, ChatRowsColourByTeamAndHideExpiredLines) {
     EXPECT_EQ(hud->chatMessages[1]->color, (engine::Color{1, 0, 0, 1}));
     EXPECT_EQ(hud->chatMessages[2]->text, "");
     EXPECT_FALSE(GameSettings::updateChatMessages);
+}
+
+}  // namespace
+
+namespace {
+
+class AutoSwitchTest : public HudRefreshTest {
+protected:
+    void SetUp() override {
+        HudRefreshTest::SetUp();
+        build = std::make_unique<GameDataBuild>();
+        auto* gdm = engine::GameObject::Create("GameData")->AddComponent<GameDataManager>();
+        gdm->gameDataBuild = build.get();
+        auto* avatar = engine::GameObject::Create("Avatar");
+        weapons = avatar->AddComponent<PlayerWeapons>();
+        weapons->SetEnabled(false);
+        rc->playerObject = avatar;
+        for (auto* list : {&weapons->primaryWeapons, &weapons->rifleWeapons, &weapons->shotgunWeapons,
+                           &weapons->sniperWeapons, &weapons->machineGunWeapons, &weapons->secondaryWeapons})
+            list->resize(1);
+        StartHud();
+    }
+    // Reserve rounds per class slot 1..6.
+    void Reserves(std::array<int, 6> r) {
+        std::vector<PlayerWeapons::WeaponSet>* lists[6] = {&weapons->primaryWeapons,   &weapons->rifleWeapons,
+                                                           &weapons->shotgunWeapons,   &weapons->sniperWeapons,
+                                                           &weapons->machineGunWeapons, &weapons->secondaryWeapons};
+        for (int i = 0; i < 6; ++i) (*lists[i])[0].reserveBullets = r[static_cast<std::size_t>(i)];
+    }
+    std::unique_ptr<GameDataBuild> build;
+    PlayerWeapons* weapons = nullptr;
+};
+
+TEST_F(AutoSwitchTest, DryClassGivesWayByEdition) {
+    using P = GameDataBuild::Project;
+    struct Case {
+        P edition;
+        int dry;
+        std::array<int, 6> reserves;
+        int sniperEquipped;
+        int want;
+    };
+    for (const Case& c : {
+             Case{P::Drovask, 1, {0, 10, 10, 10, 10, 10}, 0, 3},  // the class after the dry one is skipped
+             Case{P::Drovask, 6, {10, 10, 10, 10, 10, 0}, 0, 7},  // dry pistol: the knife
+             Case{P::Drovask, 1, {0, 10, 0, 10, 0, 0}, -1, 7},    // the unequipped sniper is not taken
+             Case{P::Drovask, 2, {0, 0, 0, 0, 8, 0}, 0, 5},
+             Case{P::Pelmora, 3, {10, 10, 0, 10, 10, 0}, 0, 6},   // the pistol even when it is dry
+             Case{P::Tessik, 1, {0, 0, 0, 0, 0, 0}, 0, 1},
+             Case{P::Ostrin, 1, {0, 0, 0, 0, 0, 0}, 0, 1},
+         }) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.edition)) + " dry " + std::to_string(c.dry));
+        build->project = c.edition;
+        Reserves(c.reserves);
+        Prof().SetEquiped_Rifle(0);
+        Prof().SetEquiped_Shotgun(0);
+        Prof().SetEquiped_Sniper(c.sniperEquipped);
+        Prof().SetEquiped_MachineGun(0);
+        GameSettings::switchWeaponIndex = c.dry;
+        hud->AutoSwitchWeapon();
+        EXPECT_EQ(GameSettings::switchWeaponIndex, c.want);
+    }
 }
 
 }  // namespace
