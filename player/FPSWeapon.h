@@ -53,6 +53,8 @@ public:
     bool RefillAmmo();
     void ReloadRemote();
     engine::Routine ReloadRoutine(bool extraDelay);
+    void ReloadNetworkSync() {}
+    void Fire() {}
     void ReloadShotgun();
     void ReloadShotgunOneTime();
     void DamageBelirle();

@@ -11,7 +11,9 @@
 #include "player/AvatarLink.h"
 #include "player/FPSController.h"
 #include "player/HitBox.h"
+#include "player/FPSWeapon.h"
 #include "player/PlayerNetworkInfo.h"
+#include "player/PlayerWeapons.h"
 #include "player/WeaponCatalog.h"
 #include "player/WeaponDamage.h"
 
@@ -55,6 +57,7 @@ void PlayerNetwork::Describe(engine::TypeBuilder& t) {
     t.Field("_playerNetworkInfo", &P::_playerNetworkInfo);
     t.Field("characterController", &P::characterController);
     t.Field("hitBoxForAI", &P::hitBoxForAI);
+    t.Field("playerWeapons", &P::playerWeapons);
     t.Field("firstPersonView", &P::firstPersonView);
     t.Field("thirdPersonBody", &P::thirdPersonBody);
     t.Field("headHitBoxes", &P::headHitBoxes);
@@ -132,6 +135,11 @@ void PlayerNetwork::Start() {
         originRunSpeed = fpsController->runSpeed;
         fpsController->pn = this;
     }
+    if (playerWeapons) {
+        playerWeapons->playerNetwork = this;
+        playerWeapons->fpsController = fpsController;
+        playerWeapons->QuickSetup(IsMine());
+    }
     ghostRakip0Isim = engine::PlayerPrefs::GetString("rakip0", "Player " + std::to_string(engine::Random::Range(0, 100000)));
     mapIndex = engine::SceneManager::GetActiveScene().BuildIndex();
     ghostMode = engine::PlayerPrefs::GetInt("ghostMode", 0) != 0;
@@ -152,6 +160,7 @@ void PlayerNetwork::Start() {
         GameSettings::mobileFiring = false;
     } else {
         if (fpsController) fpsController->SetEnabled(false);
+        if (playerWeapons) playerWeapons->SetEnabled(false);
         if (firstPersonView) firstPersonView->SetActive(false);
         if (thirdPersonBody) thirdPersonBody->SetActive(true);
         StartCoroutine(SetupBoxesLater());
@@ -215,8 +224,9 @@ void PlayerNetwork::OnSerializeView(rt::NetStream& s, const rt::NetInfo& info) {
         if (fpsController && fpsController->playerCamera)
             aim = fpsController->playerCamera->Position() + fpsController->playerCamera->Forward() * 100.0f;
         Vector3 pos = thisT->Position();
-        int weapon = globalWeaponIndex, state = fpsController ? fpsController->movementState : 1;
-        bool firing = false;
+        int weapon = playerWeapons ? playerWeapons->globalWeaponIndex : -1;
+        int state = fpsController ? fpsController->movementState : 1;
+        bool firing = playerWeapons && playerWeapons->isFiring;
         s.Serialize(pos);
         s.Serialize(aim);
         s.Serialize(weapon);
@@ -234,7 +244,8 @@ void PlayerNetwork::OnSerializeView(rt::NetStream& s, const rt::NetInfo& info) {
     s.Serialize(state);
     s.Serialize(currentHP_remote);
     s.Serialize(currentArmor_remote);
-    if (weapon >= -1 && (weaponCount <= 0 || weapon < weaponCount)) currentWeaponIndex = weapon;
+    int count = playerWeapons ? static_cast<int>(playerWeapons->totalWeapons.size()) : 0;
+    if (weapon >= -1 && weapon < count) currentWeaponIndex = weapon;
     if (state >= 0 && state <= 4) remoteMovementState = state;
     m_BufferedState.Push(info.timestamp, playerPos);
 }
@@ -262,9 +273,10 @@ void PlayerNetwork::Update() {
         Vector3 look{smoothAimPos.x - p.x, 0, smoothAimPos.z - p.z};
         if (look.SqrMagnitude() > 1e-10f) thisT->LookAt(p + look);
     }
-    if (currentWeaponIndex != previousWeaponIndex) {
+    if (currentWeaponIndex != previousWeaponIndex && playerWeapons) {
         previousWeaponIndex = currentWeaponIndex;
-        globalWeaponIndex = currentWeaponIndex;
+        playerWeapons->globalWeaponIndex = currentWeaponIndex;
+        playerWeapons->SwitchWeaponRemote();
     }
 }
 
@@ -328,7 +340,7 @@ void PlayerNetwork::DamageRemote(std::array<int, 4> values, int killerID, Vector
     if (IsMine() && fpsController) fpsController->fallSlowDown = 0.5f;
     if (playerKilled || !Net()) return;
     if (killerID == LocalActor() && killerID == info.sender) {
-        lastWeaponID = 0;
+        lastWeaponID = LocalGunID();
         lastBodyPart = values[1];
     }
     if (Net()->IsMasterClient()) ApplyModel(values, killerID, info, false);
@@ -340,10 +352,20 @@ void PlayerNetwork::DamageRemoteFromAI(std::array<int, 4> values, int killerID, 
     if (IsMine() && fpsController) fpsController->fallSlowDown = 0.5f;
     if (playerKilled || !Net()) return;
     if (killerID == LocalActor() && killerID == info.sender) {
-        lastWeaponID = 0;
+        lastWeaponID = LocalGunID();
         lastBodyPart = values[1];
     }
     if (Net()->IsMasterClient()) ApplyModel(values, killerID, info, true);
+}
+
+// The gun id of the local player's weapon in hand; 0 without an avatar.
+int PlayerNetwork::LocalGunID() const {
+    RoomController* rc = RoomController::Static.get();
+    engine::GameObject* mine = rc ? rc->playerObject.get() : nullptr;
+    PlayerNetwork* own = mine ? mine->GetComponent<PlayerNetwork>() : (IsMine() ? const_cast<PlayerNetwork*>(this) : nullptr);
+    if (!own || !own->playerWeapons) return 0;
+    auto* set = own->playerWeapons->SetOf(own->playerWeapons->currentSelectedWeapon);
+    return set ? set->gunID : 0;
 }
 
 // ---- death and kill credit ----
@@ -363,6 +385,10 @@ void PlayerNetwork::KillPlayer(int killerID, const rt::NetInfo& info) {
         if (hitBoxForAI) hitBoxForAI->SetActive(false);
         if (thirdPersonBody) thirdPersonBody->SetActive(true);
         if (firstPersonView) firstPersonView->SetActive(false);
+        if (playerWeapons) {
+            playerWeapons->SetEnabled(false);
+            playerWeapons->isFiring = false;
+        }
     }
     if (Net()->IsMasterClient() && victim != 0) {
         int deaths = OwnerProperty("Deaths").value_or(0) + 1;
@@ -446,6 +472,11 @@ void PlayerNetwork::PoolSpawnRPC(const rt::NetInfo& info) {
             fpsController->SetEnabled(true);
             fpsController->preparingToFire = false;
         }
+        if (playerWeapons) {
+            playerWeapons->SetEnabled(true);
+            playerWeapons->isAimed = false;
+            playerWeapons->GetWeaponToSelect(GameSettings::switchWeaponIndex);
+        }
         FillAmmo();
         onWater = false;
     } else if (thirdPersonBody) {
@@ -479,11 +510,28 @@ engine::Routine PlayerNetwork::KursunIslemez() {
 void PlayerNetwork::FireSingleRemote() {
     if (View()) View()->RPC("FireRemoteRPC", rt::RpcTarget::Others);
 }
-void PlayerNetwork::FireRemoteRPC(const rt::NetInfo& info) { (void)FromOwner(info, "FireRemoteRPC"); }
+void PlayerNetwork::FireRemoteRPC(const rt::NetInfo& info) {
+    if (FromOwner(info, "FireRemoteRPC") && playerWeapons) playerWeapons->FireRemote();
+}
 void PlayerNetwork::DoReload() {
     if (View()) View()->RPC("DoReloadRemote", rt::RpcTarget::Others);
 }
-void PlayerNetwork::DoReloadRemote(const rt::NetInfo& info) { (void)FromOwner(info, "DoReloadRemote"); }
+void PlayerNetwork::DoReloadRemote(const rt::NetInfo& info) {
+    if (FromOwner(info, "DoReloadRemote") && playerWeapons && playerWeapons->currentSelectedWeapon)
+        playerWeapons->currentSelectedWeapon->ReloadNetworkSync();
+}
+
+// Five refills of the selected primary and secondary weapons.
+void PlayerNetwork::FillAmmo() {
+    if (!playerWeapons) return;
+    for (int slot : {1, 6}) {
+        int* selected = nullptr;
+        auto& list = playerWeapons->SlotList(slot, &selected);
+        if (*selected < 0 || *selected >= static_cast<int>(list.size())) continue;
+        FPSWeapon* w = list[static_cast<std::size_t>(*selected)].firstPersonWeapon;
+        for (int i = 0; w && i < 5; ++i) w->RefillAmmo();
+    }
+}
 void PlayerNetwork::RecoveryParticleRemote() {
     if (View()) View()->RPC("RecoveryParticleRPC", rt::RpcTarget::Others);
 }
@@ -494,7 +542,9 @@ void PlayerNetwork::RecoveryParticleRPC(const rt::NetInfo& info) { (void)FromOwn
 namespace avatar {
 
 bool IsKilled(const PlayerNetwork* pn) { return pn && pn->playerKilled; }
-bool WeaponsBusy(const PlayerNetwork*) { return false; }
+bool WeaponsBusy(const PlayerNetwork* pn) {
+    return pn && pn->playerWeapons && (pn->playerWeapons->isAimed || pn->playerWeapons->isFiring);
+}
 void ApplyDamage(PlayerNetwork* pn, const DamageValues& values, Vector3 source) {
     if (pn) pn->ApplyDamage({values.begin(), values.end()}, source);
 }

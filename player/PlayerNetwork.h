@@ -22,6 +22,7 @@
 
 class FPSController;
 class PlayerNetworkInfo;
+class PlayerWeapons;
 
 class PlayerNetwork : public rt::NetBehaviour, public rt::StreamObserver {
 public:
@@ -40,6 +41,7 @@ public:
     engine::Ref<engine::GameObject> thirdPersonBody;
     std::vector<engine::Ref<engine::Collider>> headHitBoxes, torsoHitBoxes, limbsHitBoxes;
 
+    engine::Ref<PlayerWeapons> playerWeapons;
     engine::Ref<FPSController> fpsController;
     engine::Ref<engine::Transform> thisT;
 
@@ -49,8 +51,6 @@ public:
     double interpolationBackTime = StateBuffer::kInterpolationBackTime;
     StateBuffer m_BufferedState;
     int currentWeaponIndex = -1, previousWeaponIndex = -1;
-    int globalWeaponIndex = -1;  // the owner's weapon in hand (the rack writes it)
-    int weaponCount = 0;         // entries of the combined weapon list; 0 while unknown
     bool isFiringRemote = false;
     int remoteMovementState = 1;
     int currentHP_remote = damage::kFullHealth, currentArmor_remote = 0;
@@ -94,7 +94,7 @@ public:
     // ---- respawn and one-way calls ----
     void PoolSpawn();
     void PoolSpawnRPC(const rt::NetInfo& info);
-    void FillAmmo() {}
+    void FillAmmo();
     engine::Routine KursunIslemez();
     void FireSingleRemote();
     void FireRemoteRPC(const rt::NetInfo& info);
@@ -118,6 +118,7 @@ private:
     bool FromOwner(const rt::NetInfo& info, const char* call) const;
     bool FromMaster(const rt::NetInfo& info, const char* call) const;
     bool TeamMateCopy() const;
+    int LocalGunID() const;
     void ReadTeam();
     void TagZones(const std::string& tag);
     void RefreshZones();

@@ -129,3 +129,7 @@ void PlayerWeapons::GetWeaponOnTheFloor(int weaponID) {
     }
     SwitchWeapon(primaryWeapons[static_cast<std::size_t>(weaponID)].firstPersonWeapon, true);
 }
+
+void PlayerWeapons::FireRemote() {
+    if (currentSelectedWeapon) currentSelectedWeapon->Fire();
+}

@@ -59,6 +59,7 @@ public:
     void SwitchWeapon(FPSWeapon* tmpWeapon, bool firstPerson);
     void SwitchWeaponRemote();
     void GetWeaponOnTheFloor(int weaponID);
+    void FireRemote();
     // The record of a copy, or null.
     WeaponSet* SetOf(const FPSWeapon* weapon);
     // The list of a slot number (1..7; anything else is the primary list) and its selected position.

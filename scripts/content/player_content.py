@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generates the player's content: the avatar template.
+"""Generates the player's content: the avatar template with its weapon rack.
 
     player_content.py           writes the files under content/
     player_content.py --check   exits 1 when a checked-in file differs from what would be written
@@ -35,9 +35,45 @@ def zone(ids, name, pos, shape):
     return cid, {"name": name, "layer": ZONE_LAYER, "tag": "Body", "position": pos, "components": [comp]}
 
 
+# Class lists in combined order: (rack field, weapon class, fire type, aim type, clip, reserve, count).
+CLASSES = [
+    ("secondaryWeapons", "Secondary", "Pistol", "CameraAndIronsights", 12, 48, 5),
+    ("primaryWeapons", "Primary", "MachineGun", "CameraAndIronsights", 30, 120, 10),
+    ("rifleWeapons", "Rifle", "MachineGun", "CameraAndIronsights", 30, 90, 10),
+    ("shotgunWeapons", "Shotgun", "Shotgun", "CameraAndIronsights", 6, 24, 10),
+    ("sniperWeapons", "Sniper", "SniperRifle", "CameraOnly", 5, 20, 12),
+    ("machineGunWeapons", "MachineGun", "MachineGun", "CameraAndIronsights", 100, 200, 10),
+    ("specialWeapons", "Special", "MachineGun", "CameraAndIronsights", 30, 90, 0),
+]
+
+
+def rack(ids, first_person_parent, body_children):
+    """The weapon sets of every class list; gunID is the combined index."""
+    lists = {}
+    fp_objects = []
+    index = 0
+    for field, cls, fire, aim, clip, reserve, count in CLASSES:
+        sets = []
+        for place in range(count):
+            fp, tp = ids(), ids()
+            name = f"{cls}{place}"
+            fp_objects.append({"name": name, "active": False, "components": [
+                {"type": "FPSWeapon", "id": fp, "fields": {"weaponType": cls}}]})
+            body_children.append({"name": name + "_TP", "active": False, "components": [
+                {"type": "FPSWeapon", "id": tp, "fields": {"weaponType": cls}}]})
+            sets.append({
+                "firstPersonWeapon": ref("component", fp), "thirdPersonWeapon": ref("component", tp),
+                "gunID": index, "fireType": fire, "aimType": aim, "bulletsPerClip": clip, "reserveBullets": reserve,
+            })
+            index += 1
+        lists[field] = sets
+    first_person_parent.append({"name": "Weapons", "children": fp_objects})
+    return lists
+
+
 def avatar():
     ids = Ids()
-    view, pn, info, fc, cc = ids(), ids(), ids(), ids(), ids()
+    view, pn, info, fc, cc, pw = ids(), ids(), ids(), ids(), ids(), ids()
     fpv_obj, cam_obj, body_obj, ai_obj = ids(), ids(), ids(), ids()
     head, head_go = zone(ids, "Head", [0, 1.68, 0], ("SphereCollider", {"radius": 0.14}))
     torso, torso_go = zone(ids, "Spine", [0, 1.2, 0], ("BoxCollider", {"size": [0.45, 0.6, 0.3]}))
@@ -54,6 +90,11 @@ def avatar():
         cid, go = zone(ids, name, pos, ("BoxCollider", {"size": size}))
         limbs.append(cid)
         limb_gos.append(go)
+    camera_children = []
+    body_weapons = []
+    weapon_lists = rack(ids, camera_children, body_weapons)
+    rack_fields = {"playerCamera": ref("object", cam_obj)}
+    rack_fields.update(weapon_lists)
     return {
         "name": "PlayerAvatar",
         "layer": AVATAR_LAYER,
@@ -63,8 +104,10 @@ def avatar():
             {"type": "PlayerNetworkInfo", "id": info},
             {"type": "FPSController", "id": fc, "fields": {
                 "firstPersonView": ref("object", fpv_obj), "playerCamera": ref("object", cam_obj)}},
+            {"type": "PlayerWeapons", "id": pw, "fields": rack_fields},
             {"type": "PlayerNetwork", "id": pn, "fields": {
                 "_playerNetworkInfo": ref("component", info),
+                "playerWeapons": ref("component", pw),
                 "characterController": ref("component", cc),
                 "hitBoxForAI": ref("object", ai_obj),
                 "firstPersonView": ref("object", fpv_obj),
@@ -76,9 +119,9 @@ def avatar():
         ],
         "children": [
             {"name": "FirstPersonView", "id": fpv_obj, "position": [0, 1.6, 0], "children": [
-                {"name": "PlayerCamera", "id": cam_obj},
+                {"name": "PlayerCamera", "id": cam_obj, "children": camera_children},
             ]},
-            {"name": "Body", "id": body_obj, "active": False, "children": [head_go, torso_go] + limb_gos},
+            {"name": "Body", "id": body_obj, "active": False, "children": [head_go, torso_go] + limb_gos + body_weapons},
             {"name": "HitBoxForAI", "id": ai_obj, "layer": ZONE_LAYER, "tag": "BodyAI", "components": [
                 {"type": "CapsuleCollider", "fields": {"center": [0, 1, 0], "radius": 0.35, "height": 1.9}},
             ]},
@@ -91,7 +134,7 @@ def files():
 
 
 def text(doc):
-    return json.dumps(doc, indent=1) + "\n"
+    return json.dumps(doc, indent=1, separators=(",", ": ")) + "\n"
 
 
 def main(argv):

@@ -10,8 +10,10 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/netobj/NetObjects.h"
 #include "player/FPSController.h"
+#include "player/FPSWeapon.h"
 #include "player/PlayerNetwork.h"
 #include "player/PlayerNetworkInfo.h"
+#include "player/PlayerWeapons.h"
 
 namespace {
 
@@ -68,6 +70,12 @@ TEST_F(Avatar, OwnerStartsWithFullHealthAndPreferredArmour) {
     EXPECT_EQ(pn->GetGameObject()->Layer(), 2);
     EXPECT_EQ(pn->playerID, 1);
     EXPECT_EQ(pn->_playerNetworkInfo->teamID, 1);
+    // The rack follows the catalogue: pistols 0-4, SMGs 5-14, ... machine guns 47-56.
+    const auto& total = pn->playerWeapons->totalWeapons;
+    ASSERT_EQ(total.size(), 57u);
+    for (int i = 0; i < 57; ++i) EXPECT_EQ(total[static_cast<std::size_t>(i)]->gunID, i);
+    EXPECT_EQ(total[5], &pn->playerWeapons->primaryWeapons[0]);
+    EXPECT_EQ(total[47], &pn->playerWeapons->machineGunWeapons[0]);
 }
 
 TEST_F(Avatar, FallGoesThroughTheArmourRule) {
@@ -133,14 +141,21 @@ TEST_F(Avatar, DeathAtZeroHealthThenRespawnRestoresEverything) {
     pn->PoolSpawnRPC(From(2));  // only the owner may respawn its avatar
     EXPECT_TRUE(pn->playerKilled);
 
-    engine::PlayerPrefs::SetInt("SMG_Ammo_Reset", 0);
+    FPSWeapon* smg = pn->playerWeapons->primaryWeapons[0].firstPersonWeapon;
+    smg->ammo.clip = 2;
+    smg->ammo.reserve = 0;
     pn->PoolSpawn();
     EXPECT_FALSE(pn->playerKilled);
     EXPECT_EQ(Prop("PlayerHP"), 1000);
     EXPECT_EQ(Prop("PlayerArmor"), 150);
     EXPECT_EQ(pn->currentHP, 1000);
     EXPECT_TRUE(pn->characterController->Enabled());
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("SMG_Ammo_Reset", 0), 1);
+    // The selected primary is taken in hand and consumes its class's reset; the others wait for theirs.
+    EXPECT_EQ(pn->playerWeapons->currentSelectedWeapon.get(), smg);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("SMG_Ammo_Reset", 1), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Rifle_Ammo_Reset", 0), 1);
+    EXPECT_EQ(smg->ammo.clip, 30);
+    EXPECT_EQ(smg->ammo.reserve, 120);
     for (const auto& c : pn->limbsHitBoxes) EXPECT_EQ(c->GetGameObject()->Tag(), "Dost");
 }
 
@@ -166,7 +181,7 @@ TEST_F(Avatar, SpawnShieldHoldsForTwoPointSixSeconds) {
 TEST_F(Avatar, StreamRoundTripKeepsFieldOrderAndBoundsWhatItReads) {
     pn->currentHP = 777;
     pn->currentArmor = 33;
-    pn->globalWeaponIndex = 12;
+    pn->playerWeapons->globalWeaponIndex = 12;
     std::vector<rt::Value> values;
     rt::NetStream out(true, &values);
     rt::NetInfo info;
@@ -177,7 +192,7 @@ TEST_F(Avatar, StreamRoundTripKeepsFieldOrderAndBoundsWhatItReads) {
     EXPECT_EQ(values[6].AsInt(), 33);
 
     // Read back as a remote copy would, with a weapon index and a state outside their ranges.
-    pn->weaponCount = 57;
+    ASSERT_EQ(pn->playerWeapons->totalWeapons.size(), 57u);
     pn->currentWeaponIndex = 3;
     values[2] = rt::Value(57);
     values[4] = rt::Value(9);
