@@ -4,6 +4,7 @@
 #include "match/MultiplayerChat.h"
 #include "match/OptionsSettings.h"
 #include "match/SpawnManager.h"
+#include "match/Spawner.h"
 #include "match/RoomController.h"
 #include "match/SetupGUIStyles.h"
 
@@ -12,6 +13,7 @@ bool RegisterMatchTypes() {
     static const bool all =
         engine_registered_SetupGUIStyles && engine_registered_RoomController && engine_registered_MultiplayerChat &&
         engine_registered_ComboManager &&
-        engine_registered_OptionsSettings && engine_registered_SpawnManager;
+        engine_registered_OptionsSettings && engine_registered_SpawnManager &&
+        engine_registered_Spawner;
     return all;
 }

@@ -13,6 +13,7 @@
 #include "match/MatchProtocol.h"
 #include "match/MultiplayerChat.h"
 #include "match/SpawnDraw.h"
+#include "match/Spawner.h"
 #include "player/PlayerNetworkInfo.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -228,6 +229,12 @@ RoundCycle::Hooks RoomController::Hooks() {
     h.handOver = [] { engine::Log("SkipScoreBoard"); };
     h.endInput = [this] {
         match::RoundEndInput in;
+        if (auto* ghosts = Spawner::Static.get(); ghosts && ghosts->ghostMode) {
+            in.ghostMode = true;
+            in.ghostTeamID = ghosts->ghostTeamID;
+            in.ghostKill = ghosts->ghostKill;
+            in.ghostDeath = ghosts->ghostDeath;
+        }
         if (currentGameMode == match::kModeFFA) {
             RefreshPlayerList_AI();
             if (!teamAPlayers.empty()) in.ffaLeader = teamAPlayers.front().actorNumber;
@@ -314,6 +321,7 @@ void RoomController::ApplyRoomUpdate(const RoundCycle::RoomUpdate& u) {
         if (IsMaster()) {
             StopCoroutine("ResetKillsDeaths");
             StartCoroutine("ResetKillsDeaths", ResetKillsDeaths());
+            if (auto* ghosts = Spawner::Static.get()) ghosts->Resetle();
         }
         ResetKillDeathsFromScript();
         const auto* me = Net() ? Net()->LocalPlayer() : nullptr;
