@@ -1,5 +1,6 @@
 #include "match/MatchTypes.h"
 
+#include "match/AmmoSpot.h"
 #include "match/ComboManager.h"
 #include "match/MultiplayerChat.h"
 #include "match/OptionsSettings.h"
@@ -14,6 +15,7 @@ bool RegisterMatchTypes() {
         engine_registered_SetupGUIStyles && engine_registered_RoomController && engine_registered_MultiplayerChat &&
         engine_registered_ComboManager &&
         engine_registered_OptionsSettings && engine_registered_SpawnManager &&
-        engine_registered_Spawner;
+        engine_registered_Spawner &&
+        engine_registered_AmmoSpot;
     return all;
 }
