@@ -7,7 +7,12 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/netobj/NetObjects.h"
+#include "player/FPSController.h"
+#include "player/FPSMouseLook.h"
+#include "player/HitBox.h"
 #include "player/PlayerNetwork.h"
+#include "match/GameSettings.h"
+#include "platform/engine/physics/Physics.h"
 #include "player/PlayerWeapons.h"
 
 namespace {
@@ -218,4 +223,113 @@ void FPSWeapon::DamageUpdate(TessikType characterType) {
     if (auto e = weapondamage::Efficiency(tessikType, static_cast<int>(characterType))) damageEfficiency = *e;
     damage = weapondamage::ChartDamage(starterDamage, damageEfficiency);
     botDamage = static_cast<float>(damage);
+}
+
+// ---- firing ----
+
+void FPSWeapon::Fire() {
+    PlayerWeapons::WeaponSet* set = playerWeapons ? playerWeapons->SetOf(this) : nullptr;
+    if (!set || !doneTaking || isReloading || (firstPerson && ammo.clip <= 0)) {
+        if (playerWeapons) playerWeapons->isFiring = false;
+        return;
+    }
+    if (set->fireType == PlayerWeapons::FireType::MachineGun || set->fireType == PlayerWeapons::FireType::Shotgun)
+        playerWeapons->isFiring = true;
+    const float now = engine::Time::Elapsed();
+    const float rate = weapondamage::AtLeastMinTime(set->fireRate);
+    if (nextFireTime < now - rate) nextFireTime = now - engine::Time::Delta();
+    while (nextFireTime < now) {
+        FireOneShot();
+        nextFireTime += rate;
+    }
+}
+
+void FPSWeapon::FireOneShot() {
+    PlayerWeapons::WeaponSet* set = playerWeapons->SetOf(this);
+    const PlayerWeapons::FireType type = set->fireType;
+    PlayerNetwork* pn = playerWeapons->playerNetwork;
+    FPSController* fc = playerWeapons->fpsController;
+    if (firstPerson) {
+        if (type != PlayerWeapons::FireType::MachineGun && pn) pn->FireSingleRemote();
+        if (RoomController* rc = RoomController::Static.get()) rc->distance = 15.5f;
+        if (playerWeapons->playerCamera)
+            if (auto* look = playerWeapons->playerCamera->GetComponent<FPSMouseLook>()) look->Recoil();
+        float k = type == PlayerWeapons::FireType::Shotgun || type == PlayerWeapons::FireType::SniperRifle ? 1.95f : 0.41f;
+        if (fc && (fc->isCrouching || fc->isSprintingSlowly)) k *= 0.5f;
+        if (fc) fc->firstPersonViewRotation = {-k, k, 0};
+        if (type != PlayerWeapons::FireType::Knife) {
+            --ammo.clip;
+            Mirror();
+        }
+    }
+    engine::Transform* cam = playerWeapons->playerCamera;
+    if (!cam) return;
+    engine::Vector3 origin, d;
+    if (firstPerson) {
+        origin = cam->Position();
+        d = cam->Forward() * 100.0f;
+    } else {
+        engine::Vector3 aim = cam->Position() + cam->Forward() * 100.0f;
+        d = aim - GetTransform()->Position();
+        origin = GetTransform()->Position() + d * 0.001f;
+    }
+    auto offset = [](float s) { return engine::Vector3(engine::Random::Range(-s, s), engine::Random::Range(-s, s), engine::Random::Range(-s, s)); };
+    if (type == PlayerWeapons::FireType::Shotgun) {
+        for (int i = 0; i < 7; ++i) ShootBullet(origin, d + offset(highestBulletSpread));
+    } else {
+        engine::Vector3 o = offset(bulletSpread);
+        if (GameSettings::currentFOV != GameSettings::defaultFOV) o = offset(bulletSpread) * (1.0f / 3);
+        ShootBullet(origin, d + o);
+        if (bulletSpread < highestBulletSpread) {
+            if (bulletSpread == 0) StartCoroutine("ReduceSpreadOverTime", ReduceSpreadOverTime());
+            bulletSpread += set->fireRate * highestBulletSpread * 2;
+        }
+    }
+    if (firstPerson && ammo.clip <= 0 && ammo.reserve > 0) {
+        StopCoroutine("ReloadRoutine");
+        StartCoroutine("ReloadRoutine", ReloadRoutine(true));
+    }
+}
+
+engine::Routine FPSWeapon::ReduceSpreadOverTime() {
+    co_await engine::EndOfFrame();
+    while (bulletSpread > 0.001f) {
+        bulletSpread += (0 - bulletSpread) * engine::Mathf::Clamp01(engine::Time::Delta() / timeToSpreadCooldown);
+        co_await engine::NextFrame();
+    }
+    bulletSpread = 0;
+}
+
+bool FPSWeapon::RollCritical() {
+    bool crit = weapondamage::IsCritical(criticalChanceMode, engine::Random::Range(0, 10), critical.criticalBulletReady);
+    criticalString = crit ? " Critical !" : "";
+    redText = crit;
+    return crit;
+}
+
+void FPSWeapon::ShootBullet(engine::Vector3 firePoint, engine::Vector3 fireDirection) {
+    PlayerWeapons::WeaponSet* set = playerWeapons ? playerWeapons->SetOf(this) : nullptr;
+    float range = set && set->fireType == PlayerWeapons::FireType::Knife ? static_cast<float>(knifeRange)
+                                                                            : static_cast<float>(bulletRange);
+    critical.CountRay(ateseHazir, criticalBulletActive);
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(firePoint, fireDirection.Normalized(), &hit, range)) return;
+    const std::string& tag = hit.Tag();
+    if (!firstPerson) return;  // the body's copy only shows the shot
+    if (tag == "Body") {
+        HitBox* box = hit.collider->GetGameObject()->GetComponent<HitBox>();
+        if (!box) return;
+        int part = static_cast<int>(box->bodyPart);
+        bool crit = RollCritical();
+        int mult = weapondamage::PlayerHitMultiplier(crit, part, headHunterSkill);
+        weapondamage::FloatingNumber n = weapondamage::PlayerHitNumber(damage, part, mult, headHunterSkill && part == 0, crit);
+        HUD_Damage = n.text;
+        redText = n.red;
+        box->Damage({damage, part, 0, mult}, hit.point, GetTransform());
+    } else if (tag == "HitBox") {
+        bool crit = RollCritical();
+        botDamage = weapondamage::BotHitDamage(damage, crit, 1.0f);
+        std::vector<float> ghostMessage{botDamage, static_cast<float>(GameSettings::ourTeam)};
+        hit.collider->GetGameObject()->SendMessage("ProcessDamage", ghostMessage, engine::SendMessageOptions::DontRequireReceiver);
+    }
 }

@@ -42,6 +42,19 @@ public:
     float newFireRate = 1;
     float highestBulletSpread = 1;
     weapondamage::CriticalCounter critical;
+    bool criticalChanceMode = false;  // the HUD's skill flags of the primary in hand
+    bool criticalBulletActive = false;
+    bool headHunterSkill = false;
+    std::string criticalString;
+    bool redText = false;
+    std::string HUD_Damage;
+
+    // Firing.
+    int bulletRange = 500;
+    int knifeRange = 3;
+    float nextFireTime = 0;
+    float bulletSpread = 0;
+    float timeToSpreadCooldown = 0.5f;
 
     void Deploy();
     engine::Routine TakeInAnimation();
@@ -54,7 +67,9 @@ public:
     void ReloadRemote();
     engine::Routine ReloadRoutine(bool extraDelay);
     void ReloadNetworkSync() {}
-    void Fire() {}
+    void Fire();
+    void FireOneShot();
+    void ShootBullet(engine::Vector3 firePoint, engine::Vector3 fireDirection);
     void ReloadShotgun();
     void ReloadShotgunOneTime();
     void DamageBelirle();
@@ -64,6 +79,8 @@ public:
 
 private:
     const WeaponStats* Stats() const;
+    engine::Routine ReduceSpreadOverTime();
+    bool RollCritical();
     int ProfileLevel() const;
     void Mirror();
     bool OwnersFirstPersonCopy() const;

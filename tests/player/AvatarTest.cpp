@@ -206,4 +206,67 @@ TEST_F(Avatar, StreamRoundTripKeepsFieldOrderAndBoundsWhatItReads) {
     EXPECT_DOUBLE_EQ(pn->m_BufferedState[0].timestamp, 4.5);
 }
 
+TEST_F(Avatar, AimedShotsReachTheMasterByZone) {
+    // A second avatar stands 10 m ahead as an enemy's copy would: body shown, hit boxes set up.
+    GameSettings::ourTeam = 2;
+    engine::GameObject* go = rt::NetObjects::Instantiate("PlayerAvatar", {0, 0.05f, 10}, engine::Quaternion());
+    auto* target = go->GetComponent<PlayerNetwork>();
+    Run(3.0f);  // past both spawn shields
+    target->thirdPersonBody->SetActive(true);
+    target->hitBoxForAI->SetActive(false);
+    target->SetupBoxes(target->headHitBoxes, damage::BodyPart::Head);
+    target->SetupBoxes(target->torsoHitBoxes, damage::BodyPart::Torso);
+    ASSERT_TRUE(target->ZonesLive());
+
+    pn->playerWeapons->GetWeaponToSelect(1);
+    Run(1.1f);
+    FPSWeapon* w = pn->playerWeapons->currentSelectedWeapon;
+    ASSERT_TRUE(w->doneTaking);
+    w->damage = 40;
+    pn->playerWeapons->SetOf(w)->fireRate = 0.05f;
+    engine::Transform* cam = pn->playerWeapons->playerCamera;
+    struct Case {
+        const char* zone;
+        float pitch;
+        int hp, armour, shown;
+    } cases[] = {
+        {"head", -0.2f, 940, 90, 80},   // 120 split by the armour
+        {"torso", 2.3f, 920, 70, 40},   // 40 split
+    };
+    for (const Case& c : cases) {
+        cam->SetLocalEulerAngles({c.pitch, 0, 0});
+        int clip = w->ammo.clip;
+        w->Fire();
+        EXPECT_EQ(w->ammo.clip, clip - 1) << c.zone;
+        EXPECT_EQ(Prop("PlayerHP"), c.hp) << c.zone;
+        EXPECT_EQ(Prop("PlayerArmor"), c.armour) << c.zone;
+        EXPECT_EQ(w->HUD_Damage, std::to_string(c.shown)) << c.zone;
+        Run(0.2f);
+    }
+    // A team mate's zones absorb the ray.
+    GameSettings::ourTeam = 1;
+    target->SetupBoxes(target->torsoHitBoxes, damage::BodyPart::Torso);
+    w->Fire();
+    EXPECT_EQ(Prop("PlayerHP"), 920);
+}
+
+TEST_F(Avatar, FireIntervalLetsThroughOnlyDueShots) {
+    pn->playerWeapons->GetWeaponToSelect(1);
+    Run(1.1f);
+    FPSWeapon* w = pn->playerWeapons->currentSelectedWeapon;
+    pn->playerWeapons->SetOf(w)->fireRate = 0.0625f;  // exact in binary, like the frame below
+    int start = w->ammo.clip;
+    w->Fire();  // the first shot after a pause fires at once
+    EXPECT_EQ(w->ammo.clip, start - 1);
+    for (int i = 0; i < 10; ++i) {
+        runtime.Step(0.125);  // two shots due per frame
+        w->Fire();
+    }
+    EXPECT_EQ(w->ammo.clip, start - 21);
+    EXPECT_TRUE(pn->playerWeapons->isFiring);
+    w->ammo.clip = 0;
+    w->Fire();
+    EXPECT_FALSE(pn->playerWeapons->isFiring);
+}
+
 }  // namespace
