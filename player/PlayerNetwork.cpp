@@ -380,6 +380,7 @@ void PlayerNetwork::Die(bool byBot) {
 void PlayerNetwork::KillPlayer(int killerID, const rt::NetInfo& info) {
     if (!FromMaster(info, "KillPlayer") || !Net()) return;
     Die(false);
+    RoomController* rc = RoomController::Static.get();
     const int victim = OwnerActor();
     if (IsMine()) {
         if (hitBoxForAI) hitBoxForAI->SetActive(false);
@@ -389,10 +390,12 @@ void PlayerNetwork::KillPlayer(int killerID, const rt::NetInfo& info) {
             playerWeapons->SetEnabled(false);
             playerWeapons->isFiring = false;
         }
+        if (rc) rc->PrepareRespawn(-killerID, false);
     }
     if (Net()->IsMasterClient() && victim != 0) {
         int deaths = OwnerProperty("Deaths").value_or(0) + 1;
         Net()->SetPlayerProperties(victim, {{"Deaths", deaths}, {"Strike", 0}});
+        if (rc) rc->AddDeathForPlayer(victim, deaths);
         if (killerID != victim) {
             rt::Properties scores;
             const rt::Room* room = Net()->CurrentRoom();
@@ -403,6 +406,7 @@ void PlayerNetwork::KillPlayer(int killerID, const rt::NetInfo& info) {
             if (Net()->GetPlayer(killerID)) {
                 int kills = PlayerProperty(killerID, "Kills").value_or(0) + 1;
                 Net()->SetPlayerProperties(killerID, {{"Kills", kills}});
+                if (rc) rc->AddKillForPlayer(killerID, kills);
                 if (TeamMode()) {
                     int team = PlayerProperty(killerID, "Team").value_or(0);
                     if (team == 1) score("TeamAScore");
@@ -416,6 +420,31 @@ void PlayerNetwork::KillPlayer(int killerID, const rt::NetInfo& info) {
             if (!scores.empty()) Net()->SetRoomProperties(scores);
         }
     }
+    if (killerID == LocalActor()) CreditOwnKill(killerID);
+}
+
+// The killer's own client: kill-feed line, streak and the in-match cash (a fall credits its own victim).
+void PlayerNetwork::CreditOwnKill(int killerID) {
+    RoomController* rc = RoomController::Static.get();
+    int weaponID = lastWeaponID;
+    const rt::PlayerInfo* owner = Net()->GetPlayer(OwnerActor());
+    std::string victimName = owner ? owner->nickName : GetGameObject()->Name();
+    int victimTeam = OwnerProperty("Team").value_or(0);
+    if (lastBodyPart == 0) {
+        weaponID = 58;
+    } else if (lastBodyPart == damage::kFallBodyPart) {
+        victimName = "down";
+        victimTeam = 0;
+    }
+    if (!ghostMode && !nationFight) {
+        int streak = PlayerProperty(LocalActor(), "Strike").value_or(0) + 1;
+        Net()->SetLocalPlayerProperties({{"Strike", streak}});
+        if (rc) {
+            rc->UpdateStrikeForPlayer(killerID, streak);
+            rc->ReportKill(victimName, weaponID, victimTeam, 0);
+        }
+    }
+    if (rc) rc->AddKillCash(lastBodyPart);
 }
 
 void PlayerNetwork::KillPlayerYeni(int killerID, const rt::NetInfo& info) {

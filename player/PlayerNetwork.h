@@ -124,6 +124,7 @@ private:
     void RefreshZones();
     void ApplyModel(const std::array<int, 4>& values, int killerID, const rt::NetInfo& info, bool fromAI);
     void Die(bool byBot);
+    void CreditOwnKill(int killerID);
     engine::Routine SetupBoxesLater();
     bool protected_ = false;
     bool zonesLive_ = false;

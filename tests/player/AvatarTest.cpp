@@ -61,6 +61,11 @@ protected:
     PlayerNetwork* pn = nullptr;
 };
 
+TEST_F(Avatar, TemplateLoadsWithoutUnresolvedReferences) {
+    ASSERT_NE(pn, nullptr);
+    for (const auto& e : logs.Entries()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
+}
+
 TEST_F(Avatar, OwnerStartsWithFullHealthAndPreferredArmour) {
     ASSERT_NE(pn, nullptr);
     EXPECT_EQ(Prop("PlayerHP"), 1000);
@@ -132,6 +137,7 @@ TEST_F(Avatar, DeathAtZeroHealthThenRespawnRestoresEverything) {
     EXPECT_LE(Prop("PlayerHP"), 0);
     EXPECT_EQ(Prop("Deaths"), 1);
     EXPECT_EQ(Prop("Strike"), 0);
+    EXPECT_EQ(client.LocalPlayer()->customProperties.count("Kills"), 0u);  // the killer (2) is not in the room
     EXPECT_FALSE(pn->characterController->Enabled());
     for (const auto& c : pn->headHitBoxes) EXPECT_EQ(c->GetGameObject()->Tag(), "Death");
     int hp = Prop("PlayerHP");
@@ -157,6 +163,16 @@ TEST_F(Avatar, DeathAtZeroHealthThenRespawnRestoresEverything) {
     EXPECT_EQ(smg->ammo.clip, 30);
     EXPECT_EQ(smg->ammo.reserve, 120);
     for (const auto& c : pn->limbsHitBoxes) EXPECT_EQ(c->GetGameObject()->Tag(), "Dost");
+}
+
+TEST_F(Avatar, FatalFallCountsADeathButNoKillOrScore) {
+    pn->ApplyDamage({-2000, -35, -1, 1}, {});
+    ASSERT_TRUE(pn->playerKilled);
+    EXPECT_EQ(Prop("Deaths"), 1);
+    EXPECT_EQ(client.LocalPlayer()->customProperties.count("Kills"), 0u);
+    EXPECT_EQ(Prop("Strike"), 1);  // the victim's own client still raises its streak
+    EXPECT_EQ(client.CurrentRoom()->options.customRoomProperties.count("TeamAScore"), 0u);
+    EXPECT_EQ(client.CurrentRoom()->options.customRoomProperties.count("TeamBScore"), 0u);
 }
 
 TEST_F(Avatar, KillCallsOnlyFromTheMaster) {
