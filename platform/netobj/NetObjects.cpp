@@ -2,6 +2,8 @@
 
 // Sections: declarations; the view registry; the service (message listener, engine hooks);
 // views; streams; NetObjects.
+#include <algorithm>
+#include <deque>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -23,9 +25,9 @@ struct Declaration {
 };
 
 struct Method {
-    std::vector<Declaration> declarations;  // in registration order (bases before derived types)
+    std::deque<Declaration> declarations;  // in registration order (bases before derived types); never move
     // The declaration that serves a dynamic component type (null: none), found once per type.
-    std::unordered_map<std::type_index, const Declaration*> byType;
+    std::vector<std::pair<const engine::TypeInfo*, const Declaration*>> byType;  // few types per name
 };
 
 std::unordered_map<std::string, Method>& Methods() {
@@ -34,9 +36,9 @@ std::unordered_map<std::string, Method>& Methods() {
 }
 
 const Declaration* Resolve(Method& m, const engine::Component& c) {
+    for (auto& [type, d] : m.byType)
+        if (type == &c.Type()) return d;
     std::type_index dyn(typeid(c));
-    auto it = m.byType.find(dyn);
-    if (it != m.byType.end()) return it->second;
     // The most derived declaring type wins: an exact match, else the last matching registration.
     const Declaration* found = nullptr;
     for (auto& d : m.declarations) {
@@ -44,15 +46,62 @@ const Declaration* Resolve(Method& m, const engine::Component& c) {
         found = &d;
         if (d.type == dyn) break;
     }
-    m.byType.emplace(dyn, found);
+    m.byType.emplace_back(&c.Type(), found);
     return found;
 }
 
 // ---- the view registry ----
 
-std::unordered_map<int, engine::Ref<NetworkView>>& Views() {
-    static std::unordered_map<int, engine::Ref<NetworkView>> views;
-    return views;
+// Views by id: ids of the first actors' blocks index straight into per-block tables, the rest go to a map.
+// A view leaves the registry when it is destroyed (and at the latest when its memory goes), so entries never
+// dangle; a destroyed view still in memory reads as not alive.
+class Registry {
+public:
+    NetworkView* Get(int id) const {
+        if (id > 0 && id / kMaxViewIds < static_cast<int>(blocks_.size())) {
+            const auto& b = blocks_[id / kMaxViewIds];
+            return b ? (*b)[id % kMaxViewIds] : nullptr;
+        }
+        auto it = far_.find(id);
+        return it == far_.end() ? nullptr : it->second;
+    }
+    void Set(int id, NetworkView* v) {
+        if (id > 0 && id / kMaxViewIds < kBlocks) {
+            std::size_t b = static_cast<std::size_t>(id / kMaxViewIds);
+            if (b >= blocks_.size()) {
+                if (!v) return;
+                blocks_.resize(b + 1);
+            }
+            if (!blocks_[b]) {
+                if (!v) return;
+                blocks_[b] = std::make_unique<std::array<NetworkView*, kMaxViewIds>>();
+                blocks_[b]->fill(nullptr);
+            }
+            (*blocks_[b])[id % kMaxViewIds] = v;
+            return;
+        }
+        if (v) far_[id] = v;
+        else far_.erase(id);
+    }
+    std::vector<std::pair<int, NetworkView*>> All() const {
+        std::vector<std::pair<int, NetworkView*>> out;
+        for (std::size_t b = 0; b < blocks_.size(); ++b)
+            if (blocks_[b])
+                for (int i = 0; i < kMaxViewIds; ++i)
+                    if (NetworkView* v = (*blocks_[b])[i]) out.emplace_back(static_cast<int>(b) * kMaxViewIds + i, v);
+        for (auto& [id, v] : far_) out.emplace_back(id, v);
+        return out;
+    }
+
+private:
+    static constexpr int kBlocks = 4096;  // actors 0..4095
+    std::vector<std::unique_ptr<std::array<NetworkView*, kMaxViewIds>>> blocks_;
+    std::unordered_map<int, NetworkView*> far_;
+};
+
+Registry& Views() {
+    static Registry* views = new Registry();  // never destroyed: views may outlive static destruction
+    return *views;
 }
 
 struct Service;
@@ -75,8 +124,25 @@ engine::Quaternion ToEngine(rt::Quaternion q) {
 }  // namespace
 
 struct NetObjectsAccess {
+    static NetworkView::CallCache& Receivers(NetworkView& v) { return v.calls_; }
+    // The declarations of `name`, remembered per view for its last name (entries of Methods() never move).
+    static Method* CachedMethod(NetworkView& v, const std::string& name) {
+        // Names are short: a plain loop beats a call to memcmp.
+        if (v.lastMethod_ && v.lastMethodName_.size() == name.size() &&
+            std::equal(name.begin(), name.end(), v.lastMethodName_.begin()))
+            return static_cast<Method*>(const_cast<void*>(v.lastMethod_));
+        auto it = Methods().find(name);
+        if (it == Methods().end()) return nullptr;
+        v.lastMethodName_ = name;
+        v.lastMethod_ = &it->second;
+        return &it->second;
+    }
     static void Register(NetworkView& v);
     static void Unregister(NetworkView& v);
+    static void Release(NetworkView& v) {
+        Unregister(v);
+        v.viewID = 0;
+    }
     static void Adopt(NetworkView& v, const Instantiation& in, std::size_t index) {
         v.instantiated_ = true;
         v.roomObject_ = in.roomOwned;
@@ -85,6 +151,14 @@ struct NetObjectsAccess {
         if (index < in.viewIds.size()) v.SetViewID(in.viewIds[index]);
     }
     static bool Instantiated(const NetworkView& v) { return v.instantiated_; }
+    static bool Mine(const NetworkView& v, const Client& c) {
+        if (v.instantiated_) return v.roomObject_ ? c.IsMasterClient() : v.creator_ == c.LocalActorNumber();
+        return c.IsMine(v.viewID);
+    }
+    static int Owner(const NetworkView& v, const Client& c) {
+        if (v.instantiated_) return v.roomObject_ ? c.MasterClientActor() : v.creator_;
+        return c.OwnerOf(v.viewID);
+    }
     static bool WriteState(NetworkView& v, std::vector<Value>& out);
     static void ReadState(NetworkView& v, const std::vector<Value>& values, const NetInfo& info);
 };
@@ -98,49 +172,76 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
     Client* client = nullptr;
     std::map<int, engine::Ref<engine::GameObject>> objects;  // first view id -> the instantiated root
     std::set<std::string> logged;
+    std::string why;  // why a call did not convert (reused)
 
     void dropOnce(const std::string& key, const std::string& message) {
         if (logged.insert(key).second) warn(message);
     }
 
     NetInfo Info(int sender, double timestamp, NetworkView* view) const {
-        NetInfo info;
-        info.sender = sender;
-        if (const PlayerInfo* p = client ? client->GetPlayer(sender) : nullptr) info.senderPlayer = *p;
-        info.timestamp = timestamp;
-        info.view = view;
-        return info;
+        const PlayerInfo* p = client ? client->GetPlayer(sender) : nullptr;
+        return p ? NetInfo{sender, *p, timestamp, view} : NetInfo{sender, PlayerInfo{}, timestamp, view};
     }
 
     // ---- delivery of calls ----
 
     void Deliver(NetworkView& view, const std::string& method, const std::vector<Value>& args, const NetInfo& info) {
-        auto mit = Methods().find(method);
-        if (mit == Methods().end()) {
+        Method* m = NetObjectsAccess::CachedMethod(view, method);
+        if (!m) {
             dropOnce("undeclared:" + method, "remote call \"" + method + "\" dropped: no component declares it");
             return;
         }
-        engine::GameObject* go = view.GetGameObject();
-        std::vector<std::pair<engine::Ref<engine::Component>, const Declaration*>> receivers;
-        for (auto& c : go->Components())
-            if (c->IsAlive())
-                if (const Declaration* d = Resolve(mit->second, *c)) receivers.emplace_back(c.get(), d);
-        if (receivers.empty()) {
+        // The receivers, remembered per view for the last name while the object's components stay the same.
+        // Components stay in memory until the end of the frame even when a call destroys them, so plain
+        // pointers checked for life before each call are safe here.
+        auto& cache = NetObjectsAccess::Receivers(view);
+        std::uint64_t signature = 0;
+        for (auto& c : view.GetGameObject()->Components())
+            signature = signature * 1000003u + c->InstanceId() * 2u + (c->IsAlive() ? 1u : 0u);
+        using Receivers = std::vector<std::pair<engine::Component*, const void*>>;
+        auto collect = [&](Receivers& out) {
+            out.clear();
+            for (auto& c : view.GetGameObject()->Components())
+                if (c->IsAlive())
+                    if (const Declaration* d = Resolve(*m, *c)) out.emplace_back(c.get(), d);
+        };
+        // A call may send another call to this view while the cache is being walked: that one works on its
+        // own list and leaves the cache alone.
+        Receivers local;
+        const Receivers* receivers = &cache.receivers;
+        if (cache.depth > 0) {
+            collect(local);
+            receivers = &local;
+        } else if (cache.method != m || cache.signature != signature) {
+            cache.method = m;
+            cache.signature = signature;
+            collect(cache.receivers);
+        }
+        if (receivers->empty()) {
             dropOnce("noreceiver:" + method, "remote call \"" + method + "\" dropped: nothing on view " +
                                                  std::to_string(view.ViewID()) + " declares it");
             return;
         }
-        for (auto& [ref, decl] : receivers) {
-            engine::Component* c = ref.get();
-            if (!c) continue;
-            std::string why;
-            if (!decl->invoke(*c, args, info, why))
+        struct Depth {
+            int& d;
+            explicit Depth(int& x) : d(x) { ++d; }
+            ~Depth() { --d; }
+        } depth(cache.depth);
+        for (auto [c, d] : *receivers) {
+            if (!c->IsAlive()) continue;
+            why.clear();
+            if (!static_cast<const Declaration*>(d)->invoke(*c, args, info, why))
                 dropOnce("mismatch:" + method, "remote call \"" + method + "\" dropped: " + why);
         }
     }
 
+    static NetworkView* Live(int viewId) {
+        NetworkView* v = Views().Get(viewId);
+        return v && v->IsAlive() ? v : nullptr;
+    }
+
     void OnRpc(const RpcCall& call) override {
-        NetworkView* view = NetworkView::Find(call.viewId);
+        NetworkView* view = Live(call.viewId);
         if (!view) {
             dropOnce("noview:" + call.method, "remote call \"" + call.method + "\" dropped: no view " +
                                                   std::to_string(call.viewId));
@@ -171,6 +272,10 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
         if (views.size() != in.viewIds.size())
             warn("\"" + in.templateName + "\" has " + std::to_string(views.size()) + " views for " +
                  std::to_string(in.viewIds.size()) + " view ids");
+        // Views took ids in the order their creation steps ran, which skips inactive objects: give every view
+        // its id by hierarchy order, freeing the misplaced ones first.
+        for (std::size_t i = 0; i < views.size(); ++i)
+            if (i >= in.viewIds.size() || views[i]->ViewID() != in.viewIds[i]) NetObjectsAccess::Release(*views[i]);
         for (std::size_t i = 0; i < views.size(); ++i) NetObjectsAccess::Adopt(*views[i], in, i);
         engine::Ref<engine::GameObject> keep(go);
         std::vector<engine::Ref<engine::Component>> hooks;
@@ -195,8 +300,8 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
     // ---- streams ----
 
     void OnStream(int viewId, const std::vector<Value>& values, const MessageInfo& mi) override {
-        NetworkView* view = NetworkView::Find(viewId);
-        if (!view || view->IsMine()) return;
+        NetworkView* view = Live(viewId);
+        if (!view || NetObjectsAccess::Mine(*view, *client)) return;  // the owner writes
         NetObjectsAccess::ReadState(*view, values, Info(mi.sender, mi.timestamp, view));
     }
 
@@ -227,24 +332,22 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
 
 void NetObjectsAccess::Register(NetworkView& v) {
     if (v.viewID == 0) return;
-    auto& views = Views();
-    auto it = views.find(v.viewID);
-    if (it != views.end() && it->second && it->second.get() != &v) {
-        warn("view id " + std::to_string(v.viewID) + " is already in use by \"" + it->second->Name() +
-             "\"; \"" + v.Name() + "\" is not registered");
+    NetworkView* holder = Views().Get(v.viewID);
+    if (holder && holder != &v && holder->IsAlive()) {
+        warn("view id " + std::to_string(v.viewID) + " is already in use by \"" + holder->Name() + "\"; \"" +
+             v.Name() + "\" is not registered");
         return;
     }
-    views[v.viewID] = &v;
+    if (holder && holder != &v) holder->registeredId_ = 0;  // destroyed, still in memory: its slot is free
+    Views().Set(v.viewID, &v);
     v.registeredId_ = v.viewID;
     if (g_service) g_service->SetWriter(v);
 }
 
 void NetObjectsAccess::Unregister(NetworkView& v) {
     if (v.registeredId_ == 0) return;
-    auto& views = Views();
-    auto it = views.find(v.registeredId_);
-    if (it != views.end() && (it->second.get() == &v || !it->second)) {
-        views.erase(it);
+    if (Views().Get(v.registeredId_) == &v) {
+        Views().Set(v.registeredId_, nullptr);
         if (g_service && g_service->client) g_service->client->ClearStreamWriter(v.registeredId_);
     }
     v.registeredId_ = 0;
@@ -273,8 +376,7 @@ void NetworkView::OnDestroy() { NetObjectsAccess::Unregister(*this); }
 int NetworkView::OwnerActorNr() const {
     Client* c = NetObjects::CurrentClient();
     if (!c || !c->InRoom()) return 0;
-    if (instantiated_) return roomObject_ ? c->MasterClientActor() : creator_;
-    return c->OwnerOf(viewID);
+    return NetObjectsAccess::Owner(*this, *c);
 }
 
 bool NetworkView::IsMine() const {
@@ -312,14 +414,21 @@ bool NetworkView::SendRpc(const std::string& method, RpcTarget target, std::vect
     return c->Rpc(viewID, method, target, std::move(args));
 }
 
-NetworkView* NetworkView::Find(int viewId) {
-    auto& views = Views();
-    auto it = views.find(viewId);
-    if (it == views.end()) return nullptr;
-    NetworkView* v = it->second.get();
-    if (!v) views.erase(it);
-    return v;
+StreamObserver* NetworkView::Observer(std::size_t i) {
+    engine::Component* c = observed[i].get();
+    if (!c) return nullptr;
+    if (observers_.size() != observed.size()) observers_.assign(observed.size(), {0, nullptr});
+    auto& slot = observers_[i];
+    if (slot.first != c->InstanceId()) slot = {c->InstanceId(), dynamic_cast<StreamObserver*>(c)};
+    return slot.second;
 }
+
+NetworkView* NetworkView::Find(int viewId) {
+    NetworkView* v = Views().Get(viewId);
+    return v && v->IsAlive() ? v : nullptr;
+}
+
+NetworkView::~NetworkView() { NetObjectsAccess::Unregister(*this); }
 
 NetworkView* NetworkView::Of(const engine::GameObject& go) { return go.GetComponentInParent<NetworkView>(true); }
 
@@ -336,8 +445,6 @@ NetworkView* NetBehaviour::View() const {
 
 // ---- streams ----
 
-bool NetStream::IsWriting() const { return writing_; }
-bool NetStream::IsReading() const { return !writing_; }
 void NetStream::SendNext(Value v) {
     if (writing_) values_->push_back(std::move(v));
 }
@@ -345,24 +452,23 @@ Value NetStream::ReceiveNext() {
     if (writing_ || next_ >= values_->size()) return {};
     return (*values_)[next_++];
 }
-std::size_t NetStream::Count() const { return values_->size(); }
 
 bool NetObjectsAccess::WriteState(NetworkView& v, std::vector<Value>& out) {
     NetStream s(true, &out);
     NetInfo info = g_service ? g_service->Info(g_service->client->LocalActorNumber(), g_service->client->Time(), &v)
                              : NetInfo{};
     info.view = &v;
-    for (auto& ref : std::vector<engine::Ref<engine::Component>>(v.observed))
-        if (auto* o = dynamic_cast<StreamObserver*>(ref.get())) o->OnSerializeView(s, info);
+    for (std::size_t i = 0; i < v.observed.size(); ++i)
+        if (StreamObserver* o = v.Observer(i)) o->OnSerializeView(s, info);
     return !out.empty();
 }
 
 void NetObjectsAccess::ReadState(NetworkView& v, const std::vector<Value>& values, const NetInfo& info) {
     NetStream s(false, const_cast<std::vector<Value>*>(&values));  // a reading stream never writes
-    engine::Ref<NetworkView> keep(&v);
-    for (auto& ref : std::vector<engine::Ref<engine::Component>>(v.observed))
-        if (auto* o = dynamic_cast<StreamObserver*>(ref.get())) o->OnSerializeView(s, info);
-    if (keep) v.receivedState_ = true;
+    // A destroyed view stays in memory until the end of the frame: checking its life is enough.
+    for (std::size_t i = 0; v.IsAlive() && i < v.observed.size(); ++i)
+        if (StreamObserver* o = v.Observer(i)) o->OnSerializeView(s, info);
+    if (v.IsAlive()) v.receivedState_ = true;
 }
 
 // ---- NetObjects ----
@@ -391,10 +497,10 @@ void RegisterRemote(std::type_index type, bool (*isInstance)(const engine::Compo
     Method& m = Methods()[name];
     for (auto& d : m.declarations)
         if (d.type == type) {
-            d.invoke = std::move(invoke);
+            d.invoke = invoke;
             return;
         }
-    m.declarations.push_back({type, isInstance, std::move(invoke)});
+    m.declarations.push_back({type, isInstance, invoke});
     m.byType.clear();
 }
 
@@ -408,8 +514,8 @@ void NetObjects::Install(engine::Runtime& runtime, Client& client) {
     client.SetObjectListener(g_service);
     client.AddCallbackTarget(g_service);
     runtime.AddSystem(g_service);
-    for (auto& [id, ref] : Views())
-        if (NetworkView* v = ref.get()) g_service->SetWriter(*v);
+    for (auto& [id, v] : Views().All())
+        if (v->IsAlive()) g_service->SetWriter(*v);
 }
 
 void NetObjects::Uninstall() {
@@ -418,7 +524,7 @@ void NetObjects::Uninstall() {
     g_service = nullptr;
     s->client->SetObjectListener(nullptr);
     s->client->RemoveCallbackTarget(s);
-    for (auto& [id, ref] : Views()) s->client->ClearStreamWriter(id);
+    for (auto& [id, v] : Views().All()) s->client->ClearStreamWriter(id);
     if (s->runtime) s->runtime->RemoveSystem(s);
     delete s;
 }

@@ -31,6 +31,7 @@
 namespace rt {
 
 class NetworkView;
+class StreamObserver;
 
 // ---- message info ----
 // What a remote call, an instantiation or a stream update carries about its origin.
@@ -75,6 +76,7 @@ public:
 
     static void Describe(engine::TypeBuilder& t);
 
+    ~NetworkView() override;
     void Awake() override;
     void OnDestroy() override;
 
@@ -86,6 +88,18 @@ private:
     int creator_ = 0;
     bool receivedState_ = false;
     std::vector<Value> data_;
+    // The observed components as stream observers, found once per component.
+    std::vector<std::pair<std::uint64_t, StreamObserver*>> observers_;  // by instance id
+    StreamObserver* Observer(std::size_t i);
+    std::string lastMethodName_;        // the last call's name and its declarations, to skip the name lookup
+    const void* lastMethod_ = nullptr;
+    struct CallCache {                  // the last call's receivers and the components they were found on
+        const void* method = nullptr;
+        std::uint64_t signature = 0;
+        std::vector<std::pair<engine::Component*, const void*>> receivers;
+        int depth = 0;  // calls being delivered from `receivers`
+    };
+    CallCache calls_;
 };
 
 // Base of components that talk through their object's view.
@@ -101,14 +115,14 @@ private:
 // One state: fields written on the owner and read on the others, in one fixed order.
 class NetStream {
 public:
-    bool IsWriting() const;
-    bool IsReading() const;
+    bool IsWriting() const { return writing_; }
+    bool IsReading() const { return !writing_; }
     void SendNext(Value v);   // writing
     Value ReceiveNext();      // reading; null past the end
     // Writes `v` when writing, reads into `v` when reading (a field of another type leaves `v` as it was).
     template <class T>
     void Serialize(T& v);
-    std::size_t Count() const;
+    std::size_t Count() const { return values_->size(); }
 
     NetStream(bool writing, std::vector<Value>* values) : writing_(writing), values_(values) {}
 

@@ -5,6 +5,7 @@
 // Sections: conversion to values; conversion from values (the table in docs/networking.md);
 // declarations; sends; streams.
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <tuple>
 #include <typeindex>
@@ -38,9 +39,10 @@ Value ToValue(const std::array<int, N>& a) {
 }
 
 // ---- conversion from values ----
-// Each returns false (leaving `out` as it was) when the value is not one of the accepted wire types.
+// Each returns false, leaving `out` untouched, when the value is not one of the accepted wire types.
 
 inline bool Finite(double d) { return std::isfinite(d); }
+inline bool Finite(float f) { return std::isfinite(f); }
 
 inline bool FromValue(const Value& v, bool& out) {
     if (!v.IsBool()) return false;
@@ -65,6 +67,12 @@ inline bool FromValue(const Value& v, double& out) {
     return true;
 }
 inline bool FromValue(const Value& v, float& out) {
+    if (v.IsFloat()) {
+        float f = v.AsFloat();
+        if (!std::isfinite(f)) return false;
+        out = f;
+        return true;
+    }
     double d = 0;
     if (!FromValue(v, d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(d);
@@ -141,9 +149,17 @@ std::string DescribeValue(const Value& v);  // "float 1.5", "int list of 3"
 
 // ---- declarations ----
 
-// Converts the arguments and calls; false (nothing called, `why` says what did not match) otherwise.
-using RemoteInvoker =
-    std::function<bool(engine::Component& self, const std::vector<Value>& args, const NetInfo& info, std::string& why)>;
+// A declared method: its member pointer, kept as bytes, and the function that converts the arguments and
+// calls it; that returns false (nothing called, `why` says what did not match) otherwise.
+struct RemoteInvoker {
+    alignas(void*) unsigned char fn[2 * sizeof(void*)];
+    bool (*call)(const RemoteInvoker& self, engine::Component& target, const std::vector<Value>& args,
+                 const NetInfo& info, std::string& why);
+    bool operator()(engine::Component& target, const std::vector<Value>& args, const NetInfo& info,
+                    std::string& why) const {
+        return call(*this, target, args, info, why);
+    }
+};
 void RegisterRemote(std::type_index type, bool (*isInstance)(const engine::Component*), const std::string& name,
                     RemoteInvoker invoke);
 
@@ -193,11 +209,18 @@ void Remote(engine::TypeBuilder&, std::string name, void (C::*fn)(A...)) {
                        ...),
                       "remote-call parameters are taken by value or const reference");
     }(std::make_index_sequence<n>{});
+    using Fn = void (C::*)(A...);
+    static_assert(sizeof(Fn) <= sizeof(detail::RemoteInvoker::fn));
+    detail::RemoteInvoker invoke;
+    std::memcpy(invoke.fn, &fn, sizeof(Fn));
+    invoke.call = [](const detail::RemoteInvoker& self, engine::Component& target, const std::vector<Value>& args,
+                     const NetInfo& info, std::string& why) {
+        Fn f;
+        std::memcpy(&f, self.fn, sizeof(Fn));
+        return detail::InvokeRemote(static_cast<C&>(target), f, args, info, why, std::make_index_sequence<n>{});
+    };
     detail::RegisterRemote(
-        typeid(C), [](const engine::Component* c) { return dynamic_cast<const C*>(c) != nullptr; }, name,
-        [fn](engine::Component& self, const std::vector<Value>& args, const NetInfo& info, std::string& why) {
-            return detail::InvokeRemote(static_cast<C&>(self), fn, args, info, why, std::make_index_sequence<n>{});
-        });
+        typeid(C), [](const engine::Component* c) { return dynamic_cast<const C*>(c) != nullptr; }, name, invoke);
 }
 
 // ---- sends ----
@@ -220,8 +243,8 @@ void NetStream::Serialize(T& v) {
         SendNext(detail::ToValue(v));
         return;
     }
-    T read = v;
-    if (detail::FromValue(ReceiveNext(), read)) v = std::move(read);
+    // FromValue writes `v` only when the value converts.
+    if (next_ < values_->size()) detail::FromValue((*values_)[next_++], v);
 }
 
 }  // namespace rt

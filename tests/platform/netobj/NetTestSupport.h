@@ -41,6 +41,10 @@ public:
              std::to_string(killer) + " " + std::to_string(from.x));
     }
     void Ping() { Note("Ping"); }
+    void Relay() {  // sends "Ping" from inside the call, before the object's later receivers of "Relay" run
+        Note("Relay");
+        View()->RPC("Ping", rt::RpcTarget::All);
+    }
     void OnNetworkInstantiate(const rt::NetInfo& info) override {
         infos.push_back(info);
         std::string data;
@@ -64,15 +68,20 @@ public:
         rt::Remote(t, "Tag", &Target::Tag);
         rt::Remote(t, "Damage", &Target::Damage);
         rt::Remote(t, "Ping", &Target::Ping);
+        rt::Remote(t, "Relay", &Target::Relay);
     }
 };
 
-// A second receiver of "Ping" on the same object, and one that declares nothing.
+// A second receiver of "Ping" and "Relay" on the same object, and one that declares nothing.
 class Echo : public rt::NetBehaviour {
 public:
-    int pings = 0;
+    int pings = 0, relays = 0;
     void Ping() { ++pings; }
-    static void Describe(engine::TypeBuilder& t) { rt::Remote(t, "Ping", &Echo::Ping); }
+    void Relay() { ++relays; }
+    static void Describe(engine::TypeBuilder& t) {
+        rt::Remote(t, "Ping", &Echo::Ping);
+        rt::Remote(t, "Relay", &Echo::Relay);
+    }
 };
 class Bystander : public engine::Behaviour {};
 ENGINE_COMPONENT(Target)
@@ -92,6 +101,9 @@ inline void WriteContent(const std::filesystem::path& root) {
         {"type": "Target", "id": 2}, {"type": "Echo"}, {"type": "Bystander"}]})");
     write("templates/Pair.json", R"({"components": [{"type": "NetworkView"}, {"type": "Target"}],
         "children": [{"name": "Turret", "components": [{"type": "NetworkView"}, {"type": "Target"}]}]})");
+    write("templates/Trio.json", R"({"components": [{"type": "NetworkView"}], "children": [
+        {"name": "Off", "active": false, "components": [{"type": "NetworkView"}]},
+        {"name": "On", "components": [{"type": "NetworkView"}]}]})");
     write("scenes/Lobby.json", R"({"objects": [{"name": "LobbyThing",
         "components": [{"type": "NetworkView", "fields": {"viewID": 7}}, {"type": "Target"}]}]})");
     write("scenes/Match.json", R"({"objects": [{"name": "MatchController",

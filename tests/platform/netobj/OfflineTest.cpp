@@ -67,6 +67,15 @@ TEST_F(Offline, InstantiationRunsLocallyWithIdsDataAndTheHook) {
     ASSERT_EQ(views.size(), 2u);
     EXPECT_EQ(views[0]->ViewID(), 1002);
     EXPECT_EQ(views[1]->ViewID(), 1003);
+    // An inactive object's view still takes its place in the order, and every view is found by its id.
+    engine::GameObject* trio = rt::NetObjects::Instantiate("Trio", {}, engine::Quaternion());
+    ASSERT_NE(trio, nullptr);
+    views = trio->GetComponentsInChildren<rt::NetworkView>(true);
+    ASSERT_EQ(views.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(views[i]->ViewID(), 1004 + i);
+        EXPECT_EQ(rt::NetworkView::Find(1004 + i), views[i]);
+    }
 
     engine::GameObject* room = rt::NetObjects::InstantiateRoomObject("Avatar", {}, engine::Quaternion());
     ASSERT_NE(room, nullptr);
@@ -96,6 +105,17 @@ TEST_F(Offline, CallsReachEveryDeclaringComponentAtOnceWithTheSender) {
     view->RPCToPlayer("Ping", 1);
     EXPECT_EQ(echo->pings, 3);
     EXPECT_EQ(std::count(t->events.begin(), t->events.end(), "Ping"), 3);
+
+    // A call sent from inside a call to the same view: both reach every receiver, each once.
+    t->events.clear();
+    echo->pings = 0;
+    view->RPC("Relay", rt::RpcTarget::All);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"Relay", "Ping"}));
+    EXPECT_EQ(echo->relays, 1);
+    EXPECT_EQ(echo->pings, 1);
+    view->RPC("Relay", rt::RpcTarget::All);
+    EXPECT_EQ(echo->relays, 2);
+    EXPECT_EQ(echo->pings, 2);
 }
 
 TEST_F(Offline, BadCallsAreDroppedAndLoggedOncePerName) {

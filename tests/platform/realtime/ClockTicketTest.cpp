@@ -63,6 +63,7 @@ TEST_F(InjectedClock, PropertyCallbacksTellWhoWroteTheChange) {
     StartServer();
     auto& a = Joined("a");  // the master, actor 1
     auto& b = Joined("b");
+    ASSERT_TRUE(Pump([&] { return a->GetPlayer(b->LocalActorNumber()) != nullptr; }));
     WriterProbe pa, pb;
     pa.client = a.client.get();
     pb.client = b.client.get();
