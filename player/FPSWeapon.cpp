@@ -10,6 +10,7 @@
 #include "player/FPSController.h"
 #include "player/FPSMouseLook.h"
 #include "player/HitBox.h"
+#include "player/ParticleManager.h"
 #include "player/PlayerNetwork.h"
 #include "match/GameSettings.h"
 #include "platform/engine/physics/Physics.h"
@@ -315,7 +316,11 @@ void FPSWeapon::ShootBullet(engine::Vector3 firePoint, engine::Vector3 fireDirec
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(firePoint, fireDirection.Normalized(), &hit, range)) return;
     const std::string& tag = hit.Tag();
+    ParticleManager* fx = ParticleManager::Static.get();
+    if (fx && set) fx->PlayParticle(hit.point, hit.normal, set->tessikType);
+    if (fx && (tag == "Gorev" || tag == "Tas")) fx->ConcreteParticle(hit.point, hit.normal);
     if (!firstPerson) return;  // the body's copy only shows the shot
+    if ((tag == "Body" || tag == "HitBox") && fx) fx->BloodParticle(hit.point, hit.normal);
     if (tag == "Body") {
         HitBox* box = hit.collider->GetGameObject()->GetComponent<HitBox>();
         if (!box) return;
