@@ -8,6 +8,7 @@
 #include "player/Ammunition.h"
 #include "player/FPSWeapon.h"
 #include "player/PlayerWeapons.h"
+#include "player/SceneEffects.h"
 
 namespace {
 
@@ -187,6 +188,37 @@ TEST_F(Rack, AmmoResetsAreConsumedOnlyByTheOwnersFirstPersonCopies) {
     EXPECT_EQ(w->ammo.reserve, 120);
     rack->GetWeaponToSelect(6);
     EXPECT_EQ(pistol->ammo.clip, 4);  // pistols have no reset
+}
+
+TEST_F(Rack, MagazineGaugeGrowsAsTheClipEmptiesAndKeepsItsScaleWithoutASize) {
+    rack->QuickSetup(true);
+    rack->GetWeaponToSelect(1);
+    Run(1.1f);
+    FPSWeapon* w = InHand();
+    auto* gauge = engine::GameObject::Create("gauge")->AddComponent<WampirMagazine>();
+    gauge->fpsWeapon = w;
+    gauge->firstClipSize = 0;
+    gauge->GetTransform()->SetLocalScale({1, 0.7f, 1});
+    Run(0.1f);
+    EXPECT_FLOAT_EQ(gauge->GetTransform()->LocalScale().y, 0.7f);
+    gauge->firstClipSize = 30;
+    rack->primaryWeapons[0].bulletsPerClip = 12;
+    Run(0.1f);
+    EXPECT_FLOAT_EQ(gauge->GetTransform()->LocalScale().y, 0.6f);
+    EXPECT_FLOAT_EQ(gauge->testY, 0.6f);
+}
+
+TEST_F(Rack, TimedRemovalAndMovers) {
+    engine::GameObject* shell = engine::GameObject::Create("shell");
+    shell->AddComponent<SelfDestroy>()->m_time = 0.5f;
+    engine::Ref<engine::GameObject> ref = shell;
+    auto* mover = engine::GameObject::Create("mover")->AddComponent<Move>();
+    mover->speed = 2;
+    Run(0.4f);
+    EXPECT_TRUE(ref);
+    Run(0.2f);
+    EXPECT_FALSE(ref);
+    EXPECT_NEAR(mover->GetTransform()->Position().x, 1.2f, 0.11f);
 }
 
 }  // namespace
