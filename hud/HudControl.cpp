@@ -8,6 +8,7 @@
 #include "foundation/RewardSystemData.h"
 #include "foundation/SaveManager.h"
 #include "foundation/WeaponStats.h"
+#include "hud/HudTypes.h"
 #include "hud/HudWidgets.h"
 #include "match/MultiplayerChat.h"
 #include "match/RoomController.h"
@@ -37,6 +38,7 @@ std::function<void()> WhileLive(F f) {
 }  // namespace
 
 void HudControl::Start() {
+    RegisterHudTypes();
     if (started_) return;
     started_ = true;
     ReportMultiplayerMapName(engine::SceneManager::GetActiveScene().Name());
@@ -245,11 +247,16 @@ void HudControl::Describe(engine::TypeBuilder& t) {
     F(doubleCoinGidenTween); F(lvlUpLabelAlphaTween); F(lvlLabelScaleTween);
     F(musicSlader); F(sensitivitySlader); F(musicSource); F(crosshairs); F(fireButton); F(aimButton);
     F(reloadButton); F(jumpButton); F(healthButton); F(changeWeaponWeaponButtons); F(particleCamera); F(sniperScope);
+    F(spawn_TDM_Scoreboard); F(gameplayButtons); F(nativeEkrani); F(nativeSliderGO); F(native_SpawnButton);
+    F(lostConnectionGO); F(rentOfferGo); F(freeUpgradeOffer); F(adsComingLabel); F(respawnTimeText_first);
+    F(respawnTimeTextDeathInGame); F(respawnTimeText_Result); F(respawnTimeText); F(respawnTimeText_Native);
+    F(nativeSlider); F(sliderCharacterSelection); F(tdmScoreboard_TweenScale);
 #undef F
 #define M(name) t.Method(#name, &H::name)
     M(AteseBasla); M(AtesiDurdur); M(Jump); M(Aim); M(AimKapat); M(Reload); M(ChangeWeapon); M(SelectSMG);
     M(SelectRifle); M(SelectShotgun); M(SelectSniper); M(SelectMachineGun); M(SelectPistol); M(SelectKnife);
     M(Setting_Open); M(Setting_Close); M(SettingSave); M(White_Crosshair); M(Yellow_Crosshair); M(Magenta_Crosshair);
-    M(Blue_Crosshair); M(Red_Crosshair); M(Green_Crosshair); M(PerkLevelBar);
+    M(Blue_Crosshair); M(Red_Crosshair); M(Green_Crosshair); M(PerkLevelBar); M(GoToResultScreen); M(SpawnPlayerHud);
+    M(SpawnPlayerHud_REPLAY); M(NativeEkraninaGec); M(NativeShow); M(LeaveRoom);
 #undef M
 }

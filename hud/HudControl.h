@@ -210,6 +210,37 @@ public:
     engine::Routine OdulVerEfect(int kazanilanOdul);
     void GorevTamam();
 
+    // ---- round flow ----
+    bool skip = false;            // the result countdown runs
+    bool nativeSliderAktif = false;  // the between-rounds routine runs
+    int spawnTime = 0, spawnTimeSkip = 0;
+    float timeCharacterSelection = 0, sliderTimer = 0;
+    int ghostPlayerTeamInt = 0;
+    int countdownTicks = 0;  // steps run by the selection and between-rounds bars
+    GO spawn_TDM_Scoreboard, gameplayButtons, nativeEkrani, nativeSliderGO, native_SpawnButton, lostConnectionGO,
+        rentOfferGo, freeUpgradeOffer, adsComingLabel;
+    Label respawnTimeText_first, respawnTimeTextDeathInGame, respawnTimeText_Result, respawnTimeText,
+        respawnTimeText_Native;
+    R<ui::UIProgressBar> nativeSlider, sliderCharacterSelection;
+    R<ui::TweenScale> tdmScoreboard_TweenScale;
+    void SkipScoreBoard();
+    engine::Routine SkipScoreBoardCorotine();
+    void GoToResultScreen();
+    void ZorunluSpawnlariKapat();
+    engine::Routine ZorunluSpawnSkip(int seconds);
+    void StartGameUI();
+    engine::Routine ZorunluSpawn(int seconds);
+    engine::Routine ZorunluSpawn_Tessik(float seconds);
+    engine::Routine ZorunluSpawn_Tutor(float seconds);
+    void SpawnPlayerHud();
+    void NativeEkraninaGec();
+    void NativeShow();
+    engine::Routine NativeSlider();
+    void SpawnPlayerHud_REPLAY();
+    void ShowLostConnection();
+    void LeaveRoom();
+    void GetWeaponForNewRound();
+
     // ---- experience bars ----
     void ResetLevelBar(int toplananCoin);
     void SinglePlayerXpBar();
@@ -248,6 +279,9 @@ private:
     void ApplySensitivity();
     PlayerWeapons* LocalWeapons() const;
     bool CheckClass(int slot, int equipped);
+    engine::Routine SelectionCountdown(float seconds, bool slider);
+    void RequestSpawn();
+    void StopCountdowns();
     engine::Routine SetGunProperties(int gunID, int level, int damage);
     void PrepareBarWidgets(const Label& level, const R<ui::UIProgressBar>& slider, const Label& value);
     engine::Routine RunLevelBar(R<ui::UIProgressBar> slider, Label value, Label level, GO flying);

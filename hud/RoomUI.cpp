@@ -6,6 +6,7 @@
 
 #include "match/GameSettings.h"
 #include "match/RoomController.h"
+#include "match/SpawnManager.h"
 #include "player/PlayerNetwork.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
@@ -47,7 +48,9 @@ void RoomUI::Start() {
 }
 
 void RoomUI::InitializeGUI() {
-    engine::GameObject* canvasGo = FindPath("Canvas");
+    // The canvas the spawn manager registers, else the scene's root "Canvas".
+    engine::GameObject* canvasGo = SpawnManager::Static ? SpawnManager::Static->canvas.get() : nullptr;
+    if (!canvasGo) canvasGo = FindPath("Canvas");
     if (!canvasGo) return;
     initialized_ = true;
     canvasGo->GetTransform()->SetPosition({0, 0, 0});

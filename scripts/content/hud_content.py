@@ -7,8 +7,8 @@ entries that the match scenes and the room-controller template place.
     hud_content.py --check   exits 1 when a checked-in file differs from what would be written
 
 Fragments for other generators:
-    ui_root_entry()       the template instance to place as "GameManager/UI Root" in a map scene
-    touch_canvas(ids)     (canvas id, the scene's root "Canvas" object entry); give SpawnManager.canvas the id
+    touch_canvas(ids)     (canvas id, the scene's root "Canvas" object entry, bar ids); SpawnManager.canvas gets the id
+    ui_root_entry(canvas) the template instance to place as "GameManager/UI Root" in a map scene
     room_ui_component()   the RoomUI component entry for the "_RoomController" template
 """
 import json
@@ -35,7 +35,9 @@ OBJECTS = [
     ("coinTotalGO", False), ("killCamGO", False), ("victoryGO", False), ("defeatGO", False), ("drawGO", False),
     ("scoreboardPanelFFA", False), ("expEffect", False), ("xpGidenGo", False), ("doubleXpGidenGo", False),
     ("doubleCoinGidenGo", False), ("changeWeaponWeaponButtons", False), ("particleCamera", False),
-    ("sniperScope", False),
+    ("sniperScope", False), ("spawn_TDM_Scoreboard", False), ("gameplayButtons", True), ("nativeEkrani", False),
+    ("nativeSliderGO", False), ("native_SpawnButton", False), ("lostConnectionGO", False), ("rentOfferGo", False),
+    ("freeUpgradeOffer", False), ("adsComingLabel", False),
 ]
 LABELS = [
     "toplamCoinText", "roomNameLabel", "scoreLabel_A", "scoreLabel_B", "timeLabel", "hpText", "armorText",
@@ -46,10 +48,11 @@ LABELS = [
     "quadro_sayisi", "quadro_reward", "penta_sayisi", "penta_reward", "headshot_sayisi", "headshot_reward",
     "victory_reward", "random_reward", "manuelFire_reward", "toplamRewardText", "toplamXPText",
     "X2totalCoinText", "X2totalXPText", "expLevel", "playerLevelText", "expLevelSingle", "playerLevelTextSingle",
-    "expLevelGunSkill", "gunSkillLevelTextSingle", "lvlUpLabel",
+    "expLevelGunSkill", "gunSkillLevelTextSingle", "lvlUpLabel", "respawnTimeText_first",
+    "respawnTimeTextDeathInGame", "respawnTimeText_Result", "respawnTimeText", "respawnTimeText_Native",
 ]
 BARS = ["hpSlider", "armorSlider", "questSlider_0", "questSlider_1", "questSlider_2", "levelSlider",
-        "levelSliderSingle", "skillGunUiSlider"]
+        "levelSliderSingle", "skillGunUiSlider", "nativeSlider", "sliderCharacterSelection"]
 SLIDERS = ["musicSlader", "sensitivitySlader"]
 # Button sprites and the handlers their presses call: (field, press, release, click).
 BUTTONS = [
@@ -66,6 +69,7 @@ TWEENS = [
     ("gidenStarTween", "TweenPosition", "gidenStar"), ("coinGidenTween", "TweenPosition", "coinGidenGo"),
     ("xpGidenTween", "TweenPosition", "xpGidenGo"), ("doubleXpGidenTween", "TweenPosition", "doubleXpGidenGo"),
     ("doubleCoinGidenTween", "TweenPosition", "doubleCoinGidenGo"),
+    ("tdmScoreboard_TweenScale", "TweenScale", "PanelTDMscoreboard"),
     ("lvlUpLabelAlphaTween", "TweenAlpha", "lvlUpLabel"), ("lvlLabelScaleTween", "TweenScale", "lvlUpLabel"),
 ]
 FEED_ROWS = 3
@@ -227,15 +231,17 @@ def hud_template():
     return root
 
 
-def ui_root_entry():
-    """The HUD placed as "GameManager/UI Root"; its crosshairs are the touch canvas's bars."""
+def ui_root_entry(canvas):
+    """The HUD placed as "GameManager/UI Root", its touch layer and crosshairs being those of `canvas` (what
+    touch_canvas returned)."""
+    cid, _, bar_ids = canvas
     return {"template": TEMPLATE, "name": "UI Root", "overrides": [
         {"path": "", "type": "HudControl", "fields": {
-            "crosshairs": [{"path": "/Canvas/CrosshairRoot/Crosshair %d" % j} for j in range(4)]}}]}
+            "canvasObje": {"object": cid}, "crosshairs": [{"object": b} for b in bar_ids]}}]}
 
 
 def touch_canvas(ids):
-    """The scene's engine canvas of the touch layer; touches pass through its images."""
+    """(canvas id, the scene's root "Canvas" entry, the crosshair bars' ids); touches pass its images."""
     def image(name, sprite=None):
         fields = {"raycastTarget": False}
         if sprite:
@@ -243,6 +249,10 @@ def touch_canvas(ids):
         return {"name": name, "components": [{"type": "RectTransform"}, {"type": "Image", "fields": fields}]}
     cid = ids()
     bars = [image("Crosshair %d" % j) for j in range(4)]
+    bar_ids = []
+    for b in bars:
+        b["id"] = ids()
+        bar_ids.append(b["id"])
     knob = image("Moviment Button")
     knob["components"][0]["fields"] = {"sizeDelta": [150, 150]}
     circle = image("Moviment Circle")
@@ -250,7 +260,7 @@ def touch_canvas(ids):
                                          "anchoredPosition": [5, 5], "sizeDelta": [150, 150]}
     return cid, {"name": "Canvas", "id": cid, "components": [{"type": "Canvas"}], "children": [
         {"name": "CrosshairRoot", "components": [{"type": "RectTransform"}], "children": bars},
-        *[image("HitDetector %d" % i) for i in range(4)], circle, knob]}
+        *[image("HitDetector %d" % i) for i in range(4)], circle, knob]}, bar_ids
 
 
 def room_ui_component():
