@@ -9,7 +9,10 @@
 #include "foundation/GameDataManager.h"
 #include "foundation/NetworkCallbacks.h"
 #include "hud/HudControl.h"
+#include "match/BuyMenu.h"
 #include "match/GameSettings.h"
+#include "match/OptionsSettings.h"
+#include "match/Scoreboard.h"
 #include "match/MatchProtocol.h"
 #include "match/MultiplayerChat.h"
 #include "match/SpawnDraw.h"
@@ -105,6 +108,15 @@ engine::Routine RoomController::StartUp() {
     mc = GetComponent<MultiplayerChat>();
     networkedSpawner = GetComponent<Networked_Spawner>();
     audioSource = GetComponent<engine::AudioSource>();
+    bm = GetComponent<BuyMenu>();
+    if (auto* board = GetComponent<Scoreboard>()) {
+        sb = board;
+        board->rc = this;
+    }
+    if (auto* options = GetComponent<OptionsSettings>()) {
+        os = options;
+        options->rc = this;
+    }
     co_await engine::EndOfFrame();
 
     // 2: the local player enters the match unspawned.
@@ -388,6 +400,8 @@ void RoomController::ShowOverview() {
 
 void RoomController::PrepareRespawn(int team, bool wasSwitched) {
     auto* c = Net();
+    if (!wasSwitched)
+        if (auto* buy = GetComponent<BuyMenu>()) buy->ResetSelectedWeapons();
     if (team < 0) {
         const int killer = -team;
         engine::Ref<engine::Transform> killerT;
@@ -448,6 +462,10 @@ void RoomController::SpawnPlayer(int team) {
             playerObject->GetTransform()->SetPositionAndRotation(point->Position(), point->Rotation());
             playerObject->SetActive(true);
         }
+        if (GetComponent<BuyMenu>()) {
+            GameSettings::switchWeaponIndex = 1;
+            StartCoroutine(ApplyWeaponsLater());
+        }
         if (welcomeCamera) welcomeCamera->SetActive(false);
         StopCoroutine("PurchaseTimer");
         StartCoroutine("PurchaseTimer", PurchaseTimer());
@@ -460,6 +478,11 @@ void RoomController::SpawnPlayer(int team) {
             c->SetLocalPlayerProperties({{MatchPlayerProperties::Team, used}});
     }
     currentRespawnTime = -1;
+}
+
+engine::Routine RoomController::ApplyWeaponsLater() {
+    co_await engine::WaitForSeconds(0.035f);
+    if (auto* buy = GetComponent<BuyMenu>()) buy->ApplySelectedWeapons();
 }
 
 engine::Routine RoomController::PurchaseTimer() {
@@ -480,6 +503,7 @@ void RoomController::OpenBuyMenu() {
     if (playerObject && timeToPurchase <= 0) return;
     showScoreBoard = showOptions = false;
     showBuyMenu = !showBuyMenu;
+    if (auto* buy = GetComponent<BuyMenu>()) buy->buySection = BuyMenu::BuySection::Primary;
 }
 
 // ---- feed and kill counts ----
@@ -782,8 +806,9 @@ engine::Routine RoomController::AddCashDelayed() {
 }
 
 void RoomController::SubstractCash(int type) {
-    // Weapon prices come from the buy window once it is on this object; until then only refills cost.
-    const Sound s = MatchCash::SubstractCash(type, type == -1 ? 0 : -1);
+    auto* buy = GetComponent<BuyMenu>();
+    const int price = type == -1 ? 0 : buy ? buy->GetWeaponCost(type) : -1;
+    const Sound s = MatchCash::SubstractCash(type, price);
     if (s != Sound::None && audioSource) {
         audioSource->Stop();
         audioSource->Play();

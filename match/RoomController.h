@@ -198,6 +198,7 @@ private:
     engine::Routine RemainingTime();
     engine::Routine PrepareRespawnRoutine();
     engine::Routine PurchaseTimer();
+    engine::Routine ApplyWeaponsLater();
     engine::Routine AddCashDelayed();
     engine::Routine AddKillCashRoutine();
     engine::Routine ResetKillsDeaths();

@@ -7,6 +7,8 @@
 #include "match/GameSettings.h"
 #include "match/MultiplayerChat.h"
 #include "match/RoomController.h"
+#include "match/Scoreboard.h"
+#include "ai/Networked_Spawner.h"
 #include "player/PlayerNetworkInfo.h"
 #include "tests/foundation/World.h"
 
@@ -32,6 +34,8 @@ protected:
         go->AddComponent<rt::NetworkView>()->viewID = 100;
         rc = go->AddComponent<RoomController>();
         chat = go->AddComponent<MultiplayerChat>();
+        spawner = go->AddComponent<Networked_Spawner>();
+        if (withScoreboard) go->AddComponent<Scoreboard>();
         go->SetActive(true);
         world->rt->StepFrames(6, 0.02);
     }
@@ -54,6 +58,13 @@ protected:
     std::unique_ptr<rt::Client> client;
     RoomController* rc = nullptr;
     MultiplayerChat* chat = nullptr;
+    Networked_Spawner* spawner = nullptr;
+    bool withScoreboard = false;
+};
+
+class AutoJoinTest : public RoomControllerTest {
+protected:
+    AutoJoinTest() { withScoreboard = true; }
 };
 
 }  // namespace
@@ -210,6 +221,44 @@ TEST_F(RoomControllerTest, TeamChatStaysInTheTeamAndSpacesAreNotSent) {
     EXPECT_EQ(chat->messages[0].senderName, "Ann");
     chat->SendChat("Ann", "other side", 2, true);
     EXPECT_EQ(chat->messages.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AutoJoinTest, QuickPlayJoinsASideAndTheMasterAsksForBots) {
+    world->Run(1.0, 0.02);
+    const int team = static_cast<int>(Me().at("Team").AsNumber());
+    EXPECT_TRUE(team == 1 || team == 2);
+    EXPECT_EQ(GameSettings::ourTeam, team);
+    EXPECT_EQ(rc->actionReports.back().rightText, "Ann joined");
+    ASSERT_TRUE(spawner->requestedTeam.has_value());
+    EXPECT_EQ(*spawner->requestedTeam, team);
+}
+
+TEST_F(AutoJoinTest, SmallerSideIsJoined) {
+    auto* bot = engine::GameObject::Create("Bot");
+    bot->SetTag("Player");
+    bot->AddComponent<PlayerNetworkInfo>()->teamID = 1;
+    rc->RefreshPlayerList_AI();
+    world->Run(1.0, 0.02);
+    EXPECT_EQ(Me().at("Team"), rt::Value(2));
+    EXPECT_EQ(Scoreboard::FindSpriteID(16), 105);
+    EXPECT_EQ(Scoreboard::FindSpriteID(1), 99);
+}
+
+class NoQuickPlayTest : public RoomControllerTest {
+protected:
+    NoQuickPlayTest() { withScoreboard = true; }
+};
+
+TEST_F(NoQuickPlayTest, WithQuickPlayOffNobodyIsJoined) {
+    // The preference is read when the routine runs, 0.4 s after start.
+    engine::PlayerPrefs::SetInt("QuickPlayMode", 0);
+    world->Run(1.0, 0.02);
+    EXPECT_EQ(Me().at("Team"), rt::Value(0));
+    EXPECT_FALSE(spawner->requestedTeam.has_value());
 }
 
 }  // namespace
