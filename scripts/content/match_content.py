@@ -9,6 +9,9 @@ import json
 import pathlib
 import sys
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import hud_content  # noqa: E402  (the HUD's fragments)
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
 
@@ -38,7 +41,8 @@ class Ids:
 
 
 def room_controller():
-    """The match controller's object: the controller, chat, options window, bot spawner, audio and view 100."""
+    """The match controller's object: the controller, chat, options, scoreboard, buy window, bot spawner, audio
+    and view 100."""
     return {
         "name": "_RoomController",
         "components": [
@@ -48,8 +52,11 @@ def room_controller():
             {"type": "MultiplayerChat"},
             {"type": "OptionsSettings", "fields": {"availableQualities": ["Fastest", "Fast", "Simple", "Good",
                                                                           "Beautiful", "Fantastic"]}},
+            {"type": "Scoreboard"},
+            {"type": "BuyMenu", "fields": {"singleModeActive": False}},
             {"type": "Networked_Spawner"},
             {"type": "AudioSource"},
+            hud_content.room_ui_component(),
         ],
     }
 
@@ -76,13 +83,15 @@ def map_scene(name, m):
         oid, obj = point(ids, "SpawnB%d" % i, x, z)
         b_ids.append(oid)
         points.append(obj)
+    canvas = hud_content.touch_canvas(ids)
+    objects.append(canvas[1])
     objects.append({"name": "SpawnManager", "components": [{"type": "SpawnManager", "fields": {
-        "WelcomeCamera": {"object": cam_id},
+        "WelcomeCamera": {"object": cam_id}, "canvas": {"object": canvas[0]},
         "SpawnPointsA": [{"object": i} for i in a_ids],
         "SpawnPointsB": [{"object": i} for i in b_ids],
         "BuySpots": [], "Ladders": []}}], "children": points})
     objects.append({"name": "GameManager", "children": [
-        {"name": "UI Root", "components": [{"type": "RewardSystem"}, {"type": "HudControl", "enabled": False}]},
+        hud_content.ui_root_entry(canvas),
     ]})
     objects.append({"name": "GUIStyles", "components": [{"type": "SetupGUIStyles", "fields": {
         "guiSkin": None, "closeIcon": "close", "closeIconHover": "close_hover"}}]})
