@@ -3,6 +3,8 @@
 #include "hud/HudControl.h"
 #include "hud/HudWidgets.h"
 #include "match/GameSettings.h"
+#include "match/MultiplayerChat.h"
+#include "match/RoomController.h"
 #include "menu/GraphicManager.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/audio/Audio.h"
@@ -112,6 +114,80 @@ void HudControl::SelectClass(int index, bool refreshPerks) {
 void HudControl::AimTutorBitir() { aimTutorEnded = true; }
 void HudControl::ReloadTutorBitir() { reloadTutorEnded = true; }
 void HudControl::ChangeTutorBitir() { changeTutorEnded = true; }
+
+// ---- chat, scoreboard and options ----
+
+void HudControl::Chat() {
+    hudw::Sound(&SoundController::PlayClickSound);
+    if (multiplayerChatScript) multiplayerChatScript->Chat();
+    Show(chatInputGO, true);
+}
+
+void HudControl::TeamChat() {
+    if (hudw::Showing(chatInputGO)) {
+        Show(chatInputGO, false);
+    } else {
+        Show(chatInputGO, true);
+        if (uiInputChat) uiInputChat->SetSelected(false);
+    }
+    hudw::Sound(&SoundController::PlayClickSound);
+    if (hudw::Showing(chatInputGO) && multiplayerChatScript) multiplayerChatScript->TeamChat();
+    StartCoroutine("ClearChat", ClearChat());
+}
+
+void HudControl::SendChat() {
+    Show(chatInputGO, false);
+    hudw::Sound(&SoundController::PlayClickSound);
+    // The typed value goes out (empty included) and is cleared; the label then shows the placeholder.
+    std::string text = uiInputChat ? uiInputChat->Value() : (inputTextChat ? inputTextChat->text : "");
+    if (multiplayerChatScript) multiplayerChatScript->SendChat_Hud(text);
+    if (uiInputChat)
+        uiInputChat->SetValue("");
+    else
+        hudw::Text(inputTextChat, "");
+    StartCoroutine("ClearChat", ClearChat());
+}
+
+engine::Routine HudControl::ClearChat() {
+    GameSettings::updateChatMessages = true;
+    co_await engine::EndOfFrame();
+}
+
+void HudControl::ScoreboardShow() {
+    hudw::Sound(&SoundController::PlayClickSound);
+    Show(inGamePanel, false);
+    Show(particleCamera, true);
+    if (rc) {
+        rc->RefreshPlayerList_AI();
+        rc->ShowScoreboard();
+    }
+    Show(canvasObje, false);
+    Show(PanelTDMscoreboard, true);
+    Show(scoreboardBack_Ingame, true);
+    Show(PanelTDM, true);
+}
+
+void HudControl::ScoreboardClose() {
+    hudw::Sound(&SoundController::PlayClickSound);
+    Show(inGamePanel, true);
+    Show(particleCamera, false);
+    if (rc) rc->showScoreBoard = false;
+    Show(PanelTDM, false);
+    Show(scoreboardPanelFFA, false);
+    Show(canvasObje, true);
+    Show(scoreboardBack_Ingame, false);
+}
+
+void HudControl::Options() {
+    hudw::Sound(&SoundController::PlayClickSound);
+    if (rc) {
+        rc->showScoreBoard = false;
+        rc->showBuyMenu = false;
+        rc->showOptions = true;
+    }
+    Show(inGamePanel, true);
+    Show(particleCamera, false);
+}
 
 // ---- settings panel ----
 

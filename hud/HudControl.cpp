@@ -251,12 +251,14 @@ void HudControl::Describe(engine::TypeBuilder& t) {
     F(lostConnectionGO); F(rentOfferGo); F(freeUpgradeOffer); F(adsComingLabel); F(respawnTimeText_first);
     F(respawnTimeTextDeathInGame); F(respawnTimeText_Result); F(respawnTimeText); F(respawnTimeText_Native);
     F(nativeSlider); F(sliderCharacterSelection); F(tdmScoreboard_TweenScale);
+    F(chatInputGO); F(uiInputChat); F(inputTextChat);
 #undef F
 #define M(name) t.Method(#name, &H::name)
     M(AteseBasla); M(AtesiDurdur); M(Jump); M(Aim); M(AimKapat); M(Reload); M(ChangeWeapon); M(SelectSMG);
     M(SelectRifle); M(SelectShotgun); M(SelectSniper); M(SelectMachineGun); M(SelectPistol); M(SelectKnife);
     M(Setting_Open); M(Setting_Close); M(SettingSave); M(White_Crosshair); M(Yellow_Crosshair); M(Magenta_Crosshair);
     M(Blue_Crosshair); M(Red_Crosshair); M(Green_Crosshair); M(PerkLevelBar); M(GoToResultScreen); M(SpawnPlayerHud);
-    M(SpawnPlayerHud_REPLAY); M(NativeEkraninaGec); M(NativeShow); M(LeaveRoom);
+    M(SpawnPlayerHud_REPLAY); M(NativeEkraninaGec); M(NativeShow); M(LeaveRoom); M(Chat); M(TeamChat);
+    M(SendChat); M(ScoreboardShow); M(ScoreboardClose); M(Options);
 #undef M
 }

@@ -138,7 +138,9 @@ public:
     R<engine::AudioSource> musicSource;
     std::vector<R<ui::canvas::Image>> crosshairs;
     R<ui::UISprite> fireButton, aimButton, reloadButton, jumpButton, healthButton;
-    GO changeWeaponWeaponButtons, particleCamera, sniperScope;
+    GO changeWeaponWeaponButtons, particleCamera, sniperScope, chatInputGO;
+    R<ui::UIInput> uiInputChat;
+    Label inputTextChat;
 
     // ---- start-up and refresh loops ----
     void SpawnButtonlariniKapat();
@@ -175,6 +177,13 @@ public:
     void SelectMachineGun() { SelectClass(5, false); }
     void SelectPistol() { SelectClass(6, true); }
     void SelectKnife() { SelectClass(7, true); }
+    void Chat();
+    void TeamChat();
+    void SendChat();
+    engine::Routine ClearChat();
+    void ScoreboardShow();
+    void ScoreboardClose();
+    void Options();
     void Setting_Open();
     void Setting_Close();
     // Tutorial steps that the buttons end.

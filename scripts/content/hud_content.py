@@ -37,7 +37,7 @@ OBJECTS = [
     ("doubleCoinGidenGo", False), ("changeWeaponWeaponButtons", False), ("particleCamera", False),
     ("sniperScope", False), ("spawn_TDM_Scoreboard", False), ("gameplayButtons", True), ("nativeEkrani", False),
     ("nativeSliderGO", False), ("native_SpawnButton", False), ("lostConnectionGO", False), ("rentOfferGo", False),
-    ("freeUpgradeOffer", False), ("adsComingLabel", False),
+    ("freeUpgradeOffer", False), ("adsComingLabel", False), ("chatInputGO", False),
 ]
 LABELS = [
     "toplamCoinText", "roomNameLabel", "scoreLabel_A", "scoreLabel_B", "timeLabel", "hpText", "armorText",
@@ -50,6 +50,7 @@ LABELS = [
     "X2totalCoinText", "X2totalXPText", "expLevel", "playerLevelText", "expLevelSingle", "playerLevelTextSingle",
     "expLevelGunSkill", "gunSkillLevelTextSingle", "lvlUpLabel", "respawnTimeText_first",
     "respawnTimeTextDeathInGame", "respawnTimeText_Result", "respawnTimeText", "respawnTimeText_Native",
+    "inputTextChat",
 ]
 BARS = ["hpSlider", "armorSlider", "questSlider_0", "questSlider_1", "questSlider_2", "levelSlider",
         "levelSliderSingle", "skillGunUiSlider", "nativeSlider", "sliderCharacterSelection"]
@@ -160,6 +161,11 @@ def hud_template():
         oid, entry = add(name, [sprite(name.replace("Button", "")), button, {"type": "UICollider"}])
         fields[name] = {"object": oid}
         children.append(entry)
+    input_id = ids()
+    by_field["chatInputGO"]["components"].append(
+        {"type": "UIInput", "id": input_id, "fields": {"label": {"object": fields["inputTextChat"]["object"]},
+                                                       "defaultText": "..."}})
+    fields["uiInputChat"] = {"component": input_id}
     for field, kind, owner in TWEENS:
         cid = ids()
         by_field[owner].setdefault("components", []).append({"type": kind, "id": cid, "enabled": False})

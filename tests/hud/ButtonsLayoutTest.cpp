@@ -46,6 +46,26 @@ TEST_F(HudFixture, ButtonsSetTheInputFlagsAndTheClassPopupToggles) {
     EXPECT_EQ(GameSettings::switchWeaponIndex, 7);
 }
 
+TEST_F(HudFixture, SendingChatClearsTheTypedValueAndTheLabelShowsThePlaceholder) {
+    hud->chatInputGO = MakeObject("chatInput");
+    hud->inputTextChat = Make<ui::UILabel>("chatLabel");
+    hud->uiInputChat = hud->chatInputGO->AddComponent<ui::UIInput>();
+    hud->uiInputChat->label = hud->inputTextChat;
+    hud->uiInputChat->defaultText = "Type here";
+    StartHud();
+    hud->uiInputChat->SetValue("gg");
+    world->Step(0.02);
+    ASSERT_EQ(hud->inputTextChat->text, "gg");
+    GameSettings::updateChatMessages = false;
+    hud->SendChat();
+    EXPECT_EQ(hud->uiInputChat->Value(), "");
+    EXPECT_FALSE(hud->chatInputGO->ActiveSelf());
+    EXPECT_TRUE(GameSettings::updateChatMessages);  // the rows are redrawn
+    hud->chatInputGO->SetActive(true);
+    world->Step(0.02);
+    EXPECT_EQ(hud->inputTextChat->text, "Type here");
+}
+
 TEST_F(HudFixture, PerkBonusesFollowTheClassAndTheKnifeKeepsTheLast) {
     PerkData damage, rate;
     damage.perkType = PerkData::PerkType::damage;
