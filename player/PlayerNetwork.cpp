@@ -102,6 +102,9 @@ bool PlayerNetwork::FromMaster(const rt::NetInfo& info, const char* call) const 
     return false;
 }
 
+// In free-for-all every player is on team 1, yet everyone is an enemy.
+const char* PlayerNetwork::ZoneTag() const { return playerTeam == GameSettings::ourTeam && !FreeForAll() ? "Dost" : "Body"; }
+
 bool PlayerNetwork::TeamMateCopy() const { return playerTeam == GameSettings::ourTeam && !IsMine() && !FreeForAll(); }
 
 void PlayerNetwork::ReadTeam() {
@@ -206,7 +209,7 @@ void PlayerNetwork::SetupBoxes(const std::vector<engine::Ref<engine::Collider>>&
         if (!box) box = go->AddComponent<HitBox>();
         box->playerNetwork = this;
         box->bodyPart = part;
-        go->SetTag(playerTeam == GameSettings::ourTeam ? "Dost" : "Body");
+        go->SetTag(ZoneTag());
     }
 }
 
@@ -516,7 +519,7 @@ void PlayerNetwork::PoolSpawnRPC(const rt::NetInfo& info) {
         currentHP = damage::kFullHealth;
     }
     ReadTeam();
-    TagZones(playerTeam == GameSettings::ourTeam ? "Dost" : "Body");
+    TagZones(ZoneTag());
 }
 
 engine::Routine PlayerNetwork::KursunIslemez() {

@@ -119,6 +119,7 @@ private:
     bool FromMaster(const rt::NetInfo& info, const char* call) const;
     bool TeamMateCopy() const;
     int LocalGunID() const;
+    const char* ZoneTag() const;
     void ReadTeam();
     void TagZones(const std::string& tag);
     void RefreshZones();

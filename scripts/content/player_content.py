@@ -101,6 +101,7 @@ def avatar():
         "components": [
             {"type": "NetworkView", "id": view, "fields": {"observed": [ref("component", pn)]}},
             {"type": "CharacterController", "id": cc, "fields": {"center": [0, 1, 0]}},
+            {"type": "FPSMouseLook", "fields": {"axes": "MouseX"}},
             {"type": "PlayerNetworkInfo", "id": info},
             {"type": "FPSController", "id": fc, "fields": {
                 "firstPersonView": ref("object", fpv_obj), "playerCamera": ref("object", cam_obj)}},
@@ -119,7 +120,8 @@ def avatar():
         ],
         "children": [
             {"name": "FirstPersonView", "id": fpv_obj, "position": [0, 1.6, 0], "children": [
-                {"name": "PlayerCamera", "id": cam_obj, "children": camera_children},
+                {"name": "PlayerCamera", "id": cam_obj, "children": camera_children, "components": [
+                    {"type": "FPSMouseLook", "fields": {"axes": "MouseY"}}]},
             ]},
             {"name": "Body", "id": body_obj, "active": False, "children": [head_go, torso_go] + limb_gos + body_weapons},
             {"name": "HitBoxForAI", "id": ai_obj, "layer": ZONE_LAYER, "tag": "BodyAI", "components": [

@@ -259,11 +259,23 @@ TEST_F(Avatar, AimedShotsReachTheMasterByZone) {
         EXPECT_EQ(w->HUD_Damage, std::to_string(c.shown)) << c.zone;
         Run(0.2f);
     }
+    auto retag = [&] {
+        target->SetupBoxes(target->headHitBoxes, damage::BodyPart::Head);
+        target->SetupBoxes(target->torsoHitBoxes, damage::BodyPart::Torso);
+    };
     // A team mate's zones absorb the ray.
     GameSettings::ourTeam = 1;
-    target->SetupBoxes(target->torsoHitBoxes, damage::BodyPart::Torso);
+    retag();
+    cam->SetLocalEulerAngles({2.3f, 0, 0});
     w->Fire();
     EXPECT_EQ(Prop("PlayerHP"), 920);
+    // In free-for-all everyone shares team 1 and everyone can be hit.
+    GameSettings::currentGameMode = "FFA";
+    retag();
+    Run(0.2f);
+    cam->SetLocalEulerAngles({2.3f, 0, 0});
+    w->Fire();
+    EXPECT_EQ(Prop("PlayerHP"), 900);
 }
 
 TEST_F(Avatar, FireIntervalLetsThroughOnlyDueShots) {
