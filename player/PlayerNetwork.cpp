@@ -192,6 +192,19 @@ void PlayerNetwork::Start() {
         }
     }
     StartCoroutine("KursunIslemez", KursunIslemez());
+    if ((listening_ = Net())) listening_->AddCallbackTarget(this);
+}
+
+void PlayerNetwork::OnDestroy() {
+    if (listening_ && listening_ == Net()) listening_->RemoveCallbackTarget(this);
+    listening_ = nullptr;
+}
+
+// A team change of the owner re-derives the side and the zone tags.
+void PlayerNetwork::OnPlayerPropertiesUpdate(const rt::PlayerInfo& player, const rt::Properties& changed) {
+    if (player.actorNumber != OwnerActor() || !changed.count("Team")) return;
+    ReadTeam();
+    TagZones(ZoneTag());
 }
 
 engine::Routine PlayerNetwork::SetupBoxesLater() {

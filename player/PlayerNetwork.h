@@ -24,7 +24,7 @@ class FPSController;
 class PlayerNetworkInfo;
 class PlayerWeapons;
 
-class PlayerNetwork : public rt::NetBehaviour, public rt::StreamObserver {
+class PlayerNetwork : public rt::NetBehaviour, public rt::StreamObserver, public rt::ClientCallbacks {
 public:
     // ---- fields ----
     engine::Ref<PlayerNetworkInfo> _playerNetworkInfo;
@@ -69,6 +69,8 @@ public:
 
     // ---- set-up ----
     void Start() override;
+    void OnDestroy() override;
+    void OnPlayerPropertiesUpdate(const rt::PlayerInfo& player, const rt::Properties& changed) override;
     void SetupBoxes(const std::vector<engine::Ref<engine::Collider>>& colliders, damage::BodyPart part);
     void UpdateMoveSpeed(float newSpeed);
 
@@ -129,5 +131,6 @@ private:
     engine::Routine SetupBoxesLater();
     bool protected_ = false;
     bool zonesLive_ = false;
+    rt::Client* listening_ = nullptr;
 };
 ENGINE_COMPONENT(PlayerNetwork)

@@ -175,6 +175,18 @@ TEST_F(Avatar, FatalFallCountsADeathButNoKillOrScore) {
     EXPECT_EQ(client.CurrentRoom()->options.customRoomProperties.count("TeamBScore"), 0u);
 }
 
+TEST_F(Avatar, TeamChangeRetagsTheZones) {
+    for (const auto& c : pn->torsoHitBoxes) c->GetGameObject()->SetTag("Dost");
+    client.SetLocalPlayerProperties({{"Team", 2}});
+    for (int i = 0; i < 3; ++i) {
+        queue.Drain();
+        runtime.Step(0.05);
+    }
+    EXPECT_EQ(pn->playerTeam, 2);
+    EXPECT_EQ(pn->_playerNetworkInfo->teamID, 2);
+    for (const auto& c : pn->torsoHitBoxes) EXPECT_EQ(c->GetGameObject()->Tag(), "Body");
+}
+
 TEST_F(Avatar, KillCallsOnlyFromTheMaster) {
     pn->KillPlayer(2, From(2));
     pn->KillPlayerYeni(500001, From(3));
