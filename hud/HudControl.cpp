@@ -251,7 +251,8 @@ void HudControl::Describe(engine::TypeBuilder& t) {
     F(lostConnectionGO); F(rentOfferGo); F(freeUpgradeOffer); F(adsComingLabel); F(respawnTimeText_first);
     F(respawnTimeTextDeathInGame); F(respawnTimeText_Result); F(respawnTimeText); F(respawnTimeText_Native);
     F(nativeSlider); F(sliderCharacterSelection); F(tdmScoreboard_TweenScale);
-    F(chatInputGO); F(uiInputChat); F(inputTextChat);
+    F(chatInputGO); F(uiInputChat); F(inputTextChat); F(coinPopUpLabel); F(coinPopUpLabelAlphaTween);
+    F(coinPopUpLabelPositionTween);
 #undef F
 #define M(name) t.Method(#name, &H::name)
     M(AteseBasla); M(AtesiDurdur); M(Jump); M(Aim); M(AimKapat); M(Reload); M(ChangeWeapon); M(SelectSMG);

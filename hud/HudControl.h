@@ -218,6 +218,13 @@ public:
     void DecreaseRentCount();
     engine::Routine OdulVerEfect(int kazanilanOdul);
     void GorevTamam();
+    engine::Routine GorevTamamSayac();
+    // In-match coin reward: kills, pick-ups, the money bag, the tutorial's end.
+    void OdulVerOyunIci(int coins);
+    engine::Routine OdullVerInGame(int kazanilanOdul);
+    Label coinPopUpLabel;
+    R<ui::TweenAlpha> coinPopUpLabelAlphaTween;
+    R<ui::TweenPosition> coinPopUpLabelPositionTween;
 
     // ---- round flow ----
     bool skip = false;            // the result countdown runs

@@ -246,7 +246,33 @@ engine::Routine HudControl::OdulVerEfect(int kazanilanOdul) {
     PlayerPrefs::SetInt("ToplananEXP", 0);
 }
 
-void HudControl::GorevTamam() {
+void HudControl::GorevTamam() { StartCoroutine("GorevTamamSayac", GorevTamamSayac()); }
+
+engine::Routine HudControl::GorevTamamSayac() {
     Show(questCompletedGO, true);
     hudw::Restart(questCompletedTween);
+    co_await engine::WaitForSeconds(2.5f);
+    Show(questCompletedGO, false);
+}
+
+void HudControl::OdulVerOyunIci(int coins) { StartCoroutine(OdullVerInGame(coins)); }
+
+engine::Routine HudControl::OdullVerInGame(int amount) {
+    co_await engine::WaitForSeconds(0.2f);
+    Text(coinPopUpLabel, "+" + std::to_string(amount));
+    hudw::Restart(coinPopUpLabelAlphaTween);
+    hudw::Restart(coinPopUpLabelPositionTween);
+    co_await engine::WaitForSeconds(0.85f);
+    hudw::Sound(&SoundController::PlayCoinSeveral);
+    for (int i = 0; i < 4; ++i) {
+        Show(odulEffectSprite, true);
+        co_await engine::WaitForSeconds(0.02f);
+        Show(odulEffectSprite, false);
+        co_await engine::WaitForSeconds(0.02f);
+    }
+    // The coins arrive at the end; the profile is read now, not at the start.
+    auto* p = Prof();
+    toplamCoin = (p ? p->TotalCoin() : 0) + amount;
+    Text(toplamCoinText, std::to_string(toplamCoin));
+    if (p) p->SetTotalCoin(toplamCoin);
 }

@@ -50,7 +50,7 @@ LABELS = [
     "X2totalCoinText", "X2totalXPText", "expLevel", "playerLevelText", "expLevelSingle", "playerLevelTextSingle",
     "expLevelGunSkill", "gunSkillLevelTextSingle", "lvlUpLabel", "respawnTimeText_first",
     "respawnTimeTextDeathInGame", "respawnTimeText_Result", "respawnTimeText", "respawnTimeText_Native",
-    "inputTextChat",
+    "inputTextChat", "coinPopUpLabel",
 ]
 BARS = ["hpSlider", "armorSlider", "questSlider_0", "questSlider_1", "questSlider_2", "levelSlider",
         "levelSliderSingle", "skillGunUiSlider", "nativeSlider", "sliderCharacterSelection"]
@@ -71,7 +71,9 @@ TWEENS = [
     ("xpGidenTween", "TweenPosition", "xpGidenGo"), ("doubleXpGidenTween", "TweenPosition", "doubleXpGidenGo"),
     ("doubleCoinGidenTween", "TweenPosition", "doubleCoinGidenGo"),
     ("tdmScoreboard_TweenScale", "TweenScale", "PanelTDMscoreboard"),
-    ("lvlUpLabelAlphaTween", "TweenAlpha", "lvlUpLabel"), ("lvlLabelScaleTween", "TweenScale", "lvlUpLabel"),
+    ("lvlUpLabelAlphaTween", "TweenAlpha", "lvlUpLabel"),
+    ("coinPopUpLabelAlphaTween", "TweenAlpha", "coinPopUpLabel"),
+    ("coinPopUpLabelPositionTween", "TweenPosition", "coinPopUpLabel"), ("lvlLabelScaleTween", "TweenScale", "lvlUpLabel"),
 ]
 FEED_ROWS = 3
 CHAT_ROWS = 9

@@ -79,6 +79,20 @@ TEST_F(HudRewardTest, RoundRewardIsPaidOnceWithItsExperienceCreditedBeforeTheBar
     EXPECT_EQ(Prof().TotalCoin(), 486 + 24);  // 10, + 10 / 4, doubled by manual fire
 }
 
+TEST_F(HudRewardTest, InMatchCoinsArriveAtTheEndOfTheirRoutineWithoutAGuard) {
+    hud->coinPopUpLabel = Make<ui::UILabel>("popup");
+    StartHud();
+    Prof().SetTotalCoin(50);
+    hud->OdulVerOyunIci(10);
+    hud->OdulVerOyunIci(15);
+    Run(0.3);
+    EXPECT_EQ(hud->coinPopUpLabel->text, "+15");
+    Prof().SetTotalCoin(60);  // earned elsewhere meanwhile
+    EXPECT_EQ(Prof().TotalCoin(), 60);
+    Run(1.2);
+    EXPECT_EQ(Prof().TotalCoin(), 85);
+}
+
 class HudRankTest : public HudFixture {
 protected:
     void SetUp() override {
