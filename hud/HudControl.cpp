@@ -252,7 +252,7 @@ void HudControl::Describe(engine::TypeBuilder& t) {
     F(respawnTimeTextDeathInGame); F(respawnTimeText_Result); F(respawnTimeText); F(respawnTimeText_Native);
     F(nativeSlider); F(sliderCharacterSelection); F(tdmScoreboard_TweenScale);
     F(chatInputGO); F(uiInputChat); F(inputTextChat); F(coinPopUpLabel); F(coinPopUpLabelAlphaTween);
-    F(coinPopUpLabelPositionTween);
+    F(coinPopUpLabelPositionTween); F(healthKalanLabel);
 #undef F
 #define M(name) t.Method(#name, &H::name)
     M(AteseBasla); M(AtesiDurdur); M(Jump); M(Aim); M(AimKapat); M(Reload); M(ChangeWeapon); M(SelectSMG);

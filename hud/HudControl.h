@@ -281,6 +281,15 @@ public:
     bool CheckMachineGunToDeploy();
     bool CheckPistolToDeploy();
     bool CheckKnifeToDeploy();
+    // Skill flags and preferences from the equipped primary weapon's record (own avatar's creation, respawn).
+    void SkillUpdate();
+    void CanKutusuReset();
+    bool vampireMode = false, healGenerationAktif = false, armorRegenenerationAktif = false,
+         criticalChanceModeActive = false, criticalBulletActive = false, armorHitSkillActive = false,
+         headHunterSkillActive = false;
+    int equippedPrimaryIndex = 5;
+    int toplamCanKutusu = 1;
+    Label healthKalanLabel;
     // The weapon in hand ran dry: the edition's automatic switch.
     void AutoSwitchWeapon();
     // Publishes the weapon in hand as the player properties "GunID", "GunLv", "GunDmg" one second later.

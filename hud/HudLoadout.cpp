@@ -9,6 +9,9 @@
 #include "match/RoomController.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/netobj/NetObjects.h"
+#include "foundation/WeaponStats.h"
+#include "player/FPSController.h"
+#include "player/PlayerNetwork.h"
 #include "player/PlayerWeapons.h"
 
 using engine::PlayerPrefs;
@@ -44,6 +47,56 @@ void HudControl::PerkRefresh(int switchWeaponIndex) {
             case PerkData::PerkType::reloadSpeed: extraPerkValue_ReloadSpeed = v; break;
         }
     }
+}
+
+// ---- skills of the primary weapon ----
+
+void HudControl::SkillUpdate() {
+    const ::Profile* p = SaveManager::Instance() ? SM::Profile() : nullptr;
+    equippedPrimaryIndex = (p ? p->Equiped_SMG() : 0) + 5;
+    // An equipped id outside the combined table gives no skills.
+    const WeaponStats* w = equippedPrimaryIndex >= 0 && equippedPrimaryIndex < static_cast<int>(weaopanStats.size())
+                               ? weaopanStats[static_cast<std::size_t>(equippedPrimaryIndex)].get()
+                               : nullptr;
+    static const WeaponStats kNone;
+    const WeaponStats& s = w ? *w : kNone;
+    const std::pair<const char*, bool> prefs[] = {
+        {"vampireHitSkill", s.vampireHitSkill},
+        {"healthRegenerationSkill", s.healthRegenerationSkill},
+        {"criticalStrikeChanceSkill", s.criticalStrikeChanceSkill},
+        {"criticalBulletSkill", s.criticalBulletSkill},
+        {"armorHitSkill", s.armorHitSkill},
+        {"armorRegenenerationSkill", s.armorRegenenerationSkill},
+        {"zoomSkill", s.zoomSkill},
+        {"headHunterSkill", s.headHunterSkill},
+        {"speedMoveSkill", s.speedMoveSkill},
+        {"chargeShotSkill", s.chargeShotSkill},
+        {"extraHeathKitSkill", s.extraHeathKitSkill},
+    };
+    for (auto [key, on] : prefs) PlayerPrefs::SetInt(key, on ? 1 : 0);
+    vampireMode = s.vampireHitSkill;
+    healGenerationAktif = s.healthRegenerationSkill;
+    armorRegenenerationAktif = s.armorRegenenerationSkill;
+    criticalChanceModeActive = s.criticalStrikeChanceSkill;
+    criticalBulletActive = s.criticalBulletSkill;
+    armorHitSkillActive = s.armorHitSkill;
+    headHunterSkillActive = s.headHunterSkill;
+    if (RoomController* r = rc.get(); r && r->playerObject) {
+        auto* me = r->playerObject->GetComponent<PlayerNetwork>();
+        auto* fps = r->playerObject->GetComponentInChildren<FPSController>(true);
+        if (me && fps) {
+            const float extra = s.speedMoveSkill ? 0.8f : 0.0f;
+            fps->walkSpeed = me->originWalkSpeed + extra;
+            fps->runSpeed = me->originRunSpeed + extra;
+        }
+    }
+    toplamCanKutusu = s.extraHeathKitSkill ? 2 : 1;
+    CanKutusuReset();
+}
+
+void HudControl::CanKutusuReset() {
+    if (toplamCanKutusu < 0) toplamCanKutusu = 0;
+    if (healthKalanLabel) healthKalanLabel->SetText("+" + std::to_string(toplamCanKutusu));
 }
 
 // ---- automatic weapon switch ----

@@ -50,7 +50,7 @@ LABELS = [
     "X2totalCoinText", "X2totalXPText", "expLevel", "playerLevelText", "expLevelSingle", "playerLevelTextSingle",
     "expLevelGunSkill", "gunSkillLevelTextSingle", "lvlUpLabel", "respawnTimeText_first",
     "respawnTimeTextDeathInGame", "respawnTimeText_Result", "respawnTimeText", "respawnTimeText_Native",
-    "inputTextChat", "coinPopUpLabel",
+    "inputTextChat", "coinPopUpLabel", "healthKalanLabel",
 ]
 BARS = ["hpSlider", "armorSlider", "questSlider_0", "questSlider_1", "questSlider_2", "levelSlider",
         "levelSliderSingle", "skillGunUiSlider", "nativeSlider", "sliderCharacterSelection"]

@@ -7,6 +7,8 @@
 #include "match/GameSettings.h"
 #include "match/MultiplayerChat.h"
 #include "match/RoomController.h"
+#include "player/FPSController.h"
+#include "player/PlayerNetwork.h"
 #include "player/PlayerWeapons.h"
 #include "tests/hud/HudFixture.h"
 
@@ -209,6 +211,41 @@ TEST_F(AutoSwitchTest, DryClassGivesWayByEdition) {
         GameSettings::switchWeaponIndex = c.dry;
         hud->AutoSwitchWeapon();
         EXPECT_EQ(GameSettings::switchWeaponIndex, c.want);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudRefreshTest, PrimaryWeaponSkillsSetFlagsPrefsSpeedAndKits) {
+    WeaponStats plain, skilled;
+    skilled.speedMoveSkill = skilled.extraHeathKitSkill = skilled.headHunterSkill = true;
+    hud->weaopanStats = {&plain, &plain, &plain, &plain, &plain, &plain, &skilled};
+    hud->healthKalanLabel = Make<ui::UILabel>("kits");
+    auto* avatar = engine::GameObject::Create("Avatar");
+    auto* me = avatar->AddComponent<PlayerNetwork>();
+    me->SetEnabled(false);
+    auto* fps = avatar->AddComponent<FPSController>();
+    fps->SetEnabled(false);
+    me->originWalkSpeed = 9;
+    me->originRunSpeed = 11;
+    rc->playerObject = avatar;
+    StartHud();
+    struct Case {
+        int equipped;
+        bool skills;
+    };
+    for (auto c : {Case{1, true}, Case{0, false}, Case{40, false}}) {  // 40: past the table
+        SCOPED_TRACE(c.equipped);
+        Prof().SetEquiped_SMG(c.equipped);
+        hud->SkillUpdate();
+        EXPECT_EQ(PlayerPrefs::GetInt("speedMoveSkill", -1), c.skills ? 1 : 0);
+        EXPECT_EQ(PlayerPrefs::GetInt("vampireHitSkill", -1), 0);
+        EXPECT_EQ(hud->headHunterSkillActive, c.skills);
+        EXPECT_FLOAT_EQ(fps->walkSpeed, c.skills ? 9.8f : 9);
+        EXPECT_FLOAT_EQ(fps->runSpeed, c.skills ? 11.8f : 11);
+        EXPECT_EQ(hud->healthKalanLabel->text, c.skills ? "+2" : "+1");
     }
 }
 
