@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Generates the player's content: the avatar template with its weapon rack.
+"""Generates the player's content: the avatar template with its weapon rack, one weapon-statistics asset per
+combined weapon index, and the build asset's weapon table (only the key "weaponStats" of
+assets/GameDataBuild.json is written; the rest of that file is left as it is).
 
     player_content.py           writes the files under content/
     player_content.py --check   exits 1 when a checked-in file differs from what would be written
@@ -131,12 +133,65 @@ def avatar():
     }
 
 
+# Per-class statistics: damage, fire interval, accuracy, move speed, reload and deploy seconds, upgrade steps.
+STATS = {
+    "Secondary": (30, 0.25, 2.0, 8.0, 1.4, 0.6, [2, 2, 3, 3, 4]),
+    "Primary": (25, 0.08, 3.0, 7.6, 1.8, 0.8, [2, 2, 2, 3, 3]),
+    "Rifle": (34, 0.1, 2.5, 7.2, 2.0, 0.9, [2, 3, 3, 4, 4]),
+    "Shotgun": (18, 0.8, 4.0, 7.0, 0.6, 0.9, [1, 2, 2, 2, 3]),
+    "Sniper": (90, 1.2, 0.5, 6.8, 2.6, 1.0, [5, 6, 7, 8, 9]),
+    "MachineGun": (30, 0.09, 4.0, 6.2, 3.2, 1.2, [2, 3, 3, 4, 5]),
+}
+
+
+def weapon_assets():
+    """One WeaponStats per combined index, in combined order; names by class and place."""
+    out = {}
+    for field, cls, _fire, _aim, clip, reserve, count in CLASSES:
+        if cls not in STATS:
+            continue
+        damage, rate, accuracy, speed, reload, deploy, steps = STATS[cls]
+        for place in range(count):
+            name = f"{cls}{place}"
+            out[f"assets/Weapons/{name}.json"] = {"type": "WeaponStats", "fields": {
+                "name": name,
+                "remoteConfigName": name,
+                "cost": 500 * (place + 1),
+                "unlockLevel": 2 * place,
+                "damage": damage + place,
+                "fireRate": rate,
+                "accuracy": accuracy,
+                "moveSpeed": speed,
+                "bulletsPerClip": clip,
+                "reserveBullets": reserve,
+                "reloadTime": reload,
+                "deployTime": deploy,
+                "upgradeCost": [200 * (i + 1) for i in range(len(steps))],
+                "upgradeChance": [100 - 10 * i for i in range(len(steps))],
+                "upgradeDamage": steps,
+            }}
+    return out
+
+
+def build_asset(weapons):
+    """assets/GameDataBuild.json with the weapon table filled in."""
+    path = CONTENT / "assets/GameDataBuild.json"
+    doc = json.loads(path.read_text(encoding="utf-8")) if path.exists() else {"type": "GameDataBuild", "fields": {}}
+    fields = doc.setdefault("fields", {})
+    fields["weaponStats"] = [rel[len("assets/"):-len(".json")] for rel in weapons]
+    return doc
+
+
 def files():
-    return {"templates/PlayerAvatar.json": avatar()}
+    weapons = weapon_assets()
+    out = {"templates/PlayerAvatar.json": avatar()}
+    out.update(weapons)
+    out["assets/GameDataBuild.json"] = (build_asset(weapons), 2)
+    return out
 
 
-def text(doc):
-    return json.dumps(doc, indent=1, separators=(",", ": ")) + "\n"
+def text(doc, indent=1):
+    return json.dumps(doc, indent=indent, separators=(",", ": ")) + "\n"
 
 
 def main(argv):
@@ -144,7 +199,7 @@ def main(argv):
     stale = []
     for rel, doc in files().items():
         path = CONTENT / rel
-        want = text(doc)
+        want = text(*doc) if isinstance(doc, tuple) else text(doc)
         if check:
             if not path.exists() or path.read_text(encoding="utf-8") != want:
                 stale.append(rel)
