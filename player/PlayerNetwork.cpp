@@ -521,6 +521,11 @@ void PlayerNetwork::PoolSpawnRPC(const rt::NetInfo& info) {
             playerWeapons->SetEnabled(true);
             playerWeapons->isAimed = false;
             playerWeapons->GetWeaponToSelect(GameSettings::switchWeaponIndex);
+            playerWeapons->isFiring = true;
+            if (FPSWeapon* w = playerWeapons->currentSelectedWeapon) {
+                w->AmmoReset();
+                w->Deploy();
+            }
         }
         FillAmmo();
         onWater = false;

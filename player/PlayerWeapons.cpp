@@ -1,6 +1,7 @@
 #include "player/PlayerWeapons.h"
 
 #include "platform/engine/Log.h"
+#include "match/GameSettings.h"
 #include "player/FPSWeapon.h"
 
 void PlayerWeapons::WeaponSet::Describe(engine::TypeBuilder& t) {
@@ -107,11 +108,10 @@ void PlayerWeapons::GetWeaponToSelect(int type) {
 }
 
 void PlayerWeapons::SwitchWeapon(FPSWeapon* tmpWeapon, bool firstPerson) {
+    if (!tmpWeapon || currentSelectedWeapon.get() == tmpWeapon) return;
+    if (currentSelectedWeapon) currentSelectedWeapon->GetGameObject()->SetActive(false);
     isAimed = false;
-    if (currentSelectedWeapon && currentSelectedWeapon.get() != tmpWeapon)
-        currentSelectedWeapon->GetGameObject()->SetActive(false);
     currentSelectedWeapon = tmpWeapon;
-    if (!tmpWeapon) return;
     if (firstPerson) globalWeaponIndex = tmpWeapon->globalIndex;
     tmpWeapon->GetGameObject()->SetActive(true);
     tmpWeapon->Deploy();
@@ -132,4 +132,36 @@ void PlayerWeapons::GetWeaponOnTheFloor(int weaponID) {
 
 void PlayerWeapons::FireRemote() {
     if (currentSelectedWeapon) currentSelectedWeapon->Fire();
+}
+
+void PlayerWeapons::Update() {
+    if (GameSettings::menuOpened) {
+        isFiring = false;
+        return;
+    }
+    if (GameSettings::switchWeaponIndex != previousWeaponIndex) {
+        if (GameSettings::switchWeaponIndex < 1 || GameSettings::switchWeaponIndex > 7) GameSettings::switchWeaponIndex = 1;
+        previousWeaponIndex = GameSettings::switchWeaponIndex;
+        GetWeaponToSelect(GameSettings::switchWeaponIndex);
+    }
+    FPSWeapon* w = currentSelectedWeapon;
+    WeaponSet* set = SetOf(w);
+    if (!w || !set) return;
+    if (GameSettings::mobileReloading && !w->isReloading) w->ReloadRemote();
+    GameSettings::mobileReloading = false;
+    bool held = set->fireType == FireType::MachineGun || set->fireType == FireType::Shotgun;
+    if (held) {
+        if (GameSettings::mobileFiring) w->Fire();
+        else isFiring = false;
+    } else {
+        if (GameSettings::mobileFiring) {
+            w->Fire();
+            GameSettings::mobileFiring = false;
+        }
+        isFiring = false;
+    }
+    if (set->aimType != AimType::None && GameSettings::mobileAiming) isAimed = !isAimed;
+    GameSettings::mobileAiming = false;
+    if (w->isReloading) isAimed = false;
+    GameSettings::currentFOV = isAimed ? set->aimFOV : GameSettings::defaultFOV;
 }

@@ -65,6 +65,9 @@ public:
     // The list of a slot number (1..7; anything else is the primary list) and its selected position.
     std::vector<WeaponSet>& SlotList(int slot, int** selected = nullptr);
 
+    // The owner's per-frame step: slot changes, reload, fire and aim requests from the touch input.
+    void Update() override;
+
     static void Describe(engine::TypeBuilder& t);
 };
 ENGINE_COMPONENT(PlayerWeapons)

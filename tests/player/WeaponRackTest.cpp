@@ -2,6 +2,7 @@
 // on a fake clock.
 #include <gtest/gtest.h>
 
+#include "match/GameSettings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -188,6 +189,58 @@ TEST_F(Rack, AmmoResetsAreConsumedOnlyByTheOwnersFirstPersonCopies) {
     EXPECT_EQ(w->ammo.reserve, 120);
     rack->GetWeaponToSelect(6);
     EXPECT_EQ(pistol->ammo.clip, 4);  // pistols have no reset
+}
+
+TEST_F(Rack, TouchInputDrivesSlotsFireAndAim) {
+    GameSettings::menuOpened = false;
+    GameSettings::mobileFiring = GameSettings::mobileAiming = GameSettings::mobileReloading = false;
+    rack->primaryWeapons[0].aimType = PlayerWeapons::AimType::CameraAndIronsights;
+    rack->primaryWeapons[0].aimFOV = 40;
+    rack->secondaryWeapons[0].fireType = PlayerWeapons::FireType::Pistol;
+    rack->QuickSetup(true);
+    GameSettings::switchWeaponIndex = 8;  // not a slot: the primary
+    Run(1.2f);
+    EXPECT_EQ(GameSettings::switchWeaponIndex, 1);
+    FPSWeapon* smg = InHand();
+    ASSERT_TRUE(smg->doneTaking);
+    // A held type fires while the flag stays set.
+    rack->SetOf(smg)->fireRate = 0.05f;
+    GameSettings::mobileFiring = true;
+    Run(0.5f);
+    EXPECT_TRUE(GameSettings::mobileFiring);
+    EXPECT_TRUE(rack->isFiring);
+    EXPECT_LT(smg->ammo.clip, 25);
+    GameSettings::mobileFiring = false;
+    Run(0.05f);
+    EXPECT_FALSE(rack->isFiring);
+    // Aim toggles once per request and narrows the field of view; a reload drops it.
+    GameSettings::mobileAiming = true;
+    Run(0.05f);
+    EXPECT_TRUE(rack->isAimed);
+    EXPECT_FALSE(GameSettings::mobileAiming);
+    EXPECT_FLOAT_EQ(GameSettings::currentFOV, 40);
+    GameSettings::mobileReloading = true;
+    Run(0.05f);
+    EXPECT_FALSE(rack->isAimed);
+    EXPECT_FLOAT_EQ(GameSettings::currentFOV, GameSettings::defaultFOV);
+    // Re-selecting the slot in hand does not redeploy; a once type fires one shot per press.
+    rack->GetWeaponToSelect(1);
+    EXPECT_TRUE(smg->isReloading);
+    GameSettings::switchWeaponIndex = 6;
+    Run(1.2f);
+    FPSWeapon* pistol = InHand();
+    ASSERT_TRUE(pistol->doneTaking);
+    GameSettings::mobileFiring = true;
+    Run(0.3f);
+    EXPECT_EQ(pistol->ammo.clip, 11);
+    EXPECT_FALSE(GameSettings::mobileFiring);
+    // With the menu open nothing fires.
+    GameSettings::menuOpened = true;
+    GameSettings::mobileFiring = true;
+    Run(0.3f);
+    EXPECT_EQ(pistol->ammo.clip, 11);
+    EXPECT_FALSE(rack->isFiring);
+    GameSettings::menuOpened = false;
 }
 
 TEST_F(Rack, MagazineGaugeGrowsAsTheClipEmptiesAndKeepsItsScaleWithoutASize) {
