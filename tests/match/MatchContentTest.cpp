@@ -11,6 +11,7 @@
 #include "match/Scoreboard.h"
 #include "match/RoomController.h"
 #include "match/SpawnManager.h"
+#include "menu/ConnectMenu.h"
 #include "menu/MenuTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/Audio.h"
@@ -79,6 +80,23 @@ TEST_F(MatchContent, MapScenesLoadWithSpawnPointsAndTheirRoomObjects) {
         EXPECT_NE(engine::GameObject::Find("GameManager/UI Root"), nullptr) << map;
         EXPECT_EQ(Errors(logs), std::vector<std::string>{}) << map;
     }
+}
+
+TEST_F(MatchContent, HandOffCreatesTheControllerAtTheOverviewCameraWithTheMapsSpawnPoints) {
+    engine::LogCapture logs;
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Ice Town"));
+    runtime->Step(0.02);
+    engine::GameObject* go = ConnectMenu::HandOff();
+    ASSERT_NE(go, nullptr);
+    runtime->Step(0.02);
+    EXPECT_EQ(engine::GameObject::Find("_RoomController(Clone)"), go);
+    auto* sm = SpawnManager::Static.get();
+    auto* rc = go->GetComponent<RoomController>();
+    EXPECT_EQ(rc->teamASpawnPoints.size(), sm->SpawnPointsA.size());
+    EXPECT_EQ(rc->teamBSpawnPoints[2].get(), sm->SpawnPointsB[2].get());
+    EXPECT_FLOAT_EQ(go->GetTransform()->Position().z, sm->WelcomeCamera->Position().z);
+    EXPECT_EQ(rc->welcomeCamera.get(), sm->WelcomeCamera->GetGameObject());
+    EXPECT_EQ(Errors(logs), std::vector<std::string>{});
 }
 
 TEST_F(MatchContent, BuildListPlacesTheMenuAtIndexOneAndTheMenuLoads) {
