@@ -12,6 +12,7 @@
 #include "hud/HudWidgets.h"
 #include "match/MultiplayerChat.h"
 #include "match/RoomController.h"
+#include "menu/UlkeInfo.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/sdk/Services.h"
@@ -252,7 +253,8 @@ void HudControl::Describe(engine::TypeBuilder& t) {
     F(respawnTimeTextDeathInGame); F(respawnTimeText_Result); F(respawnTimeText); F(respawnTimeText_Native);
     F(nativeSlider); F(sliderCharacterSelection); F(tdmScoreboard_TweenScale);
     F(chatInputGO); F(uiInputChat); F(inputTextChat); F(coinPopUpLabel); F(coinPopUpLabelAlphaTween);
-    F(coinPopUpLabelPositionTween); F(healthKalanLabel);
+    F(coinPopUpLabelPositionTween); F(healthKalanLabel); F(ulkeInfo); F(teamAtext); F(teamBtext); F(teamASprite);
+    F(teamBSprite);
 #undef F
 #define M(name) t.Method(#name, &H::name)
     M(AteseBasla); M(AtesiDurdur); M(Jump); M(Aim); M(AimKapat); M(Reload); M(ChangeWeapon); M(SelectSMG);
@@ -260,6 +262,6 @@ void HudControl::Describe(engine::TypeBuilder& t) {
     M(Setting_Open); M(Setting_Close); M(SettingSave); M(White_Crosshair); M(Yellow_Crosshair); M(Magenta_Crosshair);
     M(Blue_Crosshair); M(Red_Crosshair); M(Green_Crosshair); M(PerkLevelBar); M(GoToResultScreen); M(SpawnPlayerHud);
     M(SpawnPlayerHud_REPLAY); M(NativeEkraninaGec); M(NativeShow); M(LeaveRoom); M(Chat); M(TeamChat);
-    M(SendChat); M(ScoreboardShow); M(ScoreboardClose); M(Options);
+    M(SendChat); M(ScoreboardShow); M(ScoreboardClose); M(Options); M(TeamA); M(TeamB); M(FFF_Join);
 #undef M
 }

@@ -27,6 +27,7 @@ class PerkData;
 class PlayerWeapons;
 class RoomController;
 class RewardSystemData;
+class UlkeInfo;
 class WeaponStats;
 
 class HudControl : public engine::Behaviour {
@@ -256,6 +257,15 @@ public:
     void ShowLostConnection();
     void LeaveRoom();
     void GetWeaponForNewRound();
+    void TeamA();
+    void TeamB();
+    void FFF_Join();
+    // Health-kit count, and in a nation match the two countries on their team sides.
+    void UlkeIsimUpdate();
+    R<UlkeInfo> ulkeInfo;
+    int ulkeInt = 0, rakipUlkeInt = 0, playerTeam = 0;
+    Label teamAtext, teamBtext;
+    R<ui::UISprite> teamASprite, teamBSprite;
 
     // ---- experience bars ----
     void ResetLevelBar(int toplananCoin);

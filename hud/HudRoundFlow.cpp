@@ -2,7 +2,13 @@
 // between-rounds screen and the spawns that follow.
 #include "ai/CheckpointManager.h"
 #include "economy/AdPlacements.h"
+#include <algorithm>
+
 #include "foundation/GameDataManager.h"
+#include "foundation/Profile.h"
+#include "foundation/SaveManager.h"
+#include "menu/UlkeInfo.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "hud/HudControl.h"
 #include "hud/HudWidgets.h"
 #include "match/GameSettings.h"
@@ -10,6 +16,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 
+using engine::PlayerPrefs;
 using hudw::Show;
 using hudw::Text;
 using Project = GameDataBuild::Project;
@@ -299,6 +306,72 @@ void HudControl::GetWeaponForNewRound() {
         }
     }
     PerkRefresh(GameSettings::switchWeaponIndex);
+}
+
+// ---- teams and countries ----
+
+void HudControl::TeamA() {
+    hudw::Sound(&SoundController::PlayClickSound);
+    if (auto* go = engine::GameObject::Find("_RoomController(Clone)")) rc = go->GetComponent<RoomController>();
+    if (rc) rc->PrepareRespawn(1, true);
+    Show(PanelTDM, false);
+    Show(scoreboardPanelFFA, false);
+    Show(canvasObje, true);
+    Show(inGamePanel, true);
+    Show(particleCamera, false);
+    ghostPlayerTeamInt = 1;
+}
+
+void HudControl::TeamB() {
+    hudw::Sound(&SoundController::PlayClickSound);
+    ghostPlayerTeamInt = 2;
+    if (rc) rc->PrepareRespawn(2, true);
+    Show(PanelTDM, false);
+    Show(scoreboardPanelFFA, false);
+    Show(canvasObje, true);
+    Show(inGamePanel, true);
+    Show(particleCamera, false);
+}
+
+void HudControl::FFF_Join() {
+    hudw::Sound(&SoundController::PlayClickSound);
+    if (rc) rc->PrepareRespawn(1, true);
+    Show(PanelTDM, false);
+    Show(canvasObje, true);
+    Show(inGamePanel, true);
+    Show(particleCamera, false);
+    Show(scoreboardPanelFFA, false);
+}
+
+void HudControl::UlkeIsimUpdate() {
+    Text(healthKalanLabel, std::to_string(toplamCanKutusu));
+    RoomController* r = rc.get();
+    if (!r || !r->nationFight) return;
+    Show(scoreboardPanelFFA, false);
+    Show(teamASpriteInGame, true);
+    Show(teamBSpriteScoreInGame, true);
+    const ::Profile* p = SaveManager::Instance() ? SM::Profile() : nullptr;
+    ulkeInt = p ? p->Country() : 0;
+    rakipUlkeInt = PlayerPrefs::GetInt("GelenUlke", 0);
+    playerTeam = 0;
+    if (auto* net = r->Net())
+        if (const auto* me = net->LocalPlayer()) playerTeam = PropertyInt(me->customProperties, "Team");
+    // Indices come from the profile and the network: unknown ones (no country yet, negative) read as 0.
+    auto clamp = [&](int i) {
+        const int n = ulkeInfo ? static_cast<int>(std::min(ulkeInfo->name.size(), ulkeInfo->spriteName.size())) : 0;
+        return i >= 0 && i < n ? i : 0;
+    };
+    const int a = clamp(playerTeam == 1 ? ulkeInt : rakipUlkeInt), b = clamp(playerTeam == 1 ? rakipUlkeInt : ulkeInt);
+    if (!ulkeInfo || ulkeInfo->name.empty() || ulkeInfo->spriteName.empty()) return;
+    const auto ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b);
+    Text(teamAtext, ulkeInfo->name[ia]);
+    Text(teamBtext, ulkeInfo->name[ib]);
+    if (teamASprite) teamASprite->SetSpriteName(ulkeInfo->spriteName[ia]);
+    if (teamBSprite) teamBSprite->SetSpriteName(ulkeInfo->spriteName[ib]);
+    if (auto* sp = teamASpriteInGame ? teamASpriteInGame->GetComponent<ui::UISprite>() : nullptr)
+        sp->SetSpriteName(ulkeInfo->spriteName[ia]);
+    if (auto* sp = teamBSpriteScoreInGame ? teamBSpriteScoreInGame->GetComponent<ui::UISprite>() : nullptr)
+        sp->SetSpriteName(ulkeInfo->spriteName[ib]);
 }
 
 // ---- leaving ----

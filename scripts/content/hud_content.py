@@ -50,7 +50,7 @@ LABELS = [
     "X2totalCoinText", "X2totalXPText", "expLevel", "playerLevelText", "expLevelSingle", "playerLevelTextSingle",
     "expLevelGunSkill", "gunSkillLevelTextSingle", "lvlUpLabel", "respawnTimeText_first",
     "respawnTimeTextDeathInGame", "respawnTimeText_Result", "respawnTimeText", "respawnTimeText_Native",
-    "inputTextChat", "coinPopUpLabel", "healthKalanLabel",
+    "inputTextChat", "coinPopUpLabel", "healthKalanLabel", "teamAtext", "teamBtext",
 ]
 BARS = ["hpSlider", "armorSlider", "questSlider_0", "questSlider_1", "questSlider_2", "levelSlider",
         "levelSliderSingle", "skillGunUiSlider", "nativeSlider", "sliderCharacterSelection"]
@@ -63,6 +63,8 @@ BUTTONS = [
     ("jumpButton", None, None, "Jump"),
     ("healthButton", None, None, None),
 ]
+# Sprites the hub names itself.
+SPRITE_FIELDS = ["teamASprite", "teamBSprite"]
 # Tweens on the object of another field: (field, tween type, object field).
 TWEENS = [
     ("tdmResult_TweenScale", "TweenScale", "PanelTDMresualt"), ("questCompletedTween", "TweenScale", "questCompletedGO"),
@@ -145,6 +147,10 @@ def hud_template():
     for name in LABELS:
         oid, entry = add(name, [{"type": "UILabel"}])
         by_field[name] = entry
+        fields[name] = {"object": oid}
+        children.append(entry)
+    for name in SPRITE_FIELDS:
+        oid, entry = add(name, [sprite()])
         fields[name] = {"object": oid}
         children.append(entry)
     for name in BARS:

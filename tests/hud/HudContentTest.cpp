@@ -50,7 +50,7 @@ TEST_F(HudContent, HudTemplateWiresEveryWidgetAndHandler) {
     engine::Json dump = engine::DumpFields(hud->Type(), hud, ctx);
     for (auto& [name, value] : dump.items()) {
         if (name == "crosshairs" || name == "canvasObje" || name == "musicSource" || name.starts_with("perk_Stats") ||
-            name == "weaopanStats")
+            name == "weaopanStats" || name == "ulkeInfo")
             continue;
         EXPECT_FALSE(value.is_null()) << name;
         if (value.is_array())

@@ -4,6 +4,7 @@
 
 #include "foundation/GameDataManager.h"
 #include "match/RoomController.h"
+#include "menu/UlkeInfo.h"
 #include "tests/hud/HudFixture.h"
 
 namespace {
@@ -103,6 +104,38 @@ TEST_F(RoundFlowTest, LeavingByChoiceNeverShowsTheLostConnectionPanel) {
     hud->LeaveRoom();
     hud->ShowLostConnection();
     EXPECT_FALSE(hud->lostConnectionGO->ActiveSelf());
+}
+
+TEST_F(RoundFlowTest, NationMatchShowsBothCountriesAndUnknownIndicesReadAsTheFirst) {
+    auto* go = engine::GameObject::Create("_RoomController(Clone)");
+    auto* rc = go->AddComponent<RoomController>();
+    rc->SetEnabled(false);
+    UlkeInfo countries;
+    countries.name = {"Avaria", "Brenn", "Cordel"};
+    countries.spriteName = {"flag_a", "flag_b", "flag_c"};
+    hud->ulkeInfo = &countries;
+    hud->teamAtext = Make<ui::UILabel>("a");
+    hud->teamBtext = Make<ui::UILabel>("b");
+    hud->healthKalanLabel = Make<ui::UILabel>("kits");
+    Start(false);
+    hud->toplamCanKutusu = 2;
+    hud->UlkeIsimUpdate();
+    EXPECT_EQ(hud->healthKalanLabel->text, "2");
+    EXPECT_EQ(hud->teamAtext->text, "");  // not a nation match
+    rc->nationFight = true;
+    struct Case {
+        int country, opponent;
+        const char *a, *b;
+    };
+    // Without a team of its own the player's country is on team B's side.
+    for (auto c : {Case{1, 2, "Cordel", "Brenn"}, Case{-1, 2, "Cordel", "Avaria"}, Case{1, -4, "Avaria", "Brenn"},
+                   Case{1, 9, "Avaria", "Brenn"}}) {
+        Prof().SetCountry(c.country);
+        PlayerPrefs::SetInt("GelenUlke", c.opponent);
+        hud->UlkeIsimUpdate();
+        EXPECT_EQ(hud->teamAtext->text, c.a) << c.country << "/" << c.opponent;
+        EXPECT_EQ(hud->teamBtext->text, c.b) << c.country << "/" << c.opponent;
+    }
 }
 
 }  // namespace
