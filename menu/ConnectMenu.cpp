@@ -1,6 +1,9 @@
 #include "menu/ConnectMenu.h"
 
 #include "foundation/SaveManager.h"
+#include "match/RoomController.h"
+#include "match/SpawnManager.h"
+#include "platform/engine/Assets.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
 
@@ -11,6 +14,53 @@ void ConnectMenu::Awake() {
         engine::Destroy(this);
         engine::SceneManager::LoadScene(0);
     }
+}
+
+void ConnectMenu::OnDestroy() {
+    if (sceneLoaded_) engine::SceneManager::RemoveSceneLoaded(sceneLoaded_);
+    sceneLoaded_ = 0;
+    NetworkCallbacks::OnDestroy();
+}
+
+void ConnectMenu::OnJoinedRoom() {
+    rt::Client* c = Client();
+    if (!c || !c->InRoom()) return;
+    ::Profile* p = SM::sm() ? SM::Profile() : nullptr;
+    c->SetLocalPlayerProperties({{"UlkeInt", p ? p->Country() : 0},
+                                 {"RakipUlkeInt", engine::PlayerPrefs::GetInt("GelenUlke", 0)},
+                                 {"ArmorLv", engine::PlayerPrefs::GetInt("ArmorSeviye", 0)}});
+    c->SetMessageQueueRunning(false);
+    const auto& room = c->CurrentRoom()->options.customRoomProperties;
+    auto map = room.find("MapName");
+    if (map == room.end() || !map->second.IsString()) return;
+    // This object outlives the menu scene until the map has loaded and the controller exists.
+    engine::DontDestroyOnLoad(GetGameObject());
+    if (!sceneLoaded_)
+        sceneLoaded_ = engine::SceneManager::AddSceneLoaded([this](engine::Scene scene, engine::LoadSceneMode) {
+            if (scene.BuildIndex() <= 1) return;
+            HandOff();
+            engine::Destroy(GetGameObject());
+        });
+    engine::SceneManager::LoadScene(map->second.AsString());
+}
+
+engine::GameObject* ConnectMenu::HandOff() {
+    SpawnManager* sm = SpawnManager::Static.get();
+    if (!sm) return nullptr;
+    engine::Vector3 pos;
+    engine::Quaternion rot = engine::Quaternion::Identity();
+    if (sm->WelcomeCamera) {
+        pos = sm->WelcomeCamera->Position();
+        rot = sm->WelcomeCamera->Rotation();
+    }
+    engine::GameObject* go = engine::Assets::InstantiateTemplate("_RoomController", pos, rot);
+    if (!go) return nullptr;
+    if (auto* rc = go->GetComponent<RoomController>()) {
+        rc->teamASpawnPoints.assign(sm->SpawnPointsA.begin(), sm->SpawnPointsA.end());
+        rc->teamBSpawnPoints.assign(sm->SpawnPointsB.begin(), sm->SpawnPointsB.end());
+        if (sm->WelcomeCamera && !rc->welcomeCamera) rc->welcomeCamera = sm->WelcomeCamera->GetGameObject();
+    }
+    return go;
 }
 
 using engine::PlayerPrefs;

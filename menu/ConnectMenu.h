@@ -1,10 +1,13 @@
 #pragma once
-// The menu scene's controller, so far its gate: without a save manager the start-up scene loads again.
+// The menu scene's controller, so far its gate (without a save manager the start-up scene loads again) and the
+// way into a match: on joining a room it writes the player's match properties, pauses the message queue and loads
+// the room's map; once the map has loaded it hands over to the match controller.
 #include <string>
 
+#include "foundation/NetworkCallbacks.h"
 #include "platform/engine/GameObject.h"
 
-class ConnectMenu : public engine::Behaviour {
+class ConnectMenu : public NetworkCallbacks {
 public:
     enum class CurrentWindow { Main };
     static inline CurrentWindow currentWindow = CurrentWindow::Main;
@@ -13,7 +16,17 @@ public:
     bool returnedToStart = false;
 
     void Awake() override;
+    void OnDestroy() override;
+    void OnJoinedRoom() override;
+
+    // Creates the match controller from its template at the map's overview camera and copies the map's spawn
+    // points into it; null when the map has no spawn manager.
+    static engine::GameObject* HandOff();
+
     static void Describe(engine::TypeBuilder& t) {}
+
+private:
+    int sceneLoaded_ = 0;
 };
 ENGINE_COMPONENT(ConnectMenu)
 

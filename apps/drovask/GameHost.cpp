@@ -7,6 +7,7 @@
 #include "economy/EconomyTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/NetworkCallbacks.h"
+#include "match/MatchTypes.h"
 #include "menu/MenuTypes.h"
 #include "online/PlayFabClientBackend.h"
 #include "online/PlayFabManager.h"
@@ -68,6 +69,7 @@ bool GameHost::Start(std::string& error) {
     RegisterEconomyTypes();
     RegisterAiTypes();
     RegisterMenuTypes();
+    RegisterMatchTypes();
 
     // The backend: --backend, else DROVASK_BACKEND_URL, else one embedded on loopback.
     sdk::SdkConfig config = sdk::LoadSdkConfig(m.options.contentDir, m.options.dataDir);
@@ -161,6 +163,7 @@ void GameHost::Attach(engine::Runtime& rt) {
     auto& m = *impl_;
     m.runtime = &rt;
     ui::UISystem::Install(rt);
+    // Network views and calls by name ride on the rooms client.
     if (m.roomsClient) rt::NetObjects::Install(rt, *m.roomsClient);
     if (m.services) {
         m.bridge = std::make_unique<sdk::EngineBridge>(*m.services, rt);

@@ -1,0 +1,8 @@
+#include "economy/RewardSystem.h"
+
+#include "platform/engine/PlayerPrefs.h"
+
+void RewardSystem::RewardResetle() {
+    killSayisi = doubleSayisi = tripleSayisi = quadroSayisi = pentaSayisi = headshotSayisi = victorySayisi = 0;
+    engine::PlayerPrefs::SetInt("ToplananEXP", 0);
+}

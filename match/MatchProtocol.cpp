@@ -1,0 +1,42 @@
+#include "match/MatchProtocol.h"
+
+#include <algorithm>
+#include <array>
+
+namespace match {
+
+std::vector<std::string> LobbyKeys(bool hasKillLimit) {
+    std::vector<std::string> keys{MatchRoomProperties::MapName, MatchRoomProperties::GameMode,
+                                  MatchRoomProperties::RoundDuration, RoundStateProperties::RT};
+    if (hasKillLimit) keys.emplace_back(MatchRoomProperties::KillLimit);
+    return keys;
+}
+
+bool IsMasterOnlyCall(const std::string& method) {
+    static const std::array<const char*, 13> kMasterOnly{
+        "AddAIKillToPlayerInfo", "AddAIDeathPlayerInfo", "AddAIStrikeToPlayerInfo", "SendMasterState",
+        "KillPlayer",            "KillPlayerYeni",       "AddKillAI_Remote",        "Remote_SendInfoToOthers",
+        "RemoteAttackGraphics",  "Kill_RPC",             "RemoteSetColliderTags",   "SyncRoomInfo",
+        "PlayerKicked"};
+    return std::any_of(kMasterOnly.begin(), kMasterOnly.end(), [&](const char* m) { return method == m; });
+}
+
+bool AcceptStrikeUpdate(const Sender& s, int playerID) { return s.IsMaster() || (s.actor != 0 && s.actor == playerID); }
+
+bool AcceptNationLine(const Sender& s, int killerID) { return s.actor != 0 && killerID == s.actor; }
+
+bool AcceptActivityLine(const Sender& s, const std::string& leftText, const std::string& rightText, bool ghostMode) {
+    if (s.IsMaster()) return true;
+    if (s.actor == 0 || s.nick.empty()) return false;
+    if (leftText == s.nick) return true;
+    if (leftText.empty() && rightText == s.nick + " joined") return true;
+    return ghostMode && rightText == s.nick;
+}
+
+bool AcceptChat(const Sender& s, const std::string& senderName, int senderTeam) {
+    return s.actor != 0 && senderName == s.nick && senderTeam == s.team;
+}
+
+bool AcceptDamage(const Sender& s, int killerID) { return s.actor != 0 && killerID == s.actor; }
+
+}  // namespace match

@@ -1,0 +1,340 @@
+#include "player/FPSWeapon.h"
+
+#include "foundation/Profile.h"
+#include "foundation/SaveManager.h"
+#include "hud/HudControl.h"
+#include "match/RoomController.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/netobj/NetObjects.h"
+#include "player/FPSController.h"
+#include "player/FPSMouseLook.h"
+#include "player/HitBox.h"
+#include "player/ParticleManager.h"
+#include "player/PlayerNetwork.h"
+#include "match/GameSettings.h"
+#include "platform/engine/physics/Physics.h"
+#include "player/PlayerWeapons.h"
+
+namespace {
+
+// Publishes the weapon in hand for other clients' kill cams, a second after the deploy computed it.
+engine::Routine PublishGun(int index, int level, int dmg) {
+    co_await engine::WaitForSeconds(1);
+    if (rt::Client* net = rt::NetObjects::CurrentClient())
+        net->SetLocalPlayerProperties({{"GunID", index}, {"GunLv", level}, {"GunDmg", dmg}});
+}
+
+const std::optional<PairList>* LevelList(const Profile& p, WeaponClass c) {
+    switch (c) {
+        case WeaponClass::Primary: return &p.SilahSeviye_SMG();
+        case WeaponClass::Secondary: return &p.SilahSeviye_Pistol();
+        case WeaponClass::Rifle: return &p.SilahSeviye_Rifle();
+        case WeaponClass::Shotgun: return &p.SilahSeviye_Shotgun();
+        case WeaponClass::Sniper: return &p.SilahSeviye_Sniper();
+        case WeaponClass::MachineGun: return &p.SilahSeviye_MachineGun();
+        case WeaponClass::Special: return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void FPSWeapon::Describe(engine::TypeBuilder& t) {
+    static const bool names = [] {
+        RegisterTessikTypeNames();
+        engine::RegisterEnumNames(typeid(WeaponClass), {{"Primary", 0}, {"Secondary", 1}, {"Special", 2}, {"Rifle", 3},
+                                                        {"Shotgun", 4}, {"Sniper", 5}, {"MachineGun", 6}});
+        return true;
+    }();
+    (void)names;
+    t.Field("weaponType", &FPSWeapon::weaponType);
+    t.Field("tessikType", &FPSWeapon::tessikType);
+    t.Field("ateseHazir", &FPSWeapon::ateseHazir);
+}
+
+const WeaponStats* FPSWeapon::Stats() const {
+    RoomController* rc = RoomController::Static.get();
+    if (!rc || globalIndex < 0 || globalIndex >= static_cast<int>(rc->weapons.size())) return nullptr;
+    return rc->weapons[static_cast<std::size_t>(globalIndex)].get();
+}
+
+bool FPSWeapon::OwnersFirstPersonCopy() const { return firstPerson && playerWeapons && playerWeapons->isLocal; }
+
+void FPSWeapon::Mirror() {
+    if (auto* set = playerWeapons ? playerWeapons->SetOf(this) : nullptr) {
+        set->bulletsPerClip = ammo.clip;
+        set->reserveBullets = ammo.reserve;
+    }
+}
+
+// The shop stores levels by the weapon's place in its class list.
+int FPSWeapon::ProfileLevel() const {
+    ::Profile* profile = SM::sm() ? SM::Profile() : nullptr;
+    const auto* list = profile ? LevelList(*profile, weaponType) : nullptr;
+    if (!list || !playerWeapons) return 0;
+    int place = 0;
+    for (auto* l : {&playerWeapons->secondaryWeapons, &playerWeapons->primaryWeapons, &playerWeapons->rifleWeapons,
+                    &playerWeapons->shotgunWeapons, &playerWeapons->sniperWeapons, &playerWeapons->machineGunWeapons,
+                    &playerWeapons->specialWeapons}) {
+        for (std::size_t i = 0; i < l->size(); ++i)
+            if ((*l)[i].firstPersonWeapon.get() == this || (*l)[i].thirdPersonWeapon.get() == this) place = static_cast<int>(i);
+    }
+    return Profile::GetSilahSeviye(*list, place);
+}
+
+// ---- deploy ----
+
+void FPSWeapon::Deploy() {
+    PlayerWeapons::WeaponSet* set = playerWeapons ? playerWeapons->SetOf(this) : nullptr;
+    if (!setupDone) {
+        if (set) {
+            ammo.Fill(set->bulletsPerClip, set->reserveBullets);
+            set->fireRate = weapondamage::AtLeastMinTime(set->fireRate);
+            set->timeToDeploy = weapondamage::AtLeastMinTime(set->timeToDeploy);
+            set->reloadTime = weapondamage::AtLeastMinTime(set->reloadTime);
+        }
+        isReloading = false;
+        setupDone = true;
+    }
+    StopAllCoroutines();
+    isReloading = false;
+    if (!firstPerson) {
+        doneTaking = true;
+    } else if (GetGameObject()->ActiveInHierarchy()) {
+        StartCoroutine("TakeInAnimation", TakeInAnimation());
+    }
+    AmmoReset_Control();
+}
+
+engine::Routine FPSWeapon::TakeInAnimation() {
+    doneTaking = false;
+    co_await engine::WaitForSeconds(FindAnimSpeed_Deploy());
+    DedicateBulletsCount();
+    doneTaking = true;
+    DamageBelirle();
+}
+
+float FPSWeapon::FindAnimSpeed_Deploy() {
+    silahLevel = engine::PlayerPrefs::GetInt("SilahSeviye" + std::to_string(globalIndex), 0);
+    const WeaponStats* s = Stats();
+    newAnimSpeed = weapondamage::AtLeastMinTime(s ? s->deployTime : 1.0f);
+    return newAnimSpeed;
+}
+
+float FPSWeapon::FindAnimSpeed_Reload() {
+    silahLevel = engine::PlayerPrefs::GetInt("SilahSeviye" + std::to_string(globalIndex), 0);
+    const WeaponStats* s = Stats();
+    float perk = HudControl::Static ? HudControl::Static->extraPerkValue_ReloadSpeed : 0.0f;
+    newAnimSpeed = weapondamage::AtLeastMinTime(s ? s->reloadTime - perk : 1.0f);
+    return newAnimSpeed;
+}
+
+void FPSWeapon::DedicateBulletsCount() {
+    if (bulletsCounted) return;
+    bulletsCounted = true;
+    const WeaponStats* s = Stats();
+    PlayerWeapons::WeaponSet* set = playerWeapons ? playerWeapons->SetOf(this) : nullptr;
+    if (!s || !set) return;
+    set->bulletsPerClip = s->bulletsPerClip;
+    set->reserveBullets = s->reserveBullets;
+    ammo.Fill(s->bulletsPerClip, s->reserveBullets);
+}
+
+// ---- ammunition ----
+
+void FPSWeapon::AmmoReset_Control() {
+    if (!OwnersFirstPersonCopy()) return;
+    std::string key = weapons::AmmoResetKey(weaponType);
+    if (key.empty() || engine::PlayerPrefs::GetInt(key, 0) != 1) return;
+    engine::PlayerPrefs::SetInt(key, 0);
+    AmmoReset();
+}
+
+void FPSWeapon::AmmoReset() {
+    isReloading = false;
+    ammo.Reset();
+    Mirror();
+}
+
+bool FPSWeapon::RefillAmmo() {
+    if (!ammo.Refill()) return false;
+    Mirror();
+    return true;
+}
+
+void FPSWeapon::ReloadRemote() {
+    if (!firstPerson || !ammo.CanReload()) return;
+    StopCoroutine("ReloadRoutine");
+    StartCoroutine("ReloadRoutine", ReloadRoutine(false));
+}
+
+engine::Routine FPSWeapon::ReloadRoutine(bool extraDelay) {
+    isReloading = true;
+    if (extraDelay) co_await engine::WaitForSeconds(0.5f);
+    if (firstPerson && playerWeapons && playerWeapons->playerNetwork) playerWeapons->playerNetwork->DoReload();
+    co_await engine::WaitForSeconds(FindAnimSpeed_Reload());
+    PlayerWeapons::WeaponSet* set = playerWeapons ? playerWeapons->SetOf(this) : nullptr;
+    if (set && set->fireType == PlayerWeapons::FireType::Shotgun) co_return;
+    ammo.Transfer();
+    Mirror();
+    isReloading = false;
+}
+
+void FPSWeapon::ReloadShotgun() {
+    if (ammo.reserve > 0) {
+        ammo.ShellIn();
+        Mirror();
+    }
+    isReloading = false;
+}
+
+void FPSWeapon::ReloadShotgunOneTime() {
+    ammo.Transfer();
+    Mirror();
+    isReloading = false;
+}
+
+// ---- damage values ----
+
+void FPSWeapon::DamageBelirle() {
+    HudControl* hud = HudControl::Static.get();
+    if (hud) hud->PerkRefresh(weapons::ClassSlot(weaponType));
+    weapondamage::PerkBonus perks;
+    if (hud) perks = {hud->extraPerkValue_Damage, hud->extraPerkValue_FireRate, hud->extraPerkValue_Accuracy,
+                      hud->extraPerkValue_MoveSpeed};
+    int level = weaponType == WeaponClass::Special ? silahLevel : ProfileLevel();
+    weapondamage::DeployValues v = weapondamage::ComputeDeployValues(Stats(), perks, level);
+    silahLevel = v.silahLevel;
+    starterDamage = damage = v.starterDamage;
+    botDamage = static_cast<float>(v.starterDamage);
+    if (playerWeapons && playerWeapons->isLocal) {
+        if (HudControl* hud = HudControl::Static.get())
+            hud->Start_Gun_SetCustomProperties(globalIndex, silahLevel, damage);
+        else
+            playerWeapons->StartCoroutine(PublishGun(globalIndex, silahLevel, damage));
+    }
+    newFireRate = v.fireRate;
+    if (auto* set = playerWeapons ? playerWeapons->SetOf(this) : nullptr) set->fireRate = newFireRate;
+    highestBulletSpread = v.highestBulletSpread;
+    if (playerWeapons && playerWeapons->playerNetwork) playerWeapons->playerNetwork->UpdateMoveSpeed(v.moveSpeed);
+}
+
+void FPSWeapon::DamageUpdate(TessikType characterType) {
+    if (auto e = weapondamage::Efficiency(tessikType, static_cast<int>(characterType))) damageEfficiency = *e;
+    damage = weapondamage::ChartDamage(starterDamage, damageEfficiency);
+    botDamage = static_cast<float>(damage);
+}
+
+// ---- firing ----
+
+void FPSWeapon::Fire() {
+    PlayerWeapons::WeaponSet* set = playerWeapons ? playerWeapons->SetOf(this) : nullptr;
+    if (!set || !doneTaking || isReloading || (firstPerson && ammo.clip <= 0)) {
+        if (playerWeapons) playerWeapons->isFiring = false;
+        return;
+    }
+    if (set->fireType == PlayerWeapons::FireType::MachineGun || set->fireType == PlayerWeapons::FireType::Shotgun)
+        playerWeapons->isFiring = true;
+    const float now = engine::Time::Elapsed();
+    const float rate = weapondamage::AtLeastMinTime(set->fireRate);
+    if (nextFireTime < now - rate) nextFireTime = now - engine::Time::Delta();
+    while (nextFireTime < now) {
+        FireOneShot();
+        nextFireTime += rate;
+    }
+}
+
+void FPSWeapon::FireOneShot() {
+    PlayerWeapons::WeaponSet* set = playerWeapons->SetOf(this);
+    const PlayerWeapons::FireType type = set->fireType;
+    PlayerNetwork* pn = playerWeapons->playerNetwork;
+    FPSController* fc = playerWeapons->fpsController;
+    if (firstPerson) {
+        if (type != PlayerWeapons::FireType::MachineGun && pn) pn->FireSingleRemote();
+        if (RoomController* rc = RoomController::Static.get()) rc->distance = 15.5f;
+        if (playerWeapons->playerCamera)
+            if (auto* look = playerWeapons->playerCamera->GetComponent<FPSMouseLook>()) look->Recoil();
+        float k = type == PlayerWeapons::FireType::Shotgun || type == PlayerWeapons::FireType::SniperRifle ? 1.95f : 0.41f;
+        if (fc && (fc->isCrouching || fc->isSprintingSlowly)) k *= 0.5f;
+        if (fc) fc->firstPersonViewRotation = {-k, k, 0};
+        if (type != PlayerWeapons::FireType::Knife) {
+            --ammo.clip;
+            Mirror();
+        }
+    }
+    engine::Transform* cam = playerWeapons->playerCamera;
+    if (!cam) return;
+    engine::Vector3 origin, d;
+    if (firstPerson) {
+        origin = cam->Position();
+        d = cam->Forward() * 100.0f;
+    } else {
+        engine::Vector3 aim = cam->Position() + cam->Forward() * 100.0f;
+        d = aim - GetTransform()->Position();
+        origin = GetTransform()->Position() + d * 0.001f;
+    }
+    auto offset = [](float s) { return engine::Vector3(engine::Random::Range(-s, s), engine::Random::Range(-s, s), engine::Random::Range(-s, s)); };
+    if (type == PlayerWeapons::FireType::Shotgun) {
+        for (int i = 0; i < 7; ++i) ShootBullet(origin, d + offset(highestBulletSpread));
+    } else {
+        engine::Vector3 o = offset(bulletSpread);
+        if (GameSettings::currentFOV != GameSettings::defaultFOV) o = offset(bulletSpread) * (1.0f / 3);
+        ShootBullet(origin, d + o);
+        if (bulletSpread < highestBulletSpread) {
+            if (bulletSpread == 0) StartCoroutine("ReduceSpreadOverTime", ReduceSpreadOverTime());
+            bulletSpread += set->fireRate * highestBulletSpread * 2;
+        }
+    }
+    if (firstPerson && ammo.clip <= 0 && ammo.reserve > 0) {
+        StopCoroutine("ReloadRoutine");
+        StartCoroutine("ReloadRoutine", ReloadRoutine(true));
+    }
+}
+
+engine::Routine FPSWeapon::ReduceSpreadOverTime() {
+    co_await engine::EndOfFrame();
+    while (bulletSpread > 0.001f) {
+        bulletSpread += (0 - bulletSpread) * engine::Mathf::Clamp01(engine::Time::Delta() / timeToSpreadCooldown);
+        co_await engine::NextFrame();
+    }
+    bulletSpread = 0;
+}
+
+bool FPSWeapon::RollCritical() {
+    bool crit = weapondamage::IsCritical(criticalChanceMode, engine::Random::Range(0, 10), critical.criticalBulletReady);
+    criticalString = crit ? " Critical !" : "";
+    redText = crit;
+    return crit;
+}
+
+void FPSWeapon::ShootBullet(engine::Vector3 firePoint, engine::Vector3 fireDirection) {
+    PlayerWeapons::WeaponSet* set = playerWeapons ? playerWeapons->SetOf(this) : nullptr;
+    float range = set && set->fireType == PlayerWeapons::FireType::Knife ? static_cast<float>(knifeRange)
+                                                                            : static_cast<float>(bulletRange);
+    critical.CountRay(ateseHazir, criticalBulletActive);
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(firePoint, fireDirection.Normalized(), &hit, range)) return;
+    const std::string& tag = hit.Tag();
+    ParticleManager* fx = ParticleManager::Static.get();
+    if (fx && set) fx->PlayParticle(hit.point, hit.normal, set->tessikType);
+    if (fx && (tag == "Gorev" || tag == "Tas")) fx->ConcreteParticle(hit.point, hit.normal);
+    if (!firstPerson) return;  // the body's copy only shows the shot
+    if ((tag == "Body" || tag == "HitBox") && fx) fx->BloodParticle(hit.point, hit.normal);
+    if (tag == "Body") {
+        HitBox* box = hit.collider->GetGameObject()->GetComponent<HitBox>();
+        if (!box) return;
+        int part = static_cast<int>(box->bodyPart);
+        bool crit = RollCritical();
+        int mult = weapondamage::PlayerHitMultiplier(crit, part, headHunterSkill);
+        weapondamage::FloatingNumber n = weapondamage::PlayerHitNumber(damage, part, mult, headHunterSkill && part == 0, crit);
+        HUD_Damage = n.text;
+        redText = n.red;
+        box->Damage({damage, part, 0, mult}, hit.point, GetTransform());
+    } else if (tag == "HitBox") {
+        bool crit = RollCritical();
+        botDamage = weapondamage::BotHitDamage(damage, crit, 1.0f);
+        std::vector<float> ghostMessage{botDamage, static_cast<float>(GameSettings::ourTeam)};
+        hit.collider->GetGameObject()->SendMessage("ProcessDamage", ghostMessage, engine::SendMessageOptions::DontRequireReceiver);
+    }
+}

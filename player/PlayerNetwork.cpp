@@ -1,0 +1,611 @@
+#include "player/PlayerNetwork.h"
+
+#include <algorithm>
+
+#include "foundation/PerkData.h"
+#include "hud/HudControl.h"
+#include "match/GameSettings.h"
+#include "match/RoomController.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "player/AvatarLink.h"
+#include "player/FPSController.h"
+#include "player/HitBox.h"
+#include "player/FPSWeapon.h"
+#include "player/PlayerNetworkInfo.h"
+#include "player/PlayerWeapons.h"
+#include "player/WeaponCatalog.h"
+#include "player/WeaponDamage.h"
+
+using engine::Vector3;
+
+namespace {
+
+constexpr const char* kTag = "PlayerNetwork: ";
+constexpr int kAvatarLayer = 2;
+constexpr int kSingleModeLayer = 13;
+
+bool TeamMode() { return GameSettings::currentGameMode && *GameSettings::currentGameMode == "TDM"; }
+bool FreeForAll() { return GameSettings::currentGameMode && *GameSettings::currentGameMode == "FFA"; }
+
+std::optional<int> IntOf(const rt::Properties& props, const std::string& key) {
+    auto it = props.find(key);
+    if (it == props.end() || !it->second.IsInt()) return std::nullopt;
+    return static_cast<int>(std::clamp<std::int64_t>(it->second.AsInt(), INT_MIN, INT_MAX));
+}
+
+// The largest damage a shot may carry under the present weapon table and perks.
+int MatchDamageCap() {
+    std::vector<const WeaponStats*> table;
+    if (RoomController* rc = RoomController::Static.get())
+        for (const auto& w : rc->weapons) table.push_back(w.get());
+    float perk = 0;
+    if (HudControl* hud = HudControl::Static.get()) {
+        for (const auto* list : {&hud->perk_Stats_SMG, &hud->perk_Stats_Rifle, &hud->perk_Stats_Shotgun,
+                                 &hud->perk_Stats_Sniper, &hud->perk_Stats_MachineGun, &hud->perk_Stats_Pistol})
+            for (const auto& p : *list)
+                if (p && p->perkType == PerkData::PerkType::damage)
+                    perk = std::max(perk, p->ValueAt(static_cast<int>(p->upgradeValue.size())));
+    }
+    return weapondamage::DamageCap(table, perk);
+}
+
+}  // namespace
+
+void PlayerNetwork::Describe(engine::TypeBuilder& t) {
+    using P = PlayerNetwork;
+    t.Field("_playerNetworkInfo", &P::_playerNetworkInfo);
+    t.Field("characterController", &P::characterController);
+    t.Field("hitBoxForAI", &P::hitBoxForAI);
+    t.Field("playerWeapons", &P::playerWeapons);
+    t.Field("firstPersonView", &P::firstPersonView);
+    t.Field("thirdPersonBody", &P::thirdPersonBody);
+    t.Field("headHitBoxes", &P::headHitBoxes);
+    t.Field("torsoHitBoxes", &P::torsoHitBoxes);
+    t.Field("limbsHitBoxes", &P::limbsHitBoxes);
+    t.Field("extraHeathKitSkill", &P::extraHeathKitSkill);
+    rt::Remote(t, "DamageRemote", &P::DamageRemote);
+    rt::Remote(t, "DamageRemoteFromAI", &P::DamageRemoteFromAI);
+    rt::Remote(t, "KillPlayer", &P::KillPlayer);
+    rt::Remote(t, "KillPlayerYeni", &P::KillPlayerYeni);
+    rt::Remote(t, "AddKillAI_Remote", &P::AddKillAI_Remote);
+    rt::Remote(t, "PoolSpawnRPC", &P::PoolSpawnRPC);
+    rt::Remote(t, "FireRemoteRPC", &P::FireRemoteRPC);
+    rt::Remote(t, "DoReloadRemote", &P::DoReloadRemote);
+    rt::Remote(t, "RecoveryParticleRPC", &P::RecoveryParticleRPC);
+}
+
+// ---- helpers ----
+
+rt::Client* PlayerNetwork::Net() const { return rt::NetObjects::CurrentClient(); }
+int PlayerNetwork::LocalActor() const { return Net() ? Net()->LocalActorNumber() : 0; }
+int PlayerNetwork::OwnerActor() const { return View() ? View()->OwnerActorNr() : 0; }
+bool PlayerNetwork::IsMine() const { return View() && View()->IsMine(); }
+
+std::optional<int> PlayerNetwork::PlayerProperty(int actor, const std::string& key) const {
+    const rt::PlayerInfo* p = Net() ? Net()->GetPlayer(actor) : nullptr;
+    return p ? IntOf(p->customProperties, key) : std::nullopt;
+}
+std::optional<int> PlayerNetwork::OwnerProperty(const std::string& key) const { return PlayerProperty(OwnerActor(), key); }
+
+bool PlayerNetwork::FromOwner(const rt::NetInfo& info, const char* call) const {
+    if (info.sender == OwnerActor()) return true;
+    engine::LogWarning(std::string(kTag) + call + " refused: sent by actor " + std::to_string(info.sender) +
+                       ", not the avatar's owner");
+    return false;
+}
+
+bool PlayerNetwork::FromMaster(const rt::NetInfo& info, const char* call) const {
+    if (Net() && info.sender == Net()->MasterClientActor()) return true;
+    engine::LogWarning(std::string(kTag) + call + " refused: sent by actor " + std::to_string(info.sender) +
+                       ", not the master client");
+    return false;
+}
+
+// In free-for-all every player is on team 1, yet everyone is an enemy.
+const char* PlayerNetwork::ZoneTag() const { return playerTeam == GameSettings::ourTeam && !FreeForAll() ? "Dost" : "Body"; }
+
+bool PlayerNetwork::TeamMateCopy() const { return playerTeam == GameSettings::ourTeam && !IsMine() && !FreeForAll(); }
+
+void PlayerNetwork::ReadTeam() {
+    playerTeam = OwnerProperty("Team").value_or(0);
+    if (_playerNetworkInfo) _playerNetworkInfo->teamID = playerTeam == 1 ? 1 : 2;
+}
+
+void PlayerNetwork::TagZones(const std::string& tag) {
+    for (auto* list : {&headHitBoxes, &torsoHitBoxes, &limbsHitBoxes})
+        for (auto& c : *list)
+            if (c) c->GetGameObject()->SetTag(tag);
+}
+
+// Zones take hits unless shielded, and on remote copies only once a state has shown where the copy is.
+void PlayerNetwork::RefreshZones() {
+    bool live = !protected_ && (IsMine() || !View() || View()->HasReceivedState());
+    zonesLive_ = live;
+    for (auto* list : {&headHitBoxes, &torsoHitBoxes, &limbsHitBoxes})
+        for (auto& c : *list)
+            if (c && c->Enabled() != live) c->SetEnabled(live);
+}
+
+// ---- set-up ----
+
+void PlayerNetwork::Start() {
+    thisT = GetTransform();
+    fpsController = GetComponent<FPSController>();
+    if (!_playerNetworkInfo) _playerNetworkInfo = GetComponent<PlayerNetworkInfo>();
+    if (fpsController) {
+        originWalkSpeed = fpsController->walkSpeed;
+        originRunSpeed = fpsController->runSpeed;
+        fpsController->pn = this;
+    }
+    if (playerWeapons) {
+        playerWeapons->playerNetwork = this;
+        playerWeapons->fpsController = fpsController;
+        playerWeapons->QuickSetup(IsMine());
+    }
+    ghostRakip0Isim = engine::PlayerPrefs::GetString("rakip0", "Player " + std::to_string(engine::Random::Range(0, 100000)));
+    mapIndex = engine::SceneManager::GetActiveScene().BuildIndex();
+    ghostMode = engine::PlayerPrefs::GetInt("ghostMode", 0) != 0;
+    const rt::PlayerInfo* owner = Net() ? Net()->GetPlayer(OwnerActor()) : nullptr;
+    if (owner) GetGameObject()->SetName(owner->nickName);
+    playerKilled = false;
+    singleMode = engine::PlayerPrefs::GetInt("SingleMode", 0) == 1;
+    GetGameObject()->SetLayer(singleMode ? kSingleModeLayer : kAvatarLayer);
+
+    if (IsMine()) {
+        playerArmor = engine::PlayerPrefs::GetInt("ArmorValue", damage::kDefaultArmour);
+        if (Net()) Net()->SetLocalPlayerProperties({{"PlayerArmor", playerArmor}, {"PlayerHP", damage::kFullHealth}, {"Strike", 0}});
+        currentHP = damage::kFullHealth;
+        currentArmor = playerArmor;
+        if (firstPersonView) firstPersonView->SetActive(true);
+        if (thirdPersonBody) thirdPersonBody->SetActive(false);
+        GetGameObject()->SetTag("Player");
+        GameSettings::mobileFiring = false;
+    } else {
+        if (fpsController) fpsController->SetEnabled(false);
+        if (playerWeapons) playerWeapons->SetEnabled(false);
+        if (firstPersonView) firstPersonView->SetActive(false);
+        if (thirdPersonBody) thirdPersonBody->SetActive(true);
+        StartCoroutine(SetupBoxesLater());
+        if (RoomController* rc = RoomController::Static.get()) rc->otherPlayers.push_back(GetGameObject());
+        if (hitBoxForAI) hitBoxForAI->SetActive(false);
+    }
+
+    ReadTeam();
+    playerID = OwnerActor();
+    if (_playerNetworkInfo) _playerNetworkInfo->playerID = playerID;
+    if (engine::PlayerPrefs::GetInt("NationMatch", 0) == 1) {
+        nationFight = true;
+        ulkeInt = engine::PlayerPrefs::GetInt("UlkeInt", 0);
+        rakipUlkeInt = engine::PlayerPrefs::GetInt("GelenUlke", 0);
+    } else if (owner) {
+        auto it = owner->customProperties.find("UlkeInt");
+        int country = 0;
+        if (it != owner->customProperties.end()) {
+            country = it->second.IsString() ? std::atoi(it->second.AsString().c_str())
+                                            : static_cast<int>(it->second.AsNumber(0));
+        }
+        ulkeInt = std::max(country, 0);
+        if (_playerNetworkInfo) {
+            _playerNetworkInfo->countryID = ulkeInt;
+            _playerNetworkInfo->playerName = owner->nickName;
+        }
+    }
+    StartCoroutine("KursunIslemez", KursunIslemez());
+    if ((listening_ = Net())) listening_->AddCallbackTarget(this);
+}
+
+void PlayerNetwork::OnDestroy() {
+    if (listening_ && listening_ == Net()) listening_->RemoveCallbackTarget(this);
+    listening_ = nullptr;
+}
+
+// A team change of the owner re-derives the side and the zone tags.
+void PlayerNetwork::OnPlayerPropertiesUpdate(const rt::PlayerInfo& player, const rt::Properties& changed) {
+    if (player.actorNumber != OwnerActor() || !changed.count("Team")) return;
+    ReadTeam();
+    TagZones(ZoneTag());
+}
+
+engine::Routine PlayerNetwork::SetupBoxesLater() {
+    co_await engine::WaitForSeconds(1);
+    SetupBoxes(headHitBoxes, damage::BodyPart::Head);
+    SetupBoxes(torsoHitBoxes, damage::BodyPart::Torso);
+    SetupBoxes(limbsHitBoxes, damage::BodyPart::Limbs);
+}
+
+void PlayerNetwork::SetupBoxes(const std::vector<engine::Ref<engine::Collider>>& colliders, damage::BodyPart part) {
+    for (const auto& c : colliders) {
+        if (!c) continue;
+        engine::GameObject* go = c->GetGameObject();
+        HitBox* box = go->GetComponent<HitBox>();
+        if (!box) box = go->AddComponent<HitBox>();
+        box->playerNetwork = this;
+        box->bodyPart = part;
+        go->SetTag(ZoneTag());
+    }
+}
+
+void PlayerNetwork::UpdateMoveSpeed(float newSpeed) {
+    originWalkSpeed = originRunSpeed = newSpeed;
+    if (fpsController) fpsController->walkSpeed = fpsController->runSpeed = newSpeed;
+}
+
+// ---- stream and frames ----
+
+void PlayerNetwork::OnSerializeView(rt::NetStream& s, const rt::NetInfo& info) {
+    if (s.IsWriting()) {
+        if (!thisT) return;
+        Vector3 aim;
+        if (fpsController && fpsController->playerCamera)
+            aim = fpsController->playerCamera->Position() + fpsController->playerCamera->Forward() * 100.0f;
+        Vector3 pos = thisT->Position();
+        int weapon = playerWeapons ? playerWeapons->globalWeaponIndex : -1;
+        int state = fpsController ? fpsController->movementState : 1;
+        bool firing = playerWeapons && playerWeapons->isFiring;
+        s.Serialize(pos);
+        s.Serialize(aim);
+        s.Serialize(weapon);
+        s.Serialize(firing);
+        s.Serialize(state);
+        s.Serialize(currentHP);
+        s.Serialize(currentArmor);
+        return;
+    }
+    int weapon = currentWeaponIndex, state = remoteMovementState;
+    s.Serialize(playerPos);
+    s.Serialize(aimPos);
+    s.Serialize(weapon);
+    s.Serialize(isFiringRemote);
+    s.Serialize(state);
+    s.Serialize(currentHP_remote);
+    s.Serialize(currentArmor_remote);
+    int count = playerWeapons ? static_cast<int>(playerWeapons->totalWeapons.size()) : 0;
+    if (weapon >= -1 && weapon < count) currentWeaponIndex = weapon;
+    if (state >= 0 && state <= 4) remoteMovementState = state;
+    m_BufferedState.Push(info.timestamp, playerPos);
+}
+
+void PlayerNetwork::InterpolatePosition() {
+    if (!thisT || !Net()) return;
+    d = Vector3::Distance(thisT->Position(), m_BufferedState[0].pos);
+    thisT->SetPosition(m_BufferedState.PositionAt(Net()->Time(), thisT->Position()));
+}
+
+void PlayerNetwork::Update() {
+    if (IsMine() || !thisT) {
+        RefreshZones();
+        return;
+    }
+    bool hasState = !View() || View()->HasReceivedState();
+    if (thirdPersonBody && thirdPersonBody->ActiveSelf() != (hasState && !playerKilled))
+        thirdPersonBody->SetActive(hasState && !playerKilled);
+    RefreshZones();
+    if (!hasState) return;
+    InterpolatePosition();
+    smoothAimPos = Vector3::Lerp(smoothAimPos, aimPos, engine::Mathf::Clamp01(engine::Time::Delta() * positionSmoother));
+    if (aimPos.SqrMagnitude() >= 1e-10f) {
+        Vector3 p = thisT->Position();
+        Vector3 look{smoothAimPos.x - p.x, 0, smoothAimPos.z - p.z};
+        if (look.SqrMagnitude() > 1e-10f) thisT->LookAt(p + look);
+    }
+    if (currentWeaponIndex != previousWeaponIndex && playerWeapons) {
+        previousWeaponIndex = currentWeaponIndex;
+        playerWeapons->globalWeaponIndex = currentWeaponIndex;
+        playerWeapons->SwitchWeaponRemote();
+    }
+}
+
+// ---- damage ----
+
+void PlayerNetwork::ApplyDamage(std::vector<int> values, Vector3 source) {
+    if (playerKilled || TeamMateCopy() || values.size() != 4 || !View()) return;
+    std::array<int, 4> v{values[0], values[1], values[2], values[3]};
+    View()->RPC("DamageRemote", rt::RpcTarget::All, v, LocalActor(), source);
+}
+
+void PlayerNetwork::DamageAI(std::vector<float> values, int killerId, Vector3 source) {
+    if (playerKilled || !View()) return;
+    auto v = damage::BuildAIValues(values);
+    if (!v) {
+        engine::LogError(std::string(kTag) + "bot damage that is not a finite number is dropped");
+        return;
+    }
+    View()->RPC("DamageRemoteFromAI", rt::RpcTarget::All, *v, killerId, source);
+}
+
+void PlayerNetwork::DamageGhost(std::vector<float> values, Vector3 source) {
+    if (playerKilled || TeamMateCopy() || !View()) return;
+    auto v = damage::BuildGhostValues(values);
+    if (!v) {
+        engine::LogError(std::string(kTag) + "ghost damage that is not a finite number is dropped");
+        return;
+    }
+    View()->RPC("DamageRemoteFromAI", rt::RpcTarget::All, *v, damage::kGhostKiller, source);
+}
+
+void PlayerNetwork::ApplyModel(const std::array<int, 4>& values, int killerID, const rt::NetInfo& info, bool fromAI) {
+    damage::DamageCall call;
+    call.values.assign(values.begin(), values.end());
+    call.killerId = killerID;
+    call.sender = info.sender;
+    call.masterActor = Net()->MasterClientActor();
+    call.victimOwner = OwnerActor();
+    call.victimTeam = OwnerProperty("Team").value_or(0);
+    call.killerTeam = PlayerProperty(killerID, "Team").value_or(0);
+    call.teamMode = TeamMode();
+    int hp = OwnerProperty("PlayerHP").value_or(damage::kFullHealth);
+    call.victimHP = hp;
+    if (!fromAI) call.maxDamage = MatchDamageCap();
+    auto refused = fromAI ? damage::CheckAIDamage(call) : damage::CheckPlayerDamage(call);
+    if (refused) {
+        engine::LogWarning(std::string(kTag) + (fromAI ? "DamageRemoteFromAI" : "DamageRemote") + " refused from actor " +
+                           std::to_string(info.sender) + ": " + *refused);
+        return;
+    }
+    damage::Health h{hp, OwnerProperty("PlayerArmor").value_or(playerArmor)};
+    h = damage::ApplyArmour(h, GetDMG(values[0], values[1], values[3]));
+    Net()->SetPlayerProperties(OwnerActor(), {{"PlayerHP", h.hp}, {"PlayerArmor", h.armour}});
+    if (h.hp <= 0) {
+        View()->RPC(fromAI ? "KillPlayerYeni" : "KillPlayer", rt::RpcTarget::All, killerID);
+        playerKilled = true;
+    }
+}
+
+void PlayerNetwork::DamageRemote(std::array<int, 4> values, int killerID, Vector3 target, const rt::NetInfo& info) {
+    if (IsMine() && fpsController) fpsController->fallSlowDown = 0.5f;
+    if (playerKilled || !Net()) return;
+    if (killerID == LocalActor() && killerID == info.sender) {
+        lastWeaponID = LocalGunID();
+        lastBodyPart = values[1];
+    }
+    if (Net()->IsMasterClient()) ApplyModel(values, killerID, info, false);
+    currentHP = OwnerProperty("PlayerHP").value_or(currentHP);
+    currentArmor = OwnerProperty("PlayerArmor").value_or(currentArmor);
+}
+
+void PlayerNetwork::DamageRemoteFromAI(std::array<int, 4> values, int killerID, Vector3 target, const rt::NetInfo& info) {
+    if (IsMine() && fpsController) fpsController->fallSlowDown = 0.5f;
+    if (playerKilled || !Net()) return;
+    if (killerID == LocalActor() && killerID == info.sender) {
+        lastWeaponID = LocalGunID();
+        lastBodyPart = values[1];
+    }
+    if (Net()->IsMasterClient()) ApplyModel(values, killerID, info, true);
+}
+
+// The gun id of the local player's weapon in hand; 0 without an avatar.
+int PlayerNetwork::LocalGunID() const {
+    RoomController* rc = RoomController::Static.get();
+    engine::GameObject* mine = rc ? rc->playerObject.get() : nullptr;
+    PlayerNetwork* own = mine ? mine->GetComponent<PlayerNetwork>() : (IsMine() ? const_cast<PlayerNetwork*>(this) : nullptr);
+    if (!own || !own->playerWeapons) return 0;
+    auto* set = own->playerWeapons->SetOf(own->playerWeapons->currentSelectedWeapon);
+    return set ? set->gunID : 0;
+}
+
+// ---- death and kill credit ----
+
+void PlayerNetwork::Die(bool byBot) {
+    playerKilled = true;
+    if (characterController) characterController->SetEnabled(false);
+    TagZones("Death");
+    if (byBot && hitBoxForAI) hitBoxForAI->SetActive(false);
+}
+
+void PlayerNetwork::KillPlayer(int killerID, const rt::NetInfo& info) {
+    if (!FromMaster(info, "KillPlayer") || !Net()) return;
+    Die(false);
+    RoomController* rc = RoomController::Static.get();
+    const int victim = OwnerActor();
+    if (IsMine()) {
+        if (hitBoxForAI) hitBoxForAI->SetActive(false);
+        if (thirdPersonBody) thirdPersonBody->SetActive(true);
+        if (firstPersonView) firstPersonView->SetActive(false);
+        if (playerWeapons) {
+            playerWeapons->SetEnabled(false);
+            playerWeapons->isFiring = false;
+        }
+        if (rc) rc->PrepareRespawn(-killerID, false);
+    }
+    if (Net()->IsMasterClient() && victim != 0) {
+        int deaths = OwnerProperty("Deaths").value_or(0) + 1;
+        Net()->SetPlayerProperties(victim, {{"Deaths", deaths}, {"Strike", 0}});
+        if (rc) rc->AddDeathForPlayer(victim, deaths);
+        if (killerID != victim) {
+            rt::Properties scores;
+            const rt::Room* room = Net()->CurrentRoom();
+            auto score = [&](const char* key) {
+                int now = room ? IntOf(room->options.customRoomProperties, key).value_or(0) : 0;
+                scores[key] = now + 1;
+            };
+            if (Net()->GetPlayer(killerID)) {
+                int kills = PlayerProperty(killerID, "Kills").value_or(0) + 1;
+                Net()->SetPlayerProperties(killerID, {{"Kills", kills}});
+                if (rc) rc->AddKillForPlayer(killerID, kills);
+                if (TeamMode()) {
+                    int team = PlayerProperty(killerID, "Team").value_or(0);
+                    if (team == 1) score("TeamAScore");
+                    if (team == 2) score("TeamBScore");
+                }
+            } else {
+                int team = OwnerProperty("Team").value_or(0);
+                if (team == 1) score("TeamBScore");
+                if (team == 2) score("TeamAScore");
+            }
+            if (!scores.empty()) Net()->SetRoomProperties(scores);
+        }
+    }
+    if (killerID == LocalActor()) CreditOwnKill(killerID);
+}
+
+// The killer's own client: kill-feed line, streak and the in-match cash (a fall credits its own victim).
+void PlayerNetwork::CreditOwnKill(int killerID) {
+    RoomController* rc = RoomController::Static.get();
+    int weaponID = lastWeaponID;
+    const rt::PlayerInfo* owner = Net()->GetPlayer(OwnerActor());
+    std::string victimName = owner ? owner->nickName : GetGameObject()->Name();
+    int victimTeam = OwnerProperty("Team").value_or(0);
+    if (lastBodyPart == 0) {
+        weaponID = 58;
+    } else if (lastBodyPart == damage::kFallBodyPart) {
+        victimName = "down";
+        victimTeam = 0;
+    }
+    if (!ghostMode && !nationFight) {
+        int streak = PlayerProperty(LocalActor(), "Strike").value_or(0) + 1;
+        Net()->SetLocalPlayerProperties({{"Strike", streak}});
+        if (rc) {
+            rc->UpdateStrikeForPlayer(killerID, streak);
+            rc->ReportKill(victimName, weaponID, victimTeam, 0);
+        }
+    }
+    if (rc) rc->AddKillCash(lastBodyPart);
+}
+
+void PlayerNetwork::KillPlayerYeni(int killerID, const rt::NetInfo& info) {
+    if (!FromMaster(info, "KillPlayerYeni") || !Net()) return;
+    Die(true);
+    const int victim = OwnerActor();
+    if (IsMine()) {
+        if (thirdPersonBody) thirdPersonBody->SetActive(true);
+        if (firstPersonView) firstPersonView->SetActive(false);
+    }
+    if (Net()->IsMasterClient() && victim != 0) {
+        int deaths = OwnerProperty("Deaths").value_or(0) + 1;
+        Net()->SetPlayerProperties(victim, {{"Deaths", deaths}, {"Strike", 0}});
+    }
+}
+
+void PlayerNetwork::AddKillAI(int killerID, int bodyPart) {
+    if (View()) View()->RPC("AddKillAI_Remote", rt::RpcTarget::All, killerID, bodyPart);
+}
+
+void PlayerNetwork::AddKillAI_Remote(int killerID, int bodyPart, const rt::NetInfo& info) {
+    if (!FromMaster(info, "AddKillAI_Remote") || !Net()) return;
+    if (Net()->IsMasterClient() && killerID == OwnerActor() && Net()->GetPlayer(killerID)) {
+        int kills = PlayerProperty(killerID, "Kills").value_or(0) + 1;
+        Net()->SetPlayerProperties(killerID, {{"Kills", kills}});
+        int strike = PlayerProperty(killerID, "Strike").value_or(0) + 1;
+        Net()->SetPlayerProperties(killerID, {{"Strike", strike}});
+    }
+}
+
+// ---- respawn and one-way calls ----
+
+void PlayerNetwork::PoolSpawn() {
+    for (WeaponClass c : {WeaponClass::Primary, WeaponClass::Rifle, WeaponClass::Shotgun, WeaponClass::Sniper,
+                          WeaponClass::MachineGun})
+        engine::PlayerPrefs::SetInt(weapons::AmmoResetKey(c), 1);
+    if (View()) View()->RPC("PoolSpawnRPC", rt::RpcTarget::All);
+}
+
+void PlayerNetwork::PoolSpawnRPC(const rt::NetInfo& info) {
+    if (!FromOwner(info, "PoolSpawnRPC") || !Net()) return;
+    playerKilled = false;
+    StopCoroutine("KursunIslemez");
+    StartCoroutine("KursunIslemez", KursunIslemez());
+    if (characterController) characterController->SetEnabled(true);
+    if (IsMine()) {
+        if (thirdPersonBody) thirdPersonBody->SetActive(false);
+        Net()->SetLocalPlayerProperties({{"PlayerArmor", playerArmor}, {"PlayerHP", damage::kFullHealth}});
+        currentHP = damage::kFullHealth;
+        currentArmor = playerArmor;
+        if (hitBoxForAI) hitBoxForAI->SetActive(true);
+        if (firstPersonView) firstPersonView->SetActive(true);
+        if (fpsController) {
+            fpsController->SetEnabled(true);
+            fpsController->preparingToFire = false;
+        }
+        if (playerWeapons) {
+            playerWeapons->SetEnabled(true);
+            playerWeapons->isAimed = false;
+            playerWeapons->GetWeaponToSelect(GameSettings::switchWeaponIndex);
+            playerWeapons->isFiring = true;
+            if (FPSWeapon* w = playerWeapons->currentSelectedWeapon) {
+                w->AmmoReset();
+                w->Deploy();
+            }
+        }
+        FillAmmo();
+        onWater = false;
+    } else if (thirdPersonBody) {
+        thirdPersonBody->SetActive(true);
+    }
+    if (Net()->IsMasterClient()) {
+        Net()->SetPlayerProperties(OwnerActor(), {{"PlayerHP", damage::kFullHealth}});
+        currentHP = damage::kFullHealth;
+    }
+    ReadTeam();
+    TagZones(ZoneTag());
+}
+
+engine::Routine PlayerNetwork::KursunIslemez() {
+    protected_ = true;
+    RefreshZones();
+    if (thirdPersonBody && !IsMine()) thirdPersonBody->SetActive(false);
+    co_await engine::WaitForSeconds(0.4f);
+    int i = 0;
+    co_await engine::WaitForSeconds(0.1f);
+    for (;;) {
+        int previous = i++;
+        if (previous >= 21) break;
+        if (thirdPersonBody && !IsMine() && !playerKilled) thirdPersonBody->SetActive(previous % 2 == 0);
+        co_await engine::WaitForSeconds(0.1f);
+    }
+    protected_ = false;
+    RefreshZones();
+}
+
+void PlayerNetwork::FireSingleRemote() {
+    if (View()) View()->RPC("FireRemoteRPC", rt::RpcTarget::Others);
+}
+void PlayerNetwork::FireRemoteRPC(const rt::NetInfo& info) {
+    if (FromOwner(info, "FireRemoteRPC") && playerWeapons) playerWeapons->FireRemote();
+}
+void PlayerNetwork::DoReload() {
+    if (View()) View()->RPC("DoReloadRemote", rt::RpcTarget::Others);
+}
+void PlayerNetwork::DoReloadRemote(const rt::NetInfo& info) {
+    if (FromOwner(info, "DoReloadRemote") && playerWeapons && playerWeapons->currentSelectedWeapon)
+        playerWeapons->currentSelectedWeapon->ReloadNetworkSync();
+}
+
+// Five refills of the selected primary and secondary weapons.
+void PlayerNetwork::FillAmmo() {
+    if (!playerWeapons) return;
+    for (int slot : {1, 6}) {
+        int* selected = nullptr;
+        auto& list = playerWeapons->SlotList(slot, &selected);
+        if (*selected < 0 || *selected >= static_cast<int>(list.size())) continue;
+        FPSWeapon* w = list[static_cast<std::size_t>(*selected)].firstPersonWeapon;
+        for (int i = 0; w && i < 5; ++i) w->RefillAmmo();
+    }
+}
+void PlayerNetwork::RecoveryParticleRemote() {
+    if (View()) View()->RPC("RecoveryParticleRPC", rt::RpcTarget::Others);
+}
+void PlayerNetwork::RecoveryParticleRPC(const rt::NetInfo& info) { (void)FromOwner(info, "RecoveryParticleRPC"); }
+
+// ---- the avatar link ----
+
+namespace avatar {
+
+bool IsKilled(const PlayerNetwork* pn) { return pn && pn->playerKilled; }
+bool WeaponsBusy(const PlayerNetwork* pn) {
+    return pn && pn->playerWeapons && (pn->playerWeapons->isAimed || pn->playerWeapons->isFiring);
+}
+void ApplyDamage(PlayerNetwork* pn, const DamageValues& values, Vector3 source) {
+    if (pn) pn->ApplyDamage({values.begin(), values.end()}, source);
+}
+void SetOnWater(PlayerNetwork* pn, bool on) {
+    if (pn) pn->onWater = on;
+}
+FPSController* LocalController(engine::GameObject& go) {
+    auto* fc = go.GetComponent<FPSController>();
+    if (!fc || !fc->Enabled()) return nullptr;
+    if (auto* pn = go.GetComponent<PlayerNetwork>()) return pn->IsMine() ? fc : nullptr;
+    return fc;
+}
+
+}  // namespace avatar

@@ -1,0 +1,136 @@
+#pragma once
+// The networked player avatar: set-up of the owner's and remote copies, identity, the state stream and
+// the remote copies' interpolation, the damage calls and the master's damage model, death, kill credit,
+// respawn and spawn protection.
+//
+// Stream layout (owner writes, remote copies read, unreliable):
+//   position (Vector3), aim point = camera + forward x 100 (Vector3), combined weapon index (int),
+//   firing (bool), movement state (int 0..4), health (int), armour (int)
+//
+// Sections: fields; set-up; stream and frames; damage; death and kill credit; respawn.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/physics/CharacterController.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/netobj/NetObjects.h"
+#include "player/DamageModel.h"
+#include "player/StateBuffer.h"
+
+class FPSController;
+class PlayerNetworkInfo;
+class PlayerWeapons;
+
+class PlayerNetwork : public rt::NetBehaviour, public rt::StreamObserver, public rt::ClientCallbacks {
+public:
+    // ---- fields ----
+    engine::Ref<PlayerNetworkInfo> _playerNetworkInfo;
+    int playerID = 0;
+    int playerTeam = 0;
+    int ulkeInt = 0, rakipUlkeInt = 0;
+    bool nationFight = false, ghostMode = false, singleMode = false;
+    int mapIndex = 0;
+    std::string ghostRakip0Isim;
+
+    engine::Ref<engine::CharacterController> characterController;
+    engine::Ref<engine::GameObject> hitBoxForAI;
+    engine::Ref<engine::GameObject> firstPersonView;
+    engine::Ref<engine::GameObject> thirdPersonBody;
+    std::vector<engine::Ref<engine::Collider>> headHitBoxes, torsoHitBoxes, limbsHitBoxes;
+
+    engine::Ref<PlayerWeapons> playerWeapons;
+    engine::Ref<FPSController> fpsController;
+    engine::Ref<engine::Transform> thisT;
+
+    engine::Vector3 playerPos, aimPos, smoothAimPos;
+    float positionSmoother = 17.5f;
+    float d = 0;
+    double interpolationBackTime = StateBuffer::kInterpolationBackTime;
+    StateBuffer m_BufferedState;
+    int currentWeaponIndex = -1, previousWeaponIndex = -1;
+    bool isFiringRemote = false;
+    int remoteMovementState = 1;
+    int currentHP_remote = damage::kFullHealth, currentArmor_remote = 0;
+
+    int currentHP = damage::kFullHealth;
+    int currentArmor = 0;
+    int playerArmor = damage::kDefaultArmour;
+
+    bool playerKilled = false;
+    int lastWeaponID = 0;
+    int lastBodyPart = -1;
+    int movementStateLocal = -1;
+    bool onWater = false;
+    float originWalkSpeed = 0, originRunSpeed = 0;
+    bool extraHeathKitSkill = false;
+
+    // ---- set-up ----
+    void Start() override;
+    void OnDestroy() override;
+    void OnPlayerPropertiesUpdate(const rt::PlayerInfo& player, const rt::Properties& changed) override;
+    void SetupBoxes(const std::vector<engine::Ref<engine::Collider>>& colliders, damage::BodyPart part);
+    void UpdateMoveSpeed(float newSpeed);
+
+    // ---- stream and frames ----
+    void OnSerializeView(rt::NetStream& stream, const rt::NetInfo& info) override;
+    void Update() override;
+    void InterpolatePosition();
+
+    // ---- damage ----
+    void ApplyDamage(std::vector<int> values, engine::Vector3 source);
+    void DamageAI(std::vector<float> values, int killerId, engine::Vector3 source);
+    void DamageGhost(std::vector<float> values, engine::Vector3 source);
+    void DamageRemote(std::array<int, 4> values, int killerID, engine::Vector3 target, const rt::NetInfo& info);
+    void DamageRemoteFromAI(std::array<int, 4> values, int killerID, engine::Vector3 target, const rt::NetInfo& info);
+    static int GetDMG(int damage, int bodyPart, int multiplier) { return damage::GetDMG(damage, bodyPart, multiplier); }
+
+    // ---- death and kill credit ----
+    void KillPlayer(int killerID, const rt::NetInfo& info);
+    void KillPlayerYeni(int killerID, const rt::NetInfo& info);
+    void AddKillAI(int killerID, int bodyPart);
+    void AddKillAI_Remote(int killerID, int bodyPart, const rt::NetInfo& info);
+
+    // ---- respawn and one-way calls ----
+    void PoolSpawn();
+    void PoolSpawnRPC(const rt::NetInfo& info);
+    void FillAmmo();
+    engine::Routine KursunIslemez();
+    void FireSingleRemote();
+    void FireRemoteRPC(const rt::NetInfo& info);
+    void DoReload();
+    void DoReloadRemote(const rt::NetInfo& info);
+    void RecoveryParticleRemote();
+    void RecoveryParticleRPC(const rt::NetInfo& info);
+
+    bool IsMine() const;
+    // Hit zones take hits (spawn protection over and, on remote copies, a first state received).
+    bool ZonesLive() const { return zonesLive_; }
+
+    static void Describe(engine::TypeBuilder& t);
+
+private:
+    rt::Client* Net() const;
+    int LocalActor() const;
+    int OwnerActor() const;
+    std::optional<int> OwnerProperty(const std::string& key) const;
+    std::optional<int> PlayerProperty(int actor, const std::string& key) const;
+    bool FromOwner(const rt::NetInfo& info, const char* call) const;
+    bool FromMaster(const rt::NetInfo& info, const char* call) const;
+    bool TeamMateCopy() const;
+    int LocalGunID() const;
+    const char* ZoneTag() const;
+    void ReadTeam();
+    void TagZones(const std::string& tag);
+    void RefreshZones();
+    void ApplyModel(const std::array<int, 4>& values, int killerID, const rt::NetInfo& info, bool fromAI);
+    void Die(bool byBot);
+    void CreditOwnKill(int killerID);
+    engine::Routine SetupBoxesLater();
+    bool protected_ = false;
+    bool zonesLive_ = false;
+    rt::Client* listening_ = nullptr;
+};
+ENGINE_COMPONENT(PlayerNetwork)

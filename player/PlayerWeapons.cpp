@@ -1,0 +1,167 @@
+#include "player/PlayerWeapons.h"
+
+#include "platform/engine/Log.h"
+#include "match/GameSettings.h"
+#include "player/FPSWeapon.h"
+
+void PlayerWeapons::WeaponSet::Describe(engine::TypeBuilder& t) {
+    static const bool names = [] {
+        RegisterTessikTypeNames();
+        engine::RegisterEnumNames(typeid(FireType), {{"MachineGun", 0}, {"Pistol", 1}, {"Shotgun", 2},
+                                                     {"SniperRifle", 3}, {"Knife", 4}});
+        engine::RegisterEnumNames(typeid(AimType), {{"None", 0}, {"CameraOnly", 1}, {"CameraAndIronsights", 2}});
+        return true;
+    }();
+    (void)names;
+    using W = WeaponSet;
+    t.Field("firstPersonWeapon", &W::firstPersonWeapon);
+    t.Field("thirdPersonWeapon", &W::thirdPersonWeapon);
+    t.Field("gunID", &W::gunID);
+    t.Field("tessikType", &W::tessikType);
+    t.Field("weaponCost", &W::weaponCost);
+    t.Field("sniper", &W::sniper);
+    t.Field("fireType", &W::fireType);
+    t.Field("timeToDeploy", &W::timeToDeploy);
+    t.Field("reloadTime", &W::reloadTime);
+    t.Field("fireRate", &W::fireRate);
+    t.Field("bulletsPerClip", &W::bulletsPerClip);
+    t.Field("reserveBullets", &W::reserveBullets);
+    t.Field("headDamage", &W::headDamage);
+    t.Field("torsoDamage", &W::torsoDamage);
+    t.Field("limbsDamage", &W::limbsDamage);
+    t.Field("aimType", &W::aimType);
+    t.Field("aimFOV", &W::aimFOV);
+    t.Field("obfuscatedPrice", &W::obfuscatedPrice);
+    t.Field("showThis", &W::showThis);
+}
+
+void PlayerWeapons::Describe(engine::TypeBuilder& t) {
+    using P = PlayerWeapons;
+    t.Field("playerCamera", &P::playerCamera);
+    t.Field("primaryWeapons", &P::primaryWeapons);
+    t.Field("rifleWeapons", &P::rifleWeapons);
+    t.Field("shotgunWeapons", &P::shotgunWeapons);
+    t.Field("sniperWeapons", &P::sniperWeapons);
+    t.Field("machineGunWeapons", &P::machineGunWeapons);
+    t.Field("secondaryWeapons", &P::secondaryWeapons);
+    t.Field("specialWeapons", &P::specialWeapons);
+}
+
+void PlayerWeapons::QuickSetup(bool local) {
+    isLocal = local;
+    totalWeapons.clear();
+    for (auto* list : {&secondaryWeapons, &primaryWeapons, &rifleWeapons, &shotgunWeapons, &sniperWeapons,
+                       &machineGunWeapons, &specialWeapons})
+        PrepareWepaons(*list);
+}
+
+void PlayerWeapons::PrepareWepaons(std::vector<WeaponSet>& list) {
+    for (WeaponSet& set : list) {
+        int index = static_cast<int>(totalWeapons.size());
+        totalWeapons.push_back(&set);
+        for (auto* copy : {set.firstPersonWeapon.get(), set.thirdPersonWeapon.get()}) {
+            if (!copy) continue;
+            copy->playerWeapons = this;
+            copy->globalIndex = index;
+            copy->firstPerson = copy == set.firstPersonWeapon.get();
+            copy->GetGameObject()->SetActive(false);
+        }
+    }
+}
+
+PlayerWeapons::WeaponSet* PlayerWeapons::SetOf(const FPSWeapon* weapon) {
+    if (!weapon || weapon->globalIndex < 0 || weapon->globalIndex >= static_cast<int>(totalWeapons.size())) return nullptr;
+    return totalWeapons[static_cast<std::size_t>(weapon->globalIndex)];
+}
+
+std::vector<PlayerWeapons::WeaponSet>& PlayerWeapons::SlotList(int slot, int** selected) {
+    int* sel = &selectedPrimary;
+    std::vector<WeaponSet>* list = &primaryWeapons;
+    switch (slot) {
+        case 2: list = &rifleWeapons, sel = &selectedRifle; break;
+        case 3: list = &shotgunWeapons, sel = &selectedShotgun; break;
+        case 4: list = &sniperWeapons, sel = &selectedSniper; break;
+        case 5: list = &machineGunWeapons, sel = &selectedMachineGun; break;
+        case 6: list = &secondaryWeapons, sel = &selectedSecondary; break;
+        case 7: list = &specialWeapons, sel = &selectedSpecial; break;
+        default: break;
+    }
+    if (selected) *selected = sel;
+    return *list;
+}
+
+void PlayerWeapons::GetWeaponToSelect(int type) {
+    if (type < 1 || type > 7) return;
+    int* selected = nullptr;
+    std::vector<WeaponSet>& list = SlotList(type, &selected);
+    if (list.empty()) {
+        engine::LogError("PlayerWeapons: slot " + std::to_string(type) + " has no weapons");
+        return;
+    }
+    if (*selected < 0 || *selected >= static_cast<int>(list.size())) {
+        engine::LogError("PlayerWeapons: selected weapon " + std::to_string(*selected) + " of slot " +
+                         std::to_string(type) + " is outside its list; taking the first");
+        *selected = 0;
+    }
+    previousWeaponIndex = type;
+    SwitchWeapon(list[static_cast<std::size_t>(*selected)].firstPersonWeapon, true);
+}
+
+void PlayerWeapons::SwitchWeapon(FPSWeapon* tmpWeapon, bool firstPerson) {
+    if (!tmpWeapon || currentSelectedWeapon.get() == tmpWeapon) return;
+    if (currentSelectedWeapon) currentSelectedWeapon->GetGameObject()->SetActive(false);
+    isAimed = false;
+    currentSelectedWeapon = tmpWeapon;
+    if (firstPerson) globalWeaponIndex = tmpWeapon->globalIndex;
+    tmpWeapon->GetGameObject()->SetActive(true);
+    tmpWeapon->Deploy();
+}
+
+void PlayerWeapons::SwitchWeaponRemote() {
+    if (globalWeaponIndex < 0 || globalWeaponIndex >= static_cast<int>(totalWeapons.size())) return;
+    SwitchWeapon(totalWeapons[static_cast<std::size_t>(globalWeaponIndex)]->thirdPersonWeapon, false);
+}
+
+void PlayerWeapons::GetWeaponOnTheFloor(int weaponID) {
+    if (weaponID < 0 || weaponID >= static_cast<int>(primaryWeapons.size())) {
+        engine::LogError("PlayerWeapons: no primary weapon " + std::to_string(weaponID));
+        return;
+    }
+    SwitchWeapon(primaryWeapons[static_cast<std::size_t>(weaponID)].firstPersonWeapon, true);
+}
+
+void PlayerWeapons::FireRemote() {
+    if (currentSelectedWeapon) currentSelectedWeapon->Fire();
+}
+
+void PlayerWeapons::Update() {
+    if (GameSettings::menuOpened) {
+        isFiring = false;
+        return;
+    }
+    if (GameSettings::switchWeaponIndex != previousWeaponIndex) {
+        if (GameSettings::switchWeaponIndex < 1 || GameSettings::switchWeaponIndex > 7) GameSettings::switchWeaponIndex = 1;
+        previousWeaponIndex = GameSettings::switchWeaponIndex;
+        GetWeaponToSelect(GameSettings::switchWeaponIndex);
+    }
+    FPSWeapon* w = currentSelectedWeapon;
+    WeaponSet* set = SetOf(w);
+    if (!w || !set) return;
+    if (GameSettings::mobileReloading && !w->isReloading) w->ReloadRemote();
+    GameSettings::mobileReloading = false;
+    bool held = set->fireType == FireType::MachineGun || set->fireType == FireType::Shotgun;
+    if (held) {
+        if (GameSettings::mobileFiring) w->Fire();
+        else isFiring = false;
+    } else {
+        if (GameSettings::mobileFiring) {
+            w->Fire();
+            GameSettings::mobileFiring = false;
+        }
+        isFiring = false;
+    }
+    if (set->aimType != AimType::None && GameSettings::mobileAiming) isAimed = !isAimed;
+    GameSettings::mobileAiming = false;
+    if (w->isReloading) isAimed = false;
+    GameSettings::currentFOV = isAimed ? set->aimFOV : GameSettings::defaultFOV;
+}

@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Generates the match content: the room-controller template, the menu scene and the map scenes, and their
+entries in the build list.
+
+    match_content.py           writes the files under content/
+    match_content.py --check   exits 1 when a checked-in file differs from what would be written
+"""
+import json
+import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import hud_content  # noqa: E402  (the HUD's fragments)
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+CONTENT = ROOT / "content"
+
+# Build list entries this module owns, in order after the start-up scene.
+SCENES = ["Menu", "Tutor", "Ice Town", "Single0", "Dust Yard"]
+
+# Per map: ground size, spawn points of team A and team B (x, z), overview camera, ammunition spots.
+MAPS = {
+    "Tutor": {"ground": 40, "a": [(-12, -12), (-8, -12), (-4, -12), (0, -12)],
+              "b": [(12, 12), (8, 12), (4, 12), (0, 12)], "camera": (0, 12, -20), "checkpoints": True},
+    "Ice Town": {"ground": 80, "a": [(-30, -25), (-26, -25), (-22, -25), (-18, -25)],
+                 "b": [(30, 25), (26, 25), (22, 25), (18, 25)], "camera": (0, 25, -40)},
+    "Single0": {"ground": 60, "a": [(-20, -20), (-16, -20), (-12, -20), (-8, -20)],
+                "b": [(20, 20), (16, 20), (12, 20), (8, 20)], "camera": (0, 20, -30), "checkpoints": True},
+    "Dust Yard": {"ground": 70, "a": [(-25, 0), (-25, 4), (-25, 8), (-25, -4)],
+                  "b": [(25, 0), (25, 4), (25, 8), (25, -4)], "camera": (0, 22, -35)},
+}
+
+
+class Ids:
+    def __init__(self):
+        self.n = 0
+
+    def __call__(self):
+        self.n += 1
+        return self.n
+
+
+def room_controller():
+    """The match controller's object: the controller, chat, options, scoreboard, buy window, bot spawner, audio
+    and view 100."""
+    return {
+        "name": "_RoomController",
+        "components": [
+            {"type": "NetworkView", "fields": {"viewID": 100}},
+            {"type": "RoomController", "fields": {"waitBeforeRespawn": 3, "buySound": "buy",
+                                                  "cashRegisterSound": "cash_register"}},
+            {"type": "MultiplayerChat"},
+            {"type": "OptionsSettings", "fields": {"availableQualities": ["Fastest", "Fast", "Simple", "Good",
+                                                                          "Beautiful", "Fantastic"]}},
+            {"type": "Scoreboard"},
+            {"type": "BuyMenu", "fields": {"singleModeActive": False}},
+            {"type": "Networked_Spawner"},
+            {"type": "AudioSource"},
+            hud_content.room_ui_component(),
+        ],
+    }
+
+
+def point(ids, name, x, z, y=0.0):
+    oid = ids()
+    return oid, {"name": name, "id": oid, "position": [x, y, z]}
+
+
+def map_scene(name, m):
+    ids = Ids()
+    half = m["ground"]
+    objects = [{"name": "Ground", "position": [0, -0.5, 0],
+                "components": [{"type": "BoxCollider", "fields": {"size": [half, 1, half]}}]}]
+    cam_id = ids()
+    objects.append({"name": "WelcomeCamera", "id": cam_id, "position": list(m["camera"]),
+                    "rotation": [30, 0, 0], "components": [{"type": "Camera"}]})
+    a_ids, b_ids, points = [], [], []
+    for i, (x, z) in enumerate(m["a"]):
+        oid, obj = point(ids, "SpawnA%d" % i, x, z)
+        a_ids.append(oid)
+        points.append(obj)
+    for i, (x, z) in enumerate(m["b"]):
+        oid, obj = point(ids, "SpawnB%d" % i, x, z)
+        b_ids.append(oid)
+        points.append(obj)
+    canvas = hud_content.touch_canvas(ids)
+    objects.append(canvas[1])
+    objects.append({"name": "SpawnManager", "components": [{"type": "SpawnManager", "fields": {
+        "WelcomeCamera": {"object": cam_id}, "canvas": {"object": canvas[0]},
+        "SpawnPointsA": [{"object": i} for i in a_ids],
+        "SpawnPointsB": [{"object": i} for i in b_ids],
+        "BuySpots": [], "Ladders": []}}], "children": points})
+    objects.append({"name": "GameManager", "children": [
+        hud_content.ui_root_entry(canvas),
+    ]})
+    objects.append({"name": "GUIStyles", "components": [{"type": "SetupGUIStyles", "fields": {
+        "guiSkin": None, "closeIcon": "close", "closeIconHover": "close_hover"}}]})
+    if m.get("checkpoints"):
+        objects.append({"name": "CheckpointManager", "components": [{"type": "CheckpointManager"}]})
+    return {"objects": objects}
+
+
+def menu_scene():
+    return {"objects": [{"name": "ConnectMenu", "components": [{"type": "ConnectMenu"}]}]}
+
+
+def build_list(current):
+    scenes = [s for s in current.get("scenes", []) if s not in SCENES]
+    start = scenes[:1]
+    return {"scenes": start + SCENES + scenes[1:]}
+
+
+def text(obj):
+    return json.dumps(obj, indent=2, ensure_ascii=False) + "\n"
+
+
+def files():
+    out = {CONTENT / "templates" / "_RoomController.json": text(room_controller()),
+           CONTENT / "scenes" / "Menu.json": text(menu_scene())}
+    for name, m in MAPS.items():
+        out[CONTENT / "scenes" / (name + ".json")] = text(map_scene(name, m))
+    build = CONTENT / "build.json"
+    current = json.loads(build.read_text(encoding="utf-8")) if build.exists() else {"scenes": ["Splash"]}
+    out[build] = text(build_list(current))
+    return out
+
+
+def main(argv):
+    check = "--check" in argv
+    stale = []
+    for path, want in files().items():
+        have = path.read_text(encoding="utf-8") if path.exists() else None
+        if have == want:
+            continue
+        if check:
+            stale.append(str(path.relative_to(ROOT)))
+        else:
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(want, encoding="utf-8")
+    if stale:
+        print("out of date (run scripts/content/match_content.py): " + ", ".join(stale))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

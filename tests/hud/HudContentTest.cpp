@@ -1,0 +1,80 @@
+// The checked-in HUD content loads without errors and wires every widget and handler of the hub.
+#include <gtest/gtest.h>
+
+#include "economy/EconomyTypes.h"
+#include "economy/RewardSystem.h"
+#include "foundation/FoundationTypes.h"
+#include "foundation/RewardSystemData.h"
+#include "hud/HudControl.h"
+#include "hud/HudTypes.h"
+#include "platform/engine/Engine.h"
+
+namespace {
+
+class HudContent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::SetLogToStderr(false);
+        RegisterFoundationTypes();
+        RegisterEconomyTypes();
+        RegisterHudTypes();
+        engine::RuntimeOptions o;
+        o.contentRoot = std::filesystem::path(DROVASK_SOURCE_DIR) / "content";
+        o.dataPath = std::filesystem::temp_directory_path() / ("drovask_hud_content_" + std::to_string(::getpid()));
+        o.memoryPrefs = true;
+        runtime = std::make_unique<engine::Runtime>(o);
+    }
+    void TearDown() override {
+        runtime->Shutdown();
+        runtime.reset();
+    }
+    std::unique_ptr<engine::Runtime> runtime;
+};
+
+TEST_F(HudContent, HudTemplateWiresEveryWidgetAndHandler) {
+    engine::LogCapture logs;
+    engine::SceneManager::CreateScene("Map");
+    auto* go = engine::Assets::InstantiateTemplate("HudRoot");
+    ASSERT_NE(go, nullptr);
+    std::vector<std::string> errors;
+    for (const auto& e : logs.Entries())
+        if (e.type == engine::LogType::Error) errors.push_back(e.message);
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    auto* hud = go->GetComponent<HudControl>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(hud->Enabled());
+    EXPECT_NE(go->GetComponent<RewardSystem>(), nullptr);
+
+    // Every declared reference of the hub resolves except the touch canvas's, which the scene supplies.
+    engine::DumpContext ctx;
+    engine::Json dump = engine::DumpFields(hud->Type(), hud, ctx);
+    for (auto& [name, value] : dump.items()) {
+        if (name == "crosshairs" || name == "canvasObje" || name == "musicSource" || name.starts_with("perk_Stats") ||
+            name == "weaopanStats" || name == "ulkeInfo")
+            continue;
+        EXPECT_FALSE(value.is_null()) << name;
+        if (value.is_array())
+            for (auto& v : value) EXPECT_FALSE(v.is_null()) << name;
+    }
+    EXPECT_EQ(hud->vuranHud.size(), 3u);
+    EXPECT_EQ(hud->chatMessages.size(), 9u);
+    EXPECT_EQ(hud->rankNames.size(), 26u);
+    ASSERT_TRUE(hud->rewardSystemData);
+    EXPECT_GE(hud->rewardSystemData->experienceForLevelUp.size(), 50u);
+
+    // Button handlers name methods of the hub.
+    for (auto* b : go->GetComponentsInChildren<ui::UIButton>(true))
+        for (const auto* list : {&b->onPress, &b->onRelease, &b->onClick})
+            for (const auto& d : *list) {
+                ASSERT_TRUE(d.target) << d.method;
+                EXPECT_TRUE(d.target->GetComponent<HudControl>()->HasMethod(d.method)) << d.method;
+            }
+    // Sprite names resolve in the atlas.
+    for (auto* s : go->GetComponentsInChildren<ui::UISprite>(true))
+        if (!s->spriteName.empty()) EXPECT_NE(s->GetSprite(), nullptr) << s->spriteName;
+    auto* atlas = engine::Assets::Load<ui::UIAtlas>("Hud");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_NE(atlas->Find("HeadShot"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+// The match controller and chat in an offline room on the engine's fake clock: start-up writes, team choice and
+// respawn countdown, buy-window timing, bot records, round-win cash, and calls from other clients that name
+// someone else.
+#include <gtest/gtest.h>
+
+#include "foundation/NetworkCallbacks.h"
+#include "match/GameSettings.h"
+#include "match/MultiplayerChat.h"
+#include "match/RoomController.h"
+#include "match/Scoreboard.h"
+#include "ai/Networked_Spawner.h"
+#include "player/PlayerNetworkInfo.h"
+#include "tests/foundation/World.h"
+
+namespace {
+
+class RoomControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::SetLogToStderr(false);
+        world = std::make_unique<testworld::World>("match");
+        client = std::make_unique<rt::Client>();
+        rt::NetObjects::Install(*world->rt, *client);
+        NetworkCallbacks::SetClient(client.get());
+        client->SetNickName("Ann");
+        client->SetOfflineMode(true);
+        rt::RoomOptions o;
+        o.customRoomProperties = {{"GameMode", "TDM"}, {"RoundDuration", 300.0f}, {"RT", 300.0f}, {"MapName", "Ice Town"}};
+        client->CreateRoom("solo", o);
+        world->Step(0.02);
+        engine::SceneManager::CreateScene("Ice Town");
+        auto* go = engine::GameObject::Create("_RoomController(Clone)");
+        go->SetActive(false);
+        go->AddComponent<rt::NetworkView>()->viewID = 100;
+        rc = go->AddComponent<RoomController>();
+        chat = go->AddComponent<MultiplayerChat>();
+        spawner = go->AddComponent<Networked_Spawner>();
+        if (withScoreboard) go->AddComponent<Scoreboard>();
+        go->SetActive(true);
+        world->rt->StepFrames(6, 0.02);
+    }
+    void TearDown() override {
+        NetworkCallbacks::SetClient(nullptr);
+        rt::NetObjects::Uninstall();
+        client.reset();
+        world.reset();
+    }
+    const rt::Properties& Room() { return client->CurrentRoom()->options.customRoomProperties; }
+    const rt::Properties& Me() { return client->LocalPlayer()->customProperties; }
+    rt::NetInfo From(int actor, const std::string& nick, int team) {
+        rt::NetInfo info;
+        info.sender = actor;
+        info.senderPlayer = {actor, nick, "", {{"Team", team}}};
+        return info;
+    }
+
+    std::unique_ptr<testworld::World> world;
+    std::unique_ptr<rt::Client> client;
+    RoomController* rc = nullptr;
+    MultiplayerChat* chat = nullptr;
+    Networked_Spawner* spawner = nullptr;
+    bool withScoreboard = false;
+};
+
+class AutoJoinTest : public RoomControllerTest {
+protected:
+    AutoJoinTest() { withScoreboard = true; }
+};
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoomControllerTest, StartUpEntersTheLocalPlayerUnspawnedAndStartsTheRound) {
+    ASSERT_TRUE(rc->doneSetup);
+    EXPECT_EQ(GameSettings::rc.get(), rc);
+    EXPECT_EQ(GameSettings::currentGameMode, std::optional<std::string>("TDM"));
+    EXPECT_EQ(rc->View()->ViewID(), 100);
+    EXPECT_EQ(Me().at("Team"), rt::Value(0));
+    EXPECT_EQ(Me().at("PlayerHP"), rt::Value(-1));
+    EXPECT_EQ(Me().at("Kills"), rt::Value(0));
+    EXPECT_EQ(Room().at("RT"), rt::Value(270));
+    EXPECT_EQ(Room().at("GameStatus"), rt::Value(0));
+    EXPECT_EQ(Room().at("AIspawn"), rt::Value(0));
+    EXPECT_TRUE(Room().at("ReferenceTime").IsFloat());
+    EXPECT_EQ(rc->currentKillLimit, -1);
+    EXPECT_EQ(rc->roundDuration, 300);
+    EXPECT_EQ(rc->GetCash(), 0);
+}
+
+TEST_F(RoomControllerTest, TeamChoicePostsTheJoinLineAndOpensTheSpawnScreenLater) {
+    rc->PrepareRespawn(2, true);
+    EXPECT_EQ(Me().at("Team"), rt::Value(2));
+    EXPECT_EQ(Me().at("PlayerArmor"), rt::Value(-1));
+    ASSERT_FALSE(rc->actionReports.empty());
+    EXPECT_EQ(rc->actionReports.back().rightText, "Ann joined");
+    EXPECT_EQ(rc->actionReports.back().middleText, -1);
+    EXPECT_EQ(rc->currentRespawnTime, 2);
+    world->Run(1.5, 0.02);
+    EXPECT_EQ(rc->currentRespawnTime, 1);
+    world->Run(0.6, 0.02);
+    EXPECT_EQ(rc->currentRespawnTime, -1);  // waitBeforeRespawn - 1 s after the choice
+
+    rc->waitBeforeRespawn = 1;
+    rc->PrepareRespawn(1, true);
+    EXPECT_EQ(rc->currentRespawnTime, -1);  // at once
+}
+
+TEST_F(RoomControllerTest, BuyWindowOpensWhileSpectatingAndFor29SecondsAfterASpawn) {
+    rc->OpenBuyMenu();
+    EXPECT_TRUE(rc->showBuyMenu);
+    rc->OpenBuyMenu();
+    EXPECT_FALSE(rc->showBuyMenu);
+    auto* a = engine::GameObject::Create("A0");
+    auto* b = engine::GameObject::Create("A1");
+    rc->teamASpawnPoints = {a->GetTransform(), b->GetTransform()};
+    rc->playerObject = engine::GameObject::Create("Avatar");
+    rc->SpawnPlayer(1);
+    EXPECT_EQ(Me().at("Team"), rt::Value(1));
+    EXPECT_EQ(rc->timeToPurchase, 29);
+    world->Run(28.5, 0.1);
+    rc->OpenBuyMenu();
+    EXPECT_TRUE(rc->showBuyMenu);
+    rc->showBuyMenu = false;
+    world->Run(1.0, 0.1);
+    EXPECT_EQ(rc->timeToPurchase, 0);
+    rc->OpenBuyMenu();
+    EXPECT_FALSE(rc->showBuyMenu);
+
+    rc->SpawnPlayer(0);
+    EXPECT_EQ(Me().at("Team"), rt::Value(0));
+}
+
+TEST_F(RoomControllerTest, BotRecordsUseTheSlotSuffixAndReachTheBotsIdentity) {
+    auto* bot = engine::GameObject::Create("Bot6");
+    bot->SetTag("Player");
+    auto* info = bot->AddComponent<PlayerNetworkInfo>();
+    info->playerID = 500006;
+    info->teamID = 2;
+    rc->RefreshPlayerList_AI();
+    ASSERT_EQ(rc->teamBPlayersAll.size(), 1u);
+
+    rc->AddBotsInfoToRoom(500006, "Vex", 4, 2, 7, 1);
+    for (const char* key : {"AIName6", "AICountry6", "AIWeapon6", "AIKillCount6", "AIDeathCount6", "CharType6"})
+        EXPECT_TRUE(Room().count(key)) << key;
+    EXPECT_EQ(rc->GetAIName(500006), std::optional<std::string>("Vex"));
+    EXPECT_EQ(rc->GetAIWeaponIndex(500006), 7);
+    EXPECT_EQ(rc->GetAIKillCount(500005), 0);  // missing key
+    EXPECT_EQ(rc->GetAIName(500005), std::nullopt);
+    EXPECT_EQ(rc->actionReports.back().rightText, "Vex joined");
+
+    rc->AddAIKill(500006, 2);
+    EXPECT_EQ(Room().at("AIKillCount6"), rt::Value(3));
+    EXPECT_EQ(info->killCount, 3);
+    rc->AddAIDeath(500006, 1);
+    EXPECT_EQ(Room().at("AIStrikeCount6"), rt::Value(0));
+    EXPECT_EQ(info->deathCount, 1);
+
+    rc->AddTeamScoreAI(2);
+    rc->AddTeamScoreAI(2);
+    rc->AddTeamScoreAI(5);
+    EXPECT_EQ(Room().at("TeamBScore"), rt::Value(2));
+    EXPECT_EQ(Room().at("TeamAScore"), rt::Value(0));
+    EXPECT_TRUE(rc->IsRespanwable());
+    rc->AIRespawn();
+    EXPECT_FALSE(rc->IsRespanwable());
+}
+
+TEST_F(RoomControllerTest, RoundWinnerGetsFiveHundredAfterTheEndScreenBegins) {
+    rc->ResetGameStatus(3, client->LocalActorNumber());
+    EXPECT_EQ(rc->currentGameStatus, 3);
+    EXPECT_EQ(rc->winningPlayer, client->LocalActorNumber());
+    world->Run(0.3, 0.02);
+    EXPECT_EQ(rc->GetCash(), 0);
+    world->Run(0.1, 0.02);
+    EXPECT_EQ(rc->GetCash(), 500);
+    EXPECT_EQ(rc->scoreToAddTmp, "500");
+}
+
+TEST_F(RoomControllerTest, CallsFromOthersThatNameSomeoneElseAreRefused) {
+    const std::size_t lines = rc->actionReports.size();
+    rc->OnPostActivityRemote("Bob", 3, "Ann", 1, 2, 1, From(2, "Mal", 1));         // a kill credited to Bob
+    rc->OnPostActivityRemote_Nation(1, 3, 2, 1, 2, From(2, "Mal", 1));             // killer is not the sender
+    EXPECT_EQ(rc->actionReports.size(), lines);
+    rc->OnPostActivityRemote("Mal", 3, "Ann", 1, 2, 1, From(2, "Mal", 1));
+    EXPECT_EQ(rc->actionReports.size(), lines + 1);
+
+    auto* bot = engine::GameObject::Create("Bot");
+    bot->SetTag("Player");
+    auto* info = bot->AddComponent<PlayerNetworkInfo>();
+    info->playerID = 3;
+    rc->RefreshPlayerList_AI();
+    rc->OnAddAIKillToPlayerInfo(3, 40, From(2, "Mal", 1));     // only the master credits kills
+    rc->OnUpdateStrikeToPlayerInfo(3, 9, From(2, "Mal", 1));   // nor a streak of someone else
+    EXPECT_EQ(info->killCount, 0);
+    EXPECT_EQ(info->strike, 0);
+    rc->OnUpdateStrikeToPlayerInfo(2, 4, From(2, "Mal", 1));   // its own streak is fine (no such entry here)
+    rc->OnUpdateStrikeToPlayerInfo(3, 2, From(1, "Ann", 0));   // the local client
+    EXPECT_EQ(info->strike, 2);
+
+    rc->masterAFKtimeout = -2;
+    rc->OnSendMasterState(From(2, "Mal", 1));
+    EXPECT_EQ(rc->masterAFKtimeout, -2);
+
+    chat->OnSendChatRemote("Ann", "forged", 1, false, From(2, "Mal", 1));
+    chat->OnSendChatRemote("Mal", "team 2 line", 2, false, From(2, "Mal", 1));
+    EXPECT_TRUE(chat->messages.empty());
+    chat->OnSendChatRemote("Mal", "hello <b>all</b>", 1, false, From(2, "Mal", 1));
+    ASSERT_EQ(chat->messages.size(), 1u);
+    EXPECT_EQ(chat->messages[0].text, "hello all");
+}
+
+TEST_F(RoomControllerTest, TeamChatStaysInTheTeamAndSpacesAreNotSent) {
+    rc->ourTeam = 1;
+    chat->TeamChat();
+    chat->SendChat_Hud("   ");
+    EXPECT_TRUE(chat->messages.empty());
+    chat->SendChat_Hud("rush B");
+    ASSERT_EQ(chat->messages.size(), 1u);
+    EXPECT_EQ(chat->messages[0].isTeamChat, "[T]");
+    EXPECT_EQ(chat->messages[0].senderName, "Ann");
+    chat->SendChat("Ann", "other side", 2, true);
+    EXPECT_EQ(chat->messages.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AutoJoinTest, QuickPlayJoinsASideAndTheMasterAsksForBots) {
+    world->Run(1.0, 0.02);
+    const int team = static_cast<int>(Me().at("Team").AsNumber());
+    EXPECT_TRUE(team == 1 || team == 2);
+    EXPECT_EQ(GameSettings::ourTeam, team);
+    EXPECT_EQ(rc->actionReports.back().rightText, "Ann joined");
+    ASSERT_TRUE(spawner->requestedTeam.has_value());
+    EXPECT_EQ(*spawner->requestedTeam, team);
+}
+
+TEST_F(AutoJoinTest, SmallerSideIsJoined) {
+    auto* bot = engine::GameObject::Create("Bot");
+    bot->SetTag("Player");
+    bot->AddComponent<PlayerNetworkInfo>()->teamID = 1;
+    rc->RefreshPlayerList_AI();
+    world->Run(1.0, 0.02);
+    EXPECT_EQ(Me().at("Team"), rt::Value(2));
+    EXPECT_EQ(Scoreboard::FindSpriteID(16), 105);
+    EXPECT_EQ(Scoreboard::FindSpriteID(1), 99);
+}
+
+class NoQuickPlayTest : public RoomControllerTest {
+protected:
+    NoQuickPlayTest() { withScoreboard = true; }
+};
+
+TEST_F(NoQuickPlayTest, WithQuickPlayOffNobodyIsJoined) {
+    // The preference is read when the routine runs, 0.4 s after start.
+    engine::PlayerPrefs::SetInt("QuickPlayMode", 0);
+    world->Run(1.0, 0.02);
+    EXPECT_EQ(Me().at("Team"), rt::Value(0));
+    EXPECT_FALSE(spawner->requestedTeam.has_value());
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+// The avatar template on the networked-object layer in offline mode (the one client is owner and master):
+// the master's damage model, its checks on forged calls, death, respawn, spawn protection and the stream.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "match/GameSettings.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/netobj/NetObjects.h"
+#include "player/FPSController.h"
+#include "player/FPSWeapon.h"
+#include "player/PlayerNetwork.h"
+#include "player/PlayerNetworkInfo.h"
+#include "player/PlayerWeapons.h"
+
+namespace {
+
+using engine::Vector3;
+
+class Avatar : public ::testing::Test {
+protected:
+    Avatar() {
+        engine::SetLogToStderr(false);
+        rt::NetObjects::Install(runtime, client);
+        client.SetOfflineMode(true);
+        client.CreateRoom("solo");
+        client.SetLocalPlayerProperties({{"Team", 1}});
+        GameSettings::currentGameMode = "TDM";
+        GameSettings::ourTeam = 1;
+        engine::SceneManager::CreateScene("arena");
+        engine::GameObject* floor = engine::GameObject::Create("floor");
+        floor->GetTransform()->SetPosition({0, -0.5f, 0});
+        floor->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
+        engine::GameObject* go = rt::NetObjects::Instantiate("PlayerAvatar", {0, 0.05f, 0}, engine::Quaternion());
+        pn = go ? go->GetComponent<PlayerNetwork>() : nullptr;
+        Run(0.1f);
+    }
+    ~Avatar() override { rt::NetObjects::Uninstall(); }
+    static engine::RuntimeOptions Options() {
+        engine::RuntimeOptions o;
+        o.contentRoot = std::string(DROVASK_SOURCE_DIR) + "/content";
+        o.memoryPrefs = true;
+        return o;
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / 0.05f + 0.5f); ++i) runtime.Step(0.05);
+    }
+    int Prop(const char* key) { return static_cast<int>(client.LocalPlayer()->customProperties.at(key).AsInt(-9999)); }
+    rt::NetInfo From(int sender) {
+        rt::NetInfo info;
+        info.sender = sender;
+        return info;
+    }
+
+    engine::Runtime runtime{Options()};
+    engine::MainThreadQueue queue;
+    rt::Client client{{}, queue};
+    engine::LogCapture logs;
+    PlayerNetwork* pn = nullptr;
+};
+
+TEST_F(Avatar, TemplateLoadsWithoutUnresolvedReferences) {
+    ASSERT_NE(pn, nullptr);
+    for (const auto& e : logs.Entries()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
+}
+
+TEST_F(Avatar, OwnerStartsWithFullHealthAndPreferredArmour) {
+    ASSERT_NE(pn, nullptr);
+    EXPECT_EQ(Prop("PlayerHP"), 1000);
+    EXPECT_EQ(Prop("PlayerArmor"), 150);
+    EXPECT_EQ(Prop("Strike"), 0);
+    EXPECT_EQ(pn->GetGameObject()->Tag(), "Player");
+    EXPECT_EQ(pn->GetGameObject()->Layer(), 2);
+    EXPECT_EQ(pn->playerID, 1);
+    EXPECT_EQ(pn->_playerNetworkInfo->teamID, 1);
+    // The rack follows the catalogue: pistols 0-4, SMGs 5-14, ... machine guns 47-56.
+    const auto& total = pn->playerWeapons->totalWeapons;
+    ASSERT_EQ(total.size(), 57u);
+    for (int i = 0; i < 57; ++i) EXPECT_EQ(total[static_cast<std::size_t>(i)]->gunID, i);
+    EXPECT_EQ(total[5], &pn->playerWeapons->primaryWeapons[0]);
+    EXPECT_EQ(total[47], &pn->playerWeapons->machineGunWeapons[0]);
+}
+
+TEST_F(Avatar, FallGoesThroughTheArmourRule) {
+    pn->ApplyDamage({-120, -35, -1, 1}, {});
+    EXPECT_EQ(Prop("PlayerHP"), 940);
+    EXPECT_EQ(Prop("PlayerArmor"), 90);
+    EXPECT_EQ(pn->currentHP, 940);
+    EXPECT_EQ(pn->currentArmor, 90);
+}
+
+TEST_F(Avatar, BotAttackPassesTheZoneRuleWithTheAmountAsZone) {
+    pn->DamageAI({30, 500001, 0}, 500001, {});
+    EXPECT_EQ(Prop("PlayerHP"), 990);
+    EXPECT_EQ(Prop("PlayerArmor"), 140);
+    const float inf = std::numeric_limits<float>::infinity();
+    pn->DamageAI({inf, 500001, 0}, 500001, {});
+    pn->DamageGhost({-inf}, {});
+    EXPECT_EQ(Prop("PlayerHP"), 990);
+    EXPECT_EQ(logs.Count("not a finite number"), 2);
+}
+
+TEST_F(Avatar, ForgedDamageChangesNothing) {
+    struct Case {
+        const char* what;
+        std::array<int, 4> values;
+        int killer, sender;
+        bool fromAI;
+    } cases[] = {
+        {"killer id is not the sender", {40, 0, 1, 1}, 3, 2, false},
+        {"body part out of range", {40, 7, 1, 1}, 2, 2, false},
+        {"multiplier 5", {40, 1, 1, 5}, 2, 2, false},
+        {"above the weapon table", {5000, 1, 1, 1}, 2, 2, false},
+        {"fixed points from another client", {-900, -35, -1, 1}, 2, 2, false},
+        {"bot damage from a non-master", {300, 300, 1, 1}, 500001, 2, true},
+        {"bot damage above 1000", {1200, 1200, 1, 1}, 500001, 1, true},
+    };
+    for (const Case& c : cases) {
+        if (c.fromAI) pn->DamageRemoteFromAI(c.values, c.killer, {}, From(c.sender));
+        else pn->DamageRemote(c.values, c.killer, {}, From(c.sender));
+        EXPECT_EQ(Prop("PlayerHP"), 1000) << c.what;
+        EXPECT_EQ(Prop("PlayerArmor"), 150) << c.what;
+    }
+    EXPECT_EQ(logs.Count("refused"), 7);
+    pn->DamageRemote({40, 0, 1, 1}, 2, {}, From(2));  // an honest head hit by actor 2
+    EXPECT_EQ(Prop("PlayerHP"), 940);
+    EXPECT_EQ(Prop("PlayerArmor"), 90);
+}
+
+TEST_F(Avatar, DeathAtZeroHealthThenRespawnRestoresEverything) {
+    pn->DamageRemote({1000, 1, 1, 1}, 2, {}, From(2));  // 500 through armour 150: 1000 - 850
+    EXPECT_FALSE(pn->playerKilled);
+    pn->DamageRemote({1000, 1, 1, 1}, 2, {}, From(2));
+    EXPECT_TRUE(pn->playerKilled);
+    EXPECT_LE(Prop("PlayerHP"), 0);
+    EXPECT_EQ(Prop("Deaths"), 1);
+    EXPECT_EQ(Prop("Strike"), 0);
+    EXPECT_EQ(client.LocalPlayer()->customProperties.count("Kills"), 0u);  // the killer (2) is not in the room
+    EXPECT_FALSE(pn->characterController->Enabled());
+    for (const auto& c : pn->headHitBoxes) EXPECT_EQ(c->GetGameObject()->Tag(), "Death");
+    int hp = Prop("PlayerHP");
+    pn->DamageRemote({40, 1, 1, 1}, 2, {}, From(2));  // in flight after the death: dropped
+    EXPECT_EQ(Prop("PlayerHP"), hp);
+
+    pn->PoolSpawnRPC(From(2));  // only the owner may respawn its avatar
+    EXPECT_TRUE(pn->playerKilled);
+
+    FPSWeapon* smg = pn->playerWeapons->primaryWeapons[0].firstPersonWeapon;
+    smg->ammo.clip = 2;
+    smg->ammo.reserve = 0;
+    pn->PoolSpawn();
+    EXPECT_FALSE(pn->playerKilled);
+    EXPECT_EQ(Prop("PlayerHP"), 1000);
+    EXPECT_EQ(Prop("PlayerArmor"), 150);
+    EXPECT_EQ(pn->currentHP, 1000);
+    EXPECT_TRUE(pn->characterController->Enabled());
+    // The selected primary is taken in hand and consumes its class's reset; the others wait for theirs.
+    EXPECT_EQ(pn->playerWeapons->currentSelectedWeapon.get(), smg);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("SMG_Ammo_Reset", 1), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Rifle_Ammo_Reset", 0), 1);
+    EXPECT_EQ(smg->ammo.clip, 30);
+    EXPECT_EQ(smg->ammo.reserve, 120);
+    for (const auto& c : pn->limbsHitBoxes) EXPECT_EQ(c->GetGameObject()->Tag(), "Dost");
+}
+
+TEST_F(Avatar, FatalFallCountsADeathButNoKillOrScore) {
+    pn->ApplyDamage({-2000, -35, -1, 1}, {});
+    ASSERT_TRUE(pn->playerKilled);
+    EXPECT_EQ(Prop("Deaths"), 1);
+    EXPECT_EQ(client.LocalPlayer()->customProperties.count("Kills"), 0u);
+    EXPECT_EQ(Prop("Strike"), 1);  // the victim's own client still raises its streak
+    EXPECT_EQ(client.CurrentRoom()->options.customRoomProperties.count("TeamAScore"), 0u);
+    EXPECT_EQ(client.CurrentRoom()->options.customRoomProperties.count("TeamBScore"), 0u);
+}
+
+TEST_F(Avatar, TeamChangeRetagsTheZones) {
+    for (const auto& c : pn->torsoHitBoxes) c->GetGameObject()->SetTag("Dost");
+    client.SetLocalPlayerProperties({{"Team", 2}});
+    for (int i = 0; i < 3; ++i) {
+        queue.Drain();
+        runtime.Step(0.05);
+    }
+    EXPECT_EQ(pn->playerTeam, 2);
+    EXPECT_EQ(pn->_playerNetworkInfo->teamID, 2);
+    for (const auto& c : pn->torsoHitBoxes) EXPECT_EQ(c->GetGameObject()->Tag(), "Body");
+}
+
+TEST_F(Avatar, KillCallsOnlyFromTheMaster) {
+    pn->KillPlayer(2, From(2));
+    pn->KillPlayerYeni(500001, From(3));
+    EXPECT_FALSE(pn->playerKilled);
+    EXPECT_EQ(logs.Count("not the master client"), 2);
+    pn->KillPlayer(2, From(1));
+    EXPECT_TRUE(pn->playerKilled);
+}
+
+TEST_F(Avatar, SpawnShieldHoldsForTwoPointSixSeconds) {
+    pn->PoolSpawn();
+    EXPECT_FALSE(pn->ZonesLive());
+    Run(2.4f);
+    EXPECT_FALSE(pn->ZonesLive());
+    Run(0.4f);
+    EXPECT_TRUE(pn->ZonesLive());
+    for (const auto& c : pn->torsoHitBoxes) EXPECT_TRUE(c->Enabled());
+}
+
+TEST_F(Avatar, StreamRoundTripKeepsFieldOrderAndBoundsWhatItReads) {
+    pn->currentHP = 777;
+    pn->currentArmor = 33;
+    pn->playerWeapons->globalWeaponIndex = 12;
+    std::vector<rt::Value> values;
+    rt::NetStream out(true, &values);
+    rt::NetInfo info;
+    pn->OnSerializeView(out, info);
+    ASSERT_EQ(values.size(), 7u);
+    EXPECT_EQ(values[2].AsInt(), 12);
+    EXPECT_EQ(values[5].AsInt(), 777);
+    EXPECT_EQ(values[6].AsInt(), 33);
+
+    // Read back as a remote copy would, with a weapon index and a state outside their ranges.
+    ASSERT_EQ(pn->playerWeapons->totalWeapons.size(), 57u);
+    pn->currentWeaponIndex = 3;
+    values[2] = rt::Value(57);
+    values[4] = rt::Value(9);
+    info.timestamp = 4.5;
+    rt::NetStream in(false, &values);
+    pn->OnSerializeView(in, info);
+    EXPECT_EQ(pn->currentWeaponIndex, 3);
+    EXPECT_EQ(pn->remoteMovementState, 1);
+    EXPECT_EQ(pn->currentHP_remote, 777);
+    EXPECT_EQ(pn->m_BufferedState.Count(), 1);
+    EXPECT_DOUBLE_EQ(pn->m_BufferedState[0].timestamp, 4.5);
+}
+
+TEST_F(Avatar, AimedShotsReachTheMasterByZone) {
+    // A second avatar stands 10 m ahead as an enemy's copy would: body shown, hit boxes set up.
+    GameSettings::ourTeam = 2;
+    engine::GameObject* go = rt::NetObjects::Instantiate("PlayerAvatar", {0, 0.05f, 10}, engine::Quaternion());
+    auto* target = go->GetComponent<PlayerNetwork>();
+    Run(3.0f);  // past both spawn shields
+    target->thirdPersonBody->SetActive(true);
+    target->hitBoxForAI->SetActive(false);
+    target->SetupBoxes(target->headHitBoxes, damage::BodyPart::Head);
+    target->SetupBoxes(target->torsoHitBoxes, damage::BodyPart::Torso);
+    ASSERT_TRUE(target->ZonesLive());
+
+    pn->playerWeapons->GetWeaponToSelect(1);
+    Run(1.1f);
+    FPSWeapon* w = pn->playerWeapons->currentSelectedWeapon;
+    ASSERT_TRUE(w->doneTaking);
+    w->damage = 40;
+    pn->playerWeapons->SetOf(w)->fireRate = 0.05f;
+    engine::Transform* cam = pn->playerWeapons->playerCamera;
+    struct Case {
+        const char* zone;
+        float pitch;
+        int hp, armour, shown;
+    } cases[] = {
+        {"head", -0.2f, 940, 90, 80},   // 120 split by the armour
+        {"torso", 2.3f, 920, 70, 40},   // 40 split
+    };
+    for (const Case& c : cases) {
+        cam->SetLocalEulerAngles({c.pitch, 0, 0});
+        int clip = w->ammo.clip;
+        w->Fire();
+        EXPECT_EQ(w->ammo.clip, clip - 1) << c.zone;
+        EXPECT_EQ(Prop("PlayerHP"), c.hp) << c.zone;
+        EXPECT_EQ(Prop("PlayerArmor"), c.armour) << c.zone;
+        EXPECT_EQ(w->HUD_Damage, std::to_string(c.shown)) << c.zone;
+        Run(0.2f);
+    }
+    auto retag = [&] {
+        target->SetupBoxes(target->headHitBoxes, damage::BodyPart::Head);
+        target->SetupBoxes(target->torsoHitBoxes, damage::BodyPart::Torso);
+    };
+    // A team mate's zones absorb the ray.
+    GameSettings::ourTeam = 1;
+    retag();
+    cam->SetLocalEulerAngles({2.3f, 0, 0});
+    w->Fire();
+    EXPECT_EQ(Prop("PlayerHP"), 920);
+    // In free-for-all everyone shares team 1 and everyone can be hit.
+    GameSettings::currentGameMode = "FFA";
+    retag();
+    Run(0.2f);
+    cam->SetLocalEulerAngles({2.3f, 0, 0});
+    w->Fire();
+    EXPECT_EQ(Prop("PlayerHP"), 900);
+}
+
+TEST_F(Avatar, FireIntervalLetsThroughOnlyDueShots) {
+    pn->playerWeapons->GetWeaponToSelect(1);
+    Run(1.1f);
+    FPSWeapon* w = pn->playerWeapons->currentSelectedWeapon;
+    pn->playerWeapons->SetOf(w)->fireRate = 0.0625f;  // exact in binary, like the frame below
+    int start = w->ammo.clip;
+    w->Fire();  // the first shot after a pause fires at once
+    EXPECT_EQ(w->ammo.clip, start - 1);
+    for (int i = 0; i < 10; ++i) {
+        runtime.Step(0.125);  // two shots due per frame
+        w->Fire();
+    }
+    EXPECT_EQ(w->ammo.clip, start - 21);
+    EXPECT_TRUE(pn->playerWeapons->isFiring);
+    w->ammo.clip = 0;
+    w->Fire();
+    EXPECT_FALSE(pn->playerWeapons->isFiring);
+}
+
+}  // namespace
