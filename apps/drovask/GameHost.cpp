@@ -171,3 +171,11 @@ void GameHost::Update() {
     auto& m = *impl_;
     if (m.roomsClient) m.roomsClient->Update();
 }
+
+backend::Client* GameHost::BackendClient() const {
+    return impl_->backendClient.get();
+}
+
+rt::Client* GameHost::RoomsClient() const {
+    return impl_->roomsClient.get();
+}

@@ -8,6 +8,13 @@
 
 #include "platform/engine/Runtime.h"
 
+namespace backend {
+class Client;
+}
+namespace rt {
+class Client;
+}
+
 struct GameHostOptions {
     std::filesystem::path contentDir;
     std::filesystem::path dataDir;
@@ -28,6 +35,9 @@ public:
     void Attach(engine::Runtime& rt);
     // Once per frame, on the main thread.
     void Update();
+    // The backend and realtime clients the game talks through (null before Start).
+    backend::Client* BackendClient() const;
+    rt::Client* RoomsClient() const;
 
 private:
     struct Impl;
