@@ -12,7 +12,7 @@
 
 namespace rt::wire {
 
-inline constexpr std::uint32_t kProtocolVersion = 1;
+inline constexpr std::uint32_t kProtocolVersion = 2;  // 2: joins end with ReplayDone
 
 // ENet channels.
 inline constexpr std::uint8_t kReliableChannel = 0;    // operations, properties, remote calls
