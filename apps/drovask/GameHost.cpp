@@ -175,10 +175,10 @@ void GameHost::Update() {
     if (m.roomsClient) m.roomsClient->Update();
 }
 
-backend::Client* GameHost::Backend() {
+backend::Client* GameHost::Backend() const {
     return impl_->backendClient.get();
 }
 
-rt::Client* GameHost::Rooms() {
+rt::Client* GameHost::Rooms() const {
     return impl_->roomsClient.get();
 }

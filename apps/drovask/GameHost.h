@@ -36,8 +36,8 @@ public:
     // Once per frame, on the main thread.
     void Update();
     // The game's backend and realtime clients (null before Start).
-    backend::Client* Backend();
-    rt::Client* Rooms();
+    backend::Client* Backend() const;
+    rt::Client* Rooms() const;
 
 private:
     struct Impl;

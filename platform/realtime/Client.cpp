@@ -152,6 +152,17 @@ struct Client::Core : std::enable_shared_from_this<Core> {
         }
         if (post) postDispatch();
     }
+    // Hands over several messages at once, so one dispatch sees them all.
+    void pushAll(std::vector<Inbound>& batch) {
+        bool post = false;
+        {
+            std::lock_guard lock(mutex);
+            for (auto& in : batch) inbox.push_back(std::move(in));
+            if (!batch.empty() && !dispatchPosted) dispatchPosted = post = true;
+        }
+        batch.clear();
+        if (post) postDispatch();
+    }
     void postDispatch() {
         queue.Post([w = weak_from_this()] {
             if (auto c = w.lock()) c->dispatch();
@@ -181,6 +192,10 @@ struct Client::Core : std::enable_shared_from_this<Core> {
         double started = local(), nextPing = 0, goodbyeAt = 0;
         DisconnectCause cause = DisconnectCause::None;
         bool done = false;
+        // From Joined to ReplayDone the messages are held and then handed over together, so the
+        // room's objects and buffered calls are delivered in the same dispatch as the join.
+        std::vector<Inbound> replay;
+        bool replaying = false;
         auto sendRaw = [&](const std::string& bytes, bool reliable) {
             ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
             if (enet_peer_send(peer, reliable ? kReliableChannel : kUnreliableChannel, p) != 0) enet_packet_destroy(p);
@@ -253,12 +268,17 @@ struct Client::Core : std::enable_shared_from_this<Core> {
                         warn("malformed message from the server dropped: " + error);
                     } else if (d->op == Op::Pong) {
                         onPong(std::get<Pong>(d->message));
+                    } else if (d->op == Op::ReplayDone) {
+                        replaying = false;
+                        pushAll(replay);
                     } else {
                         Inbound in;
                         in.kind = Inbound::Message;
                         in.generation = gen;
+                        replaying = replaying || d->op == Op::Joined;
                         in.decoded = std::move(*d);
-                        push(std::move(in));
+                        if (replaying) replay.push_back(std::move(in));
+                        else push(std::move(in));
                     }
                     break;
                 }

@@ -101,6 +101,7 @@ void Core::enterRoom(Session& s, Room& r, Properties playerProps, bool created) 
     // Late joiners: properties came with Joined; then the objects, then the buffered calls.
     for (const auto& inst : r.instantiations) send(&s, inst);
     for (const auto& call : r.buffered) send(&s, call);
+    send(&s, ReplayDone{});
     markDirty(r);
 }
 

@@ -227,6 +227,7 @@ struct FieldPacker {
     }
     void operator()(const LobbyJoined&) { pk.pack_array(0); }
     void operator()(const LobbyLeft&) { pk.pack_array(0); }
+    void operator()(const ReplayDone&) { pk.pack_array(0); }
     void operator()(const RoomList& m) {
         pk.pack_array(2);
         pk.pack(m.full);
@@ -587,6 +588,7 @@ Message decodeFields(Op op, const Obj& o) {
     }
     case Op::LobbyJoined: Fields(o, 0); return LobbyJoined{};
     case Op::LobbyLeft: Fields(o, 0); return LobbyLeft{};
+    case Op::ReplayDone: Fields(o, 0); return ReplayDone{};
     case Op::RoomList: {
         Fields f(o, 2);
         RoomList m;
@@ -700,7 +702,8 @@ Op defaultOp(const Message& m, bool fromServer) {
             else if constexpr (std::is_same_v<T, MasterChanged>) return Op::MasterChanged;
             else if constexpr (std::is_same_v<T, Pong>) return Op::Pong;
             else if constexpr (std::is_same_v<T, FriendList>) return Op::FriendList;
-            else return Op::LobbyStats;
+            else if constexpr (std::is_same_v<T, LobbyStats>) return Op::LobbyStats;
+            else return Op::ReplayDone;
         },
         m);
 }
@@ -747,6 +750,7 @@ const char* OpName(Op op) {
     case Op::Pong: return "Pong";
     case Op::FriendList: return "FriendList";
     case Op::LobbyStats: return "LobbyStats";
+    case Op::ReplayDone: return "ReplayDone";
     }
     return "?";
 }

@@ -12,7 +12,7 @@
 
 namespace rt::wire {
 
-inline constexpr std::uint32_t kProtocolVersion = 1;
+inline constexpr std::uint32_t kProtocolVersion = 2;  // 2: joins end with ReplayDone
 
 // ENet channels.
 inline constexpr std::uint8_t kReliableChannel = 0;    // operations, properties, remote calls
@@ -65,6 +65,7 @@ enum class Op : std::uint8_t {
     Pong = 81,
     FriendList = 82,
     LobbyStats = 83,
+    ReplayDone = 84,  // after Joined and the room's cached objects and buffered calls
 };
 const char* OpName(Op op);
 
@@ -201,12 +202,13 @@ struct FriendList {
 struct LobbyStats {
     std::vector<LobbyInfo> lobbies;
 };
+struct ReplayDone {};
 
 using Message = std::variant<Hello, JoinLobby, LeaveLobby, CreateRoom, JoinRoom, JoinOrCreateRoom, JoinRandomRoom,
                              LeaveRoom, SetProperties, SetRoomFlags, Rpc, Instantiate, Destroy, Stream, SetMaster,
                              Ping, FindFriends, SetNickName, Welcome, Refused, LobbyJoined, LobbyLeft, RoomList,
                              OpFailed, Joined, LeftRoom, PlayerJoined, PlayerLeft, MasterChanged, Pong, FriendList,
-                             LobbyStats>;
+                             LobbyStats, ReplayDone>;
 
 // Server messages reuse client structs for these: PropertiesChanged (SetProperties), RoomFlagsChanged
 // (SetRoomFlags), RpcEvent (Rpc), InstantiateEvent (Instantiate), DestroyEvent (Destroy), StreamEvent (Stream).

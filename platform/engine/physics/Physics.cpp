@@ -29,35 +29,27 @@ float ClampDistance(float d) {
     return std::isfinite(d) ? std::max(0.0f, d) : kFarAway;
 }
 
-// The engine system that steps the world in each physics step.
+// Each runtime owns its physics world through its system, so a later runtime never sees it. At shutdown
+// the world forgets the runtime's objects before they go, so shutting down sends no trigger exits; the
+// emptied world stays until the runtime is gone, and queries made meanwhile find nothing.
 class PhysicsSystem final : public EngineSystem {
   public:
     int Priority() const override { return -100; }
     void OnFixedStep(Runtime&) override {
-        if (world) world->Step(Time::FixedDelta());
+        if (!shutDown) world->Step(Time::FixedDelta());
     }
-    void OnShutdown(Runtime& rt) override;
-    PhysicsWorld* world = nullptr;
+    void OnShutdown(Runtime&) override {
+        shutDown = true;
+        world->Clear();
+    }
+    std::unique_ptr<PhysicsWorld> world = std::make_unique<PhysicsWorld>();
+    bool shutDown = false;
 };
 
-struct CurrentWorld {
-    std::unique_ptr<PhysicsWorld> world;
-    Runtime* owner = nullptr;
-    PhysicsSystem system;
-};
-
-CurrentWorld& Holder() {
-    static CurrentWorld* h = new CurrentWorld();  // lives for the process; components may outlive runtimes
-    return *h;
-}
-
-void PhysicsSystem::OnShutdown(Runtime& rt) {
-    CurrentWorld& h = Holder();
-    if (h.owner != &rt) return;
-    // The runtime's objects go next; the world forgets them first.
-    h.world.reset();
-    h.owner = nullptr;
-    world = nullptr;
+// Queries made with no runtime at all.
+std::unique_ptr<PhysicsWorld>& Detached() {
+    static auto* w = new std::unique_ptr<PhysicsWorld>();
+    return *w;
 }
 
 // Inside test for the convex shapes the engine makes (box, sphere, capsule), in the object's local space.
@@ -219,6 +211,10 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bt>()) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    Clear();
+}
+
+void PhysicsWorld::Clear() {
     // Components may still hold Bullet objects; take them out without touching the components.
     for (int i = world_->getNumCollisionObjects() - 1; i >= 0; --i) {
         btCollisionObject* o = world_->getCollisionObjectArray()[i];
@@ -230,28 +226,28 @@ PhysicsWorld::~PhysicsWorld() {
     for (Joint* j : joints_) j->constraint_.reset(), j->world_ = nullptr;
     for (Collider* c : colliders_) c->inWorld_ = false, c->world_ = nullptr;
     for (Rigidbody* b : bodies_) b->inWorld_ = false, b->world_ = nullptr;
+    joints_.clear();
+    colliders_.clear();
+    bodies_.clear();
+    contacts_.clear();
 }
 
 PhysicsWorld& PhysicsWorld::Current() {
-    CurrentWorld& h = Holder();
     Runtime* rt = Runtime::Current();
-    if (!h.world || h.owner != rt) {
-        if (h.world && h.owner && h.owner == rt) h.owner->RemoveSystem(&h.system);
-        h.world.reset();
-        h.world = std::make_unique<PhysicsWorld>();
-        h.owner = rt;
-        h.system.world = h.world.get();
-        if (rt) rt->AddSystem(&h.system);
+    if (!rt) {
+        if (!Detached()) Detached() = std::make_unique<PhysicsWorld>();
+        return *Detached();
     }
-    return *h.world;
+    return *rt->EnsureSystem<PhysicsSystem>().world;
 }
 
 void PhysicsWorld::ResetCurrent() {
-    CurrentWorld& h = Holder();
-    if (h.owner && h.owner == Runtime::Current()) h.owner->RemoveSystem(&h.system);
-    h.world.reset();
-    h.owner = nullptr;
-    h.system.world = nullptr;
+    Runtime* rt = Runtime::Current();
+    if (!rt) {
+        Detached().reset();
+        return;
+    }
+    if (auto* sys = rt->GetSystem<PhysicsSystem>()) sys->world = std::make_unique<PhysicsWorld>();
 }
 
 void PhysicsWorld::SetGravity(Vector3 g) {

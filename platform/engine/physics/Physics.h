@@ -46,10 +46,12 @@ class PhysicsWorld {
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The world of the running game (created on first use).
+    // The current runtime's world (created on first use; each runtime has its own).
     static PhysicsWorld& Current();
-    // Drops the world of the running game (the engine does it when its runtime goes away).
+    // Gives the current runtime a new, empty world.
     static void ResetCurrent();
+    // Takes every collider, body and joint out without sending trigger exits (runtime shutdown).
+    void Clear();
 
     btDiscreteDynamicsWorld& Bullet() { return *world_; }
     LayerTable& Layers() { return layers_; }

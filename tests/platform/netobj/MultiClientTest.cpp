@@ -16,7 +16,10 @@ class MultiClient : public ::testing::Test {
 protected:
     MultiClient() {
         engine::SetLogToStderr(false);
-        rt::ServerConfig cfg;
+        StartServer({});
+    }
+    void StartServer(rt::ServerConfig cfg) {
+        if (server) server->Stop();
         cfg.port = 0;
         server = std::make_unique<rt::RoomServer>(cfg);
         std::string error;
@@ -69,6 +72,25 @@ TEST_F(MultiClient, InstantiationAndBufferedCallsReachPresentAndLateClientsInOrd
                                      "view 1001 Tag two from 1 ann"};
     EXPECT_EQ(seen, want);
     EXPECT_NE(c.Ask("views", "views").find("1001:1:theirs"), std::string::npos);
+}
+
+TEST_F(MultiClient, ALateJoinersFirstFrameInTheRoomHasTheWholeReplay) {
+    // Enough cached data (1.2 MB) that the replay takes many transport round trips.
+    rt::ServerConfig cfg;
+    cfg.maxBytesPerSecond = 8 << 20;
+    cfg.maxMessagesPerSecond = 100000;  // each transport fragment counts
+    StartServer(cfg);
+    ASSERT_TRUE(started);
+    Peer& a = Join("ann");
+    ASSERT_NE(a.Ask("flood 100 12000", "flooded"), "");
+    ASSERT_NE(a.WaitFor("view 1100 Tag 99"), "");
+    Peer& b = Join("bob");
+    EXPECT_EQ(b.WaitFor("firstframe"), "firstframe views 100 tags 100");
+    // The join comes first, and the objects and calls follow in their order.
+    ASSERT_NE(b.WaitFor("view 1100 Tag 99"), "");
+    std::size_t joined = b.Index("joined"), first = b.Index("view 1001 instantiated"), call = b.Index("view 1001 Tag 0");
+    EXPECT_LT(joined, first);
+    EXPECT_LT(first, call);
 }
 
 TEST_F(MultiClient, EachTargetReachesExactlyItsClientsWithTheStampedSender) {

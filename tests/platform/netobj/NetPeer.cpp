@@ -5,7 +5,7 @@
 //
 // Commands: join <room> | joinkeep <room> (objects stay when their owner leaves) | inst <template> <int> |
 // roominst <template> | rpc <view> <All|Others|AllBuffered|OthersBuffered|MasterClient> <text> |
-// rpcto <view> <actor> <text> | bad <view> | badarity <view> | hp <view> <n> | destroy <view> | views |
+// rpcto <view> <actor> <text> | flood <count> <bytes> (that many Avatars, each with a buffered call) | bad <view> | badarity <view> | hp <view> <n> | destroy <view> | views |
 // pause | resume | load <scene> | leave | offline | quit
 #include <atomic>
 #include <chrono>
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
 
     std::string pendingRoom;
     rt::RoomOptions roomOptions;
-    bool quit = false;
+    bool quit = false, inRoomLastFrame = false;
     while (!quit) {
         std::deque<std::string> batch;
         {
@@ -122,6 +122,16 @@ int main(int argc, char** argv) {
                     cmd == "inst" ? rt::NetObjects::Instantiate(name, {1, 2, 3}, engine::Quaternion(), {rt::Value(data)})
                                   : rt::NetObjects::InstantiateRoomObject(name, {}, engine::Quaternion());
                 Print("inst " + std::to_string(go ? rt::NetworkView::Of(*go)->ViewID() : 0));
+            } else if (cmd == "flood") {
+                int count = 0, bytes = 0;
+                in >> count >> bytes;
+                std::vector<rt::Value> data;  // in strings of at most 4000 bytes
+                for (int left = bytes; left > 0; left -= 4000) data.emplace_back(std::string(std::min(left, 4000), 'x'));
+                for (int i = 0; i < count; ++i) {
+                    engine::GameObject* go = rt::NetObjects::Instantiate("Avatar", {}, engine::Quaternion(), data);
+                    if (go) rt::NetworkView::Of(*go)->RPC("Tag", rt::RpcTarget::AllBuffered, std::to_string(i));
+                }
+                Print("flooded");
             } else if (cmd == "rpc") {
                 std::string target, text;
                 in >> view >> target >> text;
@@ -177,6 +187,15 @@ int main(int argc, char** argv) {
         }
         client.Update();
         runtime.Step(1.0 / 60);
+        if (client.InRoom() != inRoomLastFrame && (inRoomLastFrame = client.InRoom())) {
+            // What game code sees after its first frame in the room.
+            int views = 0, tags = 0;
+            for (auto* t : engine::FindObjectsOfType<nettest::Target>(true)) {
+                views += t->View() && t->View()->ViewID() >= 1000;
+                for (const auto& e : t->events) tags += e.rfind("Tag ", 0) == 0;
+            }
+            Print("firstframe views " + std::to_string(views) + " tags " + std::to_string(tags));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     rt::NetObjects::Uninstall();

@@ -86,6 +86,12 @@ public:
         return static_cast<int>(std::count_if(lines.begin(), lines.end(),
                                               [&](const std::string& l) { return l.find(text) != std::string::npos; }));
     }
+    // The index of the first line containing `text` (the line count when none does).
+    std::size_t Index(const std::string& text) const {
+        return static_cast<std::size_t>(std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+                                            return l.find(text) != std::string::npos;
+                                        }) - lines.begin());
+    }
     // The lines containing `text`, in order.
     std::vector<std::string> Matching(const std::string& text) const {
         std::vector<std::string> out;

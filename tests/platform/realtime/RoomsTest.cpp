@@ -402,6 +402,78 @@ TEST_F(RoomsTest, PausingInsideACallbackHoldsTheRest) {
     EXPECT_TRUE(Pump([&] { return b.rec.objects.size() == 1; }));
 }
 
+TEST_F(RoomsTest, AJoinIsReportedOnlyWithTheWholeReplayThatFollowsIt) {
+    // A scripted server that sends the join answer and holds the replay back for a while.
+    ENetAddress at{};
+    enet_address_set_host_ip(&at, "127.0.0.1");
+    ENetHost* host = enet_host_create(&at, 1, rt::wire::kChannelCount, 0, 0);
+    ASSERT_NE(host, nullptr);
+    ENetPeer* peer = nullptr;
+    auto send = [&](const rt::wire::Message& m) {
+        std::string b = rt::wire::Encode(m, true);
+        enet_peer_send(peer, rt::wire::kReliableChannel, enet_packet_create(b.data(), b.size(), ENET_PACKET_FLAG_RELIABLE));
+        enet_host_flush(host);
+    };
+    bool joinAsked = false;
+    auto serve = [&] {
+        ENetEvent ev;
+        while (enet_host_service(host, &ev, 0) > 0) {
+            if (ev.type == ENET_EVENT_TYPE_CONNECT) peer = ev.peer;
+            if (ev.type != ENET_EVENT_TYPE_RECEIVE) continue;
+            auto d = rt::wire::Decode(std::string_view(reinterpret_cast<const char*>(ev.packet->data), ev.packet->dataLength));
+            enet_packet_destroy(ev.packet);
+            if (d && d->op == rt::wire::Op::Hello) send(rt::wire::Welcome{"u2", "bora", "eu", 1.0, false});
+            if (d && d->op == rt::wire::Op::JoinOrCreateRoom) joinAsked = true;
+        }
+    };
+    rt::ClientSettings settings;
+    settings.regions["eu"] = "127.0.0.1:" + std::to_string(host->address.port);
+    settings.autoJoinLobby = false;
+    auto tc = std::make_unique<TestClient>();
+    tc->client = std::make_unique<rt::Client>(settings, queue);
+    tc->client->AddCallbackTarget(&tc->rec);
+    tc->client->SetObjectListener(&tc->rec);
+    clients.push_back(std::move(tc));
+    TestClient& b = *clients.back();
+    ASSERT_TRUE(b->ConnectToRegion("eu"));
+    ASSERT_TRUE(Pump([&] { return serve(), b.rec.Has("connectedToMaster"); }));
+    ASSERT_TRUE(b->JoinOrCreateRoom("r"));
+    ASSERT_TRUE(Pump([&] { return serve(), joinAsked; }));
+
+    rt::wire::Joined joined;
+    joined.roomName = "r";
+    joined.actor = 2;
+    joined.master = 1;
+    joined.players.resize(2);
+    joined.players[0].actorNumber = 1, joined.players[1].actorNumber = 2;
+    send(joined);
+    Pump([&] { return serve(), false; }, 0.3);
+    EXPECT_FALSE(b->InRoom()) << "in the room before its objects and calls came";
+    EXPECT_FALSE(b.rec.Has("joinedRoom"));
+
+    rt::wire::Instantiate bot;
+    bot.templateName = "Bot_A";
+    bot.viewIds = {1001};
+    bot.owner = 1;
+    send(bot);
+    rt::wire::Rpc call;
+    call.viewId = 1001;
+    call.method = "Hello";
+    call.sender = 1;
+    send(call);
+    send(rt::wire::ReplayDone{});
+    // The frame that first finds the client in the room finds the object and the call too.
+    ASSERT_TRUE(Pump([&] { return serve(), b->InRoom(); }));
+    EXPECT_TRUE(b.rec.Has("joinedRoom"));
+    ASSERT_EQ(b.rec.objects.size(), 1u);
+    EXPECT_EQ(b.rec.objects[0].templateName, "Bot_A");
+    ASSERT_EQ(b.rec.calls.size(), 1u);
+    EXPECT_EQ(b.rec.calls[0].method, "Hello");
+    clients.pop_back();
+    serve();
+    enet_host_destroy(host);
+}
+
 TEST_F(RoomsTest, StreamsCarryTheSendTimeOnTheNetworkClock) {
     auto& a = InRoom("ayla", "Stream", matchRoom());
     auto& b = InRoom("bora", "Stream");

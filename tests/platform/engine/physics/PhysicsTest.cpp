@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -522,6 +523,59 @@ TEST_F(World, LayerTableReadsContentAndRejectsBadFiles) {
     EXPECT_NE(error.find("twice"), std::string::npos);
     EXPECT_FALSE(t.LoadJson("{\"layers\": [\"A\"], \"ignoreCollision\": [[\"A\", \"B\"]]}", &error));
     EXPECT_EQ(t.NameToLayer("Default"), 0);  // a failed load keeps the table
+}
+
+// ---- runtimes one after another ----
+
+std::vector<std::string> g_shutdownLog;
+
+// Sits in a trigger at quit and asks the world something while it is destroyed.
+class QuitProbe : public Behaviour {
+  public:
+    void OnTriggerExit(Collider& other) override { g_shutdownLog.push_back("exit " + other.GetGameObject()->Name()); }
+    void OnDestroy() override {
+        RaycastHit hit;
+        bool found = Physics::Raycast({0, 5, 0}, Vector3::Down(), &hit);
+        g_shutdownLog.push_back("query " + (found ? NameOf(hit) : std::string("-")));
+    }
+};
+
+// A query during shutdown, then a new runtime in the same place: the next runtime's bodies fall in a
+// world of its own, and the shutdown sends no trigger exits and finds nothing.
+TEST(PhysicsRuntimes, ARuntimeMadeAfterAnotherHasItsOwnSteppedWorld) {
+    std::optional<Runtime> rt;  // the same storage each round, as a runtime made after another may get
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        g_shutdownLog.clear();
+        RuntimeOptions o;
+        o.contentRoot = std::string(DROVASK_SOURCE_DIR) + "/content";
+        o.memoryPrefs = true;
+        rt.emplace(o);
+        SceneManager::CreateScene("yard");
+        RaycastHit hit;
+        EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::Down(), &hit)) << "saw " << NameOf(hit);
+        EXPECT_EQ(PhysicsWorld::Current().ContactCount(), 0u);
+        GameObject* floor = GameObject::Create("floor" + std::to_string(round));
+        floor->GetTransform()->SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+        GameObject* crate = GameObject::Create("crate");
+        crate->GetTransform()->SetPosition({3, 3, 0});
+        crate->AddComponent<BoxCollider>();
+        crate->AddComponent<Rigidbody>();
+        GameObject* zone = GameObject::Create("zone");
+        zone->GetTransform()->SetPosition({3, 0.5f, 0});
+        auto* box = zone->AddComponent<BoxCollider>();
+        box->SetSize({3, 3, 3});
+        box->SetIsTrigger(true);
+        zone->AddComponent<QuitProbe>();
+        for (int i = 0; i < 100; ++i) rt->Step(0.02);
+        EXPECT_NEAR(crate->GetTransform()->Position().y, 0.5f, 0.05f);  // it fell: the world is stepped
+        ASSERT_EQ(PhysicsWorld::Current().ContactCount(), 1u);           // the crate rests in the zone
+        ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::Down(), &hit));
+        EXPECT_EQ(NameOf(hit), "floor" + std::to_string(round));
+        rt.reset();
+        EXPECT_EQ(g_shutdownLog, (std::vector<std::string>{"query -"}));
+    }
 }
 
 }  // namespace
