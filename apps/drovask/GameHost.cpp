@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "apps/drovask/RoomRegions.h"
+
 #include "ai/AiTypes.h"
 #include "economy/AdPlacements.h"
 #include "economy/EconomyTypes.h"
@@ -31,6 +33,59 @@ namespace {
 // The regions the menu offers; an embedded room server answers for all of them.
 const std::vector<std::string> kRegions = {"eu", "us", "asia", "au", "jp"};
 
+// Keeps the room client's regions as the backend names them: asked at start and again after a failed
+// connection; the last good answer is kept in the data folder. With none named, the built-in list stands.
+class RegionSource : public rt::ClientCallbacks, public std::enable_shared_from_this<RegionSource> {
+public:
+    RegionSource(backend::Client& backendClient, rt::Client& rooms, roomregions::RegionMap builtIn, fs::path keptFile)
+        : backend_(backendClient), rooms_(rooms), builtIn_(std::move(builtIn)), keptFile_(std::move(keptFile)) {
+        if (auto kept = roomregions::LoadKept(keptFile_, backend_.BaseUrl())) {
+            rooms_.Settings().regions = *kept;
+            engine::Log("[regions] using the room servers kept from the last start until the backend answers");
+        }
+        rooms_.AddCallbackTarget(this);
+    }
+    ~RegionSource() override { rooms_.RemoveCallbackTarget(this); }
+
+    void Refresh() {
+        if (asking_) return;
+        asking_ = true;
+        backend_.GetRoomRegions([weak = weak_from_this()](bool ok, const backend::Error& error, const nlohmann::json& data) {
+            if (auto self = weak.lock()) self->Answered(ok, error, data);
+        });
+    }
+
+    void OnFailedToConnect(rt::DisconnectCause) override { Refresh(); }
+    void OnConnectionFail(rt::DisconnectCause) override { Refresh(); }
+
+private:
+    void Answered(bool ok, const backend::Error& error, const nlohmann::json& data) {
+        asking_ = false;
+        if (!ok) return engine::LogWarning("[regions] the backend did not name the room servers: " + error.message);
+        std::string why;
+        auto regions = roomregions::FromAnswer(data, &why);
+        if (!regions) return engine::LogWarning("[regions] the backend's room servers are unusable: " + why);
+        std::error_code ec;
+        if (regions->empty()) {
+            rooms_.Settings().regions = builtIn_;
+            fs::remove(keptFile_, ec);
+            return;
+        }
+        rooms_.Settings().regions = *regions;
+        if (!roomregions::SaveKept(keptFile_, backend_.BaseUrl(), *regions, &why))
+            engine::LogWarning("[regions] " + why);
+        std::string names;
+        for (const auto& [region, address] : *regions) names += " " + region + "=" + address;
+        engine::Log("[regions] room servers from the backend:" + names);
+    }
+
+    backend::Client& backend_;
+    rt::Client& rooms_;
+    roomregions::RegionMap builtIn_;
+    fs::path keptFile_;
+    bool asking_ = false;
+};
+
 }  // namespace
 
 struct GameHost::Impl {
@@ -40,6 +95,7 @@ struct GameHost::Impl {
     std::unique_ptr<sdk::Services> services;
     std::shared_ptr<backend::Client> backendClient;
     std::unique_ptr<rt::Client> roomsClient;
+    std::shared_ptr<RegionSource> regionSource;
     std::unique_ptr<sdk::EngineBridge> bridge;
     engine::Runtime* runtime = nullptr;
 };
@@ -56,6 +112,7 @@ GameHost::~GameHost() {
     if (m.roomsClient && rt::NetObjects::CurrentClient() == m.roomsClient.get()) rt::NetObjects::Uninstall();
     PlayFabManager::SetBackend(nullptr);
     rt::Network::SetInstance(nullptr);
+    m.regionSource.reset();
     m.roomsClient.reset();
     m.backendClient.reset();
     m.services.reset();
@@ -136,6 +193,12 @@ bool GameHost::Start(std::string& error) {
     rt::ClientSettings rs;
     for (const auto& region : kRegions) rs.regions[region] = rooms;
     m.roomsClient = std::make_unique<rt::Client>(rs, engine::MainThreadQueue::Default());
+    // A separate backend names the room servers of its regions, unless --rooms fixed one for all.
+    if (m.options.roomsAddress.empty() && !m.backendServer) {
+        m.regionSource = std::make_shared<RegionSource>(*m.backendClient, *m.roomsClient, rs.regions,
+                                                        m.options.dataDir / "room-regions.json");
+        m.regionSource->Refresh();
+    }
     // Every connect asks the backend for a fresh room ticket (they expire after 300 s). Without a backend
     // login there is none, and the room server refuses the connection.
     m.roomsClient->SetTicketSource(

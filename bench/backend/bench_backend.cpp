@@ -1,7 +1,8 @@
 // Load driver for the backend: the server runs in a child process (pinned to one core, or on all cores),
 // this process drives it over loopback with keep-alive connections.
 // Reports requests per second and median latency for user-data read and write and for the relay, on SQLite and
-// on PostgreSQL, plus login throughput against the Argon2id hash rate measured in the same run.
+// on PostgreSQL, plus login throughput against the Argon2id hash rate measured in the same run; on PostgreSQL
+// also user-data reads on two one-core instances sharing the database against one.
 #include <httplib.h>
 #include <sched.h>
 #include <signal.h>
@@ -62,16 +63,17 @@ struct ServerProcess {
     int port = 0;
 };
 
-ServerProcess StartServer(backend::ServerConfig cfg, bool oneCore) {
+// `core` >= 0 pins the server to that core; -1 leaves it on all cores.
+ServerProcess StartServer(backend::ServerConfig cfg, int core) {
     int fds[2];
     if (pipe(fds) != 0) std::exit(1);
     pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        if (oneCore) {
+        if (core >= 0) {
             cpu_set_t set;
             CPU_ZERO(&set);
-            CPU_SET(0, &set);
+            CPU_SET(core % Cores(), &set);
             sched_setaffinity(0, sizeof set, &set);
         }
         engine::SetLogToStderr(false);
@@ -104,8 +106,9 @@ struct Result {
     long failures = 0;
 };
 
-// `workers` threads, each with its own keep-alive connection, calling `one(worker, client)` until time is up.
-Result Drive(int port, int workers, const std::function<bool(int, httplib::Client&)>& one) {
+// `workers` threads, each with its own keep-alive connection (worker w to ports[w % ports.size()]), calling
+// `one(worker, client)` until time is up.
+Result Drive(const std::vector<int>& ports, int workers, const std::function<bool(int, httplib::Client&)>& one) {
     std::vector<std::vector<double>> lat(workers);
     Clock::time_point end = Clock::now() + std::chrono::hours(1);  // set before `go`
     std::atomic<long> failures{0};
@@ -115,7 +118,7 @@ Result Drive(int port, int workers, const std::function<bool(int, httplib::Clien
     std::vector<std::thread> pool;
     for (int w = 0; w < workers; ++w)
         pool.emplace_back([&, w] {
-            httplib::Client cli("127.0.0.1", port);
+            httplib::Client cli("127.0.0.1", ports[w % ports.size()]);
             cli.set_keep_alive(true);
             cli.set_tcp_nodelay(true);
             cli.set_read_timeout(30, 0);
@@ -148,6 +151,10 @@ Result Drive(int port, int workers, const std::function<bool(int, httplib::Clien
     r.medianMs = all[all.size() / 2];
     r.rps = all.size() / secs;
     return r;
+}
+
+Result Drive(int port, int workers, const std::function<bool(int, httplib::Client&)>& one) {
+    return Drive(std::vector<int>{port}, workers, one);
 }
 
 bool PostJson(httplib::Client& cli, const std::string& path, const std::string& body, const httplib::Headers& h,
@@ -192,7 +199,7 @@ void RunStore(const char* store, backend::ServerConfig base, double hash1, doubl
         cfg.addressSlowAfter = cfg.addressLockAfter = 1 << 30;
         if (!cfg.storageSchema.empty()) cfg.storageSchema += oneCore ? "_one" : "_all";
         else cfg.storageUrl += oneCore ? ".one" : ".all";
-        auto server = StartServer(cfg, oneCore);
+        auto server = StartServer(cfg, oneCore ? 0 : -1);
         if (server.port <= 0) {
             std::printf("%-10s %-9s server did not start\n", store, mode);
             StopServer(server);
@@ -292,6 +299,67 @@ void RunStore(const char* store, backend::ServerConfig base, double hash1, doubl
     }
 }
 
+// Two instances of one core each on one PostgreSQL database against one instance of one core, in the same run:
+// user-data reads by the same 32 players, spread evenly over the instances.
+void RunScaleOut(backend::ServerConfig cfg) {
+    cfg.threads = 96;
+    cfg.storageConnections = 32;
+    cfg.addressSlowAfter = cfg.addressLockAfter = 1 << 30;
+    cfg.storageSchema += "_scale";
+    auto first = StartServer(cfg, 0);
+    if (first.port <= 0) {
+        std::printf("%-10s %-9s server did not start\n", "postgres", "2x1-core");
+        StopServer(first);
+        return;
+    }
+    const int workers = 32;
+    std::vector<std::string> tokens(workers);
+    {
+        std::vector<std::thread> pool;
+        std::mutex connectMutex;
+        for (int w = 0; w < workers; ++w)
+            pool.emplace_back([&, w] {
+                httplib::Client cli("127.0.0.1", first.port);
+                cli.set_read_timeout(120, 0);
+                {
+                    std::lock_guard lock(connectMutex);
+                    cli.Get("/health");
+                }
+                std::string out;
+                PostJson(cli, "/account/register",
+                         json{{"username", "scale" + std::to_string(w)}, {"password", "bench-password"}}.dump(), {}, &out);
+                auto d = json::parse(out, nullptr, false);
+                if (!d.is_object() || !d.contains("data")) return;
+                tokens[w] = d["data"]["entityToken"];
+                httplib::Headers h{{"X-Entity-Token", tokens[w]}};
+                for (int page = 0; page < 5; ++page) {
+                    json data;
+                    for (int k = 0; k < (page < 4 ? 10 : 8); ++k)
+                        data["key" + std::to_string(page * 10 + k)] = "[\n  {\n    \"Key\": 0,\n    \"Value\": 1\n  }\n]";
+                    PostJson(cli, "/data/update", json{{"data", data}}.dump(), h);
+                }
+            });
+        for (auto& t : pool) t.join();
+    }
+    json keys = json::array();
+    for (int k = 0; k < 48; ++k) keys.push_back("key" + std::to_string(k));
+    std::string readBody = json{{"keys", keys}}.dump();
+    auto read = [&](int w, httplib::Client& cli) {
+        return PostJson(cli, "/data/get", readBody, {{"X-Entity-Token", tokens[w]}});
+    };
+    Result one = Drive(first.port, workers, read);
+    Report("postgres", "1x1-core", "user-data read", one, "(baseline)");
+    auto second = StartServer(cfg, 1);
+    if (second.port <= 0) {
+        std::printf("%-10s %-9s second server did not start\n", "postgres", "2x1-core");
+    } else {
+        Result two = Drive({first.port, second.port}, workers, read);
+        Report("postgres", "2x1-core", "user-data read", two, Ratio("vs one instance", two.rps, one.rps, 1.7));
+    }
+    StopServer(second);
+    StopServer(first);
+}
+
 }  // namespace
 
 int main() {
@@ -336,6 +404,7 @@ int main() {
         pgc.storageUrl = pg;
         pgc.storageSchema = "bench_" + std::to_string(getpid());
         RunStore("postgres", pgc, hash1, hashN);
+        RunScaleOut(pgc);
     } else {
         std::printf("postgres: skipped (no DROVASK_BENCH_PG and no cluster could be started)\n");
     }

@@ -46,6 +46,10 @@ void Client::Call(const std::string& path, json body, bool auth, bool storesLogi
     if (auth) headers = AuthHeaders();
     HttpRequest req = MakeJsonPost(baseUrl_ + path, body.dump(), headers);
     req.timeout = timeout;
+    Send(std::move(req), path, storesLogin, std::move(done));
+}
+
+void Client::Send(HttpRequest req, const std::string& path, bool storesLogin, Callback done) {
     req.caFile = options_.caFile;
     req.verifyTls = options_.verifyTls;
     std::uint64_t generation;
@@ -177,6 +181,12 @@ void Client::PollPushMessages(const std::string& deviceToken, std::int64_t ack, 
 
 void Client::GetRoomTicket(const std::string& region, Callback done) {
     Call("/tickets/room", json{{"region", region}}, true, false, std::move(done), options_.timeout);
+}
+
+void Client::GetRoomRegions(Callback done) {
+    HttpRequest req = MakeGet(baseUrl_ + "/rooms/regions");
+    req.timeout = options_.timeout;
+    Send(std::move(req), "/rooms/regions", false, std::move(done));
 }
 
 }  // namespace backend

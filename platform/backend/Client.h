@@ -85,6 +85,8 @@ public:
 
     // Result: {"ticket", "expiresAt"}. The ticket names `region`, the only one whose room servers take it.
     void GetRoomTicket(const std::string& region, Callback done);
+    // Needs no login. Result: {"regions": {region code: "host:port"}}; empty when the backend names none.
+    void GetRoomRegions(Callback done);
 
     // The header that authenticates other requests to this backend (the relay); empty when not logged in.
     HttpFields AuthHeaders() const;
@@ -93,6 +95,7 @@ public:
 private:
     void Call(const std::string& path, nlohmann::json body, bool auth, bool storesLogin, Callback done,
               std::chrono::milliseconds timeout);
+    void Send(HttpRequest req, const std::string& path, bool storesLogin, Callback done);
 
     // Shared with callbacks still queued after the client is gone.
     struct State {

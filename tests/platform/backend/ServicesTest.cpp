@@ -72,7 +72,15 @@ TEST_P(ServicesTest, RoomServersPerRegionAreServed) {
     ASSERT_EQ(r.status, 200);
     EXPECT_EQ(json::parse(r.body)["data"]["regions"],
               json({{"eu", "rooms-eu.example:5055"}, {"us", "10.0.0.7:5056"}}));
+    // The client asks without a login.
+    Player& p = NewClient();
+    auto asked = Call(p, [&](auto cb) { p.client->GetRoomRegions(cb); });
+    ASSERT_TRUE(asked.ok) << asked.error.name;
+    EXPECT_EQ(asked.data["regions"], json({{"eu", "rooms-eu.example:5055"}, {"us", "10.0.0.7:5056"}}));
     server->Stop();
+    auto down = Call(p, [&](auto cb) { p.client->GetRoomRegions(cb); });
+    EXPECT_EQ(down.error.code, 2);
+    EXPECT_EQ(down.error.endpoint, "/rooms/regions");
     config.roomServers.clear();
     Start();
     EXPECT_TRUE(json::parse(SendHttp(MakeGet(server->BaseUrl() + "/rooms/regions")).body)["data"]["regions"].empty());
