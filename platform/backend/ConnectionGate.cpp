@@ -193,11 +193,21 @@ private:
         }
         Wake();
         if (gate_.joinable()) gate_.join();
-        for (auto& e : waiting_) {
-            ::shutdown(e.fd, SHUT_RDWR);
-            ::close(e.fd);
+        {
+            std::lock_guard lock(mutex_);
+            for (auto& e : waiting_) {
+                known_.erase(e.fd);
+                ::shutdown(e.fd, SHUT_RDWR);
+                ::close(e.fd);
+            }
+            waiting_.clear();
+            // Connections in service: end their reading side, so an idle keep-alive wait returns at once
+            // instead of holding the stop for its whole time-out; a response being written still goes out.
+            for (const auto& [fd, inode] : known_) {
+                struct stat st{};
+                if (fstat(fd, &st) == 0 && st.st_ino == inode) ::shutdown(fd, SHUT_RD);
+            }
         }
-        waiting_.clear();
         pool_.shutdown();
     }
 
