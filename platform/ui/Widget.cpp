@@ -242,9 +242,9 @@ std::unique_ptr<UIAtlas> UIAtlas::FromJson(std::string_view json, std::string& e
         const auto& entry = it.value();
         const bool object = entry.is_object();
         const nlohmann::json none;
-        const auto& v = object && entry.contains("rect") ? entry["rect"] : object ? none : entry;
-        const auto& b = object && entry.contains("border") ? entry["border"] : none;
         const bool bordered = object && entry.contains("border");
+        const auto& v = !object ? entry : entry.contains("rect") ? entry["rect"] : none;
+        const auto& b = bordered ? entry["border"] : none;
         if (!numbers(v) || (bordered && !numbers(b)) || (object && entry.size() != 1u + bordered)) {
             error = "sprite \"" + it.key() +
                     "\" must be [x, y, width, height] or {\"rect\": [x, y, width, height], \"border\": [left, "
