@@ -188,6 +188,27 @@ void UILabel::MakePixelPerfect() {
 
 // ---------------------------------------------------------------- atlas and sprite
 
+std::vector<SlicePart> SliceSprite(const engine::Rect& dest, const UIAtlas::Sprite& sprite) {
+    const UIAtlas::Border& b = sprite.border;
+    const float w = sprite.rect.width, h = sprite.rect.height;
+    // Borders that do not fit the destination shrink together, so opposite corners meet and never overlap.
+    const float kx = b.left + b.right > dest.width ? dest.width / (b.left + b.right) : 1;
+    const float ky = b.bottom + b.top > dest.height ? dest.height / (b.bottom + b.top) : 1;
+    const float dx[4] = {dest.x, dest.x + b.left * kx, dest.x + dest.width - b.right * kx, dest.x + dest.width};
+    const float dy[4] = {dest.y, dest.y + b.bottom * ky, dest.y + dest.height - b.top * ky, dest.y + dest.height};
+    const float sx[4] = {0, b.left, w - b.right, w};
+    const float sy[4] = {0, b.bottom, h - b.top, h};
+    std::vector<SlicePart> parts;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const engine::Rect d(dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]);
+            const engine::Rect src(sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]);
+            if (d.width <= 0 || d.height <= 0 || src.width <= 0 || src.height <= 0) continue;
+            parts.push_back({d, src});
+        }
+    return parts;
+}
+
 const UIAtlas::Sprite* UIAtlas::Find(std::string_view spriteName) const {
     for (const Sprite& s : sprites)
         if (s.name == spriteName) return &s;
@@ -212,15 +233,36 @@ std::unique_ptr<UIAtlas> UIAtlas::FromJson(std::string_view json, std::string& e
         error = "\"sprites\" must be an object of name: [x, y, width, height]";
         return nullptr;
     }
+    auto numbers = [](const nlohmann::json& v) {
+        return v.is_array() && v.size() == 4 &&
+               std::all_of(v.begin(), v.end(), [](const auto& x) { return x.is_number(); });
+    };
     for (auto it = j["sprites"].begin(); it != j["sprites"].end(); ++it) {
-        const auto& v = it.value();
-        if (!v.is_array() || v.size() != 4 ||
-            !std::all_of(v.begin(), v.end(), [](const auto& x) { return x.is_number(); })) {
-            error = "sprite \"" + it.key() + "\" must be [x, y, width, height]";
+        // [x, y, width, height] or {"rect": [x, y, width, height], "border": [left, bottom, right, top]}
+        const auto& entry = it.value();
+        const bool object = entry.is_object();
+        const nlohmann::json none;
+        const bool bordered = object && entry.contains("border");
+        const auto& v = !object ? entry : entry.contains("rect") ? entry["rect"] : none;
+        const auto& b = bordered ? entry["border"] : none;
+        if (!numbers(v) || (bordered && !numbers(b)) || (object && entry.size() != 1u + bordered)) {
+            error = "sprite \"" + it.key() +
+                    "\" must be [x, y, width, height] or {\"rect\": [x, y, width, height], \"border\": [left, "
+                    "bottom, right, top]}";
             return nullptr;
         }
-        atlas->sprites.push_back(
-            {it.key(), {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()}});
+        UIAtlas::Sprite sprite{
+            it.key(), {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()}, {}};
+        if (bordered) {
+            sprite.border = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+            const UIAtlas::Border& d = sprite.border;
+            if (std::min({d.left, d.bottom, d.right, d.top}) < 0 || d.left + d.right > sprite.rect.width ||
+                d.bottom + d.top > sprite.rect.height) {
+                error = "sprite \"" + it.key() + "\": the border must be >= 0 and fit inside the sprite";
+                return nullptr;
+            }
+        }
+        atlas->sprites.push_back(std::move(sprite));
     }
     return atlas;
 }

@@ -114,9 +114,14 @@ class UILabel : public UIWidget {
 // A texture cut into named sprites; content/ui/atlases/<name>.json.
 class UIAtlas : public engine::Asset {
   public:
+    // Pixels from each edge that a sliced sprite keeps unscaled.
+    struct Border {
+        float left = 0, bottom = 0, right = 0, top = 0;
+    };
     struct Sprite {
         std::string name;
         engine::Rect rect;  // pixels in the texture
+        Border border;
     };
     std::string texture;
     std::vector<Sprite> sprites;
@@ -151,6 +156,16 @@ class UISprite : public UIWidget {
         t.Field("invert", &UISprite::invert);
     }
 };
+
+// One of the nine parts of a sliced sprite: where it goes and which pixels of the sprite it shows
+// (counted from the sprite's bottom left).
+struct SlicePart {
+    engine::Rect dest;
+    engine::Rect source;
+};
+// Cuts `dest` by the sprite's border: corners unscaled, edges stretched along one axis, the centre both ways.
+// Borders wider than `dest` shrink in proportion; empty parts are left out.
+std::vector<SlicePart> SliceSprite(const engine::Rect& dest, const UIAtlas::Sprite& sprite);
 
 class UITexture : public UIWidget {
   public:

@@ -192,6 +192,17 @@ void UiDrawer::DrawDrawList() {
                 const float pw = static_cast<float>(page->Width()), ph = static_cast<float>(page->Height());
                 engine::Rect uv(s->rect.x / pw, 1 - (s->rect.y + s->rect.height) / ph, s->rect.width / pw,
                                 s->rect.height / ph);
+                if (sprite->type == ui::UISprite::Type::Sliced) {
+                    // Part rows count from the sprite's bottom, page rows from the page's top.
+                    const GLuint tex = textures_.Get(*page);
+                    for (const ui::SlicePart& part : ui::SliceSprite(r, *s)) {
+                        const engine::Rect puv((s->rect.x + part.source.x) / pw,
+                                               1 - (s->rect.y + s->rect.height - part.source.y) / ph,
+                                               part.source.width / pw, part.source.height / ph);
+                        Quad(part.dest, puv, item.color, tex, false);
+                    }
+                    break;
+                }
                 engine::Rect dest = r;
                 if (sprite->type == ui::UISprite::Type::Filled) {
                     const float f = std::clamp(sprite->fillAmount, 0.0f, 1.0f);

@@ -352,6 +352,77 @@ TEST_F(Widgets, ChildrenAlphaMultipliesAndSpritesByName) {
     EXPECT_NE(error.find("\"a\""), std::string::npos);
 }
 
+TEST(SlicedSprites, AtlasBordersAreOptionalAndMustFitTheSprite) {
+    std::string error;
+    auto atlas = UIAtlas::FromJson(
+        R"({"sprites": {"plain": [0, 0, 8, 8], "rectOnly": {"rect": [1, 2, 3, 4]},
+                        "panel": {"rect": [8, 0, 20, 10], "border": [2, 3, 4, 5]}}})",
+        error);
+    ASSERT_NE(atlas, nullptr) << error;
+    for (const char* name : {"plain", "rectOnly"}) {
+        const UIAtlas::Border& b = atlas->Find(name)->border;
+        EXPECT_EQ(b.left + b.bottom + b.right + b.top, 0) << name;
+    }
+    EXPECT_EQ(atlas->Find("rectOnly")->rect.height, 4);
+    const UIAtlas::Sprite* panel = atlas->Find("panel");
+    EXPECT_EQ(panel->rect.width, 20);
+    EXPECT_EQ(panel->border.left, 2);
+    EXPECT_EQ(panel->border.bottom, 3);
+    EXPECT_EQ(panel->border.right, 4);
+    EXPECT_EQ(panel->border.top, 5);
+
+    for (const char* bad : {
+             R"({"sprites": {"s": {"rect": [0, 0, 8, 8], "border": [1, 1, 1]}}})",        // three numbers
+             R"({"sprites": {"s": {"rect": [0, 0, 8, 8], "border": [-1, 0, 0, 0]}}})",    // negative
+             R"({"sprites": {"s": {"rect": [0, 0, 8, 8], "border": [5, 0, 4, 0]}}})",     // wider than the sprite
+             R"({"sprites": {"s": {"rect": [0, 0, 8, 8], "border": [0, 4, 0, 5]}}})",     // taller
+             R"({"sprites": {"s": {"border": [1, 1, 1, 1]}}})",                           // no rect
+             R"({"sprites": {"s": {"rect": [0, 0, 8, 8], "borders": [1, 1, 1, 1]}}})",    // unknown key
+         }) {
+        error.clear();
+        EXPECT_EQ(UIAtlas::FromJson(bad, error), nullptr) << bad;
+        EXPECT_NE(error.find("\"s\""), std::string::npos) << bad;
+    }
+}
+
+TEST(SlicedSprites, NinePartsKeepCornersAndStretchEdgesAndCentre) {
+    // 20 x 10 sprite, border left 2, bottom 3, right 4, top 5, drawn at 100 x 50 from (10, 20).
+    UIAtlas::Sprite sprite{"panel", {8, 0, 20, 10}, {2, 3, 4, 5}};
+    const std::vector<SlicePart> parts = SliceSprite({10, 20, 100, 50}, sprite);
+    ASSERT_EQ(parts.size(), 9u);
+    // Rows bottom to top, columns left to right: destination and source [x, y, width, height].
+    const float want[9][2][4] = {
+        {{10, 20, 2, 3}, {0, 0, 2, 3}},   {{12, 20, 94, 3}, {2, 0, 14, 3}},   {{106, 20, 4, 3}, {16, 0, 4, 3}},
+        {{10, 23, 2, 42}, {0, 3, 2, 2}},  {{12, 23, 94, 42}, {2, 3, 14, 2}},  {{106, 23, 4, 42}, {16, 3, 4, 2}},
+        {{10, 65, 2, 5}, {0, 5, 2, 5}},   {{12, 65, 94, 5}, {2, 5, 14, 5}},   {{106, 65, 4, 5}, {16, 5, 4, 5}},
+    };
+    for (int i = 0; i < 9; ++i) {
+        const engine::Rect* r[2] = {&parts[i].dest, &parts[i].source};
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_FLOAT_EQ(r[k]->x, want[i][k][0]) << i << (k ? " source" : " dest");
+            EXPECT_FLOAT_EQ(r[k]->y, want[i][k][1]) << i << (k ? " source" : " dest");
+            EXPECT_FLOAT_EQ(r[k]->width, want[i][k][2]) << i << (k ? " source" : " dest");
+            EXPECT_FLOAT_EQ(r[k]->height, want[i][k][3]) << i << (k ? " source" : " dest");
+        }
+    }
+
+    // Narrower than its left and right borders: the corners shrink to meet, no centre column, no overlap.
+    const std::vector<SlicePart> narrow = SliceSprite({0, 0, 3, 50}, sprite);
+    ASSERT_EQ(narrow.size(), 6u);
+    EXPECT_FLOAT_EQ(narrow[0].dest.width, 1);  // 2 of 6 border pixels
+    EXPECT_FLOAT_EQ(narrow[1].dest.x, 1);
+    EXPECT_FLOAT_EQ(narrow[1].dest.width, 2);
+    EXPECT_FLOAT_EQ(narrow[1].source.x, 16);
+
+    // No border: one part, the whole sprite over the whole rectangle (old atlases draw as before).
+    sprite.border = {};
+    const std::vector<SlicePart> whole = SliceSprite({10, 20, 100, 50}, sprite);
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_FLOAT_EQ(whole[0].dest.width, 100);
+    EXPECT_FLOAT_EQ(whole[0].source.width, 20);
+    EXPECT_FLOAT_EQ(whole[0].source.height, 10);
+}
+
 TEST_F(Widgets, SliderFollowsThePointerAndProgressClamps) {
     GameObject* go = Make("Slider");
     auto* track = go->AddComponent<UIWidget>();

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -110,6 +113,34 @@ TEST_F(DiskAudio, OverlappingOneShotsMix) {
     const int together = Near(out, 0.4f), alone = Near(out, 0.2f);
     EXPECT_GT(together, 0.1 * rate);
     EXPECT_NEAR(together + alone / 2.0, 0.3 * rate, 0.02 * rate);
+}
+
+// The checked-in Ogg clip (scripts/gen-ogg-clip): 0.5 s at 22050 Hz, a sine at 0.5 left and 0.25 right.
+TEST_F(DiskAudio, OggClipPlaysForItsLengthWithEachSideAtItsLevel) {
+    std::ifstream in(std::filesystem::path(DROVASK_SOURCE_DIR) / "tests/platform/engine/audio/data/tone.ogg",
+                     std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto clip = engine::AudioClip::FromOgg(bytes, "tone", &error);
+    ASSERT_TRUE(clip) << error;
+    Source()->PlayOneShot(clip.get());
+    Run(0.8);
+    const auto out = Output();
+    const int rate = 44100;
+    size_t first = out.size(), last = 0;
+    for (size_t i = 0; i < out.size(); ++i)
+        if (std::fabs(out[i].first) > 0.05f) first = std::min(first, i), last = i;
+    ASSERT_LT(first, last);
+    EXPECT_NEAR(static_cast<double>(last - first), 0.5 * rate, 0.01 * rate);  // resampled to the device rate
+    double left = 0, right = 0;
+    for (size_t i = first; i <= last; ++i) {
+        left += out[i].first * out[i].first;
+        right += out[i].second * out[i].second;
+    }
+    const double n = static_cast<double>(last - first + 1);
+    EXPECT_NEAR(std::sqrt(left / n), 0.5 / std::sqrt(2.0), 0.015);
+    EXPECT_NEAR(std::sqrt(right / n), 0.25 / std::sqrt(2.0), 0.015);
 }
 
 TEST_F(DiskAudio, PitchSpeedsPlaybackAndALoopRepeatsUntilStopped) {

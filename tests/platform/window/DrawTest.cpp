@@ -265,6 +265,67 @@ TEST_F(WindowWorld, AtlasSpriteAndCanvasDrawAboveTheView) {
     EXPECT_GT(cube.r + cube.g + cube.b, 600);
 }
 
+TEST_F(WindowWorld, SlicedSpriteKeepsItsCornersAndStretchesItsCentre) {
+    // A 16 x 16 page cut by a 4-pixel border: top left corner red, bottom right yellow, the other corners
+    // white, edges green, centre blue (page rows from the bottom here).
+    engine::Texture2D page(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool bx = x < 4 || x >= 12, by = y < 4 || y >= 12;
+            engine::Color32 c = bx && by ? engine::Color32(255, 255, 255, 255)
+                                : bx || by ? engine::Color32(0, 255, 0, 255)
+                                           : engine::Color32(0, 0, 255, 255);
+            if (x < 4 && y >= 12) c = engine::Color32(255, 0, 0, 255);
+            if (x >= 12 && y < 4) c = engine::Color32(255, 255, 0, 255);
+            page.SetPixel(x, y, c);
+        }
+    std::filesystem::create_directories(content / "ui/atlases");
+    auto png = page.EncodeToPNG();
+    std::ofstream(content / "ui/atlases/panel.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(content / "ui/atlases/Panels.json")
+        << R"({"texture": "panel.png", "sprites": {"box": {"rect": [0, 0, 16, 16], "border": [4, 4, 4, 4]}}})";
+
+    MakeCamera({0, 0, -3});
+    auto* root = engine::GameObject::Create("UI Root")->AddComponent<ui::UIRoot>();
+    engine::GameObject* sgo = engine::GameObject::Create("Panel");
+    sgo->GetTransform()->SetParent(root->GetTransform(), false);
+    auto* sprite = sgo->AddComponent<ui::UISprite>();
+    sprite->atlas = engine::Assets::Load<ui::UIAtlas>("Panels");
+    sprite->spriteName = "box";
+    sprite->type = ui::UISprite::Type::Sliced;
+    sprite->width = sprite->height = 80;  // five times the source
+    Step();
+
+    auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+    const engine::Vector2 lo = root->LayoutToScreen({-40, -40});
+    auto at = [&](float dx, float dy) {
+        return Mean(*frame, static_cast<int>(lo.x + dx), static_cast<int>(lo.y + dy), 0);
+    };
+    struct Case {
+        const char* where;
+        float dx, dy;
+        Color want;
+    };
+    const Case cases[] = {
+        {"top left corner", 1.5f, 78.5f, Color::Red()},
+        {"bottom right corner", 78.5f, 1.5f, Color(1, 1, 0, 1)},
+        {"bottom left corner", 1.5f, 1.5f, Color::White()},
+        {"left edge, stretched up", 1.5f, 40, Color::Green()},
+        {"top edge, stretched across", 40, 78.5f, Color::Green()},
+        {"centre", 40, 40, Color::Blue()},
+        // Just inside the corners: stretched whole, the corner colour would reach 20 pixels in.
+        {"past the top left corner", 8.5f, 71.5f, Color::Blue()},
+        {"past the bottom right corner", 71.5f, 8.5f, Color::Blue()},
+    };
+    for (const Case& c : cases) {
+        const Color got = at(c.dx, c.dy);
+        EXPECT_NEAR(got.r, c.want.r * 255, 40) << c.where;
+        EXPECT_NEAR(got.g, c.want.g * 255, 40) << c.where;
+        EXPECT_NEAR(got.b, c.want.b * 255, 40) << c.where;
+    }
+}
+
 TEST_F(WindowWorld, RendererWithAMissingMeshDrawsNothingAndIsLoggedOnce) {
     MakeCamera({0, 0, -3});
     MakeMesh("NoSuchMesh", Color::Red());

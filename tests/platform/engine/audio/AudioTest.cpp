@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/Audio.h"
@@ -167,6 +169,29 @@ TEST(AudioClipFiles, WavSamplesDecodeForEachEncoding) {
     std::string error;
     EXPECT_FALSE(AudioClip::FromOgg("OggS but not really", "bad", &error));
     EXPECT_NE(error.find("Ogg"), std::string::npos);
+}
+
+// tests/platform/engine/audio/data/tone.ogg (scripts/gen-ogg-clip): 0.5 s of 22050 Hz stereo, a sine at
+// 0.5 on the left and 0.25 on the right.
+TEST(AudioClipFiles, OggClipDecodesItsLengthChannelsRateAndLevel) {
+    std::ifstream in(std::filesystem::path(DROVASK_SOURCE_DIR) / "tests/platform/engine/audio/data/tone.ogg",
+                     std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto clip = AudioClip::FromOgg(bytes, "tone", &error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->channels, 2);
+    EXPECT_EQ(clip->frequency, 22050);
+    EXPECT_NEAR(clip->length, 0.5f, 0.002f);
+    ASSERT_TRUE(clip->data);
+    ASSERT_EQ(clip->data->size(), 2 * static_cast<size_t>(std::lround(clip->length * 22050)));
+    // Interleaved left, right: each side's level from its mean square (a sine's is its peak / sqrt 2).
+    double sum[2] = {0, 0};
+    for (size_t i = 0; i < clip->data->size(); ++i) sum[i % 2] += (*clip->data)[i] * (*clip->data)[i];
+    const double frames = static_cast<double>(clip->data->size() / 2);
+    EXPECT_NEAR(std::sqrt(sum[0] / frames), 0.5 / std::sqrt(2.0), 0.01);
+    EXPECT_NEAR(std::sqrt(sum[1] / frames), 0.25 / std::sqrt(2.0), 0.01);
 }
 
 TEST(AudioClipFiles, WavHeadersGiveTheLengthAndBadFilesAreRefused) {
