@@ -238,7 +238,9 @@ RoundCycle::Hooks RoomController::Hooks() {
     h.closeSpawnButtons = [] {
         if (auto* hud = HudControl::Static.get()) hud->SpawnButtonlariniKapat();
     };
-    h.handOver = [] { engine::Log("SkipScoreBoard"); };
+    h.handOver = [] {
+        if (auto* hud = HudControl::Static.get()) hud->SkipScoreBoard();
+    };
     h.endInput = [this] {
         match::RoundEndInput in;
         if (auto* ghosts = Spawner::Static.get(); ghosts && ghosts->ghostMode) {
@@ -382,6 +384,7 @@ engine::Routine RoomController::RefreshLater(int times) {
 }
 
 void RoomController::OnLeftRoom() {
+    if (auto* hud = HudControl::Static.get()) hud->ShowLostConnection();
     StartCoroutine("ReturnToMenu", ReturnToMenu());
 }
 
@@ -442,6 +445,7 @@ engine::Routine RoomController::PrepareRespawnRoutine() {
         co_await engine::WaitForSeconds(1);
     }
     currentRespawnTime = -1;
+    if (auto* hud = HudControl::Static.get()) hud->StartGameUI();
 }
 
 void RoomController::SpawnPlayer(int team) {

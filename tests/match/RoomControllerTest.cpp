@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/NetworkCallbacks.h"
+#include "hud/HudControl.h"
 #include "match/GameSettings.h"
 #include "match/MultiplayerChat.h"
 #include "match/RoomController.h"
@@ -19,7 +20,9 @@ protected:
     void SetUp() override {
         engine::SetLogToStderr(false);
         world = std::make_unique<testworld::World>("match");
-        client = std::make_unique<rt::Client>();
+        rt::ClientSettings settings;
+        settings.clock = netClock;
+        client = std::make_unique<rt::Client>(settings);
         rt::NetObjects::Install(*world->rt, *client);
         NetworkCallbacks::SetClient(client.get());
         client->SetNickName("Ann");
@@ -55,11 +58,41 @@ protected:
     }
 
     std::unique_ptr<testworld::World> world;
+    std::shared_ptr<engine::FakeClock> netClock;  // null: the client's steady clock
     std::unique_ptr<rt::Client> client;
     RoomController* rc = nullptr;
     MultiplayerChat* chat = nullptr;
     Networked_Spawner* spawner = nullptr;
     bool withScoreboard = false;
+};
+
+// The room controller with a switched-off HUD hub registered as the live one, network time on a fake clock.
+class HudHookTest : public RoomControllerTest {
+protected:
+    HudHookTest() { netClock = std::make_shared<engine::FakeClock>(); }
+    // Steps frames and network time together.
+    void Run(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / 0.02 + 0.5); ++i) {
+            netClock->Advance(0.02);
+            world->Step(0.02);
+        }
+    }
+    void SetUp() override {
+        RoomControllerTest::SetUp();
+        auto* root = engine::GameObject::Create("UI Root");
+        hud = root->AddComponent<HudControl>();
+        hud->SetEnabled(false);
+        hud->spawnButtonInGame = engine::GameObject::Create("SpawnButton");
+        hud->lostConnectionGO = engine::GameObject::Create("LostConnection");
+        hud->spawnButtonInGame->SetActive(false);
+        hud->lostConnectionGO->SetActive(false);
+        HudControl::Static = hud;
+    }
+    void TearDown() override {
+        HudControl::Static = nullptr;
+        RoomControllerTest::TearDown();
+    }
+    HudControl* hud = nullptr;
 };
 
 class AutoJoinTest : public RoomControllerTest {
@@ -259,6 +292,37 @@ TEST_F(NoQuickPlayTest, WithQuickPlayOffNobodyIsJoined) {
     world->Run(1.0, 0.02);
     EXPECT_EQ(Me().at("Team"), rt::Value(0));
     EXPECT_FALSE(spawner->requestedTeam.has_value());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudHookTest, RespawnCountdownOpensTheSpawnScreenWhenItRunsOut) {
+    rc->PrepareRespawn(1, true);
+    world->Run(1.5, 0.02);
+    EXPECT_FALSE(hud->spawnButtonInGame->ActiveSelf());
+    world->Run(0.6, 0.02);
+    EXPECT_TRUE(hud->spawnButtonInGame->ActiveSelf());
+    EXPECT_TRUE(hud->zorunluSpawnAktif);
+}
+
+TEST_F(HudHookTest, EndScreenHandsOverToTheResultScreenOnceNearItsEnd) {
+    rc->ResetGameStatus(1, std::nullopt);
+    Run(6.5);
+    EXPECT_FALSE(hud->scoreboardGecildi);
+    Run(0.45);
+    EXPECT_TRUE(hud->scoreboardGecildi);
+}
+
+TEST_F(HudHookTest, LosingTheRoomShowsTheLostConnectionUnlessTheUserLeft) {
+    for (bool byUser : {false, true}) {
+        hud->lostConnectionGO->SetActive(false);
+        hud->leftByUser = byUser;
+        rc->OnLeftRoom();
+        EXPECT_EQ(hud->lostConnectionGO->ActiveSelf(), !byUser) << byUser;
+        rc->StopCoroutine("ReturnToMenu");
+    }
 }
 
 }  // namespace
