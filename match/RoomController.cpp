@@ -17,7 +17,10 @@
 #include "match/MultiplayerChat.h"
 #include "match/SpawnDraw.h"
 #include "match/Spawner.h"
+#include "player/FPSMouseLook.h"
+#include "player/PlayerNetwork.h"
 #include "player/PlayerNetworkInfo.h"
+#include "player/PlayerWeapons.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -401,6 +404,24 @@ void RoomController::ShowOverview() {
     welcomeCamera->SetActive(true);
 }
 
+void RoomController::FollowFromOverview(engine::Transform* target) {
+    if (!welcomeCamera) return;
+    if (auto* look = welcomeCamera->GetComponent<FPSMouseLook>()) look->AssignTarget(target);
+}
+
+engine::GameObject* RoomController::CreateAvatar(const engine::Transform& at) {
+    auto* data = GameDataManager::Instance ? GameDataManager::Instance->gameDataBuild.get() : nullptr;
+    if (!data || data->resourcePrefabs.empty() || !data->resourcePrefabs[0]) {
+        engine::LogError("RoomController: the build data lists no avatar template");
+        return nullptr;
+    }
+    auto* go = rt::NetObjects::Instantiate(data->resourcePrefabs[0]->Name(), at.Position(), at.Rotation());
+    if (!go) return nullptr;
+    playerObject = go;
+    ourPlayer = go->GetComponent<PlayerNetwork>();
+    return go;
+}
+
 void RoomController::PrepareRespawn(int team, bool wasSwitched) {
     auto* c = Net();
     if (!wasSwitched)
@@ -416,10 +437,15 @@ void RoomController::PrepareRespawn(int team, bool wasSwitched) {
             if (auto* info = playersAI[i]->GetComponent<PlayerNetworkInfo>(); info && info->playerID == killer)
                 killerT = playersAI[i]->GetTransform();
         }
-        (void)killerT;  // the overview camera's look follows it once the view look is on the camera
         if (playerObject && welcomeCamera) {
             welcomeCamera->GetTransform()->SetPosition(playerObject->GetTransform()->Position());
+            if (!killerT)
+                if (auto* audio = playerObject->GetComponentInChildren<engine::AudioSource>(true))
+                    killerT = audio->GetTransform();
+        }
+        if (welcomeCamera) {
             welcomeCamera->SetActive(true);
+            FollowFromOverview(killerT.get());
         }
         team = killer;
     } else {
@@ -465,6 +491,12 @@ void RoomController::SpawnPlayer(int team) {
         if (playerObject && point) {
             playerObject->GetTransform()->SetPositionAndRotation(point->Position(), point->Rotation());
             playerObject->SetActive(true);
+            if (auto* me = playerObject->GetComponent<PlayerNetwork>()) {
+                if (me->playerWeapons) me->playerWeapons->GetGameObject()->SetActive(true);
+                me->PoolSpawn();
+            }
+        } else if (!playerObject && point && (singleMode || InRoom(c))) {
+            CreateAvatar(*point);
         }
         if (GetComponent<BuyMenu>()) {
             GameSettings::switchWeaponIndex = 1;
@@ -475,6 +507,7 @@ void RoomController::SpawnPlayer(int team) {
         StartCoroutine("PurchaseTimer", PurchaseTimer());
     } else {
         ShowOverview();
+        FollowFromOverview(nullptr);
     }
     if (InRoom(c)) {
         const auto* me = c->LocalPlayer();

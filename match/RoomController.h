@@ -28,6 +28,7 @@ class Camera;
 }
 class Networked_Spawner;
 class MultiplayerChat;
+class PlayerNetwork;
 class PlayerNetworkInfo;
 
 class RoomController : public rt::NetBehaviour,
@@ -71,6 +72,7 @@ public:
     // ---- spawning ----
     std::vector<engine::Ref<engine::Transform>> teamASpawnPoints, teamBSpawnPoints;
     engine::Ref<engine::GameObject> playerObject;  // the local avatar's object
+    engine::Ref<PlayerNetwork> ourPlayer;          // its avatar component
     int waitBeforeRespawn = 3;
     int currentRespawnTime = -1;
     int timeToPurchase = 0;
@@ -186,6 +188,8 @@ private:
     void SendAll(const char* method, std::vector<rt::Value> args);
     void ApplyRoomUpdate(const RoundCycle::RoomUpdate& u);
     void ShowOverview();
+    void FollowFromOverview(engine::Transform* target);
+    engine::GameObject* CreateAvatar(const engine::Transform& at);
     void SetCount(int playerID, int value, int PlayerNetworkInfo::*field);
     int BotNumber(const char* key, int playerID, int& last);
     void StartCashColors();

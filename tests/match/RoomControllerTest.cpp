@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "foundation/NetworkCallbacks.h"
+#include "foundation/GameDataBuild.h"
+#include "foundation/GameDataManager.h"
 #include "hud/HudControl.h"
 #include "match/GameSettings.h"
 #include "match/MultiplayerChat.h"
 #include "match/RoomController.h"
 #include "match/Scoreboard.h"
 #include "ai/Networked_Spawner.h"
+#include "platform/engine/Assets.h"
+#include "platform/engine/audio/Audio.h"
+#include "player/FPSMouseLook.h"
+#include "player/PlayerNetwork.h"
 #include "player/PlayerNetworkInfo.h"
 #include "tests/foundation/World.h"
 
@@ -93,6 +99,28 @@ protected:
         RoomControllerTest::TearDown();
     }
     HudControl* hud = nullptr;
+};
+
+// The build data lists a small networked avatar template first.
+class SpawnTest : public RoomControllerTest {
+protected:
+    void SetUp() override {
+        RoomControllerTest::SetUp();
+        testworld::WriteFile(world->content / "templates/Avatar.json",
+                             R"({"name": "Avatar", "components": [{"type": "NetworkView"}, {"type": "PlayerNetwork"}]})");
+        build = std::make_unique<GameDataBuild>();
+        build->resourcePrefabs = {engine::Assets::LoadTemplate("Avatar")};
+        engine::GameObject::Create("GameData")->AddComponent<GameDataManager>()->gameDataBuild = build.get();
+        point = engine::GameObject::Create("A0")->GetTransform();
+        point->SetPosition({3, 0, 4});
+        rc->teamASpawnPoints = {point, engine::GameObject::Create("A1")->GetTransform()};
+    }
+    void TearDown() override {
+        GameDataManager::Instance = nullptr;
+        RoomControllerTest::TearDown();
+    }
+    std::unique_ptr<GameDataBuild> build;
+    engine::Transform* point = nullptr;
 };
 
 class AutoJoinTest : public RoomControllerTest {
@@ -323,6 +351,58 @@ TEST_F(HudHookTest, LosingTheRoomShowsTheLostConnectionUnlessTheUserLeft) {
         EXPECT_EQ(hud->lostConnectionGO->ActiveSelf(), !byUser) << byUser;
         rc->StopCoroutine("ReturnToMenu");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpawnTest, FirstSpawnCreatesTheAvatarFromTheBuildTemplateAndLaterOnesRespawnIt) {
+    rc->SpawnPlayer(1);
+    ASSERT_TRUE(rc->playerObject);
+    engine::GameObject* avatar = rc->playerObject.get();
+    EXPECT_EQ(avatar->GetTransform()->Position(), point->Position());
+    ASSERT_EQ(rc->ourPlayer.get(), avatar->GetComponent<PlayerNetwork>());
+    EXPECT_TRUE(rc->ourPlayer->IsMine());
+
+    world->Run(0.1, 0.02);
+    rc->ourPlayer->playerKilled = true;
+    avatar->GetTransform()->SetPosition({9, 9, 9});
+    rc->SpawnPlayer(1);
+    EXPECT_EQ(rc->playerObject.get(), avatar);  // no second avatar
+    EXPECT_EQ(avatar->GetTransform()->Position(), point->Position());
+    EXPECT_TRUE(avatar->ActiveSelf());
+    EXPECT_FALSE(rc->ourPlayer->playerKilled);  // the respawn went out and came back
+}
+
+TEST_F(SpawnTest, WithoutAnAvatarTemplateNoAvatarIsMade) {
+    engine::LogCapture logs;
+    build->resourcePrefabs.clear();
+    rc->SpawnPlayer(1);
+    EXPECT_FALSE(rc->playerObject);
+    EXPECT_EQ(logs.Count("no avatar template"), 1);
+}
+
+TEST_F(SpawnTest, DeadPlayersOverviewCameraFollowsTheKillerOrElseTheAvatar) {
+    rc->welcomeCamera = engine::GameObject::Create("WelcomeCamera");
+    auto* look = rc->welcomeCamera->AddComponent<FPSMouseLook>();
+    look->axes = FPSMouseLook::RotationAxes::MouseOrbit;
+    rc->SpawnPlayer(1);
+    ASSERT_TRUE(rc->playerObject);
+    auto* voice = engine::GameObject::Create("Voice");
+    voice->GetTransform()->SetParent(rc->playerObject->GetTransform(), false);
+    voice->AddComponent<engine::AudioSource>();
+    auto* bot = engine::GameObject::Create("Bot");
+    bot->AddComponent<PlayerNetworkInfo>()->playerID = 500001;
+    rc->playersAI = {bot};
+
+    rc->PrepareRespawn(-500001, false);
+    EXPECT_TRUE(rc->welcomeCamera->ActiveSelf());
+    EXPECT_EQ(look->target.get(), bot->GetTransform());
+    rc->PrepareRespawn(-7, false);  // the killer is gone
+    EXPECT_EQ(look->target.get(), voice->GetTransform());
+    rc->SpawnPlayer(0);  // spectating follows nothing
+    EXPECT_FALSE(look->target);
 }
 
 }  // namespace
