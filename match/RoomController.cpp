@@ -355,9 +355,17 @@ engine::Routine RoomController::ResetKillsDeaths() {
         c->SetPlayerProperties(p.actorNumber, {{MatchPlayerProperties::Kills, 0}, {MatchPlayerProperties::Deaths, 0}});
 }
 
-void RoomController::OnPlayerPropertiesUpdate(const rt::PlayerInfo&, const rt::Properties&) {
+void RoomController::OnPlayerPropertiesUpdate(const rt::PlayerInfo& player, const rt::Properties& changed) {
     auto* c = Net();
     if (!c || !c->InRoom()) return;
+    if (IsMaster()) {
+        rt::Properties back = masterCounts.OnChange(player.actorNumber, c->PropertiesWriter(), c->LocalActorNumber(), changed);
+        if (!back.empty()) {
+            engine::LogWarning("RoomController: counts of player " + std::to_string(player.actorNumber) +
+                               " written by " + std::to_string(c->PropertiesWriter()) + " put back");
+            c->SetPlayerProperties(player.actorNumber, back);
+        }
+    }
     if (const auto* me = c->LocalPlayer(); me && me->customProperties.count(MatchPlayerProperties::PlayerHP)) {
         currentHP = PropertyInt(me->customProperties, MatchPlayerProperties::PlayerHP);
         currentArmor = PropertyInt(me->customProperties, MatchPlayerProperties::PlayerArmor);
@@ -375,6 +383,7 @@ void RoomController::OnPlayerEnteredRoom(const rt::PlayerInfo& player) {
 }
 
 void RoomController::OnPlayerLeftRoom(const rt::PlayerInfo& player) {
+    masterCounts.Forget(player.actorNumber);
     PostActivityRemote("", -1, player.nickName + " left room", 0, 0, 0);
     StartCoroutine(RefreshLater(5));
 }
@@ -384,6 +393,11 @@ engine::Routine RoomController::RefreshLater(int times) {
         co_await engine::WaitForSeconds(0.5f);
         RefreshPlayerList_AI();
     }
+}
+
+void RoomController::OnMasterClientSwitched(const rt::PlayerInfo& newMaster) {
+    auto* c = Net();
+    if (c && c->InRoom() && newMaster.actorNumber == c->LocalActorNumber()) masterCounts.Seed(c->PlayerList());
 }
 
 void RoomController::OnLeftRoom() {

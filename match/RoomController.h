@@ -13,6 +13,7 @@
 #include "foundation/WeaponStats.h"
 #include "match/KillFeed.h"
 #include "match/MatchCash.h"
+#include "match/MasterCounts.h"
 #include "match/MatchProtocol.h"
 #include "match/RoundClock.h"
 #include "match/RoundCycle.h"
@@ -84,6 +85,7 @@ public:
     std::string spectatorNames;
     std::vector<rt::PlayerInfo> teamAPlayers, teamBPlayers;
     std::array<std::string, 4> dostIsimler;
+    match::MasterCounts masterCounts;  // "Kills" and "Deaths" as the master keeps them
 
     // ---- bot getters' last values ----
     std::string aiName;
@@ -119,6 +121,7 @@ public:
     void OnPlayerEnteredRoom(const rt::PlayerInfo& player) override;
     void OnPlayerLeftRoom(const rt::PlayerInfo& player) override;
     void OnLeftRoom() override;
+    void OnMasterClientSwitched(const rt::PlayerInfo& newMaster) override;
 
     // ---- teams and spawning ----
     void PrepareRespawn(int team, bool wasSwitched);
