@@ -451,7 +451,10 @@ void PlayerNetwork::CreditOwnKill(int killerID) {
     HudControl* hud = HudControl::Static.get();
     if (lastBodyPart == 0) {
         weaponID = 58;
-        if (hud) hud->OdulVerOyunIci(15);
+        if (hud) {
+            hud->ComboTextGoster(0, "HEADSHOT !");
+            hud->OdulVerOyunIci(15);
+        }
     } else if (lastBodyPart == damage::kFallBodyPart) {
         victimName = "down";
         victimTeam = 0;
@@ -496,7 +499,10 @@ void PlayerNetwork::AddKillAI_Remote(int killerID, int bodyPart, const rt::NetIn
         Net()->SetPlayerProperties(killerID, {{"Strike", strike}});
     }
     if (killerID == LocalActor() && bodyPart != damage::kFallBodyPart)
-        if (HudControl* hud = HudControl::Static.get()) hud->OdulVerOyunIci(bodyPart == 2 ? 15 : 10);
+        if (HudControl* hud = HudControl::Static.get()) {
+            if (bodyPart == 2) hud->ComboTextGoster(0, "HEADSHOT !");
+            hud->OdulVerOyunIci(bodyPart == 2 ? 15 : 10);
+        }
 }
 
 // ---- respawn and one-way calls ----
