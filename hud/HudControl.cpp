@@ -194,6 +194,33 @@ void HudControl::EnergyBarAc() {
     energyBarSayac = 2;
 }
 
+namespace {
+// Restarts the scale and alpha tweens on a banner object.
+void Pop(const engine::Ref<engine::GameObject>& go) {
+    if (!go) return;
+    hudw::Restart(engine::Ref<ui::TweenScale>(go->GetComponent<ui::TweenScale>()));
+    hudw::Restart(engine::Ref<ui::TweenAlpha>(go->GetComponent<ui::TweenAlpha>()));
+}
+}  // namespace
+
+void HudControl::ComboTextGoster(int combo, const std::string& text) {
+    if (combo == 0) {
+        Show(comboKill_Headshot, true);
+        Show(comboKillGO, false);
+        Pop(comboKill_Headshot);
+        return;
+    }
+    Show(comboKill_Headshot, false);
+    Show(comboKillGO, true);
+    Pop(comboKillGO);
+    if (combo < 1 || combo > 9) return;
+    const GO* subs[] = {&comboKill_double, &comboKill_triple, &comboKill_quad, &comboKill_penta,
+                        &comboKill_Mega,   &comboKill_Moster, &comboKill_Ultra, &comboKill_HolyShit};
+    for (int i = 0; i < 8; ++i) Show(*subs[i], combo == i + 2);
+    Text(combotext, text);
+    Text(comboKillSayisitext, combo <= 5 ? std::to_string(combo) : "");
+}
+
 engine::Routine HudControl::FadeInOut() {
     Show(canvasObje, false);
     Show(fadeInOutTexture, true);
@@ -225,6 +252,9 @@ void HudControl::Describe(engine::TypeBuilder& t) {
     F(scoreGO); F(singleplayerParent); F(teamASpriteInGame); F(teamBSpriteScoreInGame); F(tutorGO); F(canvasObje);
     F(fireButtonGO); F(reloadButtonGO); F(aimButtonGO); F(changeButtonGO); F(healthButtonGO); F(rankGO); F(PanelTDM);
     F(rentIdentificator); F(roomNameGO); F(spawnButtonInGame); F(nextToNativeButton); F(energyBarGo);
+    F(comboKillGO); F(comboKill_Headshot); F(comboKill_double); F(comboKill_triple); F(comboKill_quad);
+    F(comboKill_penta); F(comboKill_Mega); F(comboKill_Moster); F(comboKill_Ultra); F(comboKill_HolyShit);
+    F(combotext); F(comboKillSayisitext);
     F(fadeInOutTexture); F(toplamCoinText); F(roomNameLabel);
     F(questLabelTitle_0); F(questLabelTitle_1); F(questLabelTitle_2); F(questLabelSlider_0); F(questLabelSlider_1);
     F(questLabelSlider_2); F(questSlider_0); F(questSlider_1); F(questSlider_2);

@@ -162,6 +162,11 @@ public:
     engine::Routine FadeInOut();
     void QuestStep();
     void EnergyBarAc();
+    // Kill banner: 0 the head-shot banner, 1-9 the multi-kill banners.
+    void ComboTextGoster(int combo, const std::string& text);
+    GO comboKillGO, comboKill_Headshot, comboKill_double, comboKill_triple, comboKill_quad, comboKill_penta,
+        comboKill_Mega, comboKill_Moster, comboKill_Ultra, comboKill_HolyShit;
+    Label combotext, comboKillSayisitext;
 
     // ---- buttons and settings panel ----
     void AteseBasla();

@@ -6,6 +6,7 @@
 #include "economy/RewardSystem.h"
 #include "foundation/SaveManager.h"
 #include "foundation/SoundController.h"
+#include "hud/HudControl.h"
 
 namespace {
 ::Profile* Prof() { return SaveManager::Instance() ? SM::Profile() : nullptr; }
@@ -76,6 +77,7 @@ void ComboManager::ComboCheck() {
     auto banner = [&] {
         bannerLevel = level;
         bannerText = BannerText(streak);
+        if (auto* hud = HudControl::Static.get()) hud->ComboTextGoster(bannerLevel, bannerText);
     };
     auto play = [&] {
         if (!sound) return;

@@ -17,7 +17,10 @@
 #include "match/MultiplayerChat.h"
 #include "match/SpawnDraw.h"
 #include "match/Spawner.h"
+#include "player/FPSMouseLook.h"
+#include "player/PlayerNetwork.h"
 #include "player/PlayerNetworkInfo.h"
+#include "player/PlayerWeapons.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -238,7 +241,9 @@ RoundCycle::Hooks RoomController::Hooks() {
     h.closeSpawnButtons = [] {
         if (auto* hud = HudControl::Static.get()) hud->SpawnButtonlariniKapat();
     };
-    h.handOver = [] { engine::Log("SkipScoreBoard"); };
+    h.handOver = [] {
+        if (auto* hud = HudControl::Static.get()) hud->SkipScoreBoard();
+    };
     h.endInput = [this] {
         match::RoundEndInput in;
         if (auto* ghosts = Spawner::Static.get(); ghosts && ghosts->ghostMode) {
@@ -350,9 +355,17 @@ engine::Routine RoomController::ResetKillsDeaths() {
         c->SetPlayerProperties(p.actorNumber, {{MatchPlayerProperties::Kills, 0}, {MatchPlayerProperties::Deaths, 0}});
 }
 
-void RoomController::OnPlayerPropertiesUpdate(const rt::PlayerInfo&, const rt::Properties&) {
+void RoomController::OnPlayerPropertiesUpdate(const rt::PlayerInfo& player, const rt::Properties& changed) {
     auto* c = Net();
     if (!c || !c->InRoom()) return;
+    if (IsMaster()) {
+        rt::Properties back = masterCounts.OnChange(player.actorNumber, c->PropertiesWriter(), c->LocalActorNumber(), changed);
+        if (!back.empty()) {
+            engine::LogWarning("RoomController: counts of player " + std::to_string(player.actorNumber) +
+                               " written by " + std::to_string(c->PropertiesWriter()) + " put back");
+            c->SetPlayerProperties(player.actorNumber, back);
+        }
+    }
     if (const auto* me = c->LocalPlayer(); me && me->customProperties.count(MatchPlayerProperties::PlayerHP)) {
         currentHP = PropertyInt(me->customProperties, MatchPlayerProperties::PlayerHP);
         currentArmor = PropertyInt(me->customProperties, MatchPlayerProperties::PlayerArmor);
@@ -370,6 +383,7 @@ void RoomController::OnPlayerEnteredRoom(const rt::PlayerInfo& player) {
 }
 
 void RoomController::OnPlayerLeftRoom(const rt::PlayerInfo& player) {
+    masterCounts.Forget(player.actorNumber);
     PostActivityRemote("", -1, player.nickName + " left room", 0, 0, 0);
     StartCoroutine(RefreshLater(5));
 }
@@ -381,7 +395,13 @@ engine::Routine RoomController::RefreshLater(int times) {
     }
 }
 
+void RoomController::OnMasterClientSwitched(const rt::PlayerInfo& newMaster) {
+    auto* c = Net();
+    if (c && c->InRoom() && newMaster.actorNumber == c->LocalActorNumber()) masterCounts.Seed(c->PlayerList());
+}
+
 void RoomController::OnLeftRoom() {
+    if (auto* hud = HudControl::Static.get()) hud->ShowLostConnection();
     StartCoroutine("ReturnToMenu", ReturnToMenu());
 }
 
@@ -396,6 +416,24 @@ void RoomController::ShowOverview() {
     if (!welcomeCamera) return;
     welcomeCamera->GetTransform()->SetPositionAndRotation(defaultCamPos, defaultCamRot);
     welcomeCamera->SetActive(true);
+}
+
+void RoomController::FollowFromOverview(engine::Transform* target) {
+    if (!welcomeCamera) return;
+    if (auto* look = welcomeCamera->GetComponent<FPSMouseLook>()) look->AssignTarget(target);
+}
+
+engine::GameObject* RoomController::CreateAvatar(const engine::Transform& at) {
+    auto* data = GameDataManager::Instance ? GameDataManager::Instance->gameDataBuild.get() : nullptr;
+    if (!data || data->resourcePrefabs.empty() || !data->resourcePrefabs[0]) {
+        engine::LogError("RoomController: the build data lists no avatar template");
+        return nullptr;
+    }
+    auto* go = rt::NetObjects::Instantiate(data->resourcePrefabs[0]->Name(), at.Position(), at.Rotation());
+    if (!go) return nullptr;
+    playerObject = go;
+    ourPlayer = go->GetComponent<PlayerNetwork>();
+    return go;
 }
 
 void RoomController::PrepareRespawn(int team, bool wasSwitched) {
@@ -413,10 +451,15 @@ void RoomController::PrepareRespawn(int team, bool wasSwitched) {
             if (auto* info = playersAI[i]->GetComponent<PlayerNetworkInfo>(); info && info->playerID == killer)
                 killerT = playersAI[i]->GetTransform();
         }
-        (void)killerT;  // the overview camera's look follows it once the view look is on the camera
         if (playerObject && welcomeCamera) {
             welcomeCamera->GetTransform()->SetPosition(playerObject->GetTransform()->Position());
+            if (!killerT)
+                if (auto* audio = playerObject->GetComponentInChildren<engine::AudioSource>(true))
+                    killerT = audio->GetTransform();
+        }
+        if (welcomeCamera) {
             welcomeCamera->SetActive(true);
+            FollowFromOverview(killerT.get());
         }
         team = killer;
     } else {
@@ -442,6 +485,7 @@ engine::Routine RoomController::PrepareRespawnRoutine() {
         co_await engine::WaitForSeconds(1);
     }
     currentRespawnTime = -1;
+    if (auto* hud = HudControl::Static.get()) hud->StartGameUI();
 }
 
 void RoomController::SpawnPlayer(int team) {
@@ -461,6 +505,12 @@ void RoomController::SpawnPlayer(int team) {
         if (playerObject && point) {
             playerObject->GetTransform()->SetPositionAndRotation(point->Position(), point->Rotation());
             playerObject->SetActive(true);
+            if (auto* me = playerObject->GetComponent<PlayerNetwork>()) {
+                if (me->playerWeapons) me->playerWeapons->GetGameObject()->SetActive(true);
+                me->PoolSpawn();
+            }
+        } else if (!playerObject && point && (singleMode || InRoom(c))) {
+            CreateAvatar(*point);
         }
         if (GetComponent<BuyMenu>()) {
             GameSettings::switchWeaponIndex = 1;
@@ -471,6 +521,7 @@ void RoomController::SpawnPlayer(int team) {
         StartCoroutine("PurchaseTimer", PurchaseTimer());
     } else {
         ShowOverview();
+        FollowFromOverview(nullptr);
     }
     if (InRoom(c)) {
         const auto* me = c->LocalPlayer();

@@ -13,6 +13,7 @@
 #include "foundation/WeaponStats.h"
 #include "match/KillFeed.h"
 #include "match/MatchCash.h"
+#include "match/MasterCounts.h"
 #include "match/MatchProtocol.h"
 #include "match/RoundClock.h"
 #include "match/RoundCycle.h"
@@ -28,6 +29,7 @@ class Camera;
 }
 class Networked_Spawner;
 class MultiplayerChat;
+class PlayerNetwork;
 class PlayerNetworkInfo;
 
 class RoomController : public rt::NetBehaviour,
@@ -71,6 +73,7 @@ public:
     // ---- spawning ----
     std::vector<engine::Ref<engine::Transform>> teamASpawnPoints, teamBSpawnPoints;
     engine::Ref<engine::GameObject> playerObject;  // the local avatar's object
+    engine::Ref<PlayerNetwork> ourPlayer;          // its avatar component
     int waitBeforeRespawn = 3;
     int currentRespawnTime = -1;
     int timeToPurchase = 0;
@@ -82,6 +85,7 @@ public:
     std::string spectatorNames;
     std::vector<rt::PlayerInfo> teamAPlayers, teamBPlayers;
     std::array<std::string, 4> dostIsimler;
+    match::MasterCounts masterCounts;  // "Kills" and "Deaths" as the master keeps them
 
     // ---- bot getters' last values ----
     std::string aiName;
@@ -117,6 +121,7 @@ public:
     void OnPlayerEnteredRoom(const rt::PlayerInfo& player) override;
     void OnPlayerLeftRoom(const rt::PlayerInfo& player) override;
     void OnLeftRoom() override;
+    void OnMasterClientSwitched(const rt::PlayerInfo& newMaster) override;
 
     // ---- teams and spawning ----
     void PrepareRespawn(int team, bool wasSwitched);
@@ -186,6 +191,8 @@ private:
     void SendAll(const char* method, std::vector<rt::Value> args);
     void ApplyRoomUpdate(const RoundCycle::RoomUpdate& u);
     void ShowOverview();
+    void FollowFromOverview(engine::Transform* target);
+    engine::GameObject* CreateAvatar(const engine::Transform& at);
     void SetCount(int playerID, int value, int PlayerNetworkInfo::*field);
     int BotNumber(const char* key, int playerID, int& last);
     void StartCashColors();

@@ -331,10 +331,12 @@ void FPSWeapon::ShootBullet(engine::Vector3 firePoint, engine::Vector3 fireDirec
         HUD_Damage = n.text;
         redText = n.red;
         box->Damage({damage, part, 0, mult}, hit.point, GetTransform());
+        if (HudControl* hud = HudControl::Static.get()) hud->EnergyBarAc();
     } else if (tag == "HitBox") {
         bool crit = RollCritical();
         botDamage = weapondamage::BotHitDamage(damage, crit, 1.0f);
         std::vector<float> ghostMessage{botDamage, static_cast<float>(GameSettings::ourTeam)};
         hit.collider->GetGameObject()->SendMessage("ProcessDamage", ghostMessage, engine::SendMessageOptions::DontRequireReceiver);
+        if (HudControl* hud = HudControl::Static.get()) hud->EnergyBarAc();
     }
 }

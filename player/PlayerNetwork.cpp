@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/GameDataManager.h"
 #include "foundation/PerkData.h"
 #include "hud/HudControl.h"
 #include "match/GameSettings.h"
@@ -160,6 +161,7 @@ void PlayerNetwork::Start() {
         if (firstPersonView) firstPersonView->SetActive(true);
         if (thirdPersonBody) thirdPersonBody->SetActive(false);
         GetGameObject()->SetTag("Player");
+        if (HudControl* hud = HudControl::Static.get()) hud->SkillUpdate();
         GameSettings::mobileFiring = false;
     } else {
         if (fpsController) fpsController->SetEnabled(false);
@@ -446,11 +448,18 @@ void PlayerNetwork::CreditOwnKill(int killerID) {
     const rt::PlayerInfo* owner = Net()->GetPlayer(OwnerActor());
     std::string victimName = owner ? owner->nickName : GetGameObject()->Name();
     int victimTeam = OwnerProperty("Team").value_or(0);
+    HudControl* hud = HudControl::Static.get();
     if (lastBodyPart == 0) {
         weaponID = 58;
+        if (hud) {
+            hud->ComboTextGoster(0, "HEADSHOT !");
+            hud->OdulVerOyunIci(15);
+        }
     } else if (lastBodyPart == damage::kFallBodyPart) {
         victimName = "down";
         victimTeam = 0;
+    } else if (hud) {
+        hud->OdulVerOyunIci(10);
     }
     if (!ghostMode && !nationFight) {
         int streak = PlayerProperty(LocalActor(), "Strike").value_or(0) + 1;
@@ -489,6 +498,11 @@ void PlayerNetwork::AddKillAI_Remote(int killerID, int bodyPart, const rt::NetIn
         int strike = PlayerProperty(killerID, "Strike").value_or(0) + 1;
         Net()->SetPlayerProperties(killerID, {{"Strike", strike}});
     }
+    if (killerID == LocalActor() && bodyPart != damage::kFallBodyPart)
+        if (HudControl* hud = HudControl::Static.get()) {
+            if (bodyPart == 2) hud->ComboTextGoster(0, "HEADSHOT !");
+            hud->OdulVerOyunIci(bodyPart == 2 ? 15 : 10);
+        }
 }
 
 // ---- respawn and one-way calls ----
@@ -507,6 +521,10 @@ void PlayerNetwork::PoolSpawnRPC(const rt::NetInfo& info) {
     StartCoroutine("KursunIslemez", KursunIslemez());
     if (characterController) characterController->SetEnabled(true);
     if (IsMine()) {
+        if (HudControl* hud = HudControl::Static.get()) {
+            if (GameDataManager::CurrentProject() != GameDataBuild::Project::Tessik) hud->GetWeaponForNewRound();
+            hud->SkillUpdate();
+        }
         if (thirdPersonBody) thirdPersonBody->SetActive(false);
         Net()->SetLocalPlayerProperties({{"PlayerArmor", playerArmor}, {"PlayerHP", damage::kFullHealth}});
         currentHP = damage::kFullHealth;

@@ -38,6 +38,9 @@ OBJECTS = [
     ("sniperScope", False), ("spawn_TDM_Scoreboard", False), ("gameplayButtons", True), ("nativeEkrani", False),
     ("nativeSliderGO", False), ("native_SpawnButton", False), ("lostConnectionGO", False), ("rentOfferGo", False),
     ("freeUpgradeOffer", False), ("adsComingLabel", False), ("chatInputGO", False),
+    ("comboKillGO", False), ("comboKill_Headshot", False), ("comboKill_double", False), ("comboKill_triple", False),
+    ("comboKill_quad", False), ("comboKill_penta", False), ("comboKill_Mega", False), ("comboKill_Moster", False),
+    ("comboKill_Ultra", False), ("comboKill_HolyShit", False),
 ]
 LABELS = [
     "toplamCoinText", "roomNameLabel", "scoreLabel_A", "scoreLabel_B", "timeLabel", "hpText", "armorText",
@@ -50,7 +53,8 @@ LABELS = [
     "X2totalCoinText", "X2totalXPText", "expLevel", "playerLevelText", "expLevelSingle", "playerLevelTextSingle",
     "expLevelGunSkill", "gunSkillLevelTextSingle", "lvlUpLabel", "respawnTimeText_first",
     "respawnTimeTextDeathInGame", "respawnTimeText_Result", "respawnTimeText", "respawnTimeText_Native",
-    "inputTextChat", "coinPopUpLabel", "healthKalanLabel", "teamAtext", "teamBtext",
+    "inputTextChat", "coinPopUpLabel", "healthKalanLabel", "teamAtext", "teamBtext", "combotext",
+    "comboKillSayisitext",
 ]
 BARS = ["hpSlider", "armorSlider", "questSlider_0", "questSlider_1", "questSlider_2", "levelSlider",
         "levelSliderSingle", "skillGunUiSlider", "nativeSlider", "sliderCharacterSelection"]

@@ -174,11 +174,14 @@ def weapon_assets():
 
 
 def build_asset(weapons):
-    """assets/GameDataBuild.json with the weapon table filled in."""
+    """assets/GameDataBuild.json with the weapon table and the avatar as the first object template."""
     path = CONTENT / "assets/GameDataBuild.json"
     doc = json.loads(path.read_text(encoding="utf-8")) if path.exists() else {"type": "GameDataBuild", "fields": {}}
     fields = doc.setdefault("fields", {})
     fields["weaponStats"] = [rel[len("assets/"):-len(".json")] for rel in weapons]
+    templates = fields.get("resourcePrefabs") or [None]
+    templates[0] = {"template": "PlayerAvatar"}
+    fields["resourcePrefabs"] = templates
     return doc
 
 

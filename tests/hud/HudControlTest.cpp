@@ -223,3 +223,38 @@ TEST_F(HudFixture, SettingsPanelSavesSensitivityAndCrosshairColour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HudFixture, KillBannerShowsTheStreaksObjectAndCountOrTheHeadshot) {
+    std::vector<engine::Ref<engine::GameObject>*> subs = {
+        &hud->comboKill_double, &hud->comboKill_triple, &hud->comboKill_quad,  &hud->comboKill_penta,
+        &hud->comboKill_Mega,   &hud->comboKill_Moster, &hud->comboKill_Ultra, &hud->comboKill_HolyShit};
+    for (auto* g : subs) *g = MakeObject("sub");
+    hud->comboKillGO = MakeObject("combo");
+    hud->comboKill_Headshot = MakeObject("headshot");
+    hud->combotext = Make<ui::UILabel>("text");
+    hud->comboKillSayisitext = Make<ui::UILabel>("count");
+    struct Case {
+        int combo;
+        int shown;  // index into subs, -1 none
+        const char* count;
+    } cases[] = {{1, -1, "1"}, {2, 0, "2"}, {5, 3, "5"}, {6, 4, ""}, {9, 7, ""}};
+    for (const Case& c : cases) {
+        hud->ComboTextGoster(c.combo, "T" + std::to_string(c.combo));
+        EXPECT_TRUE(hud->comboKillGO->ActiveSelf()) << c.combo;
+        EXPECT_FALSE(hud->comboKill_Headshot->ActiveSelf()) << c.combo;
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(subs[i]->get()->ActiveSelf(), i == c.shown) << c.combo << " " << i;
+        EXPECT_EQ(hud->combotext->Text(), "T" + std::to_string(c.combo));
+        EXPECT_EQ(hud->comboKillSayisitext->Text(), c.count) << c.combo;
+    }
+    hud->ComboTextGoster(10, "past the table");  // banner shown, contents kept
+    EXPECT_TRUE(hud->comboKill_HolyShit->ActiveSelf());
+    EXPECT_EQ(hud->combotext->Text(), "T9");
+    hud->ComboTextGoster(0, "HEADSHOT !");
+    EXPECT_TRUE(hud->comboKill_Headshot->ActiveSelf());
+    EXPECT_FALSE(hud->comboKillGO->ActiveSelf());
+    EXPECT_EQ(hud->combotext->Text(), "T9");
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "economy/QuestController.h"
 #include "economy/RewardSystem.h"
 #include "foundation/SaveManager.h"
+#include "hud/HudControl.h"
 #include "match/ComboManager.h"
 #include "tests/foundation/World.h"
 
@@ -83,6 +84,23 @@ TEST_F(ComboTest, ProfileStatisticsChangedElsewhereAreKept) {
     combo->ComboCheck();
     EXPECT_EQ(P().Kills_Stat(), 41);
     EXPECT_EQ(P().DoubleKillStat(), 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ComboTest, BannerReachesTheHud) {
+    auto* hud = engine::GameObject::Create("Hub")->AddComponent<HudControl>();
+    hud->SetEnabled(false);
+    hud->comboKillGO = engine::GameObject::Create("combo");
+    hud->comboKill_double = engine::GameObject::Create("double");
+    hud->comboKillGO->SetActive(false);
+    HudControl::Static = hud;
+    Kills(2);
+    HudControl::Static = nullptr;
+    EXPECT_TRUE(hud->comboKillGO->ActiveSelf());
+    EXPECT_TRUE(hud->comboKill_double->ActiveSelf());
 }
 
 }  // namespace

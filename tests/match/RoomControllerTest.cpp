@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "foundation/NetworkCallbacks.h"
+#include "foundation/GameDataBuild.h"
+#include "foundation/GameDataManager.h"
+#include "hud/HudControl.h"
 #include "match/GameSettings.h"
 #include "match/MultiplayerChat.h"
 #include "match/RoomController.h"
 #include "match/Scoreboard.h"
 #include "ai/Networked_Spawner.h"
+#include "platform/engine/Assets.h"
+#include "platform/engine/audio/Audio.h"
+#include "player/FPSMouseLook.h"
+#include "player/PlayerNetwork.h"
 #include "player/PlayerNetworkInfo.h"
 #include "tests/foundation/World.h"
 
@@ -19,7 +26,9 @@ protected:
     void SetUp() override {
         engine::SetLogToStderr(false);
         world = std::make_unique<testworld::World>("match");
-        client = std::make_unique<rt::Client>();
+        rt::ClientSettings settings;
+        settings.clock = netClock;
+        client = std::make_unique<rt::Client>(settings);
         rt::NetObjects::Install(*world->rt, *client);
         NetworkCallbacks::SetClient(client.get());
         client->SetNickName("Ann");
@@ -55,11 +64,63 @@ protected:
     }
 
     std::unique_ptr<testworld::World> world;
+    std::shared_ptr<engine::FakeClock> netClock;  // null: the client's steady clock
     std::unique_ptr<rt::Client> client;
     RoomController* rc = nullptr;
     MultiplayerChat* chat = nullptr;
     Networked_Spawner* spawner = nullptr;
     bool withScoreboard = false;
+};
+
+// The room controller with a switched-off HUD hub registered as the live one, network time on a fake clock.
+class HudHookTest : public RoomControllerTest {
+protected:
+    HudHookTest() { netClock = std::make_shared<engine::FakeClock>(); }
+    // Steps frames and network time together.
+    void Run(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / 0.02 + 0.5); ++i) {
+            netClock->Advance(0.02);
+            world->Step(0.02);
+        }
+    }
+    void SetUp() override {
+        RoomControllerTest::SetUp();
+        auto* root = engine::GameObject::Create("UI Root");
+        hud = root->AddComponent<HudControl>();
+        hud->SetEnabled(false);
+        hud->spawnButtonInGame = engine::GameObject::Create("SpawnButton");
+        hud->lostConnectionGO = engine::GameObject::Create("LostConnection");
+        hud->spawnButtonInGame->SetActive(false);
+        hud->lostConnectionGO->SetActive(false);
+        HudControl::Static = hud;
+    }
+    void TearDown() override {
+        HudControl::Static = nullptr;
+        RoomControllerTest::TearDown();
+    }
+    HudControl* hud = nullptr;
+};
+
+// The build data lists a small networked avatar template first.
+class SpawnTest : public RoomControllerTest {
+protected:
+    void SetUp() override {
+        RoomControllerTest::SetUp();
+        testworld::WriteFile(world->content / "templates/Avatar.json",
+                             R"({"name": "Avatar", "components": [{"type": "NetworkView"}, {"type": "PlayerNetwork"}]})");
+        build = std::make_unique<GameDataBuild>();
+        build->resourcePrefabs = {engine::Assets::LoadTemplate("Avatar")};
+        engine::GameObject::Create("GameData")->AddComponent<GameDataManager>()->gameDataBuild = build.get();
+        point = engine::GameObject::Create("A0")->GetTransform();
+        point->SetPosition({3, 0, 4});
+        rc->teamASpawnPoints = {point, engine::GameObject::Create("A1")->GetTransform()};
+    }
+    void TearDown() override {
+        GameDataManager::Instance = nullptr;
+        RoomControllerTest::TearDown();
+    }
+    std::unique_ptr<GameDataBuild> build;
+    engine::Transform* point = nullptr;
 };
 
 class AutoJoinTest : public RoomControllerTest {
@@ -259,6 +320,89 @@ TEST_F(NoQuickPlayTest, WithQuickPlayOffNobodyIsJoined) {
     world->Run(1.0, 0.02);
     EXPECT_EQ(Me().at("Team"), rt::Value(0));
     EXPECT_FALSE(spawner->requestedTeam.has_value());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudHookTest, RespawnCountdownOpensTheSpawnScreenWhenItRunsOut) {
+    rc->PrepareRespawn(1, true);
+    world->Run(1.5, 0.02);
+    EXPECT_FALSE(hud->spawnButtonInGame->ActiveSelf());
+    world->Run(0.6, 0.02);
+    EXPECT_TRUE(hud->spawnButtonInGame->ActiveSelf());
+    EXPECT_TRUE(hud->zorunluSpawnAktif);
+}
+
+TEST_F(HudHookTest, EndScreenHandsOverToTheResultScreenOnceNearItsEnd) {
+    rc->ResetGameStatus(1, std::nullopt);
+    Run(6.5);
+    EXPECT_FALSE(hud->scoreboardGecildi);
+    Run(0.45);
+    EXPECT_TRUE(hud->scoreboardGecildi);
+}
+
+TEST_F(HudHookTest, LosingTheRoomShowsTheLostConnectionUnlessTheUserLeft) {
+    for (bool byUser : {false, true}) {
+        hud->lostConnectionGO->SetActive(false);
+        hud->leftByUser = byUser;
+        rc->OnLeftRoom();
+        EXPECT_EQ(hud->lostConnectionGO->ActiveSelf(), !byUser) << byUser;
+        rc->StopCoroutine("ReturnToMenu");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpawnTest, FirstSpawnCreatesTheAvatarFromTheBuildTemplateAndLaterOnesRespawnIt) {
+    rc->SpawnPlayer(1);
+    ASSERT_TRUE(rc->playerObject);
+    engine::GameObject* avatar = rc->playerObject.get();
+    EXPECT_EQ(avatar->GetTransform()->Position(), point->Position());
+    ASSERT_EQ(rc->ourPlayer.get(), avatar->GetComponent<PlayerNetwork>());
+    EXPECT_TRUE(rc->ourPlayer->IsMine());
+
+    world->Run(0.1, 0.02);
+    rc->ourPlayer->playerKilled = true;
+    avatar->GetTransform()->SetPosition({9, 9, 9});
+    rc->SpawnPlayer(1);
+    EXPECT_EQ(rc->playerObject.get(), avatar);  // no second avatar
+    EXPECT_EQ(avatar->GetTransform()->Position(), point->Position());
+    EXPECT_TRUE(avatar->ActiveSelf());
+    EXPECT_FALSE(rc->ourPlayer->playerKilled);  // the respawn went out and came back
+}
+
+TEST_F(SpawnTest, WithoutAnAvatarTemplateNoAvatarIsMade) {
+    engine::LogCapture logs;
+    build->resourcePrefabs.clear();
+    rc->SpawnPlayer(1);
+    EXPECT_FALSE(rc->playerObject);
+    EXPECT_EQ(logs.Count("no avatar template"), 1);
+}
+
+TEST_F(SpawnTest, DeadPlayersOverviewCameraFollowsTheKillerOrElseTheAvatar) {
+    rc->welcomeCamera = engine::GameObject::Create("WelcomeCamera");
+    auto* look = rc->welcomeCamera->AddComponent<FPSMouseLook>();
+    look->axes = FPSMouseLook::RotationAxes::MouseOrbit;
+    rc->SpawnPlayer(1);
+    ASSERT_TRUE(rc->playerObject);
+    auto* voice = engine::GameObject::Create("Voice");
+    voice->GetTransform()->SetParent(rc->playerObject->GetTransform(), false);
+    voice->AddComponent<engine::AudioSource>();
+    auto* bot = engine::GameObject::Create("Bot");
+    bot->AddComponent<PlayerNetworkInfo>()->playerID = 500001;
+    rc->playersAI = {bot};
+
+    rc->PrepareRespawn(-500001, false);
+    EXPECT_TRUE(rc->welcomeCamera->ActiveSelf());
+    EXPECT_EQ(look->target.get(), bot->GetTransform());
+    rc->PrepareRespawn(-7, false);  // the killer is gone
+    EXPECT_EQ(look->target.get(), voice->GetTransform());
+    rc->SpawnPlayer(0);  // spectating follows nothing
+    EXPECT_FALSE(look->target);
 }
 
 }  // namespace

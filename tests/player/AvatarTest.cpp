@@ -4,11 +4,14 @@
 
 #include <limits>
 
+#include "hud/HudControl.h"
 #include "match/GameSettings.h"
+#include "match/RoomController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/netobj/NetObjects.h"
+#include "platform/ui/Widget.h"
 #include "player/FPSController.h"
 #include "player/FPSWeapon.h"
 #include "player/PlayerNetwork.h"
@@ -21,7 +24,7 @@ using engine::Vector3;
 
 class Avatar : public ::testing::Test {
 protected:
-    Avatar() {
+    explicit Avatar(bool withHud = false) {
         engine::SetLogToStderr(false);
         rt::NetObjects::Install(runtime, client);
         client.SetOfflineMode(true);
@@ -33,11 +36,23 @@ protected:
         engine::GameObject* floor = engine::GameObject::Create("floor");
         floor->GetTransform()->SetPosition({0, -0.5f, 0});
         floor->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
+        if (withHud) {
+            // A switched-off hub registered as the live one, with the widgets the avatar's calls touch.
+            hud = engine::GameObject::Create("UI Root")->AddComponent<HudControl>();
+            hud->SetEnabled(false);
+            hud->energyBarGo = engine::GameObject::Create("EnergyBar");
+            hud->coinPopUpLabel = engine::GameObject::Create("CoinPopUp")->AddComponent<ui::UILabel>();
+            HudControl::Static = hud;
+            engine::PlayerPrefs::SetInt("vampireHitSkill", 7);
+        }
         engine::GameObject* go = rt::NetObjects::Instantiate("PlayerAvatar", {0, 0.05f, 0}, engine::Quaternion());
         pn = go ? go->GetComponent<PlayerNetwork>() : nullptr;
         Run(0.1f);
     }
-    ~Avatar() override { rt::NetObjects::Uninstall(); }
+    ~Avatar() override {
+        HudControl::Static = nullptr;
+        rt::NetObjects::Uninstall();
+    }
     static engine::RuntimeOptions Options() {
         engine::RuntimeOptions o;
         o.contentRoot = std::string(DROVASK_SOURCE_DIR) + "/content";
@@ -59,6 +74,13 @@ protected:
     rt::Client client{{}, queue};
     engine::LogCapture logs;
     PlayerNetwork* pn = nullptr;
+    HudControl* hud = nullptr;
+};
+
+class AvatarWithHud : public Avatar {
+protected:
+    AvatarWithHud() : Avatar(true) {}
+    std::string CoinText() { return hud->coinPopUpLabel->Text(); }
 };
 
 TEST_F(Avatar, TemplateLoadsWithoutUnresolvedReferences) {
@@ -307,6 +329,74 @@ TEST_F(Avatar, FireIntervalLetsThroughOnlyDueShots) {
     w->ammo.clip = 0;
     w->Fire();
     EXPECT_FALSE(pn->playerWeapons->isFiring);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AvatarWithHud, CreationAndRespawnRefreshTheSkillsAndChooseTheLifesWeapon) {
+    EXPECT_NE(engine::PlayerPrefs::GetInt("vampireHitSkill", 7), 7);  // skills copied at creation
+    auto* holder = engine::GameObject::Create("_RoomController(Clone)");
+    holder->SetActive(false);
+    hud->rc = holder->AddComponent<RoomController>();
+    hud->rc->playerObject = pn->GetGameObject();
+    engine::PlayerPrefs::SetInt("vampireHitSkill", 7);
+    GameSettings::switchWeaponIndex = 3;  // no shotgun equipped: the loaded primary class is taken
+    pn->PoolSpawn();
+    EXPECT_NE(engine::PlayerPrefs::GetInt("vampireHitSkill", 7), 7);
+    EXPECT_EQ(GameSettings::switchWeaponIndex, 1);
+}
+
+TEST_F(AvatarWithHud, KillsPayTheInMatchCoinRewardByBodyPart) {
+    struct Case {
+        bool byBot;
+        int part;
+        const char* shown;
+    } cases[] = {
+        {false, 0, "+15"}, {false, 1, "+10"}, {false, -35, ""},  // a fall pays nothing
+        {true, 2, "+15"},  {true, 1, "+10"},  {true, -35, ""},
+    };
+    for (const Case& c : cases) {
+        hud->coinPopUpLabel->SetText("");
+        if (c.byBot) {
+            pn->AddKillAI_Remote(client.LocalActorNumber(), c.part, From(1));
+        } else {
+            pn->lastBodyPart = c.part;
+            pn->KillPlayer(client.LocalActorNumber(), From(1));
+        }
+        Run(0.3f);
+        EXPECT_EQ(CoinText(), c.shown) << c.byBot << " " << c.part;
+        Run(1.2f);
+    }
+}
+
+TEST_F(AvatarWithHud, HittingAnotherPlayerShowsTheTargetsEnergyBar) {
+    GameSettings::ourTeam = 2;
+    engine::GameObject* go = rt::NetObjects::Instantiate("PlayerAvatar", {0, 0.05f, 10}, engine::Quaternion());
+    auto* target = go->GetComponent<PlayerNetwork>();
+    Run(3.0f);
+    target->thirdPersonBody->SetActive(true);
+    target->hitBoxForAI->SetActive(false);
+    target->SetupBoxes(target->headHitBoxes, damage::BodyPart::Head);
+    target->SetupBoxes(target->torsoHitBoxes, damage::BodyPart::Torso);
+    ASSERT_TRUE(target->ZonesLive());
+    pn->playerWeapons->GetWeaponToSelect(1);
+    Run(1.1f);
+    FPSWeapon* w = pn->playerWeapons->currentSelectedWeapon;
+    ASSERT_TRUE(w->doneTaking);
+    pn->playerWeapons->SetOf(w)->fireRate = 0.05f;
+    pn->playerWeapons->playerCamera->SetLocalEulerAngles({20, 0, 0});  // into the floor
+    hud->energyBarGo->SetActive(false);
+    hud->energyBarSayac = 0;
+    w->Fire();
+    EXPECT_FALSE(hud->energyBarGo->ActiveSelf());
+    Run(0.2f);
+    pn->playerWeapons->playerCamera->SetLocalEulerAngles({2.3f, 0, 0});
+    w->Fire();
+    EXPECT_LT(Prop("PlayerHP"), 1000);
+    EXPECT_TRUE(hud->energyBarGo->ActiveSelf());
+    EXPECT_EQ(hud->energyBarSayac, 2);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
-// The build asset names one weapon-statistics asset per combined index, and all of them load.
+// The build asset names one weapon-statistics asset per combined index, and all of them load; its first object
+// template is the avatar.
 #include <gtest/gtest.h>
 
 #include "foundation/GameDataBuild.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "player/PlayerNetwork.h"
 #include "player/WeaponCatalog.h"
 
 namespace {
@@ -28,6 +30,19 @@ TEST(PlayerContent, BuildAssetHoldsTheWeaponTableInCombinedOrder) {
         EXPECT_EQ(s->name.back() - '0', place->place % 10) << s->name;
     }
     for (const auto& e : log.Entries()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
+}
+
+TEST(PlayerContent, BuildAssetsFirstObjectTemplateIsTheAvatar) {
+    engine::RuntimeOptions o;
+    o.contentRoot = std::string(DROVASK_SOURCE_DIR) + "/content";
+    o.memoryPrefs = true;
+    engine::Runtime rt(o);
+    GameDataBuild* build = engine::Assets::Load<GameDataBuild>("GameDataBuild");
+    ASSERT_NE(build, nullptr);
+    ASSERT_FALSE(build->resourcePrefabs.empty());
+    ASSERT_TRUE(build->resourcePrefabs[0]);
+    EXPECT_EQ(build->resourcePrefabs[0]->Name(), "PlayerAvatar");
+    EXPECT_NE(build->resourcePrefabs[0]->GetComponent<PlayerNetwork>(), nullptr);
 }
 
 }  // namespace
