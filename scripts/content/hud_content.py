@@ -15,6 +15,8 @@ import json
 import pathlib
 import sys
 
+from generated import write_or_check
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
 TEMPLATE = "HudRoot"
@@ -293,21 +295,7 @@ def files():
 
 
 def main(argv):
-    check = "--check" in argv
-    stale = []
-    for path, want in files().items():
-        have = path.read_text(encoding="utf-8") if path.exists() else None
-        if have == want:
-            continue
-        if check:
-            stale.append(str(path.relative_to(ROOT)))
-        else:
-            path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_text(want, encoding="utf-8")
-    if stale:
-        print("out of date (run scripts/content/hud_content.py): " + ", ".join(stale))
-        return 1
-    return 0
+    return write_or_check(files(), ROOT, "scripts/content/hud_content.py", argv)
 
 
 if __name__ == "__main__":

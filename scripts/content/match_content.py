@@ -9,6 +9,8 @@ import json
 import pathlib
 import sys
 
+from generated import write_or_check
+
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import hud_content  # noqa: E402  (the HUD's fragments)
 
@@ -126,21 +128,7 @@ def files():
 
 
 def main(argv):
-    check = "--check" in argv
-    stale = []
-    for path, want in files().items():
-        have = path.read_text(encoding="utf-8") if path.exists() else None
-        if have == want:
-            continue
-        if check:
-            stale.append(str(path.relative_to(ROOT)))
-        else:
-            path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_text(want, encoding="utf-8")
-    if stale:
-        print("out of date (run scripts/content/match_content.py): " + ", ".join(stale))
-        return 1
-    return 0
+    return write_or_check(files(), ROOT, "scripts/content/match_content.py", argv)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,8 @@ import json
 import pathlib
 import sys
 
+from generated import write_or_check
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
 
@@ -198,20 +200,8 @@ def text(doc, indent=1):
 
 
 def main(argv):
-    check = "--check" in argv
-    stale = []
-    for rel, doc in files().items():
-        path = CONTENT / rel
-        want = text(*doc) if isinstance(doc, tuple) else text(doc)
-        if check:
-            if not path.exists() or path.read_text(encoding="utf-8") != want:
-                stale.append(rel)
-        else:
-            path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_text(want, encoding="utf-8")
-    for rel in stale:
-        print(f"content/{rel} differs from scripts/content/player_content.py; run it again", file=sys.stderr)
-    return 1 if stale else 0
+    docs = {CONTENT / rel: (text(*doc) if isinstance(doc, tuple) else text(doc)) for rel, doc in files().items()}
+    return write_or_check(docs, ROOT, "scripts/content/player_content.py", argv)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,21 @@
+"""Writes a generator's files, or with --check reports the checked-in ones that differ from it."""
+import sys
+
+
+def write_or_check(files, root, script, argv):
+    """`files` maps paths to their text. Returns the exit code: 1 when --check finds a stale file."""
+    check = "--check" in argv
+    stale = []
+    for path, want in files.items():
+        have = path.read_text(encoding="utf-8") if path.exists() else None
+        if have == want:
+            continue
+        if check:
+            stale.append(str(path.relative_to(root)))
+        else:
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(want, encoding="utf-8")
+    if stale:
+        print("out of date (run %s): %s" % (script, ", ".join(stale)), file=sys.stderr)
+        return 1
+    return 0
