@@ -84,6 +84,7 @@ TWEENS = [
     ("coinPopUpLabelPositionTween", "TweenPosition", "coinPopUpLabel"), ("lvlLabelScaleTween", "TweenScale", "lvlUpLabel"),
 ]
 FEED_ROWS = 3
+SCOREBOARD_ROWS = 5  # rows a team in the scoreboard tables
 CHAT_ROWS = 9
 # Rank titles by rank type (0..25).
 RANK_NAMES = ["RECRUIT"] + ["%s %s" % (band, num) for band in
@@ -223,6 +224,35 @@ def hud_template():
     fields["rankGrid"] = {"component": grid_id}
     children.append(grid)
     children.append(add("RankIcons", kids=icons)[1])
+
+    # Scoreboard: per team a table of rows (name, kills, deaths, flag) with a flag object beside each row, the
+    # team totals, and the free-for-all container.
+    def table(flags_field):
+        rows, flags = [], []
+        for i in range(SCOREBOARD_ROWS):
+            parts = {}
+            kids = []
+            for part, comp in (("name", "UILabel"), ("kill", "UILabel"), ("deaths", "UILabel"), ("rank", "UILabel")):
+                oid, entry = add(part.capitalize(), [{"type": comp}])
+                parts[part] = {"object": oid}
+                kids.append(entry)
+            fid, fe = add("Flag", [sprite("")])
+            parts["flag"] = {"object": fid}
+            kids.append(fe)
+            rows.append(add("Row %d" % i, [{"type": "PlayerInfo", "fields": parts}], kids=kids)[1])
+            oid, entry = add("Flag %d" % i, [sprite("")], False)
+            flags.append(entry)
+            fields.setdefault(flags_field, []).append({"object": oid})
+        return [add("Tablo", kids=rows)[1], add("Flags", kids=flags)[1]]
+
+    def total(side, label):
+        return add(side, kids=[add(label, [{"type": "UILabel"}])[1]])[1]
+
+    board = add("Scoreboard", kids=[add("PolicePanel", kids=table("playerFlags_A"))[1],
+                                    add("RebelPanel", kids=table("playerFlags_B"))[1],
+                                    total("TeamA", "PoliceScore"), total("TeamB", "RebelScore")])[1]
+    children.append(add("TDM", kids=[board])[1])
+    children.append(add("FFA", kids=[add("FFAPanel", kids=[add("Tablo")[1]])[1]])[1])
 
     fields["rewardSystemData"] = "RewardSystemData"
     fields["rankNames"] = RANK_NAMES
