@@ -101,12 +101,64 @@ def map_scene(name, m):
         "BuySpots": [], "Ladders": []}}], "children": points})
     objects.append({"name": "GameManager", "children": [
         hud_content.ui_root_entry(canvas),
+        {"name": "BotSystem", "children": [ghost_spawner(ids, m)]},
     ]})
+    objects.extend(ammo_spots(m))
     objects.append({"name": "GUIStyles", "components": [{"type": "SetupGUIStyles", "fields": {
         "guiSkin": None, "closeIcon": "close", "closeIconHover": "close_hover"}}]})
     if m.get("checkpoints"):
         objects.append({"name": "CheckpointManager", "components": [{"type": "CheckpointManager"}]})
     return {"objects": objects}
+
+
+GHOST_SLOTS = 2  # ghost templates a side
+
+
+def ghost_template(ids, side, slot, team):
+    """An inactive ghost body of `side` ("A"/"B"), copied by the spawner at one of its side's points."""
+    oid = ids()
+    return oid, {"name": "Ghost%s%d" % (side, slot), "id": oid, "active": False, "components": [
+        {"type": "PlayerNetworkInfo", "fields": {"teamID": team, "playerName": "Ghost %s%d" % (side, slot)}},
+        {"type": "BoxCollider", "fields": {"center": [0, 0.9, 0], "size": [0.6, 1.8, 0.6]}},
+        {"type": "MeshRenderer", "fields": {"mesh": "Cube", "materials": ["Ghost" + side]}}]}
+
+
+def ghost_spawner(ids, m):
+    """"GameManager/BotSystem/Spawner": ghost templates, points beside the side's spawn points, slots (the last
+    held by the placeholder) and outline materials."""
+    fields, children = {}, []
+    holder = ids()
+    children.append({"name": "Placeholder", "id": holder, "active": False})
+    for side, team, pts in (("A", 1, m["a"]), ("B", 2, m["b"])):
+        templates, points = [], []
+        for slot in range(GHOST_SLOTS):
+            oid, obj = ghost_template(ids, side, slot, team)
+            templates.append({"object": oid})
+            children.append(obj)
+        for i, (x, z) in enumerate(pts[:2]):
+            oid, obj = point(ids, "Ghost%sPoint%d" % (side, i), x, z + (2 if z < 0 else -2))
+            points.append({"object": oid})
+            children.append(obj)
+        fields["team%splayers" % side] = templates
+        fields["team%spos" % side] = points
+        fields["team%splayersCurrent" % side] = [None] * (GHOST_SLOTS - 1) + [{"object": holder}]
+        fields["team%smaterial" % side] = "Ghost" + side
+    fields["bosOyuncu"] = {"object": holder}
+    return {"name": "Spawner", "components": [{"type": "Spawner", "fields": fields}], "children": children}
+
+
+def ammo_spots(m):
+    """Two ammunition spots, one behind each side's spawn points."""
+    spots = []
+    for i, (x, z) in enumerate((m["a"][0], m["b"][0])):
+        spots.append({"name": "AmmoSpot%d" % i, "position": [x, 0, z + (-3 if z < 0 else 3)],
+                      "components": [{"type": "AmmoSpot", "fields": {"distanceToBuyLimit": 1.5}}]})
+    return spots
+
+
+def ghost_material(side):
+    return {"shader": "Standard", "colors": {"_Color": "#9AA0A8FF",
+                                             "_OutlineColor": "#CC0000FF" if side == "A" else "#009400FF"}}
 
 
 def menu_scene():
@@ -126,6 +178,8 @@ def text(obj):
 def files():
     out = {CONTENT / "templates" / "_RoomController.json": text(room_controller()),
            CONTENT / "scenes" / "Menu.json": text(menu_scene())}
+    for side in ("A", "B"):
+        out[CONTENT / "render" / "materials" / ("Ghost%s.json" % side)] = text(ghost_material(side))
     for name, m in MAPS.items():
         out[CONTENT / "scenes" / (name + ".json")] = text(map_scene(name, m))
     build = CONTENT / "build.json"

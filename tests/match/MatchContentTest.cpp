@@ -11,6 +11,10 @@
 #include "match/Scoreboard.h"
 #include "match/RoomController.h"
 #include "match/SpawnManager.h"
+#include "match/AmmoSpot.h"
+#include "match/Spawner.h"
+#include "foundation/QuarnelLeaderboard.h"
+#include "player/PlayerNetworkInfo.h"
 #include "menu/ConnectMenu.h"
 #include "menu/MenuTypes.h"
 #include "platform/engine/Engine.h"
@@ -79,6 +83,26 @@ TEST_F(MatchContent, MapScenesLoadWithSpawnPointsAndTheirRoomObjects) {
         EXPECT_TRUE(sm->WelcomeCamera) << map;
         for (const auto& p : sm->SpawnPointsA) EXPECT_TRUE(p) << map;
         EXPECT_NE(engine::GameObject::Find("GameManager/UI Root"), nullptr) << map;
+        // Ghost spawner: two templates and points a side, the placeholder in each side's last slot.
+        auto* ghosts = Spawner::Static.get();
+        ASSERT_NE(ghosts, nullptr) << map;
+        EXPECT_EQ(ghosts->GetGameObject(), engine::GameObject::Find("GameManager/BotSystem/Spawner")) << map;
+        EXPECT_EQ(ghosts->teamAplayers.size(), 2u) << map;
+        EXPECT_EQ(ghosts->teamBplayers.size(), 2u) << map;
+        EXPECT_GE(ghosts->teamBpos.size(), 1u) << map;
+        ASSERT_TRUE(ghosts->bosOyuncu) << map;
+        EXPECT_EQ(ghosts->teamAplayersCurrent.back().get(), ghosts->bosOyuncu.get()) << map;
+        EXPECT_TRUE(ghosts->teamAmaterial && ghosts->teamBmaterial) << map;
+        for (const auto& t : ghosts->teamBplayers) EXPECT_EQ(t->GetComponent<PlayerNetworkInfo>()->teamID, 2) << map;
+        EXPECT_EQ(engine::FindObjectsOfType<AmmoSpot>().size(), 2u) << map;
+        // Scoreboard tables of five rows a team, each row with its flag object.
+        for (const char* table : {"GameManager/UI Root/TDM/Scoreboard/PolicePanel/Tablo",
+                                  "GameManager/UI Root/TDM/Scoreboard/RebelPanel/Tablo"}) {
+            auto* t = engine::GameObject::Find(table);
+            ASSERT_NE(t, nullptr) << map << " " << table;
+            EXPECT_EQ(t->GetComponentsInChildren<PlayerInfo>().size(), 5u) << map;
+        }
+        EXPECT_NE(engine::GameObject::Find("GameManager/UI Root/FFA/FFAPanel/Tablo"), nullptr) << map;
         EXPECT_EQ(Errors(logs), std::vector<std::string>{}) << map;
     }
 }
