@@ -102,6 +102,7 @@ def avatar():
     return {
         "name": "PlayerAvatar",
         "layer": AVATAR_LAYER,
+        "tag": "Player",
         "components": [
             {"type": "NetworkView", "id": view, "fields": {"observed": [ref("component", pn)]}},
             {"type": "CharacterController", "id": cc, "fields": {"center": [0, 1, 0]}},
