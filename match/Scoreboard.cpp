@@ -251,6 +251,7 @@ engine::Routine Scoreboard::OtoSpawn() {
         c = NetworkCallbacks::Client();
     }
     if (ghostMode || !rc) co_return;
+    rc->RefreshPlayerList_AI();  // the avatars that arrived since the last refresh count too
     const std::size_t a = rc->teamAPlayersAll.size(), b = rc->teamBPlayersAll.size();
     const int team = a < b ? 1 : b < a ? 2 : engine::Random::Range(1, 3);
     c->SetLocalPlayerProperties({{"Team", team}});

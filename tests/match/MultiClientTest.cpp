@@ -1,0 +1,155 @@
+// Whole rounds with several game clients, each in its own process (match_peer) on the real content, against an
+// embedded room server: the automatic join and spawn, a kill seen by every client with the master's counts, own
+// counts put back, the round's end on time everywhere, and the take-over when the master leaves.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "platform/realtime/RoomServer.h"
+#include "tests/platform/netobj/Peer.h"
+
+namespace {
+
+struct Counts {
+    int kills = -1, deaths = -1;
+    bool operator==(const Counts&) const = default;
+};
+
+class MatchClients : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::ServerConfig cfg;
+        cfg.peerTimeoutSeconds = 3;
+        server = std::make_unique<rt::RoomServer>(cfg);
+        std::string error;
+        ASSERT_TRUE(server->Start(&error)) << error;
+    }
+    void TearDown() override {
+        if (HasFailure())
+            for (auto& p : peers) std::cerr << p->All();
+        peers.clear();
+        server->Stop();
+    }
+    // A client that joins room "r" (created with these settings by the first) and waits for its first spawn.
+    nettest::Peer& Join(const std::string& nick, const std::string& settings) {
+        peers.push_back(std::make_unique<nettest::Peer>(MATCH_PEER, std::string(DROVASK_SOURCE_DIR) + "/content",
+                                                        server->Port(), nick));
+        nettest::Peer& p = *peers.back();
+        p.Send("join r " + settings);
+        return p;
+    }
+    static int Actor(const nettest::Peer& p) { return Number(p, "joined ", 7); }
+    static int Team(const nettest::Peer& p) { return Last(p, "team "); }
+    static int Last(const nettest::Peer& p, const std::string& prefix) {
+        auto lines = p.Matching(prefix);
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+            if (it->rfind(prefix, 0) == 0) return std::stoi(it->substr(prefix.size()));
+        return -1;
+    }
+    static int Number(const nettest::Peer& p, const std::string& prefix, std::size_t at) {
+        auto lines = p.Matching(prefix);
+        return lines.empty() ? -1 : std::stoi(lines.front().substr(at));
+    }
+    // The latest counts this client shows for `actor`.
+    static Counts CountsOf(const nettest::Peer& p, int actor) {
+        auto lines = p.Matching("counts");
+        if (lines.empty()) return {};
+        std::istringstream in(lines.back().substr(6));
+        std::string item;
+        while (in >> item) {
+            Counts c;
+            int a = 0;
+            if (std::sscanf(item.c_str(), "%d:%d/%d", &a, &c.kills, &c.deaths) == 3 && a == actor) return c;
+        }
+        return {};
+    }
+    // Reads every client until `done` holds for each of them.
+    bool Until(const std::vector<nettest::Peer*>& who, const std::function<bool(nettest::Peer&)>& done, double seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            bool all = true;
+            for (auto* p : who) all = done(*p) && all;
+            if (all) return true;
+            if (std::chrono::steady_clock::now() >= until) return false;
+            for (auto* p : who) p->Settle(0.02);
+        }
+    }
+
+    std::unique_ptr<rt::RoomServer> server;
+    std::vector<std::unique_ptr<nettest::Peer>> peers;
+};
+
+TEST_F(MatchClients, AKillReachesEveryClientWithTheMastersCountsAndTheRoundEndsOnTimeEverywhere) {
+    nettest::Peer& ann = Join("Ann", "TDM 24 0");
+    ASSERT_NE(ann.WaitFor("spawned", 20), "") << "a client that presses nothing is joined and spawned";
+    nettest::Peer& bob = Join("Bob", "TDM 24 0");
+    nettest::Peer& cid = Join("Cid", "TDM 24 0");
+    std::vector<nettest::Peer*> all{&ann, &bob, &cid};
+    ASSERT_TRUE(Until(all, [](nettest::Peer& p) { return p.Count("spawned") > 0; }, 20));
+    const int a = Actor(ann), b = Actor(bob), c = Actor(cid);
+    ASSERT_NE(Team(ann), Team(bob)) << "the later player joins the smaller side";
+    for (auto* p : all) EXPECT_TRUE(Team(*p) == 1 || Team(*p) == 2);
+    const std::string annAvatar = ann.WaitFor("spawned");
+
+    bob.Send("kill " + std::to_string(a));
+    ASSERT_NE(ann.WaitFor("dead", 10), "");
+    EXPECT_TRUE(Until(all, [&](nettest::Peer& p) {
+        return CountsOf(p, b) == Counts{1, 0} && CountsOf(p, a) == Counts{0, 1} && p.Count("feed Bob|Ann") == 1;
+    }, 10)) << "every client shows the kill line and the master's counts";
+    EXPECT_NE(bob.WaitFor("cash 100", 5), "") << "the killer earns 100";
+
+    // Counts a player writes for itself are put back by the master.
+    cid.Send("write Kills 50");
+    cid.Settle(1);
+    EXPECT_TRUE(Until(all, [&](nettest::Peer& p) { return CountsOf(p, c) == Counts{0, 0}; }, 5));
+
+    // The dead player comes back on the same avatar.
+    const std::size_t died = ann.Index("dead");
+    EXPECT_NE(ann.WaitFor(annAvatar, 15, died + 1), "");
+
+    // The clock runs out: team Bob wins on every client, and the next round starts with counts at 0.
+    const std::string won = "status " + std::to_string(Team(bob));
+    EXPECT_TRUE(Until(all, [&](nettest::Peer& p) { return p.Count(won) == 1; }, 30));
+    EXPECT_TRUE(Until(all, [&](nettest::Peer& p) {
+        return p.WaitFor("status 0", 0, p.Index(won)) != "" && CountsOf(p, b) == Counts{0, 0};
+    }, 12));
+    for (auto* p : all) EXPECT_EQ(p->Count("refused"), 0) << p->All();
+}
+
+TEST_F(MatchClients, WhenTheMasterLeavesTheNextKeepsTheCountsAndEndsTheRoundOnTime) {
+    nettest::Peer& ann = Join("Ann", "TDM 22 0");
+    ASSERT_NE(ann.WaitFor("spawned", 20), "");
+    nettest::Peer& bob = Join("Bob", "TDM 22 0");
+    nettest::Peer& cid = Join("Cid", "TDM 22 0");
+    std::vector<nettest::Peer*> rest{&bob, &cid};
+    ASSERT_TRUE(Until(rest, [](nettest::Peer& p) { return p.Count("spawned") > 0; }, 20));
+    const int a = Actor(ann), b = Actor(bob), c = Actor(cid);
+    // The later joiner (the next master is the earlier one) kills the master, if they are on opposite sides.
+    nettest::Peer& killer = Team(cid) != Team(ann) ? cid : bob;
+    const int k = &killer == &cid ? c : b;
+    killer.Send("kill " + std::to_string(a));
+    ASSERT_TRUE(Until(rest, [&](nettest::Peer& p) { return CountsOf(p, k) == Counts{1, 0}; }, 10));
+
+    ann.Send("leave");
+    ASSERT_TRUE(Until(rest, [&](nettest::Peer& p) { return Last(p, "master ") != -1; }, 10));
+    const int master = Last(bob, "master ");
+    EXPECT_EQ(Last(cid, "master "), master);
+    ASSERT_TRUE(master == b || master == c);
+    nettest::Peer& other = master == b ? cid : bob;
+    const int otherActor = master == b ? c : b;
+    const Counts before = CountsOf(other, otherActor);
+
+    if (otherActor == k) EXPECT_EQ(before, (Counts{1, 0}));
+    other.Send("write Kills 40");
+    other.Settle(1);
+    EXPECT_TRUE(Until(rest, [&](nettest::Peer& p) {
+        return CountsOf(p, otherActor) == before && CountsOf(p, k) == Counts{1, 0};
+    }, 5)) << "the new master seeded the counts from the room and keeps them";
+    const std::string won = "status " + std::to_string(Team(killer));
+    EXPECT_TRUE(Until(rest, [&](nettest::Peer& p) { return p.Count(won) == 1; }, 30))
+        << "the round ends on time under the new master";
+}
+
+}  // namespace
