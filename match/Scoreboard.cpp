@@ -253,7 +253,8 @@ engine::Routine Scoreboard::OtoSpawn() {
     if (ghostMode || !rc) co_return;
     rc->RefreshPlayerList_AI();  // the avatars that arrived since the last refresh count too
     const std::size_t a = rc->teamAPlayersAll.size(), b = rc->teamBPlayersAll.size();
-    const int team = a < b ? 1 : b < a ? 2 : engine::Random::Range(1, 3);
+    // Free-for-all players all stand on team 1, where the kill limit and the winner are looked for.
+    const int team = rc->currentGameMode == match::kModeFFA ? 1 : a < b ? 1 : b < a ? 2 : engine::Random::Range(1, 3);
     c->SetLocalPlayerProperties({{"Team", team}});
     if (hudControlScript) hudControlScript->UlkeIsimUpdate();
     co_await engine::WaitForSeconds(0.3f);

@@ -6,7 +6,8 @@
 //   match_peer <content root> <server port> <nick>
 //
 // Commands: join <room> <TDM|FFA> <round seconds> <kill limit, 0 none> | kill <actor> (hits that actor's avatar
-// until it dies) | write <key> <int> (an own player property) | state | leave | quit
+// until it dies) | write <key> <int> (an own player property) | forge <actor> <nick> (calls that name that player
+// falsely) | state | leave | quit
 //
 // Printed: joined <actor> master <actor> | ready | team <n> | spawned <view id> | dead | status <n> winner <actor>
 // | master <actor> | counts <actor>:<kills>/<deaths> ... | feed <left>|<right> | cash <n> | refused <message>
@@ -123,7 +124,9 @@ int main(int argc, char** argv) {
     if (argc < 4) return 2;
     engine::SetLogToStderr(false);
     engine::AddLogSink([](const engine::LogEntry& e) {
-        if (e.type != engine::LogType::Log && e.message.find("refused") != std::string::npos) Print("refused " + e.message);
+        if (e.type != engine::LogType::Log &&
+            (e.message.find("refused") != std::string::npos || e.message.find("dropped") != std::string::npos))
+            Print("refused " + e.message);
     });
     RegisterFoundationTypes();
     RegisterEconomyTypes();
@@ -201,6 +204,31 @@ int main(int argc, char** argv) {
                 client.ConnectUsingSettings();
             } else if (cmd == "kill") {
                 in >> victim;
+            } else if (cmd == "forge") {
+                // Calls another client may not make: each names someone else, comes from a non-master, or has
+                // the wrong arguments.
+                int other = 0;
+                std::string nick;
+                in >> other >> nick;
+                const int me = client.LocalActorNumber();
+                auto all = [&](const char* method, std::vector<rt::Value> args) {
+                    client.Rpc(100, method, rt::RpcTarget::Others, std::move(args));
+                };
+                all("PostActivityRemote", {nick, 1, std::string("Zed"), 1, 2, 0});
+                all("PostActivityRemote_Nation", {other, 1, me, 1, 2});
+                all("AddAIKillToPlayerInfo", {other, 7});
+                all("UpdateStrikeToPlayerInfo", {other, 5});
+                all("SendMasterState", {});
+                all("SendChatRemote", {nick, std::string("forged"), 1, false});
+                if (PlayerNetwork* target = AvatarOf(other)) {
+                    const int view = rt::NetworkView::Of(*target->GetGameObject())->ViewID();
+                    client.Rpc(view, "DamageRemote", rt::RpcTarget::Others,
+                               {std::vector<int>{200, 1, 1, 1}, other, rt::Vector3{0, 0, 1}});
+                    client.Rpc(view, "DamageRemote", rt::RpcTarget::Others,
+                               {std::vector<int>{10, 1, 1}, me, rt::Vector3{0, 0, 1}});
+                    client.Rpc(view, "KillPlayer", rt::RpcTarget::Others, {me});
+                }
+                Print("forged");
             } else if (cmd == "write") {
                 std::string key;
                 int value = 0;

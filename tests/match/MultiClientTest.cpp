@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "platform/realtime/RoomServer.h"
 #include "tests/platform/netobj/Peer.h"
@@ -150,6 +151,59 @@ TEST_F(MatchClients, WhenTheMasterLeavesTheNextKeepsTheCountsAndEndsTheRoundOnTi
     const std::string won = "status " + std::to_string(Team(killer));
     EXPECT_TRUE(Until(rest, [&](nettest::Peer& p) { return p.Count(won) == 1; }, 30))
         << "the round ends on time under the new master";
+}
+
+TEST_F(MatchClients, FreeForAllEndsAtTheKillLimitWithTheWinnerPaidAndALateJoinerSeesTheEndScreen) {
+    nettest::Peer& ann = Join("Ann", "FFA 90 1");
+    ASSERT_NE(ann.WaitFor("spawned", 20), "");
+    const auto roundStart = std::chrono::steady_clock::now();
+    nettest::Peer& bob = Join("Bob", "FFA 90 1");
+    ASSERT_NE(bob.WaitFor("spawned", 20), "");
+    EXPECT_EQ(Team(ann), 1);
+    EXPECT_EQ(Team(bob), 1) << "free-for-all players all stand on team 1";
+    const int a = Actor(ann), b = Actor(bob);
+    // The limit counts only 10 s into the round.
+    std::this_thread::sleep_until(roundStart + std::chrono::milliseconds(10500));
+    bob.Send("kill " + std::to_string(a));
+    const std::string won = "status 3 winner " + std::to_string(b);
+    std::vector<nettest::Peer*> both{&ann, &bob};
+    EXPECT_TRUE(Until(both, [&](nettest::Peer& p) { return p.Count(won) == 1; }, 10));
+    EXPECT_NE(bob.WaitFor("cash 600", 3), "") << "100 for the kill and 500 for the round";
+    EXPECT_EQ(ann.Count("cash "), 0);
+
+    // A player entering during the end screen shows it, earns nothing, and plays the next round.
+    nettest::Peer& cid = Join("Cid", "FFA 90 1");
+    ASSERT_NE(cid.WaitFor("ready", 10), "");
+    EXPECT_NE(cid.WaitFor("status 3", 2), "");
+    std::vector<nettest::Peer*> all{&ann, &bob, &cid};
+    EXPECT_TRUE(Until(all, [&](nettest::Peer& p) { return p.WaitFor("status 0", 0, p.Index("status 3")) != ""; }, 12));
+    EXPECT_EQ(cid.Count("cash "), 0);
+}
+
+TEST_F(MatchClients, ForgedCallsFromAnotherClientChangeNothing) {
+    nettest::Peer& ann = Join("Ann", "TDM 60 0");
+    ASSERT_NE(ann.WaitFor("spawned", 20), "");
+    nettest::Peer& bob = Join("Bob", "TDM 60 0");
+    nettest::Peer& cid = Join("Cid", "TDM 60 0");
+    std::vector<nettest::Peer*> all{&ann, &bob, &cid};
+    ASSERT_TRUE(Until(all, [](nettest::Peer& p) { return p.Count("spawned") > 0; }, 20));
+    const int a = Actor(ann), c = Actor(cid);
+    const std::size_t before = ann.lines.size();
+
+    cid.Send("forge " + std::to_string(a) + " Ann");
+    ASSERT_NE(cid.WaitFor("forged", 5), "");
+    std::vector<nettest::Peer*> others{&ann, &bob};
+    // Nine calls: the server drops the three master-only ones; every client refuses the four room calls that
+    // name someone else and the damage with the wrong arguments; the master, which applies damage, also the
+    // damage in another's name.
+    EXPECT_TRUE(Until(others, [&](nettest::Peer& p) { return p.Count("refused") == (&p == &ann ? 6 : 5); }, 5));
+    for (auto* p : all) p->Settle(0.5);
+    for (auto* p : others) {
+        EXPECT_EQ(p->Count("feed Ann|Zed"), 0);
+        EXPECT_EQ(CountsOf(*p, a), (Counts{0, 0}));
+        EXPECT_EQ(CountsOf(*p, c), (Counts{0, 0}));
+    }
+    EXPECT_EQ(ann.WaitFor("dead", 0, before), "");
 }
 
 }  // namespace
