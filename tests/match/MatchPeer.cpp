@@ -9,7 +9,7 @@
 // until it dies) | write <key> <int> (an own player property) | forge <actor> <nick> (calls that name that player
 // falsely) | state | leave | quit
 //
-// Printed: joined <actor> master <actor> | ready | team <n> | spawned <view id> | dead | status <n> winner <actor>
+// Printed: pid <n> | joined <actor> master <actor> | ready | team <n> | spawned <view id> | dead | status <n> winner <actor>
 // | master <actor> | counts <actor>:<kills>/<deaths> ... | feed <left>|<right> | cash <n> | refused <message>
 #include <atomic>
 #include <chrono>
@@ -21,6 +21,8 @@
 #include <set>
 #include <sstream>
 #include <thread>
+
+#include <unistd.h>
 
 #include "ai/AiTypes.h"
 #include "economy/EconomyTypes.h"
@@ -145,6 +147,7 @@ int main(int argc, char** argv) {
     client.SetNickName(argv[3]);
     rt::NetObjects::Install(runtime, client);
     NetworkCallbacks::SetClient(&client);
+    Print("pid " + std::to_string(::getpid()));
     EnterMatch enter;
     enter.client = &client;
     client.AddCallbackTarget(&enter);

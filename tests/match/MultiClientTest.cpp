@@ -8,6 +8,8 @@
 #include <sstream>
 #include <thread>
 
+#include <signal.h>
+
 #include "platform/realtime/RoomServer.h"
 #include "tests/platform/netobj/Peer.h"
 
@@ -22,7 +24,7 @@ class MatchClients : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::ServerConfig cfg;
-        cfg.peerTimeoutSeconds = 3;
+        cfg.peerTimeoutSeconds = peerTimeout;
         server = std::make_unique<rt::RoomServer>(cfg);
         std::string error;
         ASSERT_TRUE(server->Start(&error)) << error;
@@ -78,8 +80,15 @@ protected:
         }
     }
 
+    double peerTimeout = 3;  // seconds before the server drops a silent client
     std::unique_ptr<rt::RoomServer> server;
     std::vector<std::unique_ptr<nettest::Peer>> peers;
+};
+
+// The server keeps a silent client long enough for the others to notice the missing heartbeat.
+class PatientServer : public MatchClients {
+protected:
+    PatientServer() { peerTimeout = 30; }
 };
 
 TEST_F(MatchClients, AKillReachesEveryClientWithTheMastersCountsAndTheRoundEndsOnTimeEverywhere) {
@@ -204,6 +213,22 @@ TEST_F(MatchClients, ForgedCallsFromAnotherClientChangeNothing) {
         EXPECT_EQ(CountsOf(*p, c), (Counts{0, 0}));
     }
     EXPECT_EQ(ann.WaitFor("dead", 0, before), "");
+}
+
+TEST_F(PatientServer, WhenTheMasterFallsSilentTheNextTakesOverAndEndsTheRoundOnTime) {
+    nettest::Peer& ann = Join("Ann", "TDM 20 0");
+    ASSERT_NE(ann.WaitFor("spawned", 20), "");
+    nettest::Peer& bob = Join("Bob", "TDM 20 0");
+    ASSERT_NE(bob.WaitFor("spawned", 20), "");
+    const int b = Actor(bob);
+    const pid_t annPid = Number(ann, "pid ", 4);
+    ASSERT_GT(annPid, 0);
+    bob.Settle(0.5);
+    ASSERT_EQ(Last(bob, "master "), -1);
+    ::kill(annPid, SIGSTOP);  // no more heartbeats, still in the room
+    EXPECT_NE(bob.WaitFor("master " + std::to_string(b), 15, 0, true), "");
+    EXPECT_NE(bob.WaitFor("status 3", 25), "") << "the round ends on time under the new master";
+    ::kill(annPid, SIGKILL);
 }
 
 }  // namespace
