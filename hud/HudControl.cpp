@@ -284,7 +284,7 @@ void HudControl::Describe(engine::TypeBuilder& t) {
     F(nativeSlider); F(sliderCharacterSelection); F(tdmScoreboard_TweenScale);
     F(chatInputGO); F(uiInputChat); F(inputTextChat); F(coinPopUpLabel); F(coinPopUpLabelAlphaTween);
     F(coinPopUpLabelPositionTween); F(healthKalanLabel); F(ulkeInfo); F(teamAtext); F(teamBtext); F(teamASprite);
-    F(teamBSprite);
+    F(teamBSprite); F(playerFlags_A); F(playerFlags_B);
 #undef F
 #define M(name) t.Method(#name, &H::name)
     M(AteseBasla); M(AtesiDurdur); M(Jump); M(Aim); M(AimKapat); M(Reload); M(ChangeWeapon); M(SelectSMG);
