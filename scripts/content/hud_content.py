@@ -43,6 +43,10 @@ OBJECTS = [
     ("comboKillGO", False), ("comboKill_Headshot", False), ("comboKill_double", False), ("comboKill_triple", False),
     ("comboKill_quad", False), ("comboKill_penta", False), ("comboKill_Mega", False), ("comboKill_Moster", False),
     ("comboKill_Ultra", False), ("comboKill_HolyShit", False),
+    ("aimHitGO", False), ("healthAlarm", False), ("kanEffectEkranGo", False), ("canDoldurEffect", False),
+    ("armorRegeneretionEffect", False), ("hpEffect", False), ("hpVampireEffect", False),
+    ("armorVampireEffect", False), ("healthKitButton", False), ("moneyBagVideoButton", False),
+    ("checkpointAnswer", False), ("getWeaponButton", False), ("QuestlerGO", False), ("facebookShareItems", False),
 ]
 LABELS = [
     "toplamCoinText", "roomNameLabel", "scoreLabel_A", "scoreLabel_B", "timeLabel", "hpText", "armorText",
@@ -67,7 +71,47 @@ BUTTONS = [
     ("aimButton", None, None, "Aim"),
     ("reloadButton", None, None, "Reload"),
     ("jumpButton", None, None, "Jump"),
-    ("healthButton", None, None, None),
+    ("healthButton", None, None, "CanVer"),
+]
+# Objects of OBJECTS that are buttons themselves: (field, click).
+OBJECT_CLICKS = [("rentOfferGo", "RentWeapon"), ("currentUpgrade", "GetUpgradeFree"),
+                 ("healthKitButton", "HealthVideoIzle"), ("moneyBagVideoButton", "MoneyBagVideoIzle"),
+                 ("getWeaponButton", "GetWeapon"), ("continueToMenu", "SingleplayerGoToMainMenu")]
+# Buttons placed inside an object of OBJECTS (None: the root): (parent field, name, click, field of its UIButton).
+CHILD_BUTTONS = [
+    ("checkpointAnswer", "WithMoney", "SaveCheckpointWithMoney", None),
+    ("checkpointAnswer", "WithVideo", "SaveCheckpointWithVideo", "checkpointWithVideo"),
+    ("checkpointAnswer", "Close", "CheckpointAnswerClose", None),
+    ("butonlarEnd", "ScreenShot", "ScreenShot", None),
+    ("singleplayerParent", "Start", "SinglePlayer_Start", None),
+    (None, "QuestsButton", "Quests_Ac_Kapa", None),
+]
+HIT_NUMBERS = 5
+# Tutorial and single-player end widgets placed inside another object: (field, parent field, starts active).
+NESTED = [
+    ("rotateButton", "tutorGO", True), ("moveButton", "tutorGO", False), ("fireTutorInfo", "tutorGO", False),
+    ("reloadTutorInfo", "tutorGO", False), ("aimTutorInfo", "tutorGO", False), ("changeTutorInfo", "tutorGO", False),
+    ("healthTutorInfo", "tutorGO", False), ("reloadTutorFinger", "tutorGO", False),
+    ("aimTutorFinger", "tutorGO", False), ("changeTutorFinger", "tutorGO", False),
+    ("healthTutorFinger", "tutorGO", False), ("tutorEndedGO", "tutorGO", False),
+    ("singleplayerStart", "singleplayerParent", True), ("singleplayerEnd", "singleplayerParent", False),
+    ("continueToMenu", "singleplayerEnd", False),
+]
+# Touch areas of the look and move steps: (field, moveTutor).
+PRESS_AREAS = [("rotateButton", False), ("moveButton", True)]
+SINGLE_STARS = 3
+# Widgets inside a panel of OBJECTS: (panel field, field, kind) with kind "label", "sprite", "bar" or "object".
+PANEL_WIDGETS = [
+    ("rentOfferGo", "weaponSpriteForRent", "sprite"), ("rentOfferGo", "weaponNameToRent", "label"),
+    ("freeUpgradeOffer", "currentUpgrade", "object"), ("freeUpgradeOffer", "freeUpgradeComplated", "object"),
+    ("freeUpgradeOffer", "upgradeGunSprite", "sprite"), ("freeUpgradeOffer", "upgradeSideGunLevel", "label"),
+    ("currentUpgrade", "currentSideGunDamage", "label"), ("currentUpgrade", "upgradedSideGunDamage", "label"),
+    ("freeUpgradeComplated", "complatedSideGunDamage", "label"),
+    ("killCamGO", "killerName", "label"), ("killCamGO", "gunLevel", "label"), ("killCamGO", "armorLevel", "label"),
+    ("killCamGO", "gunName", "label"), ("killCamGO", "damageText", "label"), ("killCamGO", "enemyHealth_Text", "label"),
+    ("killCamGO", "enemyArmor_Text", "label"), ("killCamGO", "usedEnemyGun", "sprite"),
+    ("killCamGO", "damageSlider", "bar"), ("killCamGO", "enemyHealthSlider", "bar"),
+    ("killCamGO", "enemyArmorSlider", "bar"),
 ]
 # Sprites the hub names itself.
 SPRITE_FIELDS = ["teamASprite", "teamBSprite"]
@@ -82,6 +126,10 @@ TWEENS = [
     ("lvlUpLabelAlphaTween", "TweenAlpha", "lvlUpLabel"),
     ("coinPopUpLabelAlphaTween", "TweenAlpha", "coinPopUpLabel"),
     ("coinPopUpLabelPositionTween", "TweenPosition", "coinPopUpLabel"), ("lvlLabelScaleTween", "TweenScale", "lvlUpLabel"),
+    ("kanEffectEkran_TweenAlpha", "TweenAlpha", "kanEffectEkranGo"), ("hpEffectTweenAlpha", "TweenAlpha", "hpEffect"),
+    ("hpVampireTweenAlpha", "TweenAlpha", "hpVampireEffect"),
+    ("armorVampireTweenAlpha", "TweenAlpha", "armorVampireEffect"), ("questTween", "TweenScale", "QuestlerGO"),
+    ("singleplayerTween", "TweenScale", "singleplayerParent"),
 ]
 # Objects that the scoreboard finds by path: their names in the tree. They start active so that the lookup
 # finds them; the hub's start-up hides the panels.
@@ -179,6 +227,59 @@ def hud_template():
         {"type": "UIInput", "id": input_id, "fields": {"label": {"object": fields["inputTextChat"]["object"]},
                                                        "defaultText": "..."}})
     fields["uiInputChat"] = {"component": input_id}
+    for name, parent, active in NESTED:
+        oid, entry = add(name, [sprite()], active)
+        by_field[name] = entry
+        fields[name] = {"object": oid}
+        by_field[parent].setdefault("children", []).append(entry)
+    kinds = {"label": {"type": "UILabel"}, "sprite": sprite(""), "bar": {"type": "UIProgressBar", "fields": {"value": 0}},
+             "object": sprite()}
+    for parent, name, kind in PANEL_WIDGETS:
+        oid, entry = add(name, [dict(kinds[kind])])
+        by_field[name] = entry
+        fields[name] = {"object": oid}
+        by_field[parent].setdefault("children", []).append(entry)
+    for name, move in PRESS_AREAS:
+        by_field[name]["components"] += [{"type": "ButtonPressedControl", "fields": {"moveTutor": move}},
+                                         {"type": "UICollider"}]
+    for i in range(SINGLE_STARS):
+        for key, label in (("singleStarParticles", "Star"), ("singleObjectives", "Objective")):
+            oid, entry = add("%s %d" % (label, i), [sprite("star")], False)
+            by_field["singleplayerEnd"].setdefault("children", []).append(entry)
+            fields.setdefault(key, []).append({"object": oid})
+
+    def click(method):
+        return {"type": "UIButton", "fields": {"onClick": [{"target": {"object": 0}, "method": method}]}}
+
+    for field, method in OBJECT_CLICKS:
+        by_field[field]["components"] += [click(method), {"type": "UICollider"}]
+    for parent, name, method, field in CHILD_BUTTONS:
+        button = click(method)
+        if field:
+            button["id"] = ids()
+            fields[field] = {"component": button["id"]}
+        oid, entry = add(name, [sprite("button"), button, {"type": "UICollider"}])
+        (by_field[parent].setdefault("children", []) if parent else children).append(entry)
+    # Hit direction indicator and the ring of floating damage numbers (each with its efficiency arrow).
+    iid, indicator = add("DamageIndicator", [sprite("icon")])
+    fields["IndicatorTransform"] = {"object": iid}
+    fields["indicatorSprite"] = {"object": iid}
+    children.append(indicator)
+    numbers = []
+    for i in range(HIT_NUMBERS):
+        aid, arrow = add("Arrow", [sprite("icon")])
+        tweens = {}
+        for kind in ("TweenPosition", "TweenAlpha", "TweenScale"):
+            tweens[kind] = ids()
+        nid, number = add("Number %d" % i, [{"type": "UILabel"}] + [
+            {"type": kind, "id": cid, "enabled": False} for kind, cid in tweens.items()], kids=[arrow])
+        numbers.append(number)
+        fields.setdefault("hudTexts", []).append({"object": nid})
+        fields.setdefault("hudDamageefficienncy", []).append({"object": aid})
+        for kind, key in (("TweenPosition", "hudTextTweenPos"), ("TweenAlpha", "hudTextTweenAlpha"),
+                          ("TweenScale", "hudTextTweenScale")):
+            fields.setdefault(key, []).append({"component": tweens[kind]})
+    children.append(add("HitNumbers", kids=numbers)[1])
     for field, kind, owner in TWEENS:
         cid = ids()
         by_field[owner].setdefault("components", []).append({"type": kind, "id": cid, "enabled": False})
@@ -277,11 +378,15 @@ def hud_template():
         "children": children,
     }
     # Button handlers target the root, where the hub is.
-    for entry in children:
+    def retarget(entry):
         for comp in entry.get("components", []):
             for key in ("onPress", "onRelease", "onClick"):
                 for d in comp.get("fields", {}).get(key, []):
                     d["target"] = {"object": root["id"]}
+        for kid in entry.get("children", []):
+            retarget(kid)
+    for entry in children:
+        retarget(entry)
     return root
 
 
