@@ -111,9 +111,6 @@ void HudControl::SelectClass(int index, bool refreshPerks) {
     if (refreshPerks) PerkRefresh(index);
 }
 
-void HudControl::AimTutorBitir() { aimTutorEnded = true; }
-void HudControl::ReloadTutorBitir() { reloadTutorEnded = true; }
-void HudControl::ChangeTutorBitir() { changeTutorEnded = true; }
 
 // ---- chat, scoreboard and options ----
 

@@ -93,12 +93,22 @@ void HudControl::Start() {
     SettingLoad();
     StartCoroutine("EnergyBarUpdate", EnergyBarUpdate());
     Show(rankGO, false);
+    StartCoroutine("EkranKanEffectCheck", EkranKanEffectCheck());
+    StartCoroutine("HealthRegeneretion", HealthRegeneretion());
+    StartCoroutine("ArmorRegeneretion", ArmorRegeneretion());
 
     CheckRentTutor();
     RoomName();
     Show(PanelTDM, false);
 
     AdPlacements::payoffs.doubleReward = WhileLive(&HudControl::DoubleOdulVer);
+    AdPlacements::payoffs.healthKit = WhileLive(&HudControl::HealthVideoIzlendi);
+    AdPlacements::payoffs.giveWeapon = WhileLive(&HudControl::GiveWeapon);
+    AdPlacements::payoffs.freeUpgrade = WhileLive(&HudControl::GiveFreeUpgrade);
+    AdPlacements::payoffs.moneyBag = WhileLive(&HudControl::MoneyBagVideoIzlendi);
+    AdPlacements::payoffs.checkpoint = [] {
+        if (Static) ApplyCheckpoint_AdPlacements();
+    };
     QuestController::onQuestCompleted = [](int) {
         if (auto* h = Static.get()) h->GorevTamam();
     };
@@ -247,7 +257,6 @@ engine::Routine HudControl::FadeInOut() {
 void HudControl::Describe(engine::TypeBuilder& t) {
     using H = HudControl;
 #define F(name) t.Field(#name, &H::name)
-    F(playerFlags_A); F(playerFlags_B);
     F(weaopanStats); F(rewardSystemData); F(perk_Stats_SMG); F(perk_Stats_Rifle); F(perk_Stats_Shotgun);
     F(perk_Stats_Sniper); F(perk_Stats_MachineGun); F(perk_Stats_Pistol); F(rankNames);
     F(scoreGO); F(singleplayerParent); F(teamASpriteInGame); F(teamBSpriteScoreInGame); F(tutorGO); F(canvasObje);
@@ -285,7 +294,23 @@ void HudControl::Describe(engine::TypeBuilder& t) {
     F(nativeSlider); F(sliderCharacterSelection); F(tdmScoreboard_TweenScale);
     F(chatInputGO); F(uiInputChat); F(inputTextChat); F(coinPopUpLabel); F(coinPopUpLabelAlphaTween);
     F(coinPopUpLabelPositionTween); F(healthKalanLabel); F(ulkeInfo); F(teamAtext); F(teamBtext); F(teamASprite);
-    F(teamBSprite);
+    F(teamBSprite); F(playerFlags_A); F(playerFlags_B);
+    F(IndicatorTransform); F(indicatorSprite); F(aciTest); F(hudTexts); F(hudTextTweenPos); F(hudTextTweenAlpha);
+    F(hudTextTweenScale); F(hudDamageefficienncy); F(hudDamageefficienncyColor); F(aimHitGO); F(healthAlarm);
+    F(kanEffectEkranGo); F(kanEffectEkran_TweenAlpha); F(canDoldurEffect); F(armorRegeneretionEffect); F(hpEffect);
+    F(hpVampireEffect); F(armorVampireEffect); F(hpEffectTweenAlpha); F(hpVampireTweenAlpha);
+    F(armorVampireTweenAlpha); F(healthKitButton); F(moneyBagVideoButton); F(checkpointAnswer);
+    F(checkpointWithVideo); F(getWeaponButton); F(QuestlerGO); F(questTween); F(facebookShareItems);
+    F(rotateButton); F(moveButton); F(fireTutorInfo); F(reloadTutorInfo); F(aimTutorInfo); F(changeTutorInfo);
+    F(healthTutorInfo); F(reloadTutorFinger); F(aimTutorFinger); F(changeTutorFinger); F(healthTutorFinger);
+    F(tutorEndedGO); F(singleplayerStart); F(singleplayerEnd); F(continueToMenu); F(singleplayerTween);
+    F(singleStarParticles); F(singleObjectives);
+    F(weaopanStats_SMG); F(weaopanStats_Rifle); F(weaopanStats_Shotgun); F(weaopanStats_Sniper);
+    F(weaopanStats_MachineGun); F(weaponSpriteForRent); F(upgradeGunSprite); F(usedEnemyGun); F(weaponNameToRent);
+    F(currentUpgrade); F(freeUpgradeComplated); F(upgradeSideGunLevel); F(currentSideGunDamage);
+    F(upgradedSideGunDamage); F(complatedSideGunDamage); F(killerName); F(gunLevel); F(armorLevel); F(gunName);
+    F(damageText); F(enemyHealth_Text); F(enemyArmor_Text); F(damageSlider); F(enemyHealthSlider);
+    F(enemyArmorSlider);
 #undef F
 #define M(name) t.Method(#name, &H::name)
     M(AteseBasla); M(AtesiDurdur); M(Jump); M(Aim); M(AimKapat); M(Reload); M(ChangeWeapon); M(SelectSMG);
@@ -294,5 +319,8 @@ void HudControl::Describe(engine::TypeBuilder& t) {
     M(Blue_Crosshair); M(Red_Crosshair); M(Green_Crosshair); M(PerkLevelBar); M(GoToResultScreen); M(SpawnPlayerHud);
     M(SpawnPlayerHud_REPLAY); M(NativeEkraninaGec); M(NativeShow); M(LeaveRoom); M(Chat); M(TeamChat);
     M(SendChat); M(ScoreboardShow); M(ScoreboardClose); M(Options); M(TeamA); M(TeamB); M(FFF_Join);
+    M(ComboLabelKapa); M(CanVer); M(HealthVideoIzle); M(MoneyBagVideoIzle); M(CheckpointAnswerClose);
+    M(SaveCheckpointWithMoney); M(SaveCheckpointWithVideo); M(GetWeapon); M(SinglePlayer_Start); M(Quests_Ac_Kapa);
+    M(ScreenShot); M(SingleplayerGoToMainMenu); M(RentWeapon); M(GetUpgradeFree);
 #undef M
 }

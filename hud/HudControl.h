@@ -8,6 +8,8 @@
 //   HudRewards.cpp       round-end announcer, rank stars, reward table, coin rewards
 //   HudExperience.cpp    experience and weapon-skill bars, double reward
 //   HudLoadout.cpp       automatic weapon switch and perk bonuses
+//   HudTutorial.cpp      tutorial steps and the single-player mission end
+//   HudFeedback.cpp      combat feedback (hit direction, numbers, marker, low health), heals, pick-ups
 #include <array>
 #include <string>
 #include <vector>
@@ -271,7 +273,8 @@ public:
     int ulkeInt = 0, rakipUlkeInt = 0, playerTeam = 0;
     Label teamAtext, teamBtext;
     R<ui::UISprite> teamASprite, teamBSprite;
-    std::vector<GO> playerFlags_A, playerFlags_B;  // the flag object beside scoreboard row i of each team
+    // Flag objects beside the scoreboard rows: entry i belongs to row i of the team's table.
+    std::vector<GO> playerFlags_A, playerFlags_B;
 
     // ---- experience bars ----
     void ResetLevelBar(int toplananCoin);
@@ -311,6 +314,128 @@ public:
     // Publishes the weapon in hand as the player properties "GunID", "GunLv", "GunDmg" one second later.
     void Start_Gun_SetCustomProperties(int gunID, int level, int damage);
 
+    // ---- combat feedback and pick-ups ----
+    void ShowDamageIndicator(engine::Vector3 source, engine::Transform* player);
+    engine::Routine IndicatorFade();
+    void Hud_Text_Goster(const std::string& text, bool red, int efficiency);
+    void StartAimHitEffect(bool head);
+    engine::Routine AimHitEffect(bool head);
+    void ComboLabelKapa();
+    engine::Routine EkranKanEffectCheck();
+    engine::Routine HealthRegeneretion();
+    engine::Routine ArmorRegeneretion();
+    void StartKanEfectCheck();
+    void KanEffectGoster();
+    void KanEffectKapat();
+    void Vampire(int amount);
+    void VampireArmor(int amount);
+    engine::Routine VampireRoutine(int amount);
+    engine::Routine VampireArmorRoutine(int amount);
+    void CanVer();
+    engine::Routine CanDoldur();
+    void HealthVideoIzle();
+    void HealthVideoIzlendi();
+    void MoneyBagVideoIzle();
+    void MoneyBagVideoIzlendi();
+    void CheckpointAnswer(int id);
+    void CheckpointAnswerClose();
+    void SaveCheckpointWithMoney();
+    void SaveCheckpointWithVideo();
+    static void ApplyCheckpoint_AdPlacements();
+    void GetWeapon();
+    void SinglePlayer_Start();
+    void Quests_Ac_Kapa();
+    void ScreenShot();
+    void AnalyticLevelReport(int level);
+    bool healthTutorEnded = true;
+
+    // ---- offers and kill cam ----
+    std::vector<R<WeaponStats>> weaopanStats_SMG, weaopanStats_Rifle, weaopanStats_Shotgun, weaopanStats_Sniper,
+        weaopanStats_MachineGun;
+    int rentClassRandom = 0, rentWeaponRandom = 0;
+    bool satilikDurum = false, kiralikDurum = false;
+    R<ui::UISprite> weaponSpriteForRent, upgradeGunSprite, usedEnemyGun;
+    Label weaponNameToRent;
+    int randomGunType = 0, equipedGun = 0, ownedGun = 0, silahSeviye = 0;
+    const std::vector<R<WeaponStats>>* tmpWeaponStats = nullptr;
+    bool freeUpgradeOfferActive = true;
+    // What the between-rounds screen prepared: a payoff grants only an offer prepared valid on this screen.
+    bool rentOfferReady = false, freeUpgradeReady = false;
+    GO currentUpgrade, freeUpgradeComplated;
+    Label upgradeSideGunLevel, currentSideGunDamage, upgradedSideGunDamage, complatedSideGunDamage;
+    Label killerName, gunLevel, armorLevel, gunName, damageText, enemyHealth_Text, enemyArmor_Text;
+    R<ui::UIProgressBar> damageSlider, enemyHealthSlider, enemyArmorSlider;
+    void ChooseWeaponToRent();
+    void RentWeapon();
+    void GiveWeapon();
+    engine::Routine GiveWeaponWithDelay(float delay);
+    void RentTutorCompleted();
+    void CheckForFreeUpgrade();
+    void PrepareFreeUpgradePopup();
+    void GetUpgradeFree();
+    void GiveFreeUpgrade();
+    engine::Routine StartFreeUpgrade();
+    void FreeUpgrade_Complated();
+    // Weapon picture and name of the killer's weapon (combined index) on the kill cam.
+    void KillCam_Order(int gunID);
+    // Class tables by offer class 0..4 (null outside).
+    const std::vector<R<WeaponStats>>* ClassTable(int cls) const;
+    // Damage of a table entry at an upgrade level (whole parts summed); 0 for a missing entry.
+    static int DamageAtLevel(const std::vector<R<WeaponStats>>& table, int index, int level);
+
+    // ---- tutorial and single-player end ----
+    void RotateTutor();
+    void MoveTutor();
+    void FireTutorBaslat();
+    void HealthTutorBitir();
+    void SingleplayerFinish();
+    void SingleplayerGoToMainMenu();
+    engine::Routine RotateTutorIEnum();
+    engine::Routine MoveTutorIEnum();
+    engine::Routine FireTutorBitir();
+    engine::Routine ReloadTutorBaslat();
+    engine::Routine AimTutorBaslat();
+    engine::Routine ChangeTutorBaslat();
+    engine::Routine HealthTutorBaslat();
+    engine::Routine TutorEnd();
+    engine::Routine SingleFinish();
+    engine::Routine SingleStarUpdate(int gelenStar);
+    GO rotateButton, moveButton, fireTutorInfo, reloadTutorInfo, aimTutorInfo, changeTutorInfo, healthTutorInfo,
+        reloadTutorFinger, aimTutorFinger, changeTutorFinger, healthTutorFinger, tutorEndedGO;
+    GO singleplayerStart, singleplayerEnd, continueToMenu;
+    R<ui::TweenScale> singleplayerTween;
+    std::vector<GO> singleStarParticles, singleObjectives;
+    int rotateTaps = 0, moveTaps = 0;  // pending 2 s waits of the look and move steps
+
+    R<engine::Transform> IndicatorTransform;
+    R<ui::UISprite> indicatorSprite;
+    float aciTest = 0;
+    engine::RoutineHandle IndicatorSpriteReferance;
+    std::vector<Label> hudTexts;
+    std::vector<R<ui::TweenPosition>> hudTextTweenPos;
+    std::vector<R<ui::TweenAlpha>> hudTextTweenAlpha;
+    std::vector<R<ui::TweenScale>> hudTextTweenScale;
+    std::vector<R<ui::UISprite>> hudDamageefficienncy;
+    engine::Color hudDamageefficienncyColor{1, 1, 1, 0};
+    int hudExtra = 0;
+    GO aimHitGO;
+    GO healthAlarm, kanEffectEkranGo;
+    R<ui::TweenAlpha> kanEffectEkran_TweenAlpha;
+    bool kanEffectEkranAktif = false;
+    int HP = 0, ARMOR = 0;
+    GO canDoldurEffect, armorRegeneretionEffect, hpEffect, hpVampireEffect, armorVampireEffect;
+    R<ui::TweenAlpha> hpEffectTweenAlpha, hpVampireTweenAlpha, armorVampireTweenAlpha;
+    GO healthKitButton, moneyBagVideoButton;
+    GO checkpointAnswer;
+    R<ui::UIButton> checkpointWithVideo;
+    int checkpointID = 0;
+    // Set by the weapon pick-up zone (GetWeaponButton, the player code's).
+    GO getWeaponButton;
+    int getWeaponID = 0;
+    GO QuestlerGO;
+    R<ui::TweenScale> questTween;
+    GO facebookShareItems;  // shown in place of butonlarEnd while a screenshot is taken
+
     void Start() override;
     static void Describe(engine::TypeBuilder& t);
 
@@ -320,6 +445,9 @@ private:
     void ApplySensitivity();
     PlayerWeapons* LocalWeapons() const;
     bool CheckClass(int slot, int equipped);
+    // The local player's own integer property; `fallback` when it is missing.
+    int OwnProperty(const char* key, int fallback) const;
+    void WriteOwnProperty(const char* key, int value);
     engine::Routine SelectionCountdown(float seconds, bool slider);
     void RequestSpawn();
     void StopCountdowns();

@@ -9,6 +9,7 @@
 #include "foundation/RewardSystemData.h"
 #include "foundation/SaveManager.h"
 #include "hud/HudControl.h"
+#include "player/ParticleManager.h"
 #include "hud/HudWidgets.h"
 #include "hud/RankBands.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -208,24 +209,6 @@ void HudControl::RewardTabloHazirla(const RewardCounts& counts) {
     else PlayerPrefs::SetInt("ToplananEXP", 0);
 }
 
-void HudControl::DecreaseRentCount() {
-    auto* p = Prof();
-    if (!p) return;
-    struct Cls {
-        std::optional<PairList>& list;
-        int equipped;
-    };
-    Cls classes[] = {{p->SMG_Kiralandi(), p->Equiped_SMG()},
-                     {p->Rifle_Kiralandi(), p->Equiped_Rifle()},
-                     {p->Shotgun_Kiralandi(), p->Equiped_Shotgun()},
-                     {p->Sniper_Kiralandi(), p->Equiped_Sniper()},
-                     {p->MachineGun_Kiralandi(), p->Equiped_MachineGun()}};
-    for (auto& c : classes) {
-        int left = Profile::GetSilahKiralandi(c.list, c.equipped);
-        if (left != 0) Profile::SetSilahKiralandi(c.list, c.equipped, left - 1);
-    }
-}
-
 engine::Routine HudControl::OdulVerEfect(int kazanilanOdul) {
     co_await engine::WaitForSeconds(0.5f);
     if (kazanilanOdul >= 1) {
@@ -255,7 +238,10 @@ engine::Routine HudControl::GorevTamamSayac() {
     Show(questCompletedGO, false);
 }
 
-void HudControl::OdulVerOyunIci(int coins) { StartCoroutine(OdullVerInGame(coins)); }
+void HudControl::OdulVerOyunIci(int coins) {
+    StartCoroutine(OdullVerInGame(coins));
+    if (auto* pm = ParticleManager::Static.get()) pm->PlayKillCashParticles();
+}
 
 engine::Routine HudControl::OdullVerInGame(int amount) {
     co_await engine::WaitForSeconds(0.2f);

@@ -221,14 +221,18 @@ void HudControl::NativeEkraninaGec() {
     NativeShow();
     StartCoroutine("NativeSlider", NativeSlider());
     if (tutorActive) return;
+    ChooseWeaponToRent();
     if (AdPlacements::Static && AdPlacements::Static->VideoZamani()) {
+        rentOfferReady = freeUpgradeReady = false;
         Show(rentOfferGo, false);
         Show(freeUpgradeOffer, false);
         Show(adsComingLabel, true);
     } else {
-        Show(rentOfferGo, true);
+        // An offer shows only when it was prepared valid on this screen.
+        Show(rentOfferGo, rentOfferReady);
         Show(freeUpgradeOffer, true);
         Show(adsComingLabel, false);
+        CheckForFreeUpgrade();
     }
 }
 

@@ -27,15 +27,15 @@ OBJECTS = [
     ("scoreGO", True), ("singleplayerParent", False), ("teamASpriteInGame", False),
     ("teamBSpriteScoreInGame", False), ("tutorGO", False), ("fireButtonGO", True), ("reloadButtonGO", True),
     ("aimButtonGO", True), ("changeButtonGO", True), ("healthButtonGO", True), ("rankGO", False),
-    ("PanelTDM", False), ("rentIdentificator", False), ("roomNameGO", False), ("spawnButtonInGame", False),
+    ("PanelTDM", True), ("rentIdentificator", False), ("roomNameGO", False), ("spawnButtonInGame", False),
     ("nextToNativeButton", False), ("energyBarGo", False), ("fadeInOutTexture", False),
-    ("questIcon_Aktif", False), ("questIcon_Pasif", True), ("PanelTDMscoreboard", False),
+    ("questIcon_Aktif", False), ("questIcon_Pasif", True), ("PanelTDMscoreboard", True),
     ("PanelTDMresualt", False), ("butonlarEnd", False), ("result_SpawnButton", False), ("inGamePanel", True),
     ("scoreboardBack_Ingame", False), ("settingsEkrani", False), ("mvp_A", False), ("mvp_B", False),
     ("doubleButton", False), ("coinGidenGo", False), ("odulEffectSprite", False), ("questCompletedGO", False),
     ("rankUP", False), ("rankDOWN", False), ("gidenStar", False), ("selectCharacterWindow", False),
     ("coinTotalGO", False), ("killCamGO", False), ("victoryGO", False), ("defeatGO", False), ("drawGO", False),
-    ("scoreboardPanelFFA", False), ("expEffect", False), ("xpGidenGo", False), ("doubleXpGidenGo", False),
+    ("scoreboardPanelFFA", True), ("expEffect", False), ("xpGidenGo", False), ("doubleXpGidenGo", False),
     ("doubleCoinGidenGo", False), ("changeWeaponWeaponButtons", False), ("particleCamera", False),
     ("sniperScope", False), ("spawn_TDM_Scoreboard", False), ("gameplayButtons", True), ("nativeEkrani", False),
     ("nativeSliderGO", False), ("native_SpawnButton", False), ("lostConnectionGO", False), ("rentOfferGo", False),
@@ -43,6 +43,10 @@ OBJECTS = [
     ("comboKillGO", False), ("comboKill_Headshot", False), ("comboKill_double", False), ("comboKill_triple", False),
     ("comboKill_quad", False), ("comboKill_penta", False), ("comboKill_Mega", False), ("comboKill_Moster", False),
     ("comboKill_Ultra", False), ("comboKill_HolyShit", False),
+    ("aimHitGO", False), ("healthAlarm", False), ("kanEffectEkranGo", False), ("canDoldurEffect", False),
+    ("armorRegeneretionEffect", False), ("hpEffect", False), ("hpVampireEffect", False),
+    ("armorVampireEffect", False), ("healthKitButton", False), ("moneyBagVideoButton", False),
+    ("checkpointAnswer", False), ("getWeaponButton", False), ("QuestlerGO", False), ("facebookShareItems", False),
 ]
 LABELS = [
     "toplamCoinText", "roomNameLabel", "scoreLabel_A", "scoreLabel_B", "timeLabel", "hpText", "armorText",
@@ -67,7 +71,47 @@ BUTTONS = [
     ("aimButton", None, None, "Aim"),
     ("reloadButton", None, None, "Reload"),
     ("jumpButton", None, None, "Jump"),
-    ("healthButton", None, None, None),
+    ("healthButton", None, None, "CanVer"),
+]
+# Objects of OBJECTS that are buttons themselves: (field, click).
+OBJECT_CLICKS = [("rentOfferGo", "RentWeapon"), ("currentUpgrade", "GetUpgradeFree"),
+                 ("healthKitButton", "HealthVideoIzle"), ("moneyBagVideoButton", "MoneyBagVideoIzle"),
+                 ("getWeaponButton", "GetWeapon"), ("continueToMenu", "SingleplayerGoToMainMenu")]
+# Buttons placed inside an object of OBJECTS (None: the root): (parent field, name, click, field of its UIButton).
+CHILD_BUTTONS = [
+    ("checkpointAnswer", "WithMoney", "SaveCheckpointWithMoney", None),
+    ("checkpointAnswer", "WithVideo", "SaveCheckpointWithVideo", "checkpointWithVideo"),
+    ("checkpointAnswer", "Close", "CheckpointAnswerClose", None),
+    ("butonlarEnd", "ScreenShot", "ScreenShot", None),
+    ("singleplayerParent", "Start", "SinglePlayer_Start", None),
+    (None, "QuestsButton", "Quests_Ac_Kapa", None),
+]
+HIT_NUMBERS = 5
+# Tutorial and single-player end widgets placed inside another object: (field, parent field, starts active).
+NESTED = [
+    ("rotateButton", "tutorGO", True), ("moveButton", "tutorGO", False), ("fireTutorInfo", "tutorGO", False),
+    ("reloadTutorInfo", "tutorGO", False), ("aimTutorInfo", "tutorGO", False), ("changeTutorInfo", "tutorGO", False),
+    ("healthTutorInfo", "tutorGO", False), ("reloadTutorFinger", "tutorGO", False),
+    ("aimTutorFinger", "tutorGO", False), ("changeTutorFinger", "tutorGO", False),
+    ("healthTutorFinger", "tutorGO", False), ("tutorEndedGO", "tutorGO", False),
+    ("singleplayerStart", "singleplayerParent", True), ("singleplayerEnd", "singleplayerParent", False),
+    ("continueToMenu", "singleplayerEnd", False),
+]
+# Touch areas of the look and move steps: (field, moveTutor).
+PRESS_AREAS = [("rotateButton", False), ("moveButton", True)]
+SINGLE_STARS = 3
+# Widgets inside a panel of OBJECTS: (panel field, field, kind) with kind "label", "sprite", "bar" or "object".
+PANEL_WIDGETS = [
+    ("rentOfferGo", "weaponSpriteForRent", "sprite"), ("rentOfferGo", "weaponNameToRent", "label"),
+    ("freeUpgradeOffer", "currentUpgrade", "object"), ("freeUpgradeOffer", "freeUpgradeComplated", "object"),
+    ("freeUpgradeOffer", "upgradeGunSprite", "sprite"), ("freeUpgradeOffer", "upgradeSideGunLevel", "label"),
+    ("currentUpgrade", "currentSideGunDamage", "label"), ("currentUpgrade", "upgradedSideGunDamage", "label"),
+    ("freeUpgradeComplated", "complatedSideGunDamage", "label"),
+    ("killCamGO", "killerName", "label"), ("killCamGO", "gunLevel", "label"), ("killCamGO", "armorLevel", "label"),
+    ("killCamGO", "gunName", "label"), ("killCamGO", "damageText", "label"), ("killCamGO", "enemyHealth_Text", "label"),
+    ("killCamGO", "enemyArmor_Text", "label"), ("killCamGO", "usedEnemyGun", "sprite"),
+    ("killCamGO", "damageSlider", "bar"), ("killCamGO", "enemyHealthSlider", "bar"),
+    ("killCamGO", "enemyArmorSlider", "bar"),
 ]
 # Sprites the hub names itself.
 SPRITE_FIELDS = ["teamASprite", "teamBSprite"]
@@ -82,9 +126,16 @@ TWEENS = [
     ("lvlUpLabelAlphaTween", "TweenAlpha", "lvlUpLabel"),
     ("coinPopUpLabelAlphaTween", "TweenAlpha", "coinPopUpLabel"),
     ("coinPopUpLabelPositionTween", "TweenPosition", "coinPopUpLabel"), ("lvlLabelScaleTween", "TweenScale", "lvlUpLabel"),
+    ("kanEffectEkran_TweenAlpha", "TweenAlpha", "kanEffectEkranGo"), ("hpEffectTweenAlpha", "TweenAlpha", "hpEffect"),
+    ("hpVampireTweenAlpha", "TweenAlpha", "hpVampireEffect"),
+    ("armorVampireTweenAlpha", "TweenAlpha", "armorVampireEffect"), ("questTween", "TweenScale", "QuestlerGO"),
+    ("singleplayerTween", "TweenScale", "singleplayerParent"),
 ]
+# Objects that the scoreboard finds by path: their names in the tree. They start active so that the lookup
+# finds them; the hub's start-up hides the panels.
+NAMED = {"PanelTDM": "TDM", "PanelTDMscoreboard": "Scoreboard", "scoreboardPanelFFA": "FFA"}
+SCORE_ROWS = 5
 FEED_ROWS = 3
-SCOREBOARD_ROWS = 5  # rows a team in the scoreboard tables
 CHAT_ROWS = 9
 # Rank titles by rank type (0..25).
 RANK_NAMES = ["RECRUIT"] + ["%s %s" % (band, num) for band in
@@ -142,7 +193,7 @@ def hud_template():
         return {"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": name}}
 
     for name, active in OBJECTS:
-        oid, entry = add(name, [sprite()], active)
+        oid, entry = add(NAMED.get(name, name), [sprite()], active)
         by_field[name] = entry
         fields[name] = {"object": oid}
         children.append(entry)
@@ -176,6 +227,59 @@ def hud_template():
         {"type": "UIInput", "id": input_id, "fields": {"label": {"object": fields["inputTextChat"]["object"]},
                                                        "defaultText": "..."}})
     fields["uiInputChat"] = {"component": input_id}
+    for name, parent, active in NESTED:
+        oid, entry = add(name, [sprite()], active)
+        by_field[name] = entry
+        fields[name] = {"object": oid}
+        by_field[parent].setdefault("children", []).append(entry)
+    kinds = {"label": {"type": "UILabel"}, "sprite": sprite(""), "bar": {"type": "UIProgressBar", "fields": {"value": 0}},
+             "object": sprite()}
+    for parent, name, kind in PANEL_WIDGETS:
+        oid, entry = add(name, [dict(kinds[kind])])
+        by_field[name] = entry
+        fields[name] = {"object": oid}
+        by_field[parent].setdefault("children", []).append(entry)
+    for name, move in PRESS_AREAS:
+        by_field[name]["components"] += [{"type": "ButtonPressedControl", "fields": {"moveTutor": move}},
+                                         {"type": "UICollider"}]
+    for i in range(SINGLE_STARS):
+        for key, label in (("singleStarParticles", "Star"), ("singleObjectives", "Objective")):
+            oid, entry = add("%s %d" % (label, i), [sprite("star")], False)
+            by_field["singleplayerEnd"].setdefault("children", []).append(entry)
+            fields.setdefault(key, []).append({"object": oid})
+
+    def click(method):
+        return {"type": "UIButton", "fields": {"onClick": [{"target": {"object": 0}, "method": method}]}}
+
+    for field, method in OBJECT_CLICKS:
+        by_field[field]["components"] += [click(method), {"type": "UICollider"}]
+    for parent, name, method, field in CHILD_BUTTONS:
+        button = click(method)
+        if field:
+            button["id"] = ids()
+            fields[field] = {"component": button["id"]}
+        oid, entry = add(name, [sprite("button"), button, {"type": "UICollider"}])
+        (by_field[parent].setdefault("children", []) if parent else children).append(entry)
+    # Hit direction indicator and the ring of floating damage numbers (each with its efficiency arrow).
+    iid, indicator = add("DamageIndicator", [sprite("icon")])
+    fields["IndicatorTransform"] = {"object": iid}
+    fields["indicatorSprite"] = {"object": iid}
+    children.append(indicator)
+    numbers = []
+    for i in range(HIT_NUMBERS):
+        aid, arrow = add("Arrow", [sprite("icon")])
+        tweens = {}
+        for kind in ("TweenPosition", "TweenAlpha", "TweenScale"):
+            tweens[kind] = ids()
+        nid, number = add("Number %d" % i, [{"type": "UILabel"}] + [
+            {"type": kind, "id": cid, "enabled": False} for kind, cid in tweens.items()], kids=[arrow])
+        numbers.append(number)
+        fields.setdefault("hudTexts", []).append({"object": nid})
+        fields.setdefault("hudDamageefficienncy", []).append({"object": aid})
+        for kind, key in (("TweenPosition", "hudTextTweenPos"), ("TweenAlpha", "hudTextTweenAlpha"),
+                          ("TweenScale", "hudTextTweenScale")):
+            fields.setdefault(key, []).append({"component": tweens[kind]})
+    children.append(add("HitNumbers", kids=numbers)[1])
     for field, kind, owner in TWEENS:
         cid = ids()
         by_field[owner].setdefault("components", []).append({"type": kind, "id": cid, "enabled": False})
@@ -225,34 +329,40 @@ def hud_template():
     children.append(grid)
     children.append(add("RankIcons", kids=icons)[1])
 
-    # Scoreboard: per team a table of rows (name, kills, deaths, flag) with a flag object beside each row, the
-    # team totals, and the free-for-all container.
-    def table(flags_field):
-        rows, flags = [], []
-        for i in range(SCOREBOARD_ROWS):
-            parts = {}
-            kids = []
-            for part, comp in (("name", "UILabel"), ("kill", "UILabel"), ("deaths", "UILabel"), ("rank", "UILabel")):
-                oid, entry = add(part.capitalize(), [{"type": comp}])
-                parts[part] = {"object": oid}
-                kids.append(entry)
+    # Scoreboard: "TDM/Scoreboard" with the two team tables (row i is child i of "Tablo", its flag object entry i
+    # of playerFlags_A / playerFlags_B) and the totals; "FFA/FFAPanel/Tablo" for free-for-all rooms.
+    def table():
+        rows = []
+        for i in range(SCORE_ROWS):
+            cells, refs = [], {}
+            for field, cell in (("rank", "Rank"), ("name", "Name"), ("kill", "Kill"), ("deaths", "Deaths")):
+                cid, ce = add(cell, [{"type": "UILabel"}])
+                cells.append(ce)
+                refs[field] = {"object": cid}
             fid, fe = add("Flag", [sprite("")])
-            parts["flag"] = {"object": fid}
-            kids.append(fe)
-            rows.append(add("Row %d" % i, [{"type": "PlayerInfo", "fields": parts}], kids=kids)[1])
-            oid, entry = add("Flag %d" % i, [sprite("")], False)
-            flags.append(entry)
-            fields.setdefault(flags_field, []).append({"object": oid})
-        return [add("Tablo", kids=rows)[1], add("Flags", kids=flags)[1]]
+            cells.append(fe)
+            refs["flag"] = {"object": fid}
+            rows.append(add("Row %d" % i, [{"type": "PlayerInfo", "fields": refs}], kids=cells)[1])
+        return add("Tablo", kids=rows)[1]
 
-    def total(side, label):
-        return add(side, kids=[add(label, [{"type": "UILabel"}])[1]])[1]
+    def team_panel(panel, flags_field):
+        flags = []
+        for i in range(SCORE_ROWS):
+            fid, fe = add("Flag %d" % i, [sprite("icon")], False)
+            flags.append(fe)
+            fields.setdefault(flags_field, []).append({"object": fid})
+        return add(panel, kids=[table(), add("Flags", kids=flags)[1]])[1]
 
-    board = add("Scoreboard", kids=[add("PolicePanel", kids=table("playerFlags_A"))[1],
-                                    add("RebelPanel", kids=table("playerFlags_B"))[1],
-                                    total("TeamA", "PoliceScore"), total("TeamB", "RebelScore")])[1]
-    children.append(add("TDM", kids=[board])[1])
-    children.append(add("FFA", kids=[add("FFAPanel", kids=[add("Tablo")[1]])[1]])[1])
+    def total(group, name):
+        return add(group, kids=[add(name, [{"type": "UILabel"}])[1]])[1]
+
+    board = by_field["PanelTDMscoreboard"]
+    children.remove(board)
+    board.setdefault("children", []).extend([
+        team_panel("PolicePanel", "playerFlags_A"), team_panel("RebelPanel", "playerFlags_B"),
+        total("TeamA", "PoliceScore"), total("TeamB", "RebelScore")])
+    by_field["PanelTDM"].setdefault("children", []).append(board)
+    by_field["scoreboardPanelFFA"].setdefault("children", []).append(add("FFAPanel", kids=[table()])[1])
 
     fields["rewardSystemData"] = "RewardSystemData"
     fields["rankNames"] = RANK_NAMES
@@ -268,11 +378,15 @@ def hud_template():
         "children": children,
     }
     # Button handlers target the root, where the hub is.
-    for entry in children:
+    def retarget(entry):
         for comp in entry.get("components", []):
             for key in ("onPress", "onRelease", "onClick"):
                 for d in comp.get("fields", {}).get(key, []):
                     d["target"] = {"object": root["id"]}
+        for kid in entry.get("children", []):
+            retarget(kid)
+    for entry in children:
+        retarget(entry)
     return root
 
 
