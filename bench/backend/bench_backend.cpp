@@ -4,6 +4,7 @@
 // on PostgreSQL, plus login throughput against the Argon2id hash rate measured in the same run; on PostgreSQL
 // also user-data reads on two one-core instances sharing the database against one.
 #include <httplib.h>
+#include <pthread.h>
 #include <sched.h>
 #include <signal.h>
 #include <sodium.h>
@@ -39,13 +40,20 @@ const double kSeconds = std::getenv("DROVASK_BENCH_SECONDS") ? std::atof(std::ge
 
 int Cores() { return std::max(1u, std::thread::hardware_concurrency()); }
 
-// Argon2id hashes per second with the server's default cost, on `threads` threads.
-double HashRate(int threads) {
+// Argon2id hashes per second with the server's default cost, on `threads` threads; `core` >= 0 pins them to that
+// core, as the one-core server is pinned.
+double HashRate(int threads, int core = -1) {
     std::atomic<long> done{0};
     auto end = Clock::now() + std::chrono::duration<double>(kSeconds);
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t)
         pool.emplace_back([&] {
+            if (core >= 0) {
+                cpu_set_t set;
+                CPU_ZERO(&set);
+                CPU_SET(core % Cores(), &set);
+                pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+            }
             char out[crypto_pwhash_STRBYTES];
             while (Clock::now() < end) {
                 if (crypto_pwhash_str(out, "password", 8, crypto_pwhash_OPSLIMIT_INTERACTIVE,
@@ -282,16 +290,18 @@ void RunStore(const char* store, backend::ServerConfig base, double hash1, doubl
         Report(store, mode, "relay", relay,
                (oneCore ? std::string() : versus(relay.rps, oneCoreRelay) + "; ") + Ratio("vs health", relay.rps, health.rps, 0.0));
         if (oneCore) oneCoreRelay = relay.rps;
-        // Logins: enough connections to keep every core hashing.
+        // Logins: enough connections to keep every core hashing. The machine's load changes within a run, so
+        // the hash rate is measured right before and right after them, on the cores the server runs on, and the
+        // logins are held against the mean of the two.
+        double before = HashRate(cores, oneCore ? 0 : -1);
         Result login = Drive(server.port, std::min(workers, cores * 2), [&](int w, httplib::Client& cli) {
             return PostJson(cli, "/account/login",
                             json{{"username", players[w].name}, {"password", "bench-password"}}.dump(), {});
         });
-        // The hash rate again, now, beside this run's logins (the machine's load changes).
-        double hashNow = HashRate(cores);
-        double hash = std::max(hashNow, oneCore ? hash1 : hashN);
-        std::printf("%-10s %-9s Argon2id hash rate %.1f/s now (%.1f/s at the start)\n", store, mode, hashNow,
-                    oneCore ? hash1 : hashN);
+        double after = HashRate(cores, oneCore ? 0 : -1);
+        double hash = (before + after) / 2;
+        std::printf("%-10s %-9s Argon2id hash rate %.1f/s before, %.1f/s after (%.1f/s at the start)\n", store, mode,
+                    before, after, oneCore ? hash1 : hashN);
         Report(store, mode, "login", login,
                Ratio("vs Argon2id hash rate", login.rps, hash, 0.8) +
                    (oneCore ? "; " + Ratio("vs anchor", login.rps, kAnchorLogins, 0.0) : std::string()));
@@ -370,7 +380,7 @@ int main() {
     fs::create_directories(dir);
 
     std::printf("cores: %d, %.1f s per measurement, 32 connections\n", Cores(), kSeconds);
-    double hash1 = HashRate(1);
+    double hash1 = HashRate(1, 0);
     double hashN = HashRate(Cores());
     std::printf("Argon2id (64 MiB, 2 passes) hash rate: %.1f/s on one core, %.1f/s on all cores\n", hash1, hashN);
 

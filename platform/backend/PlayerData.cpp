@@ -103,7 +103,7 @@ ojson Server::Impl::UpdateData(Ctx& ctx) {
         }
         sql += " ON CONFLICT (player_id, data_key) DO UPDATE SET value = excluded.value, "
                "is_public = excluded.is_public, updated = excluded.updated";
-        store->Write([&](DbConn& c) { c.Exec(sql, params); });
+        store->WriteStatement(sql, params);
     }
     ojson out;
     out["updated"] = updated;

@@ -190,17 +190,36 @@ void Server::Impl::Relay(const httplib::Request& req, httplib::Response& res) {
     std::int64_t now = Now();
     entries["SentDate"] = util::FormatUtc(now);
     bool queued = false, allowed = false;
-    store->Write([&](DbConn& c) {
-        allowed = Allow(c, rateKey, cfg.relayPerMinute, 1);
-        if (!allowed) return;
-        auto rows = c.Query("SELECT player_id FROM devices WHERE token = ?", {*client});
-        if (rows.empty()) return;
-        c.Exec("INSERT INTO messages (device_token, recipient_id, sender_id, title, body, only_in_app, data, sent_at) "
-               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-               {*client, *rows[0][0], sender, *title, *body, std::int64_t{*inApp == "1" ? 1 : 0}, entries.dump(),
-                now});
-        queued = true;
-    });
+    const std::string stored = entries.dump();
+    const std::int64_t inAppFlag = *inApp == "1" ? 1 : 0;
+    if (cfg.relayPerMinute < 1) {
+        allowed = false;
+    } else if (store->Dialect() == DbDialect::Postgres) {
+        // One statement, one round trip: the post is counted and queued together, or neither.
+        std::int64_t minute = now / 60;
+        auto rows = store->WriteStatement(
+            std::string("WITH rate AS (") + kCountRate +
+                " RETURNING 1), queued AS (INSERT INTO messages (device_token, recipient_id, sender_id, title, body, "
+                "only_in_app, data, sent_at) SELECT token, player_id, ?, ?, ?, ?::integer, ?, ?::bigint FROM devices "
+                "WHERE token = ? AND EXISTS (SELECT 1 FROM rate) RETURNING 1) "
+                "SELECT (SELECT COUNT(*) FROM rate), (SELECT COUNT(*) FROM queued)",
+            {rateKey, minute, std::int64_t{1}, std::int64_t{cfg.relayPerMinute}, sender, *title, *body, inAppFlag,
+             stored, now, *client});
+        allowed = !rows.empty() && rows[0][0].value_or("0") != "0";
+        queued = allowed && rows[0][1].value_or("0") != "0";
+        if (allowed) SweepRates(minute);
+    } else {
+        store->Write([&](DbConn& c) {
+            allowed = Allow(c, rateKey, cfg.relayPerMinute, 1);
+            if (!allowed) return;
+            auto rows = c.Query("SELECT player_id FROM devices WHERE token = ?", {*client});
+            if (rows.empty()) return;
+            c.Exec("INSERT INTO messages (device_token, recipient_id, sender_id, title, body, only_in_app, data, "
+                   "sent_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                   {*client, *rows[0][0], sender, *title, *body, inAppFlag, stored, now});
+            queued = true;
+        });
+    }
     if (!allowed) return reply(429, "([ERROR]) " + ErrorName(ErrorCode::RateLimited));
     if (!queued) return reply(200, refused);
     NotifyOthers();

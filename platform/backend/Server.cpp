@@ -175,7 +175,17 @@ void Server::Impl::JsonRoute(const std::string& path, bool auth, std::function<o
 
 bool Server::Impl::Allow(const std::string& key, int perMinute, int cost) {
     bool allowed = false;
-    store->Write([&](DbConn& c) { allowed = Allow(c, key, perMinute, cost); });
+    if (store->Dialect() == DbDialect::Sqlite) {
+        store->Write([&](DbConn& c) { allowed = Allow(c, key, perMinute, cost); });
+        return allowed;
+    }
+    // PostgreSQL: one statement on its own, no transaction round trips.
+    std::int64_t minute = Now() / 60;
+    if (cost > perMinute) return false;
+    allowed = !store->WriteStatement(std::string(kCountRate) + " RETURNING 1",
+                                     {key, minute, std::int64_t{cost}, std::int64_t{perMinute}})
+                   .empty();
+    if (allowed) SweepRates(minute);
     return allowed;
 }
 
@@ -183,18 +193,14 @@ bool Server::Impl::Allow(const std::string& key, int perMinute, int cost) {
 bool Server::Impl::Allow(DbConn& c, const std::string& key, int perMinute, int cost) {
     std::int64_t minute = Now() / 60;
     if (cost > perMinute) return false;
-    // One statement: a new minute starts the count again; within the minute the count grows only while it stays
-    // within the limit (no row changed: refused, nothing counted).
-    std::int64_t changed =
-        c.Exec("INSERT INTO rate_counters (rate_key, minute, used) VALUES (?, ?, ?) ON CONFLICT (rate_key) DO UPDATE SET "
-               "used = CASE WHEN rate_counters.minute = excluded.minute THEN rate_counters.used + excluded.used "
-               "ELSE excluded.used END, minute = excluded.minute "
-               "WHERE rate_counters.minute <> excluded.minute OR rate_counters.used + excluded.used <= ?",
-               {key, minute, std::int64_t{cost}, std::int64_t{perMinute}});
-    if (changed == 0) return false;
-    // Counts of past minutes go, once a minute per instance.
+    if (c.Exec(kCountRate, {key, minute, std::int64_t{cost}, std::int64_t{perMinute}}) == 0) return false;
     if (sweptMinute.exchange(minute) != minute) c.Exec("DELETE FROM rate_counters WHERE minute < ?", {minute - 1});
     return true;
+}
+
+void Server::Impl::SweepRates(std::int64_t minute) {
+    if (sweptMinute.exchange(minute) != minute)
+        store->WriteStatement("DELETE FROM rate_counters WHERE minute < ?", {minute - 1});
 }
 
 void Server::Impl::Routes() {

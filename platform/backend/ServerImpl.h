@@ -184,6 +184,15 @@ inline const char* Reason(int status) {
     }
 }
 
+// A rate count as one statement, parameters (key, minute, cost, limit per minute): a new minute starts the count
+// again; within the minute the count grows only while it stays within the limit (no row changed: refused, nothing
+// counted).
+inline constexpr const char* kCountRate =
+    "INSERT INTO rate_counters (rate_key, minute, used) VALUES (?, ?, ?) ON CONFLICT (rate_key) DO UPDATE SET "
+    "used = CASE WHEN rate_counters.minute = excluded.minute THEN rate_counters.used + excluded.used "
+    "ELSE excluded.used END, minute = excluded.minute "
+    "WHERE rate_counters.minute <> excluded.minute OR rate_counters.used + excluded.used <= ?";
+
 struct Ctx {
     const httplib::Request& req;
     httplib::Response& res;
@@ -295,6 +304,8 @@ struct Server::Impl {
     // Counts `cost` against a per-minute limit kept in the store; false (nothing counted) when it would pass it.
     bool Allow(const std::string& key, int perMinute, int cost = 1);
     bool Allow(DbConn& c, const std::string& key, int perMinute, int cost);
+    // Counts of past minutes go, once a minute per instance.
+    void SweepRates(std::int64_t minute);
     std::atomic<std::int64_t> sweptMinute{0};
 
     // ---- accounts ------------------------------------------------------------------------------------------

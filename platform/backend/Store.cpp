@@ -259,6 +259,32 @@ void Store::Write(const std::function<void(DbConn&)>& fn) {
     if (job.error) std::rethrow_exception(job.error);
 }
 
+std::vector<DbRow> Store::WriteStatement(std::string_view sql, const DbParams& params) {
+    std::vector<DbRow> rows;
+    if (dialect_ == DbDialect::Sqlite) {
+        Write([&](DbConn& c) { rows = c.Query(sql, params); });
+        return rows;
+    }
+    auto c = Take();
+    for (int attempt = 0;; ++attempt) {
+        try {
+            rows = c->Query(sql, params);
+            Give(std::move(c));
+            return rows;
+        } catch (const DbError& e) {
+            if (e.kind == DbError::Kind::Retry && attempt < 8) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2 << attempt));
+                continue;
+            }
+            Give(std::move(c));
+            throw;
+        } catch (...) {
+            Give(std::move(c));
+            throw;
+        }
+    }
+}
+
 void Store::WriteBatch(std::vector<WriteJob*>& batch) {
     auto c = Take();
     for (int attempt = 0;; ++attempt) {

@@ -78,6 +78,10 @@ public:
     // On SQLite, writes waiting at the same time share one commit (each in its own savepoint), so one sync
     // of the file acknowledges them all; a failing write is rolled back alone.
     void Write(const std::function<void(DbConn&)>& fn);
+    // One statement that is a transaction by itself, with its result rows (RETURNING, or a SELECT over
+    // data-modifying WITH parts). On PostgreSQL it runs without BEGIN and COMMIT, one round trip instead of
+    // three, retried like Write; on SQLite it joins the shared commit of Write.
+    std::vector<DbRow> WriteStatement(std::string_view sql, const DbParams& params = {});
 
     // " FOR UPDATE" on PostgreSQL (row locks in a write), "" on SQLite (writes are serialised already).
     const char* ForUpdate() const { return dialect_ == DbDialect::Postgres ? " FOR UPDATE" : ""; }

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 #include "platform/backend/Store.h"
 #include "tests/platform/backend/Fixture.h"
 
@@ -162,6 +166,30 @@ TEST_P(PushTest, AMovedDeviceTokenKeepsTheOldHoldersQueue) {
     ASSERT_TRUE(Call(owner, [&](auto cb) { owner.client->RegisterPushToken(token, cb); }).ok);
     auto back = Call(owner, [&](auto cb) { owner.client->PollPushMessages(token, 0, 0, cb); });
     EXPECT_EQ(back.data["messages"].size(), 1u);
+}
+
+// Posts of one sender arriving together are counted one after another: exactly the limit is queued, and
+// the rest are refused with nothing stored.
+TEST_P(PushTest, ParallelRelayPostsOfOneSenderStopAtTheLimit) {
+    config.relayPerMinute = 5;
+    Start();
+    Player& sender = NewPlayer("sender");
+    Player& device = NewPlayer("device");
+    const std::string token = "device-token-parallel";
+    ASSERT_TRUE(Call(device, [&](auto cb) { device.client->RegisterPushToken(token, cb); }).ok);
+    auto auth = sender.client->AuthHeaders();
+    constexpr int kPosts = 20;
+    std::vector<std::string> answers(kPosts);
+    std::vector<std::thread> pool;
+    for (int i = 0; i < kPosts; ++i)
+        pool.emplace_back([&, i] {
+            answers[i] = SendHttp(MakeFormPost(server->BaseUrl() + "/sendFirebaseMessage.php", RelayForm(token, ""), auth)).body;
+        });
+    for (auto& t : pool) t.join();
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), "([SUCCESSFUL])"), 5);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), "([ERROR]) RateLimited"), kPosts - 5);
+    auto polled = Call(device, [&](auto cb) { device.client->PollPushMessages(token, 0, 0, cb); });
+    EXPECT_EQ(polled.data["messages"].size(), 5u);
 }
 
 DROVASK_BACKEND_STORES(PushTest);
