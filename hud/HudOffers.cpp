@@ -144,7 +144,7 @@ void HudControl::GiveWeapon() {
 
 engine::Routine HudControl::GiveWeaponWithDelay(float delay) {
     co_await engine::WaitForSeconds(delay);
-    // The loadout screen's weapon lists are rebuilt here once they exist.
+    ListWeapons();
 }
 
 void HudControl::RentTutorCompleted() {
@@ -265,6 +265,7 @@ void HudControl::FreeUpgrade_Complated() {
 // ---- kill cam ----
 
 void HudControl::KillCam_Order(int gunID) {
+    if (GameDataManager::CurrentProject() == GameDataBuild::Project::Tessik) StartCoroutine(HeroKilled(selectedHeroSlot));
     const WeaponStats* w = Entry(&weaopanStats, gunID);
     if (!w) {
         // An id from the network outside the table: no picture rather than another weapon's.
