@@ -7,6 +7,7 @@
 #include "ai/CollectAmmo.h"
 #include "ai/ProbsPoolManager.h"
 #include "economy/AdPlacements.h"
+#include "online/FacebookManager.h"
 #include "platform/netobj/NetObjects.h"
 #include "platform/realtime/Client.h"
 #include "tests/hud/HudFixture.h"
@@ -232,6 +233,20 @@ TEST_F(Feedback, MissionTriggersReachTheHudOnlyWhileItIsLive) {
     engine::Ref<Checkpoint> gone = end;
     Run(0.2);
     EXPECT_FALSE(gone);
+}
+
+TEST_F(Feedback, ScreenshotFrameShowsTheShareItemsInPlaceOfTheEndButtons) {
+    hud->facebookShareItems = MakeObject("share");
+    hud->butonlarEnd = MakeObject("end buttons");
+    hud->facebookShareItems->SetActive(false);
+    engine::GameObject::Create("Social")->AddComponent<FacebookManager>();
+    StartHud();
+    hud->ScreenShot();
+    EXPECT_TRUE(hud->facebookShareItems->ActiveSelf());  // until the frame is captured
+    EXPECT_FALSE(hud->butonlarEnd->ActiveSelf());
+    Run(0.04);
+    EXPECT_FALSE(hud->facebookShareItems->ActiveSelf());
+    EXPECT_TRUE(hud->butonlarEnd->ActiveSelf());
 }
 
 }  // namespace
