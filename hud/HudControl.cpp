@@ -341,7 +341,7 @@ void HudControl::Describe(engine::TypeBuilder& t) {
     M(SendChat); M(ScoreboardShow); M(ScoreboardClose); M(Options); M(TeamA); M(TeamB); M(FFF_Join);
     M(ComboLabelKapa); M(CanVer); M(HealthVideoIzle); M(MoneyBagVideoIzle); M(CheckpointAnswerClose);
     M(SaveCheckpointWithMoney); M(SaveCheckpointWithVideo); M(GetWeapon); M(SinglePlayer_Start); M(Quests_Ac_Kapa);
-    M(ScreenShot); M(SingleplayerGoToMainMenu); M(RentWeapon); M(GetUpgradeFree);
+    M(ScreenShot); M(SingleplayerGoToMainMenu); M(RentWeapon); M(GetUpgradeFree); M(GetDoubleVideo);
     t.Method("SelectHero", static_cast<void (H::*)()>(&H::SelectHero));
     t.Method("SelectWeapon", static_cast<void (H::*)()>(&H::SelectWeapon));
 #undef M

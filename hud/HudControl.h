@@ -400,6 +400,7 @@ public:
     Label killerName, gunLevel, armorLevel, gunName, damageText, enemyHealth_Text, enemyArmor_Text;
     R<ui::UIProgressBar> damageSlider, enemyHealthSlider, enemyArmorSlider;
     void ChooseWeaponToRent();
+    void GetDoubleVideo();
     void RentWeapon();
     void GiveWeapon();
     engine::Routine GiveWeaponWithDelay(float delay);
@@ -475,6 +476,7 @@ public:
 
 private:
     void SetCrosshairColor(int index);
+    void HandOverMaster();
     void SelectClass(int switchWeaponIndex, bool refreshPerks);
     void ApplySensitivity();
     PlayerWeapons* LocalWeapons() const;

@@ -77,7 +77,7 @@ BUTTONS = [
     ("healthButton", None, None, "CanVer"),
 ]
 # Objects of OBJECTS that are buttons themselves: (field, click).
-OBJECT_CLICKS = [("rentOfferGo", "RentWeapon"), ("currentUpgrade", "GetUpgradeFree"),
+OBJECT_CLICKS = [("doubleButton", "GetDoubleVideo"), ("rentOfferGo", "RentWeapon"), ("currentUpgrade", "GetUpgradeFree"),
                  ("healthKitButton", "HealthVideoIzle"), ("moneyBagVideoButton", "MoneyBagVideoIzle"),
                  ("getWeaponButton", "GetWeapon"), ("continueToMenu", "SingleplayerGoToMainMenu")]
 # Buttons placed inside an object of OBJECTS (None: the root): (parent field, name, click, field of its UIButton).
