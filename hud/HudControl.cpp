@@ -3,6 +3,7 @@
 
 #include "economy/AdPlacements.h"
 #include "economy/QuestController.h"
+#include "foundation/GameDataManager.h"
 #include "foundation/PerkData.h"
 #include "foundation/Profile.h"
 #include "foundation/RewardSystemData.h"
@@ -99,6 +100,17 @@ void HudControl::Start() {
 
     CheckRentTutor();
     RoomName();
+    if (!tutorActive) {
+        const auto edition = GameDataManager::CurrentProject();
+        if (edition == GameDataBuild::Project::Pelmora) {
+            PrepareWeaponSelectionUI();
+            CharacterSelectionOpenClose(true);
+        } else if (edition == GameDataBuild::Project::Tessik) {
+            PrepareTeamUI();
+            CharacterSelectionOpenClose(true);
+        }
+    }
+    ChangeWeaponButtonUpdate();
     Show(PanelTDM, false);
 
     AdPlacements::payoffs.doubleReward = WhileLive(&HudControl::DoubleOdulVer);
@@ -311,6 +323,14 @@ void HudControl::Describe(engine::TypeBuilder& t) {
     F(upgradedSideGunDamage); F(complatedSideGunDamage); F(killerName); F(gunLevel); F(armorLevel); F(gunName);
     F(damageText); F(enemyHealth_Text); F(enemyArmor_Text); F(damageSlider); F(enemyHealthSlider);
     F(enemyArmorSlider);
+    F(heroButtons); F(heroSprites); F(heroTypeSprites); F(weaponSelectionSprites); F(heroNames);
+    F(weaponSelectionNames); F(checkmarkCharacterSelection); F(checkmarkWeaponSelection); F(heroSliders);
+    F(smgSelectionButton); F(rifleSelectionButton); F(shotgunSelectionButton); F(sniperSelectionButton);
+    F(machineGunSelectionButton); F(weaponChangingButtons); F(gunsInventory_SMG); F(gunsInventory_Rifle);
+    F(gunsInventory_Shotgun); F(gunsInventory_Sniper); F(gunsInventory_MachineGun); F(gunsToggles_SMG);
+    F(gunsToggles_Rifle); F(gunsToggles_Shotgun); F(gunsToggles_Sniper); F(gunsToggles_MachineGun);
+    F(gunsGrid_SMG); F(gunsGrid_Rifle); F(gunsGrid_Shotgun); F(gunsGrid_Sniper); F(gunsGrid_machineGun);
+    F(teamAscoreMark); F(teamBscoreMark);
 #undef F
 #define M(name) t.Method(#name, &H::name)
     M(AteseBasla); M(AtesiDurdur); M(Jump); M(Aim); M(AimKapat); M(Reload); M(ChangeWeapon); M(SelectSMG);
@@ -321,6 +341,8 @@ void HudControl::Describe(engine::TypeBuilder& t) {
     M(SendChat); M(ScoreboardShow); M(ScoreboardClose); M(Options); M(TeamA); M(TeamB); M(FFF_Join);
     M(ComboLabelKapa); M(CanVer); M(HealthVideoIzle); M(MoneyBagVideoIzle); M(CheckpointAnswerClose);
     M(SaveCheckpointWithMoney); M(SaveCheckpointWithVideo); M(GetWeapon); M(SinglePlayer_Start); M(Quests_Ac_Kapa);
-    M(ScreenShot); M(SingleplayerGoToMainMenu); M(RentWeapon); M(GetUpgradeFree);
+    M(ScreenShot); M(SingleplayerGoToMainMenu); M(RentWeapon); M(GetUpgradeFree); M(GetDoubleVideo);
+    t.Method("SelectHero", static_cast<void (H::*)()>(&H::SelectHero));
+    t.Method("SelectWeapon", static_cast<void (H::*)()>(&H::SelectWeapon));
 #undef M
 }

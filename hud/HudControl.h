@@ -8,6 +8,8 @@
 //   HudRewards.cpp       round-end announcer, rank stars, reward table, coin rewards
 //   HudExperience.cpp    experience and weapon-skill bars, double reward
 //   HudLoadout.cpp       automatic weapon switch and perk bonuses
+//   HudSelection.cpp     hero and weapon-class slots, class popup buttons, inventory lists
+//   HudOffers.cpp        rent and free-upgrade offers, rent count, kill-cam weapon
 //   HudTutorial.cpp      tutorial steps and the single-player mission end
 //   HudFeedback.cpp      combat feedback (hit direction, numbers, marker, low health), heals, pick-ups
 #include <array>
@@ -349,6 +351,38 @@ public:
     void AnalyticLevelReport(int level);
     bool healthTutorEnded = true;
 
+    // ---- selection window and inventory lists ----
+    void PrepareTeamUI();
+    void SelectHero();  // hero-slot button: the slot is the button object's name
+    void SelectHero(int slot);
+    void PrepareWeaponSelectionUI();
+    void SelectWeapon();  // weapon-class slot button: the slot is the button object's name
+    void SelectWeapon(int slot);
+    void CharacterSelectionOpenClose(bool state);
+    void ChangeWeaponButtonUpdate();
+    void ListWeapons();
+    void SelectWeaponOnInventory();
+    void TeamScoreMarkUpdate(int team);
+    engine::Routine HeroKilled(int slot);
+    std::vector<R<ui::UIButton>> heroButtons;
+    std::vector<R<ui::UISprite>> heroSprites, heroTypeSprites, weaponSelectionSprites;
+    std::vector<Label> heroNames, weaponSelectionNames;
+    std::vector<GO> checkmarkCharacterSelection, checkmarkWeaponSelection;
+    std::vector<R<ui::UIProgressBar>> heroSliders;
+    std::array<bool, 3> isHeroSlotEmpty{};
+    std::array<float, 3> heroSliderTimer{};
+    std::array<bool, 5> isWeaponSlotEmpty{};
+    int selectedHeroSlot = 0, selectedHero = 0, newSlot = 0, selectedWeaponSlot = 0;
+    GO smgSelectionButton, rifleSelectionButton, shotgunSelectionButton, sniperSelectionButton,
+        machineGunSelectionButton;
+    R<ui::UIGrid> weaponChangingButtons;
+    std::vector<GO> gunsInventory_SMG, gunsInventory_Rifle, gunsInventory_Shotgun, gunsInventory_Sniper,
+        gunsInventory_MachineGun;
+    std::vector<R<ui::UIToggle>> gunsToggles_SMG, gunsToggles_Rifle, gunsToggles_Shotgun, gunsToggles_Sniper,
+        gunsToggles_MachineGun;
+    R<ui::UIGrid> gunsGrid_SMG, gunsGrid_Rifle, gunsGrid_Shotgun, gunsGrid_Sniper, gunsGrid_machineGun;
+    GO teamAscoreMark, teamBscoreMark;
+
     // ---- offers and kill cam ----
     std::vector<R<WeaponStats>> weaopanStats_SMG, weaopanStats_Rifle, weaopanStats_Shotgun, weaopanStats_Sniper,
         weaopanStats_MachineGun;
@@ -366,6 +400,7 @@ public:
     Label killerName, gunLevel, armorLevel, gunName, damageText, enemyHealth_Text, enemyArmor_Text;
     R<ui::UIProgressBar> damageSlider, enemyHealthSlider, enemyArmorSlider;
     void ChooseWeaponToRent();
+    void GetDoubleVideo();
     void RentWeapon();
     void GiveWeapon();
     engine::Routine GiveWeaponWithDelay(float delay);
@@ -441,6 +476,7 @@ public:
 
 private:
     void SetCrosshairColor(int index);
+    void HandOverMaster();
     void SelectClass(int switchWeaponIndex, bool refreshPerks);
     void ApplySensitivity();
     PlayerWeapons* LocalWeapons() const;

@@ -118,12 +118,27 @@ void HudControl::ChooseWeaponToRent() {
     Show(rentOfferGo, false);
 }
 
+// Before a video the master role goes to the next player in actor order, so the room runs on while this client
+// watches; a refused hand-over is ignored.
+void HudControl::HandOverMaster() {
+    rt::Client* net = rt::NetObjects::CurrentClient();
+    if (!net || !net->IsMasterClient()) return;
+    const auto players = net->PlayerList();
+    if (players.size() < 2) return;
+    std::size_t me = 0;
+    while (me < players.size() && players[me].actorNumber != net->LocalActorNumber()) ++me;
+    net->SetMasterClient(players[(me + 1) % players.size()].actorNumber);
+}
+
+void HudControl::GetDoubleVideo() {
+    HandOverMaster();
+    hudw::Sound(&SoundController::PlayClickSound);
+    if (auto* ads = AdPlacements::Static.get()) ads->VideoGetDouble();
+}
+
 void HudControl::RentWeapon() {
     RentTutorCompleted();
-    if (rt::Client* net = rt::NetObjects::CurrentClient(); net && net->IsMasterClient()) {
-        const auto others = net->PlayerListOthers();
-        if (!others.empty()) net->SetMasterClient(others.front().actorNumber);
-    }
+    HandOverMaster();
     Show(rentOfferGo, false);
     if (auto* ads = AdPlacements::Static.get()) ads->VideoReklami_RentInGame();
     hudw::Sound(&SoundController::PlayClickSound);
@@ -144,7 +159,7 @@ void HudControl::GiveWeapon() {
 
 engine::Routine HudControl::GiveWeaponWithDelay(float delay) {
     co_await engine::WaitForSeconds(delay);
-    // The loadout screen's weapon lists are rebuilt here once they exist.
+    ListWeapons();
 }
 
 void HudControl::RentTutorCompleted() {
@@ -265,6 +280,7 @@ void HudControl::FreeUpgrade_Complated() {
 // ---- kill cam ----
 
 void HudControl::KillCam_Order(int gunID) {
+    if (GameDataManager::CurrentProject() == GameDataBuild::Project::Tessik) StartCoroutine(HeroKilled(selectedHeroSlot));
     const WeaponStats* w = Entry(&weaopanStats, gunID);
     if (!w) {
         // An id from the network outside the table: no picture rather than another weapon's.

@@ -8,6 +8,7 @@
 #include "match/GameSettings.h"
 #include "match/MultiplayerChat.h"
 #include "match/RoomController.h"
+#include "match/Spawner.h"
 #include "platform/ui/Markup.h"
 #include "player/PlayerNetwork.h"
 #include "player/PlayerWeapons.h"
@@ -61,8 +62,16 @@ void HudControl::UIResetStep() {
     if (!r) return;
     const bool tdm = r->currentGameMode == "TDM";
     if (tdm) {
-        Text(scoreLabel_A, std::to_string(r->teamAScore));
-        Text(scoreLabel_B, std::to_string(r->teamBScore));
+        Spawner* ghosts = ghostMode ? Spawner::Static.get() : nullptr;
+        if (ghosts) {
+            // Ghost counters by the player's side: team A's label shows team A's kills.
+            const bool ownSideA = ghosts->ghostTeamID != 0;
+            Text(scoreLabel_A, std::to_string(ownSideA ? ghosts->ghostDeath : ghosts->ghostKill));
+            Text(scoreLabel_B, std::to_string(ownSideA ? ghosts->ghostKill : ghosts->ghostDeath));
+        } else {
+            Text(scoreLabel_A, std::to_string(r->teamAScore));
+            Text(scoreLabel_B, std::to_string(r->teamBScore));
+        }
     }
     Text(timeLabel, r->roundTimeString);
 

@@ -172,6 +172,7 @@ void HudControl::RequestSpawn() {
             if (const auto* me = net->LocalPlayer()) team = PropertyInt(me->customProperties, "Team");
     }
     r->SpawnPlayer(team);
+    if (!ghostMode) TeamScoreMarkUpdate(team);
 }
 
 void HudControl::SpawnPlayerHud() {
@@ -241,6 +242,7 @@ engine::Routine HudControl::NativeSlider() {
     Show(native_SpawnButton, false);
     Show(nativeSliderGO, true);
     sliderTimer = 0;
+    ListWeapons();
     co_await engine::WaitForSeconds(0.05f);
     while (sliderTimer < 1) {
         ++countdownTicks;
@@ -270,6 +272,7 @@ void HudControl::SpawnPlayerHud_REPLAY() {
     Show(selectCharacterWindow, false);
     scoreboardGecildi = false;
     if (auto* s = SoundController::Static.get()) s->BackgroundMusic_Singleplayer(false);
+    SelectWeaponOnInventory();
     if (GameDataManager::CurrentProject() != Project::Tessik) GetWeaponForNewRound();
     ReportMultiplayerMapName(engine::SceneManager::GetActiveScene().Name());
     if (nativeSliderAktif) {

@@ -10,6 +10,9 @@ Fragments for other generators:
     touch_canvas(ids)     (canvas id, the scene's root "Canvas" object entry, bar ids); SpawnManager.canvas gets the id
     ui_root_entry(canvas) the template instance to place as "GameManager/UI Root" in a map scene
     room_ui_component()   the RoomUI component entry for the "_RoomController" template
+    menu_layout_editor(ids)  the menu scene's "UI Root" with the button layout editor and country selection
+    tutor_box(position)   the "Tutor" map's fire-step trigger volume
+    probs_pool(ids, kit, bag)  a map's video health kit and money bag under their pool
 """
 import json
 import pathlib
@@ -74,7 +77,7 @@ BUTTONS = [
     ("healthButton", None, None, "CanVer"),
 ]
 # Objects of OBJECTS that are buttons themselves: (field, click).
-OBJECT_CLICKS = [("rentOfferGo", "RentWeapon"), ("currentUpgrade", "GetUpgradeFree"),
+OBJECT_CLICKS = [("doubleButton", "GetDoubleVideo"), ("rentOfferGo", "RentWeapon"), ("currentUpgrade", "GetUpgradeFree"),
                  ("healthKitButton", "HealthVideoIzle"), ("moneyBagVideoButton", "MoneyBagVideoIzle"),
                  ("getWeaponButton", "GetWeapon"), ("continueToMenu", "SingleplayerGoToMainMenu")]
 # Buttons placed inside an object of OBJECTS (None: the root): (parent field, name, click, field of its UIButton).
@@ -100,6 +103,91 @@ NESTED = [
 # Touch areas of the look and move steps: (field, moveTutor).
 PRESS_AREAS = [("rotateButton", False), ("moveButton", True)]
 SINGLE_STARS = 3
+HERO_SLOTS = 3
+# Offer and inventory classes: (field suffix, weapon asset prefix, grid field, popup button field, popup handler).
+WEAPON_CLASSES = [
+    ("SMG", "Primary", "gunsGrid_SMG", "smgSelectionButton", "SelectSMG"),
+    ("Rifle", "Rifle", "gunsGrid_Rifle", "rifleSelectionButton", "SelectRifle"),
+    ("Shotgun", "Shotgun", "gunsGrid_Shotgun", "shotgunSelectionButton", "SelectShotgun"),
+    ("Sniper", "Sniper", "gunsGrid_Sniper", "sniperSelectionButton", "SelectSniper"),
+    ("MachineGun", "MachineGun", "gunsGrid_machineGun", "machineGunSelectionButton", "SelectMachineGun"),
+]
+
+
+# Countries by country number: display name and flag sprite (the sprite of a human's flag is the country number).
+COUNTRIES = ["Turkey", "United States", "Russia", "Germany", "United Kingdom", "France", "Brazil", "Spain", "Italy",
+             "Japan", "China", "India", "Canada", "Mexico", "Argentina", "Netherlands"]
+# Flag sprites of bots, named by the sprite id their country maps to.
+BOT_FLAGS = ["99", "81", "89", "21", "105", "103", "33", "35", "53", "48", "45", "29", "16", "73", "19"]
+# Perk tables by class: (field suffix, asset prefix, perk class number).
+PERK_CLASSES = [("SMG", "SMG", 1), ("Rifle", "Rifle", 2), ("Shotgun", "Shotgun", 3), ("Sniper", "Sniper", 4),
+                ("MachineGun", "MachineGun", 5), ("Pistol", "Pistol", 0)]
+# One perk of each type: (name, type, value at level 0, increment per level).
+PERKS = [("Damage", 0, 2.0, 1.0), ("Fire Rate", 1, 1.05, 0.05), ("Accuracy", 2, 1.05, 0.05),
+         ("Move Speed", 3, 0.2, 0.1), ("Reload Speed", 4, 0.1, 0.05)]
+# Static texts of the HUD: (object field it sits in, key, English, Turkish, Russian).
+STATIC_TEXTS = [
+    ("victoryGO", "hud_victory", "VICTORY", "ZAFER", "ПОБЕДА"),
+    ("defeatGO", "hud_defeat", "DEFEAT", "YENİLGİ", "ПОРАЖЕНИЕ"),
+    ("drawGO", "hud_draw", "DRAW", "BERABERE", "НИЧЬЯ"),
+    ("settingsEkrani", "Settings", None, None, None),
+    ("rentOfferGo", "hud_rent_offer", "RENT FOR 2 GAMES", "2 OYUNLUK KİRALA", "АРЕНДА НА 2 ИГРЫ"),
+    ("freeUpgradeOffer", "hud_free_upgrade", "FREE UPGRADE", "ÜCRETSİZ GELİŞTİRME", "БЕСПЛАТНОЕ УЛУЧШЕНИЕ"),
+    ("killCamGO", "hud_killed_by", "KILLED BY", "SENİ ÖLDÜREN", "ВАС УБИЛ"),
+    ("checkpointAnswer", "hud_save_checkpoint", "SAVE CHECKPOINT?", "KONTROL NOKTASI KAYDEDİLSİN Mİ?",
+     "СОХРАНИТЬ КОНТРОЛЬНУЮ ТОЧКУ?"),
+    ("lostConnectionGO", "hud_connection_lost", "CONNECTION LOST", "BAĞLANTI KOPTU", "СОЕДИНЕНИЕ ПОТЕРЯНО"),
+    ("tutorEndedGO", "hud_tutorial_completed", "TUTORIAL COMPLETED", "EĞİTİM TAMAMLANDI", "ОБУЧЕНИЕ ЗАВЕРШЕНО"),
+    ("mvp_A", "hud_mvp", "MVP", "MVP", "MVP"),
+    ("mvp_B", "hud_mvp", None, None, None),
+    ("continueToMenu", "hud_continue", "CONTINUE", "DEVAM", "ПРОДОЛЖИТЬ"),
+    ("native_SpawnButton", "hud_spawn", "SPAWN", "DOĞ", "ВОЗРОДИТЬСЯ"),
+    ("adsComingLabel", "hud_ad_coming", "AN ADVERT IS COMING", "REKLAM GELİYOR", "СКОРО РЕКЛАМА"),
+    ("settingsEkrani", "hud_music", "MUSIC", "MÜZİK", "МУЗЫКА"),
+    ("settingsEkrani", "hud_sensitivity", "SENSITIVITY", "HASSASİYET", "ЧУВСТВИТЕЛЬНОСТЬ"),
+    ("questIcon_Aktif", "hud_quests", "QUESTS", "GÖREVLER", "ЗАДАНИЯ"),
+]
+# What the localisation tables held before the HUD's keys (the language names and the menu's first texts).
+BASE_TEXTS = {
+    "English": {"English": "English", "Turkish": "Turkish", "Russian": "Russian", "Language": "Language",
+                "Settings": "Settings", "Play": "Play"},
+    "Turkish": {"English": "İngilizce", "Turkish": "Türkçe", "Russian": "Rusça", "Language": "Dil",
+                "Settings": "Ayarlar", "Play": "Oyna"},
+    "Russian": {"English": "Английский", "Turkish": "Турецкий", "Russian": "Русский", "Language": "Язык",
+                "Settings": "Настройки", "Play": "Играть"},
+}
+
+
+def localisation_tables():
+    tables = {lang: dict(texts) for lang, texts in BASE_TEXTS.items()}
+    for _field, key, *texts in STATIC_TEXTS:
+        for lang, t in zip(("English", "Turkish", "Russian"), texts):
+            if t is not None:
+                tables[lang][key] = t
+    return tables
+
+
+def ulke_info():
+    return {"type": "UlkeInfo", "fields": {"name": COUNTRIES, "spriteName": [str(i) for i in range(len(COUNTRIES))]}}
+
+
+def perk_assets():
+    out = {}
+    for suffix, prefix, cls in PERK_CLASSES:
+        for i, (name, kind, value, step) in enumerate(PERKS):
+            out["Perks/%s%d" % (prefix, i)] = {"type": "PerkData", "fields": {
+                "name": name, "perkDescription": name, "cost": 1000 * (i + 1),
+                "upgradeCost": [500 * (n + 1) for n in range(len(PERKS))],
+                "upgradeChance": [100 - 10 * n for n in range(len(PERKS))], "unlockLevel": 2 * i,
+                "spriteName": "icon", "perkClass": cls, "perkType": kind, "value": value,
+                "upgradeValue": [step] * len(PERKS)}}
+    return out
+
+
+def weapon_table():
+    """The combined weapon table (asset names in weapon-index order) as the player generator built it."""
+    build = json.loads((CONTENT / "assets" / "GameDataBuild.json").read_text(encoding="utf-8"))
+    return build["fields"]["weaponStats"]
 # Widgets inside a panel of OBJECTS: (panel field, field, kind) with kind "label", "sprite", "bar" or "object".
 PANEL_WIDGETS = [
     ("rentOfferGo", "weaponSpriteForRent", "sprite"), ("rentOfferGo", "weaponNameToRent", "label"),
@@ -142,7 +230,8 @@ RANK_NAMES = ["RECRUIT"] + ["%s %s" % (band, num) for band in
                             ["PRIVATE", "CORPORAL", "SERGEANT", "LIEUTENANT", "CAPTAIN"]
                             for num in ["I", "II", "III", "IV", "V"]]
 # Sprite names of the "Hud" atlas the HUD uses; scripts/gen-content draws the atlas with a tile for each.
-SPRITES = ["HeadShot", "button", "fire", "aim", "reload", "jump", "health", "fade", "bar", "star", "icon"]
+SPRITES = ["HeadShot", "button", "fire", "aim", "reload", "jump", "health", "fade", "bar", "star", "icon"] + [
+    str(i) for i in range(16)] + ["99", "81", "89", "21", "105", "103", "33", "35", "53", "48", "45", "29", "16", "73", "19"]
 LEVELS = 60
 
 
@@ -239,6 +328,72 @@ def hud_template():
         by_field[name] = entry
         fields[name] = {"object": oid}
         by_field[parent].setdefault("children", []).append(entry)
+    # Selection window: hero slots and weapon-class slots, buttons named by their slot number.
+    def clicks(method):
+        return {"type": "UIButton", "fields": {"onClick": [{"target": {"object": 0}, "method": method}]}}
+
+    def slot_button(name, method, parts):
+        bid, entry = add(name, [sprite("button"), clicks(method), {"type": "UICollider"}])
+        for field, kind, active in parts:
+            comp = {"label": {"type": "UILabel"}, "sprite": sprite(""), "object": sprite("icon"),
+                    "bar": {"type": "UIProgressBar", "fields": {"value": 0}}}[kind]
+            pid, pe = add(field, [comp], active)
+            entry.setdefault("children", []).append(pe)
+            fields.setdefault(field, []).append({"object": pid})
+        return bid, entry
+
+    heroes, classes = [], []
+    for i in range(HERO_SLOTS):
+        bid, entry = slot_button(str(i), "SelectHero", [
+            ("heroSprites", "sprite", True), ("heroTypeSprites", "sprite", True), ("heroNames", "label", True),
+            ("checkmarkCharacterSelection", "object", False), ("heroSliders", "bar", False)])
+        fields.setdefault("heroButtons", []).append({"object": bid})
+        heroes.append(entry)
+    for i in range(len(WEAPON_CLASSES)):
+        classes.append(slot_button(str(i), "SelectWeapon", [
+            ("weaponSelectionSprites", "sprite", True), ("weaponSelectionNames", "label", True),
+            ("checkmarkWeaponSelection", "object", False)])[1])
+    by_field["selectCharacterWindow"].setdefault("children", []).extend(
+        [add("Heroes", kids=heroes)[1], add("Classes", kids=classes)[1]])
+
+    # Class popup buttons in their grid, and the per-class inventory lists of the between-rounds screen
+    # (an entry and a toggle per weapon id; each class's toggles one group).
+    table = weapon_table()
+    popup, lists = [], []
+    for group, (suffix, prefix, grid_field, button_field, handler) in enumerate(WEAPON_CLASSES, start=1):
+        bid, be = add(button_field, [sprite("button"), clicks(handler), {"type": "UICollider"}])
+        fields[button_field] = {"object": bid}
+        popup.append(be)
+        names = [n for n in table if n.split("/")[-1].rstrip("0123456789") == prefix]
+        fields["weaopanStats_" + suffix] = names
+        entries = []
+        for wid in range(len(names)):
+            tid = ids()
+            eid, ee = add("Gun %d" % wid, [sprite("button"), {"type": "UIToggle", "id": tid, "fields": {"group": group}},
+                                           {"type": "UICollider"}])
+            entries.append(ee)
+            fields.setdefault("gunsInventory_" + suffix, []).append({"object": eid})
+            fields.setdefault("gunsToggles_" + suffix, []).append({"component": tid})
+        gid = ids()
+        lists.append(add(suffix, [{"type": "UIGrid", "id": gid, "fields": {"cellWidth": 80}}], kids=entries)[1])
+        fields[grid_field] = {"component": gid}
+    pgid = ids()
+    by_field["changeWeaponWeaponButtons"].setdefault("children", []).append(
+        add("ClassButtons", [{"type": "UIGrid", "id": pgid, "fields": {"cellWidth": 80}}], kids=popup)[1])
+    fields["weaponChangingButtons"] = {"component": pgid}
+    by_field["nativeEkrani"].setdefault("children", []).append(add("Inventory", kids=lists)[1])
+    fields["weaopanStats"] = table
+    fields["ulkeInfo"] = "UlkeInfo"
+    for suffix, prefix, _cls in PERK_CLASSES:
+        fields["perk_Stats_" + suffix] = ["Perks/%s%d" % (prefix, i) for i in range(len(PERKS))]
+    for field, key, *_texts in STATIC_TEXTS:
+        _oid, entry = add("Text " + key, [{"type": "UILabel"}, {"type": "UILocalize", "fields": {"key": key}}])
+        by_field[field].setdefault("children", []).append(entry)
+    for name in ("teamAscoreMark", "teamBscoreMark"):
+        oid, entry = add(name, [sprite("star")], False)
+        fields[name] = {"object": oid}
+        children.append(entry)
+
     for name, move in PRESS_AREAS:
         by_field[name]["components"] += [{"type": "ButtonPressedControl", "fields": {"moveTutor": move}},
                                          {"type": "UICollider"}]
@@ -422,6 +577,56 @@ def touch_canvas(ids):
         *[image("HitDetector %d" % i) for i in range(4)], circle, knob]}, bar_ids
 
 
+def menu_layout_editor(ids):
+    """The menu scene's "UI Root" with the button layout editor (six button sprites, save and defaults buttons),
+    the entry panel it returns to and the country selection it opens for a profile without a country."""
+    root_id = ids()
+
+    def button(name, method):
+        return {"name": name, "components": [sprite_entry("button"), {"type": "UIButton", "fields": {
+            "onClick": [{"target": {"object": root_id}, "method": method}]}}, {"type": "UICollider"}]}
+
+    sprites, refs = [], {}
+    for field, art in (("fireSprite", "fire"), ("aimSprite", "aim"), ("reloadSprite", "reload"),
+                       ("weaponSprite", "button"), ("jumpSprite", "jump"), ("healthSprite", "health")):
+        sid = ids()
+        sprites.append({"name": field, "id": sid, "components": [sprite_entry(art), {"type": "UICollider"},
+                                                                 {"type": "UIDragObject"}]})
+        refs[field] = {"object": sid}
+    panel_id, entry_id, stats_id, countries_id = ids(), ids(), ids(), ids()
+    refs.update({"kontrolSettingPanel": {"object": panel_id}, "girisPanel": {"object": entry_id}})
+    panel = {"name": "KontrolSettings", "id": panel_id, "active": False,
+             "children": sprites + [button("Save", "KontrolKaydet"), button("Defaults", "DefaultAyarlar")]}
+    return {"name": "UI Root", "id": root_id, "components": [
+        {"type": "UIRoot", "fields": {"manualHeight": 720}},
+        {"type": "ControlSettings", "fields": refs},
+        {"type": "UlkeSecim", "fields": {"girisPanel": {"object": entry_id}, "istatistikPanel": {"object": stats_id},
+                                         "ulkeSecimPanel": {"object": countries_id}}}],
+        "children": [panel, {"name": "GirisPanel", "id": entry_id},
+                     {"name": "IstatistikPanel", "id": stats_id, "active": False},
+                     {"name": "UlkeSecimPanel", "id": countries_id, "active": False}]}
+
+
+def tutor_box(position, size=(6, 4, 6)):
+    """The tutorial map's trigger volume that starts the fire step when the player walks in."""
+    return {"name": "TutorBox", "position": list(position), "components": [
+        {"type": "BoxCollider", "id": 1, "fields": {"isTrigger": True, "size": list(size)}},
+        {"type": "TutorBox", "fields": {"boxColider": {"component": 1}}}]}
+
+
+def probs_pool(ids, health_kit_position, money_bag_position):
+    """The map's rewarded-video health kit and money bag under the pick-up pool that the HUD hides them by."""
+    kit, bag = ids(), ids()
+    return {"name": "ProbsPoolManager", "components": [
+        {"type": "ProbsPoolManager", "fields": {"healthKit": {"object": kit}, "moneyBags": {"object": bag}}}],
+        "children": [{"name": "HealthKit", "id": kit, "position": list(health_kit_position)},
+                     {"name": "MoneyBag", "id": bag, "position": list(money_bag_position)}]}
+
+
+def sprite_entry(name):
+    return {"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": name}}
+
+
 def room_ui_component():
     return {"type": "RoomUI", "fields": {"whiteTexture": ATLAS + "/bar", "hitDetectorTexture": ATLAS + "/fade",
                                          "navigationButton": ATLAS + "/button"}}
@@ -432,10 +637,16 @@ def text(obj):
 
 
 def files():
-    return {
+    out = {
         CONTENT / "templates" / (TEMPLATE + ".json"): text(hud_template()),
         CONTENT / "assets" / "RewardSystemData.json": text(reward_data()),
+        CONTENT / "assets" / "UlkeInfo.json": text(ulke_info()),
     }
+    for name, asset in perk_assets().items():
+        out[CONTENT / "assets" / (name + ".json")] = text(asset)
+    for lang, table in localisation_tables().items():
+        out[CONTENT / "localization" / (lang + ".json")] = text(table)
+    return out
 
 
 def main(argv):

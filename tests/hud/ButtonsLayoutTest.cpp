@@ -5,6 +5,7 @@
 #include "foundation/PerkData.h"
 #include "hud/ControlSettings.h"
 #include "match/GameSettings.h"
+#include "menu/TutorGate.h"
 #include "menu/UlkeSecim.h"
 #include "tests/hud/HudFixture.h"
 
@@ -117,6 +118,9 @@ TEST(ButtonLayout, SavedLayoutIsAppliedByTheMatchHudOfALaterRun) {
         cs->girisPanel = engine::GameObject::Create("entry");
         cs->girisPanel->SetActive(false);
         cs->healthSprite->GetTransform()->SetPosition({0.25f, 0.5f, 0});
+        EXPECT_EQ(MenuStartFromPrefs(), MenuStart::Tutorial);  // first run
+        PlayerPrefs::SetInt("Tutor", 1);
+        EXPECT_EQ(MenuStartFromPrefs(), MenuStart::LayoutEditor);  // tutorial done, no layout saved
         cs->DefaultAyarlar();
         EXPECT_EQ(cs->fireSprite->GetTransform()->Position(), (engine::Vector3{1.140583f, -0.525f, 0}));
         EXPECT_EQ(cs->jumpSprite->GetTransform()->Position(), (engine::Vector3{0.5735822f, -0.7266245f, 0}));
@@ -133,6 +137,7 @@ TEST(ButtonLayout, SavedLayoutIsAppliedByTheMatchHudOfALaterRun) {
         cs->KontrolKaydet();
         EXPECT_TRUE(cs->girisPanel->ActiveSelf());
         EXPECT_EQ(PlayerPrefs::GetInt("Kayitli"), 1);
+        EXPECT_EQ(MenuStartFromPrefs(), MenuStart::EntryPanel);
         for (const char* b : {"Fire", "Aim", "Reload", "jump", "Health"})
             for (char a : {'X', 'Y', 'Z'}) EXPECT_TRUE(PlayerPrefs::HasKey(std::string(b) + a)) << b << a;
         EXPECT_FALSE(PlayerPrefs::HasKey("WeaponX"));

@@ -2,9 +2,12 @@
 // low-health screen, the hit indicator and number ring, the checkpoint purchase and the video payoffs.
 #include <gtest/gtest.h>
 
+#include "ai/Checkpoint.h"
 #include "ai/CheckpointManager.h"
+#include "ai/CollectAmmo.h"
 #include "ai/ProbsPoolManager.h"
 #include "economy/AdPlacements.h"
+#include "online/FacebookManager.h"
 #include "platform/netobj/NetObjects.h"
 #include "platform/realtime/Client.h"
 #include "tests/hud/HudFixture.h"
@@ -191,6 +194,59 @@ TEST_F(Feedback, VideoPayoffsReachOnlyALiveHud) {
     EXPECT_FALSE(pool->healthKit->ActiveSelf());
     EXPECT_EQ(Prof().TotalCoin(), 200);
     EXPECT_EQ(Own("PlayerHP"), 1000);
+}
+
+TEST_F(Feedback, MissionTriggersReachTheHudOnlyWhileItIsLive) {
+    hud->checkpointAnswer = MakeObject("question");
+    hud->checkpointAnswer->SetActive(false);
+    auto* player = engine::GameObject::Create("me");
+    player->SetTag("Player");
+    auto* body = player->AddComponent<engine::BoxCollider>();
+    auto* save = engine::GameObject::Create("cp")->AddComponent<Checkpoint>();
+    save->checkpointID = 3;
+    auto* end = engine::GameObject::Create("end")->AddComponent<Checkpoint>();
+    end->checkpointID = 4;
+    end->endGamePoint = true;
+    auto* health = engine::GameObject::Create("medkit")->AddComponent<CollectAmmo>();
+    health->kind = CollectAmmo::Kind::Health;
+    health->amount = 100;
+    SetOwn("PlayerHP", 500);
+
+    save->OnTriggerEnter(*body);  // before the match interface is up: nothing happens
+    health->OnTriggerEnter(*body);
+    EXPECT_FALSE(hud->checkpointAnswer->ActiveSelf());
+    EXPECT_TRUE(health->GetGameObject()->ActiveSelf());
+
+    StartHud();
+    save->OnTriggerEnter(*body);
+    EXPECT_TRUE(hud->checkpointAnswer->ActiveSelf());
+    EXPECT_EQ(hud->checkpointID, 3);
+    health->OnTriggerEnter(*body);
+    EXPECT_FALSE(health->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(Own("PlayerHP"), 600);
+
+    engine::PlayerPrefs::SetInt("SingleMapLast", 2);
+    end->OnTriggerEnter(*body);
+    end->OnTriggerEnter(*body);  // once
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Checkpoint", -1), 4);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("SingleMapLast", 0), 3);
+    engine::Ref<Checkpoint> gone = end;
+    Run(0.2);
+    EXPECT_FALSE(gone);
+}
+
+TEST_F(Feedback, ScreenshotFrameShowsTheShareItemsInPlaceOfTheEndButtons) {
+    hud->facebookShareItems = MakeObject("share");
+    hud->butonlarEnd = MakeObject("end buttons");
+    hud->facebookShareItems->SetActive(false);
+    engine::GameObject::Create("Social")->AddComponent<FacebookManager>();
+    StartHud();
+    hud->ScreenShot();
+    EXPECT_TRUE(hud->facebookShareItems->ActiveSelf());  // until the frame is captured
+    EXPECT_FALSE(hud->butonlarEnd->ActiveSelf());
+    Run(0.04);
+    EXPECT_FALSE(hud->facebookShareItems->ActiveSelf());
+    EXPECT_TRUE(hud->butonlarEnd->ActiveSelf());
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "hud/HudControl.h"
 #include "hud/HudTypes.h"
 #include "hud/PlayerInfo.h"
+#include "match/Scoreboard.h"
+#include "menu/UlkeInfo.h"
+#include "tests/foundation/World.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -50,9 +53,7 @@ TEST_F(HudContent, HudTemplateWiresEveryWidgetAndHandler) {
     engine::DumpContext ctx;
     engine::Json dump = engine::DumpFields(hud->Type(), hud, ctx);
     for (auto& [name, value] : dump.items()) {
-        if (name == "crosshairs" || name == "canvasObje" || name == "musicSource" || name.starts_with("perk_Stats") ||
-            name == "weaopanStats" || name == "ulkeInfo")
-            continue;
+        if (name == "crosshairs" || name == "canvasObje" || name == "musicSource") continue;
         EXPECT_FALSE(value.is_null()) << name;
         if (value.is_array())
             for (auto& v : value) EXPECT_FALSE(v.is_null()) << name;
@@ -62,6 +63,29 @@ TEST_F(HudContent, HudTemplateWiresEveryWidgetAndHandler) {
     EXPECT_EQ(hud->rankNames.size(), 26u);
     ASSERT_TRUE(hud->rewardSystemData);
     EXPECT_GE(hud->rewardSystemData->experienceForLevelUp.size(), 50u);
+    ASSERT_TRUE(hud->ulkeInfo);
+    EXPECT_GE(hud->ulkeInfo->name.size(), 16u);
+    EXPECT_EQ(hud->ulkeInfo->spriteName.size(), hud->ulkeInfo->name.size());
+    // Every class table is a non-empty prefix-free list, the combined one primary weapons from index 5.
+    for (auto* table : {&hud->weaopanStats_SMG, &hud->weaopanStats_Rifle, &hud->weaopanStats_Shotgun,
+                        &hud->weaopanStats_Sniper, &hud->weaopanStats_MachineGun})
+        EXPECT_FALSE(table->empty());
+    ASSERT_GT(hud->weaopanStats.size(), 5u);
+    EXPECT_EQ(hud->weaopanStats[5].get(), hud->weaopanStats_SMG[0].get());
+    EXPECT_EQ(hud->gunsToggles_Rifle.size(), hud->weaopanStats_Rifle.size());
+    // The flag sprites: a human's by country number, a bot's by the id its country maps to.
+    auto* flags = engine::Assets::Load<ui::UIAtlas>("Hud");
+    ASSERT_NE(flags, nullptr);
+    for (const auto& name : hud->ulkeInfo->spriteName) EXPECT_NE(flags->Find(name), nullptr) << name;
+    for (int country = 0; country <= 16; ++country)
+        EXPECT_NE(flags->Find(std::to_string(Scoreboard::FindSpriteID(country))), nullptr) << country;
+    // Static texts have their keys in every language table.
+    for (auto* l : go->GetComponentsInChildren<ui::UILocalize>(true))
+        for (const char* lang : {"English", "Turkish", "Russian"}) {
+            auto table = engine::Json::parse(testworld::ReadFile(std::filesystem::path(DROVASK_SOURCE_DIR) / "content" /
+                                                                 "localization" / (std::string(lang) + ".json")));
+            EXPECT_TRUE(table.contains(l->key)) << lang << " " << l->key;
+        }
 
     // Button handlers name methods of the hub.
     for (auto* b : go->GetComponentsInChildren<ui::UIButton>(true))

@@ -10,6 +10,7 @@
 #include "player/FPSController.h"
 #include "player/PlayerNetwork.h"
 #include "player/PlayerWeapons.h"
+#include "match/Spawner.h"
 #include "tests/hud/HudFixture.h"
 
 namespace {
@@ -62,6 +63,31 @@ TEST_F(HudRefreshTest, ScoresTimeAndCashWithNoLivePlayer) {
     rc->teamBScore = 6;
     Run(0.12);
     EXPECT_EQ(hud->scoreLabel_B->text, "6");
+}
+
+TEST_F(HudRefreshTest, GhostModeScoresShowTheGhostCountersByTheOwnSide) {
+    rc->currentGameMode = "TDM";
+    rc->teamAScore = 30;
+    rc->teamBScore = 50;
+    engine::PlayerPrefs::SetInt("ghostMode", 1);
+    auto* go = engine::GameObject::Create("Spawner");
+    go->SetActive(false);  // the counters are all the HUD reads
+    auto* ghosts = go->AddComponent<Spawner>();
+    Spawner::Static = ghosts;
+    ghosts->ghostKill = 2;   // the ghosts' kills
+    ghosts->ghostDeath = 7;  // the player's kills
+    StartHud();
+    struct Case {
+        int ghostTeamID;
+        const char *a, *b;
+    };
+    for (auto [side, a, b] : {Case{1, "7", "2"}, Case{0, "2", "7"}}) {
+        ghosts->ghostTeamID = side;
+        Run(0.12);
+        EXPECT_EQ(hud->scoreLabel_A->text, a) << side;
+        EXPECT_EQ(hud->scoreLabel_B->text, b) << side;
+    }
+    Spawner::Static = nullptr;
 }
 
 TEST_F(HudRefreshTest, RoundResultIsCountedOnceAndNotForAPlayerWithoutATeam) {
