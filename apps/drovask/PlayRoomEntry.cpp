@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "foundation/SaveManager.h"
+#include "match/RoomController.h"
+#include "menu/ConnectMenu.h"
 #include "menu/MatchRoomSetup.h"
 #include "platform/backend/Client.h"
 #include "platform/engine/Log.h"
@@ -50,7 +51,7 @@ std::string CheckArgs(const json& a) {
 }  // namespace
 
 struct PlayRoomEntry::Impl : rt::ClientCallbacks {
-    enum class Phase { Login, Ticket, Connect, Join, Done };
+    enum class Phase { Login, Ticket, Connect, Menu, Join, HandOff, Done };
     backend::Client& backend;
     rt::Client& rooms;
     Phase phase = Phase::Login;
@@ -58,7 +59,7 @@ struct PlayRoomEntry::Impl : rt::ClientCallbacks {
     bool waiting = false;  // an answer is on its way
     bool connectAsked = false;
     std::optional<std::string> failure;
-    std::string ticket, roomName, region;
+    std::string ticket, roomName, region, map;
     MatchRoomSetup setup;
 
     Impl(backend::Client& b, rt::Client& r) : backend(b), rooms(r) { rooms.AddCallbackTarget(this); }
@@ -119,7 +120,8 @@ play::Status PlayRoomEntry::Step(const play::Step& step, bool first, std::string
     }
     double timeout = step.options.value("timeout", kDefaultTimeout);
     if (now - m.started > timeout) {
-        static const char* names[] = {"logging in", "taking a room ticket", "connecting", "joining the room", ""};
+        static const char* names[] = {"logging in", "taking a room ticket", "connecting", "opening the menu",
+                                      "joining the room", "loading the map and handing over to the match", ""};
         error = std::string("timed out ") + names[static_cast<int>(m.phase)] + " after " +
                 std::to_string(static_cast<int>(timeout)) + " s";
         return play::Status::Failed;
@@ -160,36 +162,49 @@ play::Status PlayRoomEntry::Step(const play::Step& step, bool first, std::string
             }
             if ((st == rt::ClientState::ConnectedToMaster || st == rt::ClientState::JoinedLobby) &&
                 m.rooms.IsConnectedAndReady()) {
-                m.roomName = MatchRoomName(m.setup);
-                if (!m.rooms.JoinOrCreateRoom(m.roomName, MatchRoomOptions(m.setup))) {
-                    error = "the realtime client refused to join or create room \"" + m.roomName + "\"";
+                m.phase = Impl::Phase::Menu;
+                // The menu scene's controller makes the join; the start-up scene has none.
+                if (!engine::FindObjectOfType<ConnectMenu>() && !engine::SceneManager::LoadScene("Menu")) {
+                    error = "the menu scene \"Menu\" is missing";
                     return play::Status::Failed;
                 }
-                m.phase = Impl::Phase::Join;
             }
+            return play::Status::Running;
+        }
+        case Impl::Phase::Menu: {
+            ConnectMenu* menu = engine::FindObjectOfType<ConnectMenu>();
+            if (!menu) return play::Status::Running;  // the scene loads at the end of the frame
+            m.roomName = MatchRoomName(m.setup);
+            m.setup.roomName = m.roomName;
+            if (!menu->JoinOrCreateMatch(m.setup)) {
+                error = "the menu refused to join or create room \"" + m.roomName + "\"";
+                return play::Status::Failed;
+            }
+            m.phase = Impl::Phase::Join;
             return play::Status::Running;
         }
         case Impl::Phase::Join: {
             if (!m.rooms.InRoom()) return play::Status::Running;
             const rt::Room* room = m.rooms.CurrentRoom();
-            int country = SM::sm() && SM::Profile() ? SM::Profile()->Country() : 0;
-            m.rooms.SetLocalPlayerProperties(MatchJoinPlayerProperties(country));
-            std::string map = m.setup.mapName;
+            m.map = m.setup.mapName;
             if (room) {
                 auto it = room->options.customRoomProperties.find("MapName");
-                if (it != room->options.customRoomProperties.end() && it->second.IsString()) map = it->second.AsString();
+                if (it != room->options.customRoomProperties.end() && it->second.IsString()) m.map = it->second.AsString();
             }
             engine::Log("Play script: in room " + m.roomName + " as actor " +
-                        std::to_string(m.rooms.LocalActorNumber()) + ", loading " + map);
-            m.phase = Impl::Phase::Done;
-            // The match controller resumes the queue once its scene runs.
-            m.rooms.SetMessageQueueRunning(false);
-            if (!engine::SceneManager::LoadScene(map)) {
-                error = "the map scene \"" + map + "\" could not be loaded (is it in the build list?)";
+                        std::to_string(m.rooms.LocalActorNumber()) + ", the menu loads " + m.map);
+            if (engine::SceneManager::BuildIndexByName(m.map) < 0) {
+                error = "the map scene \"" + m.map + "\" could not be loaded (is it in the build list?)";
                 return play::Status::Failed;
             }
-            return play::Status::Done;
+            m.phase = Impl::Phase::HandOff;
+            return play::Status::Running;
         }
+        case Impl::Phase::HandOff:
+            // The menu's hand-off has made the match controller, and its start-up resumed the queue.
+            if (!RoomController::Static || !m.rooms.IsMessageQueueRunning()) return play::Status::Running;
+            m.phase = Impl::Phase::Done;
+            return play::Status::Done;
         case Impl::Phase::Done: return play::Status::Done;
     }
     return play::Status::Running;
