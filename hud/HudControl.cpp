@@ -247,6 +247,7 @@ engine::Routine HudControl::FadeInOut() {
 void HudControl::Describe(engine::TypeBuilder& t) {
     using H = HudControl;
 #define F(name) t.Field(#name, &H::name)
+    F(playerFlags_A); F(playerFlags_B);
     F(weaopanStats); F(rewardSystemData); F(perk_Stats_SMG); F(perk_Stats_Rifle); F(perk_Stats_Shotgun);
     F(perk_Stats_Sniper); F(perk_Stats_MachineGun); F(perk_Stats_Pistol); F(rankNames);
     F(scoreGO); F(singleplayerParent); F(teamASpriteInGame); F(teamBSpriteScoreInGame); F(tutorGO); F(canvasObje);

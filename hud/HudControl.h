@@ -271,6 +271,7 @@ public:
     int ulkeInt = 0, rakipUlkeInt = 0, playerTeam = 0;
     Label teamAtext, teamBtext;
     R<ui::UISprite> teamASprite, teamBSprite;
+    std::vector<GO> playerFlags_A, playerFlags_B;  // the flag object beside scoreboard row i of each team
 
     // ---- experience bars ----
     void ResetLevelBar(int toplananCoin);

@@ -120,6 +120,7 @@ engine::Routine RoomController::StartUp() {
         os = options;
         options->rc = this;
     }
+    FollowFromOverview(nullptr);
     co_await engine::EndOfFrame();
 
     // 2: the local player enters the match unspawned.
@@ -330,6 +331,8 @@ void RoomController::ApplyRoomUpdate(const RoundCycle::RoomUpdate& u) {
     if (u.change == Change::EndScreenBegins) {
         RefreshPlayerList_AI();
         BotStop();
+        if (ourPlayer && ourPlayer->playerWeapons && InRoom(Net()))
+            ourPlayer->playerWeapons->GetGameObject()->SetActive(false);
         showScoreBoard = false;
         ShowOverview();
         if (winningPlayer && Net() && *winningPlayer == Net()->LocalActorNumber())

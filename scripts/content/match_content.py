@@ -18,9 +18,10 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
 
 # Build list entries this module owns, in order after the start-up scene.
-SCENES = ["Menu", "Tutor", "Ice Town", "Single0", "Dust Yard"]
+SCENES = ["Menu", "Tutor", "Ice Town", "Single0", "Dust Yard", "Arena"]
 
-# Per map: ground size, spawn points of team A and team B (x, z), overview camera, ammunition spots.
+# Per map: ground size, spawn points of team A and team B (x, z), overview camera, checkpoints; "facing" turns
+# team A's points towards +z and team B's towards -z.
 MAPS = {
     "Tutor": {"ground": 40, "a": [(-12, -12), (-8, -12), (-4, -12), (0, -12)],
               "b": [(12, 12), (8, 12), (4, 12), (0, 12)], "camera": (0, 12, -20), "checkpoints": True},
@@ -30,6 +31,9 @@ MAPS = {
                 "b": [(20, 20), (16, 20), (12, 20), (8, 20)], "camera": (0, 20, -30), "checkpoints": True},
     "Dust Yard": {"ground": 70, "a": [(-25, 0), (-25, 4), (-25, 8), (-25, -4)],
                   "b": [(25, 0), (25, 4), (25, 8), (25, -4)], "camera": (0, 22, -35)},
+    # Small flat arena for a few players: the sides stand 20 m apart in the open, facing each other.
+    "Arena": {"ground": 30, "a": [(-6, -10), (-2, -10), (2, -10), (6, -10)],
+              "b": [(6, 10), (2, 10), (-2, 10), (-6, 10)], "camera": (0, 14, -24), "facing": True},
 }
 
 
@@ -63,9 +67,12 @@ def room_controller():
     }
 
 
-def point(ids, name, x, z, y=0.0):
+def point(ids, name, x, z, yaw=None):
     oid = ids()
-    return oid, {"name": name, "id": oid, "position": [x, y, z]}
+    obj = {"name": name, "id": oid, "position": [x, 0.0, z]}
+    if yaw is not None:
+        obj["rotation"] = [0, yaw, 0]
+    return oid, obj
 
 
 def map_scene(name, m):
@@ -78,11 +85,11 @@ def map_scene(name, m):
                     "rotation": [30, 0, 0], "components": [{"type": "Camera"}]})
     a_ids, b_ids, points = [], [], []
     for i, (x, z) in enumerate(m["a"]):
-        oid, obj = point(ids, "SpawnA%d" % i, x, z)
+        oid, obj = point(ids, "SpawnA%d" % i, x, z, 0 if m.get("facing") else None)
         a_ids.append(oid)
         points.append(obj)
     for i, (x, z) in enumerate(m["b"]):
-        oid, obj = point(ids, "SpawnB%d" % i, x, z)
+        oid, obj = point(ids, "SpawnB%d" % i, x, z, 180 if m.get("facing") else None)
         b_ids.append(oid)
         points.append(obj)
     canvas = hud_content.touch_canvas(ids)

@@ -16,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/Audio.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
 #include "platform/engine/render/Camera.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(MatchContent, RoomControllerTemplateCarriesItsComponentsAndView100) {
 }
 
 TEST_F(MatchContent, MapScenesLoadWithSpawnPointsAndTheirRoomObjects) {
-    for (const char* map : {"Tutor", "Ice Town", "Single0", "Dust Yard"}) {
+    for (const char* map : {"Tutor", "Ice Town", "Single0", "Dust Yard", "Arena"}) {
         engine::LogCapture logs;
         ASSERT_TRUE(engine::SceneManager::LoadScene(map)) << map;
         runtime->Step(0.02);
@@ -80,6 +81,24 @@ TEST_F(MatchContent, MapScenesLoadWithSpawnPointsAndTheirRoomObjects) {
         EXPECT_NE(engine::GameObject::Find("GameManager/UI Root"), nullptr) << map;
         EXPECT_EQ(Errors(logs), std::vector<std::string>{}) << map;
     }
+}
+
+TEST_F(MatchContent, ArenaSidesFaceEachOtherWithAClearLineOfSight) {
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Arena"));
+    runtime->Step(0.02);
+    engine::Physics::SyncTransforms();
+    auto* sm = SpawnManager::Static.get();
+    ASSERT_NE(sm, nullptr);
+    const engine::Vector3 eye{0, 1.6f, 0};
+    for (const auto& a : sm->SpawnPointsA)
+        for (const auto& b : sm->SpawnPointsB) {
+            const engine::Vector3 ab = b->Position() - a->Position();
+            EXPECT_GT(engine::Vector3::Dot(a->Forward(), ab), 0.0f);
+            EXPECT_GT(engine::Vector3::Dot(b->Forward(), ab * -1.0f), 0.0f);
+            EXPECT_FALSE(engine::Physics::Linecast(a->Position() + eye, b->Position() + eye));
+            // Standing on the ground: a ray straight down from the eye meets it.
+            EXPECT_TRUE(engine::Physics::Raycast(a->Position() + eye, engine::Vector3{0, -1, 0}, nullptr, 3.0f));
+        }
 }
 
 TEST_F(MatchContent, HandOffCreatesTheControllerAtTheOverviewCameraWithTheMapsSpawnPoints) {

@@ -17,6 +17,7 @@
 #include "player/FPSMouseLook.h"
 #include "player/PlayerNetwork.h"
 #include "player/PlayerNetworkInfo.h"
+#include "player/PlayerWeapons.h"
 #include "tests/foundation/World.h"
 
 namespace {
@@ -373,6 +374,23 @@ TEST_F(SpawnTest, FirstSpawnCreatesTheAvatarFromTheBuildTemplateAndLaterOnesResp
     EXPECT_EQ(avatar->GetTransform()->Position(), point->Position());
     EXPECT_TRUE(avatar->ActiveSelf());
     EXPECT_FALSE(rc->ourPlayer->playerKilled);  // the respawn went out and came back
+}
+
+TEST_F(SpawnTest, EndScreenHidesTheWeaponRackAndTheNextSpawnShowsIt) {
+    rc->SpawnPlayer(1);
+    ASSERT_TRUE(rc->ourPlayer);
+    auto* rack = engine::GameObject::Create("Weapons");
+    rack->GetTransform()->SetParent(rc->playerObject->GetTransform(), false);
+    rack->SetActive(false);
+    rc->ourPlayer->playerWeapons = rack->AddComponent<PlayerWeapons>();
+    rack->SetActive(true);
+    world->Run(0.1, 0.02);
+
+    rc->ResetGameStatus(1, std::nullopt);
+    world->Run(0.1, 0.02);
+    EXPECT_FALSE(rack->ActiveSelf());
+    rc->SpawnPlayer(1);
+    EXPECT_TRUE(rack->ActiveSelf());
 }
 
 TEST_F(SpawnTest, WithoutAnAvatarTemplateNoAvatarIsMade) {
