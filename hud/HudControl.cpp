@@ -247,7 +247,6 @@ engine::Routine HudControl::FadeInOut() {
 void HudControl::Describe(engine::TypeBuilder& t) {
     using H = HudControl;
 #define F(name) t.Field(#name, &H::name)
-    F(playerFlags_A); F(playerFlags_B);
     F(weaopanStats); F(rewardSystemData); F(perk_Stats_SMG); F(perk_Stats_Rifle); F(perk_Stats_Shotgun);
     F(perk_Stats_Sniper); F(perk_Stats_MachineGun); F(perk_Stats_Pistol); F(rankNames);
     F(scoreGO); F(singleplayerParent); F(teamASpriteInGame); F(teamBSpriteScoreInGame); F(tutorGO); F(canvasObje);
@@ -285,7 +284,7 @@ void HudControl::Describe(engine::TypeBuilder& t) {
     F(nativeSlider); F(sliderCharacterSelection); F(tdmScoreboard_TweenScale);
     F(chatInputGO); F(uiInputChat); F(inputTextChat); F(coinPopUpLabel); F(coinPopUpLabelAlphaTween);
     F(coinPopUpLabelPositionTween); F(healthKalanLabel); F(ulkeInfo); F(teamAtext); F(teamBtext); F(teamASprite);
-    F(teamBSprite);
+    F(teamBSprite); F(playerFlags_A); F(playerFlags_B);
 #undef F
 #define M(name) t.Method(#name, &H::name)
     M(AteseBasla); M(AtesiDurdur); M(Jump); M(Aim); M(AimKapat); M(Reload); M(ChangeWeapon); M(SelectSMG);

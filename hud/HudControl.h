@@ -271,7 +271,8 @@ public:
     int ulkeInt = 0, rakipUlkeInt = 0, playerTeam = 0;
     Label teamAtext, teamBtext;
     R<ui::UISprite> teamASprite, teamBSprite;
-    std::vector<GO> playerFlags_A, playerFlags_B;  // the flag object beside scoreboard row i of each team
+    // Flag objects beside the scoreboard rows: entry i belongs to row i of the team's table.
+    std::vector<GO> playerFlags_A, playerFlags_B;
 
     // ---- experience bars ----
     void ResetLevelBar(int toplananCoin);

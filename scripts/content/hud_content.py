@@ -27,15 +27,15 @@ OBJECTS = [
     ("scoreGO", True), ("singleplayerParent", False), ("teamASpriteInGame", False),
     ("teamBSpriteScoreInGame", False), ("tutorGO", False), ("fireButtonGO", True), ("reloadButtonGO", True),
     ("aimButtonGO", True), ("changeButtonGO", True), ("healthButtonGO", True), ("rankGO", False),
-    ("PanelTDM", False), ("rentIdentificator", False), ("roomNameGO", False), ("spawnButtonInGame", False),
+    ("PanelTDM", True), ("rentIdentificator", False), ("roomNameGO", False), ("spawnButtonInGame", False),
     ("nextToNativeButton", False), ("energyBarGo", False), ("fadeInOutTexture", False),
-    ("questIcon_Aktif", False), ("questIcon_Pasif", True), ("PanelTDMscoreboard", False),
+    ("questIcon_Aktif", False), ("questIcon_Pasif", True), ("PanelTDMscoreboard", True),
     ("PanelTDMresualt", False), ("butonlarEnd", False), ("result_SpawnButton", False), ("inGamePanel", True),
     ("scoreboardBack_Ingame", False), ("settingsEkrani", False), ("mvp_A", False), ("mvp_B", False),
     ("doubleButton", False), ("coinGidenGo", False), ("odulEffectSprite", False), ("questCompletedGO", False),
     ("rankUP", False), ("rankDOWN", False), ("gidenStar", False), ("selectCharacterWindow", False),
     ("coinTotalGO", False), ("killCamGO", False), ("victoryGO", False), ("defeatGO", False), ("drawGO", False),
-    ("scoreboardPanelFFA", False), ("expEffect", False), ("xpGidenGo", False), ("doubleXpGidenGo", False),
+    ("scoreboardPanelFFA", True), ("expEffect", False), ("xpGidenGo", False), ("doubleXpGidenGo", False),
     ("doubleCoinGidenGo", False), ("changeWeaponWeaponButtons", False), ("particleCamera", False),
     ("sniperScope", False), ("spawn_TDM_Scoreboard", False), ("gameplayButtons", True), ("nativeEkrani", False),
     ("nativeSliderGO", False), ("native_SpawnButton", False), ("lostConnectionGO", False), ("rentOfferGo", False),
@@ -83,6 +83,10 @@ TWEENS = [
     ("coinPopUpLabelAlphaTween", "TweenAlpha", "coinPopUpLabel"),
     ("coinPopUpLabelPositionTween", "TweenPosition", "coinPopUpLabel"), ("lvlLabelScaleTween", "TweenScale", "lvlUpLabel"),
 ]
+# Objects that the scoreboard finds by path: their names in the tree. They start active so that the lookup
+# finds them; the hub's start-up hides the panels.
+NAMED = {"PanelTDM": "TDM", "PanelTDMscoreboard": "Scoreboard", "scoreboardPanelFFA": "FFA"}
+SCORE_ROWS = 5
 FEED_ROWS = 3
 CHAT_ROWS = 9
 # Rank titles by rank type (0..25).
@@ -141,7 +145,7 @@ def hud_template():
         return {"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": name}}
 
     for name, active in OBJECTS:
-        oid, entry = add(name, [sprite()], active)
+        oid, entry = add(NAMED.get(name, name), [sprite()], active)
         by_field[name] = entry
         fields[name] = {"object": oid}
         children.append(entry)
@@ -223,6 +227,41 @@ def hud_template():
     fields["rankGrid"] = {"component": grid_id}
     children.append(grid)
     children.append(add("RankIcons", kids=icons)[1])
+
+    # Scoreboard: "TDM/Scoreboard" with the two team tables (row i is child i of "Tablo", its flag object entry i
+    # of playerFlags_A / playerFlags_B) and the totals; "FFA/FFAPanel/Tablo" for free-for-all rooms.
+    def table():
+        rows = []
+        for i in range(SCORE_ROWS):
+            cells, refs = [], {}
+            for field, cell in (("rank", "Rank"), ("name", "Name"), ("kill", "Kill"), ("deaths", "Deaths")):
+                cid, ce = add(cell, [{"type": "UILabel"}])
+                cells.append(ce)
+                refs[field] = {"object": cid}
+            fid, fe = add("Flag", [sprite("")])
+            cells.append(fe)
+            refs["flag"] = {"object": fid}
+            rows.append(add("Row %d" % i, [{"type": "PlayerInfo", "fields": refs}], kids=cells)[1])
+        return add("Tablo", kids=rows)[1]
+
+    def team_panel(panel, flags_field):
+        flags = []
+        for i in range(SCORE_ROWS):
+            fid, fe = add("Flag %d" % i, [sprite("icon")], False)
+            flags.append(fe)
+            fields.setdefault(flags_field, []).append({"object": fid})
+        return add(panel, kids=[table(), add("Flags", kids=flags)[1]])[1]
+
+    def total(group, name):
+        return add(group, kids=[add(name, [{"type": "UILabel"}])[1]])[1]
+
+    board = by_field["PanelTDMscoreboard"]
+    children.remove(board)
+    board.setdefault("children", []).extend([
+        team_panel("PolicePanel", "playerFlags_A"), team_panel("RebelPanel", "playerFlags_B"),
+        total("TeamA", "PoliceScore"), total("TeamB", "RebelScore")])
+    by_field["PanelTDM"].setdefault("children", []).append(board)
+    by_field["scoreboardPanelFFA"].setdefault("children", []).append(add("FFAPanel", kids=[table()])[1])
 
     fields["rewardSystemData"] = "RewardSystemData"
     fields["rankNames"] = RANK_NAMES

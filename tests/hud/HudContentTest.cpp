@@ -7,6 +7,7 @@
 #include "foundation/RewardSystemData.h"
 #include "hud/HudControl.h"
 #include "hud/HudTypes.h"
+#include "hud/PlayerInfo.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -75,6 +76,46 @@ TEST_F(HudContent, HudTemplateWiresEveryWidgetAndHandler) {
     auto* atlas = engine::Assets::Load<ui::UIAtlas>("Hud");
     ASSERT_NE(atlas, nullptr);
     EXPECT_NE(atlas->Find("HeadShot"), nullptr);
+}
+
+TEST_F(HudContent, ScoreboardTablesResolveByTheirPathsUnderGameManager) {
+    engine::SceneManager::CreateScene("Map");
+    auto* gm = engine::GameObject::Create("GameManager");
+    auto* go = engine::Assets::InstantiateTemplate("HudRoot");
+    ASSERT_NE(go, nullptr);
+    go->SetName("UI Root");
+    go->GetTransform()->SetParent(gm->GetTransform());
+    auto* hud = go->GetComponent<HudControl>();
+
+    for (const char* path : {"GameManager/UI Root/TDM/Scoreboard/TeamA/PoliceScore",
+                             "GameManager/UI Root/TDM/Scoreboard/TeamB/RebelScore"}) {
+        auto* label = engine::GameObject::Find(path);
+        ASSERT_NE(label, nullptr) << path;
+        EXPECT_NE(label->GetComponent<ui::UILabel>(), nullptr) << path;
+    }
+    ASSERT_NE(engine::GameObject::Find("GameManager/UI Root/FFA"), nullptr);
+    EXPECT_EQ(engine::GameObject::Find("GameManager/UI Root/FFA"), hud->scoreboardPanelFFA.get());
+    EXPECT_EQ(engine::GameObject::Find("GameManager/UI Root/TDM"), hud->PanelTDM.get());
+    EXPECT_EQ(engine::GameObject::Find("GameManager/UI Root/TDM/Scoreboard"), hud->PanelTDMscoreboard.get());
+
+    struct Table { const char* path; const std::vector<engine::Ref<engine::GameObject>>* flags; };
+    for (auto [path, flags] : {Table{"GameManager/UI Root/TDM/Scoreboard/PolicePanel/Tablo", &hud->playerFlags_A},
+                               Table{"GameManager/UI Root/TDM/Scoreboard/RebelPanel/Tablo", &hud->playerFlags_B},
+                               Table{"GameManager/UI Root/FFA/FFAPanel/Tablo", nullptr}}) {
+        auto* tablo = engine::GameObject::Find(path);
+        ASSERT_NE(tablo, nullptr) << path;
+        auto* t = tablo->GetTransform();
+        ASSERT_GE(t->ChildCount(), 5) << path;
+        for (int i = 0; i < t->ChildCount(); ++i) {
+            auto* row = t->GetChild(i)->GetGameObject()->GetComponent<PlayerInfo>();
+            ASSERT_NE(row, nullptr) << path << " row " << i;
+            EXPECT_TRUE(row->rank && row->name && row->kill && row->deaths && row->flag) << path << " row " << i;
+        }
+        if (flags) {
+            ASSERT_EQ(flags->size(), static_cast<size_t>(t->ChildCount())) << path;
+            for (auto& f : *flags) EXPECT_FALSE(f->ActiveSelf()) << path;
+        }
+    }
 }
 
 }  // namespace
