@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <tuple>
 
 #include "hud/HudControl.h"
 #include "match/GameSettings.h"
@@ -42,6 +43,12 @@ protected:
             hud->SetEnabled(false);
             hud->energyBarGo = engine::GameObject::Create("EnergyBar");
             hud->coinPopUpLabel = engine::GameObject::Create("CoinPopUp")->AddComponent<ui::UILabel>();
+            for (auto [field, name, active] : {std::tuple{&hud->canvasObje, "TouchCanvas", false},
+                                               std::tuple{&hud->inGamePanel, "InGamePanel", false},
+                                               std::tuple{&hud->PanelTDM, "PanelTDM", true}}) {
+                *field = engine::GameObject::Create(name);
+                (*field)->SetActive(active);
+            }
             HudControl::Static = hud;
             engine::PlayerPrefs::SetInt("vampireHitSkill", 7);
         }
@@ -82,6 +89,13 @@ protected:
     AvatarWithHud() : Avatar(true) {}
     std::string CoinText() { return hud->coinPopUpLabel->Text(); }
 };
+
+TEST_F(AvatarWithHud, OwnAvatarBringsUpTheInGamePanelAndTheTouchLayer) {
+    ASSERT_NE(pn, nullptr);
+    EXPECT_TRUE(hud->canvasObje->ActiveSelf());
+    EXPECT_TRUE(hud->inGamePanel->ActiveSelf());
+    EXPECT_FALSE(hud->PanelTDM->ActiveSelf());
+}
 
 TEST_F(Avatar, TemplateLoadsWithoutUnresolvedReferences) {
     ASSERT_NE(pn, nullptr);
