@@ -123,6 +123,8 @@ ojson ScriptFor(const Settings& s, const std::string& user, std::uint32_t seed, 
     steps.push_back({{"wait", {{"value", "roundState"}, {"equals", 0}}}, {"timeout", 30}});
     const double fightFor = quitsEarly ? s.quitAt : s.roundSeconds;
     for (double t = 0; t < fightFor; t += 2.5) {
+        // Each burst starts alive: the first spawn, or the respawn after a death.
+        steps.push_back({{"wait", {{"value", "ownHealth"}, {"above", 0}}}, {"timeout", 20}});
         steps.push_back({{"turn", std::round(turn(rng))}});
         steps.push_back({{"move", {{"angle", std::round(angle(rng))}, {"strength", 1}}}, {"seconds", 1.5}, {"background", true}});
         steps.push_back({{"fire", 1}});

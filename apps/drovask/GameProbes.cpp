@@ -108,6 +108,8 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) {
             eye = me->fpsController->playerCamera.get();
         else if (engine::Camera* cam = engine::Camera::Main())
             eye = cam->GetTransform();
+        else if (RoomController* rc = RoomController::Static.get(); rc && rc->welcomeCamera)
+            eye = rc->welcomeCamera->GetTransform();  // the overview while no avatar is alive
         if (!eye) return std::nullopt;
         Vector3 f = eye->Forward();
         float yaw = std::atan2(f.x, f.z) * 180.0f / 3.14159265f;

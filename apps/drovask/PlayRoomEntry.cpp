@@ -8,6 +8,7 @@
 #include "menu/MatchRoomSetup.h"
 #include "platform/backend/Client.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/realtime/Client.h"
@@ -42,6 +43,7 @@ std::string CheckArgs(const json& a) {
     if (a.contains("password")) return "passwords are not written in scripts: name an environment variable in \"passwordEnv\"";
     if (a.contains("roundSeconds") && (!a["roundSeconds"].is_number() || a["roundSeconds"].get<double>() <= 0))
         return "\"roundSeconds\" must be a number > 0";
+    if (a.contains("tutorial") && !a["tutorial"].is_boolean()) return "\"tutorial\" must be true or false";
     for (const char* k : {"killLimit", "maxPlayers"})
         if (a.contains(k) && !a[k].is_number_integer()) return std::string("\"") + k + "\" must be an integer";
     if (a.contains("mode") && a["mode"] != "TDM" && a["mode"] != "FFA") return "\"mode\" must be \"TDM\" or \"FFA\"";
@@ -98,6 +100,8 @@ play::Status PlayRoomEntry::Step(const play::Step& step, bool first, std::string
         m.setup.roundDuration = a.value("roundSeconds", 210.0f);
         m.setup.killLimit = a.value("killLimit", -1);
         m.setup.maxPlayers = a.value("maxPlayers", 10);
+        // A returning player: the tutorial is behind them, so the match shows its full controls.
+        if (!a.value("tutorial", false)) engine::PlayerPrefs::SetInt("Tutor", 1);
         std::string user = a["user"].get<std::string>();
         std::string env = a.value("passwordEnv", "DROVASK_PLAY_PASSWORD");
         const char* password = std::getenv(env.c_str());
