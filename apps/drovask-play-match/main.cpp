@@ -109,9 +109,10 @@ bool ParseClientAt(const std::string& text, int players, int& client, double& at
     return true;
 }
 
-// One client's script: enter the room, wait for everyone and the round, fight in seeded bursts until the
-// round is over, then quit.
-ojson ScriptFor(const Settings& s, const std::string& user, std::uint32_t seed, bool quitsEarly) {
+// One client's script: enter the room, wait for everyone and the round, fight in seeded bursts (each: alive
+// again, face the opponent, move, fire) until the round is over, wait for the round's pay and the save, quit.
+ojson ScriptFor(const Settings& s, const std::string& user, const std::string& opponent, std::uint32_t seed,
+                bool quitsEarly) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> angle(0, 360), turn(-120, 120);
     ojson steps = ojson::array();
@@ -125,7 +126,12 @@ ojson ScriptFor(const Settings& s, const std::string& user, std::uint32_t seed, 
     for (double t = 0; t < fightFor; t += 2.5) {
         // Each burst starts alive: the first spawn, or the respawn after a death.
         steps.push_back({{"wait", {{"value", "ownHealth"}, {"above", 0}}}, {"timeout", 20}});
-        steps.push_back({{"turn", std::round(turn(rng))}});
+        if (opponent.empty()) {
+            steps.push_back({{"turn", std::round(turn(rng))}});
+        } else {
+            steps.push_back({{"wait", {{"player", opponent}}}, {"timeout", 20}});
+            steps.push_back({{"turnToward", opponent}});
+        }
         steps.push_back({{"move", {{"angle", std::round(angle(rng))}, {"strength", 1}}}, {"seconds", 1.5}, {"background", true}});
         steps.push_back({{"fire", 1}});
     }
@@ -135,13 +141,17 @@ ojson ScriptFor(const Settings& s, const std::string& user, std::uint32_t seed, 
         return {{"timeLimit", s.roundSeconds + 150}, {"steps", steps}};
     }
     steps.push_back({{"wait", {{"value", "roundState"}, {"above", 0}}}, {"timeout", s.roundSeconds + 30}});
-    steps.push_back({{"sleep", 3}});
+    // The end screen hands over to the result screen, which pays the round; the save follows.
+    steps.push_back({{"wait", {{"value", "coinsEarned"}}}, {"timeout", 40}});
+    steps.push_back({{"wait", {{"value", "storedProfile"}}}, {"timeout", 20}});
+    steps.push_back({{"sleep", 5}});
     steps.push_back({{"quit", true}});
     return {{"timeLimit", s.roundSeconds + 150}, {"steps", steps}};
 }
 
-// The account's stored data: key -> value (parsed when it is JSON text).
-ojson StoredData(const std::string& url, const std::string& user, const std::string& password) {
+// The account's stored data under `keys`: key -> value text.
+ojson StoredData(const std::string& url, const std::string& user, const std::string& password,
+                 const std::vector<std::string>& keys) {
     engine::MainThreadQueue q;
     backend::Client c(url, q);
     ojson out;
@@ -152,16 +162,14 @@ ojson StoredData(const std::string& url, const std::string& user, const std::str
             done = true;
             return;
         }
-        c.GetUserData({}, [&](bool ok2, const backend::Error& e2, const nlohmann::json& r) {
+        c.GetUserData(keys, [&](bool ok2, const backend::Error& e2, const nlohmann::json& r) {
             if (!ok2) {
                 out = {{"error", e2.message}};
             } else {
                 out = ojson::object();
                 if (r.contains("data") && r["data"].is_object())
                     for (const auto& [k, v] : r["data"].items()) {
-                        std::string text = v.value("value", "");
-                        ojson parsed = ojson::parse(text, nullptr, false);
-                        out[k] = parsed.is_discarded() ? ojson(text) : parsed;
+                        out[k] = v.value("value", "");  // as stored: text
                     }
             }
             done = true;
@@ -338,7 +346,9 @@ int main(int argc, char** argv) {
     // ---- clients ----
     for (int i = 0; i < s.players && !g_stop; ++i) {
         Player& p = players[static_cast<std::size_t>(i)];
-        std::ofstream(p.dir / "script.json") << ScriptFor(s, p.name, s.seed + static_cast<std::uint32_t>(i), s.quitClient == i + 1).dump(2) << "\n";
+        std::ofstream(p.dir / "script.json") << ScriptFor(s, p.name, s.players > 1 ? "player" + std::to_string((i + 1) % s.players + 1) : "",
+                                         s.seed + static_cast<std::uint32_t>(i), s.quitClient == i + 1)
+                                   .dump(2) << "\n";
         p.process = playmatch::Child::Start(
             {clientBin, "--data-dir", (p.dir / "data").string(), "--backend", url, "--rooms",
              "127.0.0.1:" + std::to_string(clientPort), "--play", (p.dir / "script.json").string(), "--play-report",
@@ -436,7 +446,14 @@ int main(int argc, char** argv) {
         std::ifstream in(p.dir / "report.json");
         r.report = in ? ojson::parse(in, nullptr, false) : ojson();
         if (r.report.is_discarded()) r.report = nullptr;
-        r.stored = StoredData(url, p.name, p.password);
+        // The keys its saves wrote, as its last report lists them (the backend reads only keys asked for).
+        std::vector<std::string> keys;
+        if (r.report.is_object() && r.report.contains("values") && r.report["values"].contains("storedProfile")) {
+            ojson shown = ojson::parse(r.report["values"]["storedProfile"].get<std::string>(), nullptr, false);
+            if (shown.is_object())
+                for (const auto& [k, v] : shown.items()) keys.push_back(k);
+        }
+        r.stored = keys.empty() ? ojson::object() : StoredData(url, p.name, p.password, keys);
         results.push_back(std::move(r));
     }
     if (relay) relay->Stop();

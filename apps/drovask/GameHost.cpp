@@ -190,7 +190,7 @@ bool GameHost::Start(std::string& error) {
     m.services = std::make_unique<sdk::Services>(so, config);
 
     m.backendClient = std::make_shared<backend::Client>(config.backendUrl, engine::MainThreadQueue::Default());
-    m.savedUserData = std::make_shared<SavedUserData>(std::make_shared<PlayFabClientBackend>(m.backendClient));
+    m.savedUserData = std::make_shared<SavedUserData>(m.backendClient);
     PlayFabManager::SetBackend(m.savedUserData);
 
     rt::ClientSettings rs;

@@ -65,9 +65,30 @@ PlayerNetwork* LiveAvatar() {
     return me;
 }
 
+std::string Board(const rt::Client& c) {
+    nlohmann::json rows = nlohmann::json::array();
+    std::vector<rt::PlayerInfo> players = c.PlayerList();
+    std::sort(players.begin(), players.end(),
+              [](const rt::PlayerInfo& a, const rt::PlayerInfo& b) { return a.actorNumber < b.actorNumber; });
+    for (const rt::PlayerInfo& p : players) {
+        auto n = [&](const char* key) { return static_cast<int>(Number(p.customProperties, key).value_or(0)); };
+        rows.push_back({{"name", p.nickName}, {"team", n("Team")}, {"kills", n("Kills")}, {"deaths", n("Deaths")}});
+    }
+    return rows.dump();
+}
+
 }  // namespace
 
-GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) {
+void GameProbes::Update() {
+    const rt::Room* r = rooms_.InRoom() ? rooms_.CurrentRoom() : nullptr;
+    if (!r) return;  // a client that left keeps what it had
+    double status = Number(r->options.customRoomProperties, match::RoundStateProperties::GameStatus).value_or(0);
+    // Taken as each round ends and kept through the next round's start.
+    if (status > 0 && !roundOver_) finalBoard_ = Board(rooms_);
+    roundOver_ = status > 0;
+}
+
+GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(rooms) {
     using engine::PlayProbes;
     rt::Client* c = &rooms;
     auto room = [c]() -> const rt::Properties* {
@@ -136,18 +157,11 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) {
     handles_.emplace_back(PlayProbes::AddValue("team", [mine]() { return mine("Team"); }));
     handles_.emplace_back(PlayProbes::AddValue("kills", [mine]() { return mine("Kills"); }));
     handles_.emplace_back(PlayProbes::AddValue("deaths", [mine]() { return mine("Deaths"); }));
-    // The room's players with their counts, by actor number.
-    handles_.emplace_back(PlayProbes::AddValue("scoreboard", [c]() -> std::optional<ProbeValue> {
-        if (!c->InRoom()) return std::nullopt;
-        nlohmann::json rows = nlohmann::json::array();
-        std::vector<rt::PlayerInfo> players = c->PlayerList();
-        std::sort(players.begin(), players.end(),
-                  [](const rt::PlayerInfo& a, const rt::PlayerInfo& b) { return a.actorNumber < b.actorNumber; });
-        for (const rt::PlayerInfo& p : players) {
-            auto n = [&](const char* key) { return static_cast<int>(Number(p.customProperties, key).value_or(0)); };
-            rows.push_back({{"name", p.nickName}, {"team", n("Team")}, {"kills", n("Kills")}, {"deaths", n("Deaths")}});
-        }
-        return rows.dump();
+    // The room's players with their counts, by actor number; after the round's end, the board as it ended.
+    handles_.emplace_back(PlayProbes::AddValue("scoreboard", [this]() -> std::optional<ProbeValue> {
+        if (!finalBoard_.empty()) return finalBoard_;
+        if (!rooms_.InRoom()) return std::nullopt;
+        return Board(rooms_);
     }));
     // What the round's reward table paid, once it has been paid.
     handles_.emplace_back(PlayProbes::AddValue("coinsEarned", []() -> std::optional<ProbeValue> {

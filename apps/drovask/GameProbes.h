@@ -3,6 +3,7 @@
 // time the runner asks (engine::PlayProbes; docs/play-script.md names them): the movement pad, the look
 // area, the fire and chat buttons, the view, the players present, the round state, the local player's
 // health, team and counts, the room's scoreboard, what the round paid, and the user data the client saved.
+#include <string>
 #include <vector>
 
 #include "platform/engine/PlayProbes.h"
@@ -16,7 +17,13 @@ class GameProbes {
 public:
     // Publishes every probe until destroyed. `saved` may be null (no "storedProfile").
     GameProbes(rt::Client& rooms, const SavedUserData* saved);
+    // Once per frame: keeps the scoreboard as it stood when the last round ended, so a client that stays
+    // on into the next round (or leaves) still shows the final one.
+    void Update();
 
 private:
+    rt::Client& rooms_;
+    std::string finalBoard_;  // "" until a round has ended
+    bool roundOver_ = false;
     std::vector<engine::ProbeHandle> handles_;
 };

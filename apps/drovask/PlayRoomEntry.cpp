@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include "foundation/SaveManager.h"
 #include "match/RoomController.h"
+#include "online/PlayFabManager.h"
 #include "menu/ConnectMenu.h"
 #include "menu/MatchRoomSetup.h"
 #include "platform/backend/Client.h"
@@ -110,10 +112,20 @@ play::Status PlayRoomEntry::Step(const play::Step& step, bool first, std::string
             return play::Status::Failed;
         }
         m.waiting = true;
-        m.backend.LoginWithUsername(user, password, [&m, user](bool ok, const backend::Error& e, const json&) {
+        m.backend.LoginWithUsername(user, password, [&m, user](bool ok, const backend::Error& e, const json& r) {
             m.waiting = false;
-            if (!ok) m.failure = "logging in as \"" + user + "\" failed: " + Impl::Describe(e);
-            else m.phase = Impl::Phase::Ticket;
+            if (!ok) {
+                m.failure = "logging in as \"" + user + "\" failed: " + Impl::Describe(e);
+                return;
+            }
+            // What the login scene records, so the game's saves go to this account. The password stays
+            // with the backend client's session; it is not kept.
+            PlayFabManager::playfabID = r.value("playerId", "");
+            if (SM::sm() && SM::LoginInfo()) {
+                SM::LoginInfo()->loginMethod = ::LoginInfo::LoginMethod::Quarnel;
+                SM::LoginInfo()->usernameForQuarnelLoginMethod = user;
+            }
+            m.phase = Impl::Phase::Ticket;
         });
         engine::Log("Play script: logging in as " + user);
         return play::Status::Running;

@@ -32,6 +32,7 @@ PlaySession::PlaySession(play::Script script, std::filesystem::path report, Game
 }
 
 void PlaySession::BeforeFrame() {
+    probes_.Update();
     runner_.BeforeFrame();
     const SavedUserData* saved = host_.SavedData();
     if (saved && saved->WritesAccepted() != savesReported_) {

@@ -1,15 +1,17 @@
 #pragma once
-// The game's backend facade with a record of what it saved: every user-data write the backend accepted,
-// merged by key in the order they were answered. The play report publishes it as "storedProfile".
+// The game's backend facade with a record of what it saved: every user-data entry the backend stored (the
+// keys its answer lists as updated; it ignores the friend lists), merged by key in the order the writes were
+// answered. The play report publishes it as "storedProfile".
 #include <map>
 #include <memory>
 #include <string>
 
-#include "online/PlayFabManager.h"
+#include "online/PlayFabClientBackend.h"
 
 class SavedUserData : public PlayFabBackend {
 public:
-    explicit SavedUserData(std::shared_ptr<PlayFabBackend> inner) : inner_(std::move(inner)) {}
+    explicit SavedUserData(std::shared_ptr<backend::Client> client)
+        : client_(client), inner_(std::make_shared<PlayFabClientBackend>(std::move(client))) {}
 
     bool IsClientLoggedIn() const override { return inner_->IsClientLoggedIn(); }
     void UpdateUserData(const std::vector<std::pair<std::string, std::string>>& entries, Done done) override;
@@ -25,6 +27,7 @@ public:
     int WritesAccepted() const { return *accepted_; }
 
 private:
+    std::shared_ptr<backend::Client> client_;
     std::shared_ptr<PlayFabBackend> inner_;
     // Shared with answers still on their way, so one arriving after this object is gone writes nowhere.
     std::shared_ptr<std::map<std::string, std::string>> saved_ = std::make_shared<std::map<std::string, std::string>>();
