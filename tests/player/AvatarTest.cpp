@@ -90,6 +90,25 @@ protected:
     std::string CoinText() { return hud->coinPopUpLabel->Text(); }
 };
 
+TEST_F(Avatar, WeaponFirstDeployedWhileTheAvatarIsHiddenIsReadyOnceShown) {
+    ASSERT_NE(pn, nullptr);
+    Run(1);
+    // A weapon of the rack never taken in yet, switched to while the avatar is hidden (as a spawn may).
+    FPSWeapon* w = pn->playerWeapons->totalWeapons[10]->firstPersonWeapon;
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->doneTaking);
+    pn->GetGameObject()->SetActive(false);
+    pn->playerWeapons->SwitchWeapon(w, true);
+    pn->GetGameObject()->SetActive(true);
+    Run(3);
+    EXPECT_TRUE(w->doneTaking);
+    int clip = w->ammo.clip;
+    GameSettings::mobileFiring = true;
+    Run(0.5f);
+    GameSettings::mobileFiring = false;
+    EXPECT_LT(w->ammo.clip, clip);  // it fires
+}
+
 TEST_F(AvatarWithHud, OwnAvatarBringsUpTheInGamePanelAndTheTouchLayer) {
     ASSERT_NE(pn, nullptr);
     EXPECT_TRUE(hud->canvasObje->ActiveSelf());
