@@ -137,6 +137,8 @@ ojson Summarize(const ojson& settings, const std::vector<ClientResult>& clients)
         }
         ojson shown = Value(c, "storedProfile");
         if (shown.is_null() && c.left == "killed") continue;  // killed before its first save: nothing to hold
+        // A round that paid nothing and changed nothing saves nothing.
+        if (shown.is_null() && c.left.empty() && Value(c, "coinsEarned") == ojson(0.0)) continue;
         if (shown.is_null()) {
             stored.Fail(c.name + " published no stored profile to compare");
             continue;

@@ -110,7 +110,7 @@ bool ParseClientAt(const std::string& text, int players, int& client, double& at
 }
 
 // One client's script: enter the room, wait for everyone and the round, fight in seeded bursts (each: alive
-// again, face the opponent, move, fire) until the round is over, wait for the round's pay and the save, quit.
+// again, face the opponent, move, fire) until the round is over, wait for the round's pay and its save, quit.
 ojson ScriptFor(const Settings& s, const std::string& user, const std::string& opponent, std::uint32_t seed,
                 bool quitsEarly) {
     std::mt19937 rng(seed);
@@ -143,8 +143,7 @@ ojson ScriptFor(const Settings& s, const std::string& user, const std::string& o
     steps.push_back({{"wait", {{"value", "roundState"}, {"above", 0}}}, {"timeout", s.roundSeconds + 30}});
     // The end screen hands over to the result screen, which pays the round; the save follows.
     steps.push_back({{"wait", {{"value", "coinsEarned"}}}, {"timeout", 40}});
-    steps.push_back({{"wait", {{"value", "storedProfile"}}}, {"timeout", 20}});
-    steps.push_back({{"sleep", 5}});
+    steps.push_back({{"sleep", 6}});  // the save goes out 2.3 s after the last change
     steps.push_back({{"quit", true}});
     return {{"timeLimit", s.roundSeconds + 150}, {"steps", steps}};
 }

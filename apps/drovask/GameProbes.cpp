@@ -83,6 +83,11 @@ void GameProbes::Update() {
     const rt::Room* r = rooms_.InRoom() ? rooms_.CurrentRoom() : nullptr;
     if (!r) return;  // a client that left keeps what it had
     double status = Number(r->options.customRoomProperties, match::RoundStateProperties::GameStatus).value_or(0);
+    // The pay, as the reward table shows it once paid; kept after the next round resets the table.
+    if (HudControl* hud = HudControl::Static.get(); hud && HudControl::coinVerdi) {
+        paidCoins_ = hud->toplananCoinDouble;
+        paidXp_ = hud->toplananXpDouble;
+    }
     // Taken as each round ends and kept through the next round's start.
     if (status > 0 && !roundOver_) finalBoard_ = Board(rooms_);
     roundOver_ = status > 0;
@@ -163,16 +168,14 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
         if (!rooms_.InRoom()) return std::nullopt;
         return Board(rooms_);
     }));
-    // What the round's reward table paid, once it has been paid.
-    handles_.emplace_back(PlayProbes::AddValue("coinsEarned", []() -> std::optional<ProbeValue> {
-        HudControl* hud = HudControl::Static.get();
-        if (!hud || !HudControl::coinVerdi) return std::nullopt;
-        return static_cast<double>(hud->toplananCoinDouble);
+    // What the last round's reward table paid, once it has been paid.
+    handles_.emplace_back(PlayProbes::AddValue("coinsEarned", [this]() -> std::optional<ProbeValue> {
+        if (paidCoins_ < 0) return std::nullopt;
+        return static_cast<double>(paidCoins_);
     }));
-    handles_.emplace_back(PlayProbes::AddValue("xpEarned", []() -> std::optional<ProbeValue> {
-        HudControl* hud = HudControl::Static.get();
-        if (!hud || !HudControl::coinVerdi) return std::nullopt;
-        return static_cast<double>(hud->toplananXpDouble);
+    handles_.emplace_back(PlayProbes::AddValue("xpEarned", [this]() -> std::optional<ProbeValue> {
+        if (paidXp_ < 0) return std::nullopt;
+        return static_cast<double>(paidXp_);
     }));
     if (saved)
         handles_.emplace_back(PlayProbes::AddValue("storedProfile", [saved]() -> std::optional<ProbeValue> {

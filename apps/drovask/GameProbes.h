@@ -17,13 +17,14 @@ class GameProbes {
 public:
     // Publishes every probe until destroyed. `saved` may be null (no "storedProfile").
     GameProbes(rt::Client& rooms, const SavedUserData* saved);
-    // Once per frame: keeps the scoreboard as it stood when the last round ended, so a client that stays
-    // on into the next round (or leaves) still shows the final one.
+    // Once per frame: keeps the scoreboard as it stood when the last round ended and what that round paid,
+    // so a client that stays on into the next round (or leaves) still shows them.
     void Update();
 
 private:
     rt::Client& rooms_;
     std::string finalBoard_;  // "" until a round has ended
     bool roundOver_ = false;
+    int paidCoins_ = -1, paidXp_ = -1;  // -1 until a round has paid
     std::vector<engine::ProbeHandle> handles_;
 };

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "foundation/SaveManager.h"
+#include "hud/ButtonLayout.h"
 #include "match/RoomController.h"
 #include "online/PlayFabManager.h"
 #include "menu/ConnectMenu.h"
@@ -103,7 +104,16 @@ play::Status PlayRoomEntry::Step(const play::Step& step, bool first, std::string
         m.setup.killLimit = a.value("killLimit", -1);
         m.setup.maxPlayers = a.value("maxPlayers", 10);
         // A returning player: the tutorial is behind them, so the match shows its full controls.
-        if (!a.value("tutorial", false)) engine::PlayerPrefs::SetInt("Tutor", 1);
+        if (!a.value("tutorial", false)) {
+            engine::PlayerPrefs::SetInt("Tutor", 1);
+            // and the button layout the menu's control settings save on the first run: their defaults.
+            if (engine::PlayerPrefs::GetInt("Kayitli", 0) != 1) {
+                for (const layout::ButtonKey* k : {&layout::kFire, &layout::kAim, &layout::kReload, &layout::kWeapon,
+                                                   &layout::kJump})
+                    layout::Store(*k, layout::StoredOrDefault(*k));
+                engine::PlayerPrefs::SetInt("Kayitli", 1);
+            }
+        }
         std::string user = a["user"].get<std::string>();
         std::string env = a.value("passwordEnv", "DROVASK_PLAY_PASSWORD");
         const char* password = std::getenv(env.c_str());

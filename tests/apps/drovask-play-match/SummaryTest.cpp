@@ -66,10 +66,18 @@ TEST(PlayMatchSummary, PassesOnlyWhenClientsAgreeWithTheMasterAndTheStore) {
         {"clients in different rooms",
          [](auto& c) { c[1].report["room"]["name"] = "other"; },
          "every client entered the room: player2 is in \"other\", not \"play-5\""},
+        {"paid but never saved",
+         [](auto& c) { c[0].report["values"].erase("storedProfile"), c[0].report["values"]["coinsEarned"] = 40.0; },
+         "every stored profile holds the rewards that client showed: player1 published no stored profile"},
         {"nobody was master at the end",
          [](auto& c) { c[0].report["room"]["master"] = 2, c[1].report["room"]["master"] = 3; },
          "the master's counts match every client's: no client was the master at the end"},
     };
+    // A round that paid nothing may have saved nothing.
+    auto unpaid = Agreeing();
+    unpaid[0].report["values"].erase("storedProfile");
+    unpaid[0].report["values"]["coinsEarned"] = 0.0;
+    EXPECT_TRUE(Summarize(settings, unpaid)["ok"].get<bool>());
     for (const Case& c : cases) {
         auto clients = Agreeing();
         c.spoil(clients);
