@@ -64,8 +64,12 @@ ojson Summarize(const ojson& settings, const std::vector<ClientResult>& clients)
         if (name != roomName) entered.Fail(c.name + " is in \"" + name + "\", not \"" + roomName + "\"");
         if (At(room, "players").is_array()) mostSeen = std::max(mostSeen, At(room, "players").size());
     }
-    if (entered.ok && static_cast<int>(mostSeen) < players)
-        entered.Fail("no client saw all " + std::to_string(players) + " players in the room");
+    // Those who left may be gone from every list written after they went.
+    int stayed = players;
+    for (const ClientResult& c : clients)
+        if (!c.left.empty()) --stayed;
+    if (entered.ok && static_cast<int>(mostSeen) < stayed)
+        entered.Fail("no client saw all " + std::to_string(stayed) + " players in the room");
     checks.push_back(entered);
 
     Check finished{"every client played its script to the end"};

@@ -118,7 +118,7 @@ ojson ScriptFor(const Settings& s, const std::string& user, const std::string& o
     ojson steps = ojson::array();
     ojson entry = {{"user", user},          {"region", "eu"},           {"room", "play-" + std::to_string(s.seed)},
                    {"map", s.map},          {"mode", s.mode},           {"roundSeconds", s.roundSeconds},
-                   {"killLimit", s.killLimit}, {"maxPlayers", s.players}};
+                   {"killLimit", s.killLimit}, {"maxPlayers", s.players + (s.forged ? 1 : 0)}};  // room for the forger
     steps.push_back({{"enterRoom", entry}, {"timeout", 60}});
     steps.push_back({{"wait", {{"players", s.players}}}, {"timeout", 60}});
     steps.push_back({{"wait", {{"value", "roundState"}, {"equals", 0}}}, {"timeout", 30}});
