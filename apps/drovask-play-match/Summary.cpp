@@ -140,7 +140,7 @@ ojson Summarize(const ojson& settings, const std::vector<ClientResult>& clients)
             continue;
         }
         ojson shown = Value(c, "storedProfile");
-        if (shown.is_null() && c.left == "killed") continue;  // killed before its first save: nothing to hold
+        if (shown.is_null() && !c.left.empty()) continue;  // left before its first save: nothing to hold
         // A round that paid nothing and changed nothing saves nothing.
         if (shown.is_null() && c.left.empty() && Value(c, "coinsEarned") == ojson(0.0)) continue;
         if (shown.is_null()) {

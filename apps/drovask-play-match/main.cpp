@@ -90,6 +90,15 @@ struct Settings {
     double killAt = 0, quitAt = 0;
 };
 
+// The player client i (0-based) fights: the next one who stays to the end; "" when there is none.
+std::string OpponentOf(const Settings& s, int i) {
+    for (int step = 1; step < s.players; ++step) {
+        int j = (i + step) % s.players;
+        if (j + 1 != s.quitClient && j + 1 != s.killClient) return "player" + std::to_string(j + 1);
+    }
+    return "";
+}
+
 // "K@T": client K at T seconds into the round.
 bool ParseClientAt(const std::string& text, int players, int& client, double& at, std::string& error) {
     auto sep = text.find('@');
@@ -345,7 +354,7 @@ int main(int argc, char** argv) {
     // ---- clients ----
     for (int i = 0; i < s.players && !g_stop; ++i) {
         Player& p = players[static_cast<std::size_t>(i)];
-        std::ofstream(p.dir / "script.json") << ScriptFor(s, p.name, s.players > 1 ? "player" + std::to_string((i + 1) % s.players + 1) : "",
+        std::ofstream(p.dir / "script.json") << ScriptFor(s, p.name, OpponentOf(s, i),
                                          s.seed + static_cast<std::uint32_t>(i), s.quitClient == i + 1)
                                    .dump(2) << "\n";
         p.process = playmatch::Child::Start(

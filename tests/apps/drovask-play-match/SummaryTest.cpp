@@ -125,6 +125,7 @@ TEST(PlayMatchSummary, ClientsThatLeftAreHeldOnlyToTheirOwnRunAndLastSave) {
          "every client played its script to the end: player3 ended failed (exit 3)"},
         {"killed and gone from the room without a save", "killed",
          [](ClientResult& c) { c.report["values"].erase("storedProfile"); }, ""},
+        {"quit before its first save", "quit", [](ClientResult& c) { c.report["values"].erase("storedProfile"); }, ""},
     };
     for (const Case& c : cases) {
         auto clients = Agreeing();
