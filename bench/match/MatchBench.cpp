@@ -84,16 +84,11 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--rounds")) rounds = std::max(1, std::atoi(argv[i + 1]));
     }
     engine::SetLogToStderr(false);
-    engine::RuntimeOptions options;
-    options.contentRoot = DROVASK_CONTENT_DIR;
-    options.memoryPrefs = true;
-    engine::Runtime runtime(options);
     RegisterFoundationTypes();
     RegisterEconomyTypes();
     RegisterAiTypes();
     RegisterMenuTypes();
     RegisterMatchTypes();
-    ui::UISystem::Install(runtime);
 
     rt::RoomServer server({});
     std::string error;
@@ -109,6 +104,12 @@ int main(int argc, char** argv) {
     engine::MainThreadQueue othersQueue;
     std::vector<Writer> writers(kPlayers - 1);
     for (auto& w : writers) w.client = std::make_unique<rt::Client>(settings, othersQueue);
+    // The runtime goes first at the end, while the clients its network views write to are still here.
+    engine::RuntimeOptions options;
+    options.contentRoot = DROVASK_CONTENT_DIR;
+    options.memoryPrefs = true;
+    engine::Runtime runtime(options);
+    ui::UISystem::Install(runtime);
     rt::NetObjects::Install(runtime, master);
     rt::Network::SetInstance(&master);
     NetworkCallbacks::SetClient(&master);
@@ -255,6 +256,7 @@ int main(int argc, char** argv) {
     std::printf("  master frame with the game: %.1f us; without: %.1f us; ratio %.2fx (target <= 2x) %s\n",
                 bestGame * 1e6, bestBare * 1e6, ratio, ratio <= 2.0 ? "PASS" : "FAIL");
 
+    std::fflush(stdout);
     for (auto& w : writers) w.client->Disconnect();
     master.Disconnect();
     NetworkCallbacks::SetClient(nullptr);
