@@ -26,9 +26,7 @@ void ConnectMenu::OnJoinedRoom() {
     rt::Client* c = Client();
     if (!c || !c->InRoom()) return;
     ::Profile* p = SM::sm() ? SM::Profile() : nullptr;
-    c->SetLocalPlayerProperties({{"UlkeInt", p ? p->Country() : 0},
-                                 {"RakipUlkeInt", engine::PlayerPrefs::GetInt("GelenUlke", 0)},
-                                 {"ArmorLv", engine::PlayerPrefs::GetInt("ArmorSeviye", 0)}});
+    c->SetLocalPlayerProperties(MatchJoinPlayerProperties(p ? p->Country() : 0));
     c->SetMessageQueueRunning(false);
     const auto& room = c->CurrentRoom()->options.customRoomProperties;
     auto map = room.find("MapName");
@@ -42,6 +40,14 @@ void ConnectMenu::OnJoinedRoom() {
             engine::Destroy(GetGameObject());
         });
     engine::SceneManager::LoadScene(map->second.AsString());
+}
+
+bool ConnectMenu::JoinOrCreateMatch(const MatchRoomSetup& setup) {
+    rt::Client* c = Client();
+    if (!c || !c->IsConnectedAndReady() || c->InRoom()) return false;
+    rt::ClientState st = c->State();
+    if (st != rt::ClientState::ConnectedToMaster && st != rt::ClientState::JoinedLobby) return false;
+    return c->JoinOrCreateRoom(MatchRoomName(setup), MatchRoomOptions(setup));
 }
 
 engine::GameObject* ConnectMenu::HandOff() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/NetworkCallbacks.h"
+#include "menu/MatchRoomSetup.h"
 #include "platform/engine/GameObject.h"
 
 class ConnectMenu : public NetworkCallbacks {
@@ -18,6 +19,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void OnJoinedRoom() override;
+
+    // Joins the match room the setup names, creating it with the match's properties when nobody has; false
+    // when the client is not ready to ask (not connected, or already in or entering a room).
+    bool JoinOrCreateMatch(const MatchRoomSetup& setup);
 
     // Creates the match controller from its template at the map's overview camera and copies the map's spawn
     // points into it; null when the map has no spawn manager.

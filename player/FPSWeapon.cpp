@@ -107,6 +107,10 @@ void FPSWeapon::Deploy() {
     AmmoReset_Control();
 }
 
+void FPSWeapon::OnEnable() {
+    if (firstPerson && setupDone && !doneTaking) StartCoroutine("TakeInAnimation", TakeInAnimation());
+}
+
 engine::Routine FPSWeapon::TakeInAnimation() {
     doneTaking = false;
     co_await engine::WaitForSeconds(FindAnimSpeed_Deploy());

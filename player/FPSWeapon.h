@@ -57,6 +57,8 @@ public:
     float timeToSpreadCooldown = 0.5f;
 
     void Deploy();
+    // A first-person copy deployed while its object was off takes the weapon in once it is shown.
+    void OnEnable() override;
     engine::Routine TakeInAnimation();
     float FindAnimSpeed_Deploy();
     float FindAnimSpeed_Reload();

@@ -161,7 +161,14 @@ void PlayerNetwork::Start() {
         if (firstPersonView) firstPersonView->SetActive(true);
         if (thirdPersonBody) thirdPersonBody->SetActive(false);
         GetGameObject()->SetTag("Player");
-        if (HudControl* hud = HudControl::Static.get()) hud->SkillUpdate();
+        if (HudControl* hud = HudControl::Static.get()) {
+            // The match HUD shows its in-game panel and the touch layer once the own avatar stands.
+            for (engine::GameObject* go : {hud->PanelTDM.get(), hud->scoreboardPanelFFA.get()})
+                if (go) go->SetActive(false);
+            for (engine::GameObject* go : {hud->inGamePanel.get(), hud->canvasObje.get()})
+                if (go) go->SetActive(true);
+            hud->SkillUpdate();
+        }
         GameSettings::mobileFiring = false;
     } else {
         if (fpsController) fpsController->SetEnabled(false);

@@ -55,6 +55,7 @@ ojson Summarize(const ojson& settings, const std::vector<ClientResult>& clients)
     for (const ClientResult& c : clients) {
         const ojson& room = At(c.report, "room");
         if (!room.is_object()) {
+            if (c.left == "killed") continue;  // killed before it wrote a report: the others' lists show it
             entered.Fail(c.name + " never entered a room");
             continue;
         }
@@ -63,8 +64,12 @@ ojson Summarize(const ojson& settings, const std::vector<ClientResult>& clients)
         if (name != roomName) entered.Fail(c.name + " is in \"" + name + "\", not \"" + roomName + "\"");
         if (At(room, "players").is_array()) mostSeen = std::max(mostSeen, At(room, "players").size());
     }
-    if (entered.ok && static_cast<int>(mostSeen) < players)
-        entered.Fail("no client saw all " + std::to_string(players) + " players in the room");
+    // Those who left may be gone from every list written after they went.
+    int stayed = players;
+    for (const ClientResult& c : clients)
+        if (!c.left.empty()) --stayed;
+    if (entered.ok && static_cast<int>(mostSeen) < stayed)
+        entered.Fail("no client saw all " + std::to_string(stayed) + " players in the room");
     checks.push_back(entered);
 
     Check finished{"every client played its script to the end"};
@@ -73,6 +78,7 @@ ojson Summarize(const ojson& settings, const std::vector<ClientResult>& clients)
         std::string status = At(c.report, "status").is_string() ? At(c.report, "status").get<std::string>() : "";
         std::string error = At(c.report, "error").is_string() ? At(c.report, "error").get<std::string>() : "";
         if (MatchMissing(error) && missing.empty()) missing = c.name + ": " + error;
+        if (c.left == "killed") continue;  // it never ends its script
         if (c.report.is_null()) finished.Fail(c.name + " wrote no report (exit " + std::to_string(c.exitCode) + ")");
         else if (status != "done" || c.exitCode != 0)
             finished.Fail(c.name + " ended " + (status.empty() ? "?" : status) + " (exit " +
@@ -83,6 +89,7 @@ ojson Summarize(const ojson& settings, const std::vector<ClientResult>& clients)
     Check agree{"every client agrees on the final scoreboard"};
     ojson first;
     for (const ClientResult& c : clients) {
+        if (!c.left.empty()) continue;
         ojson board = Value(c, "scoreboard");
         if (board.is_null()) {
             agree.Fail(c.name + " published no scoreboard");
@@ -98,7 +105,8 @@ ojson Summarize(const ojson& settings, const std::vector<ClientResult>& clients)
     const ClientResult* master = nullptr;
     for (const ClientResult& c : clients) {
         const ojson& room = At(c.report, "room");
-        if (room.is_object() && At(room, "actor") == At(room, "master") && !At(room, "actor").is_null()) master = &c;
+        if (c.left.empty() && room.is_object() && At(room, "actor") == At(room, "master") && !At(room, "actor").is_null())
+            master = &c;
     }
     if (!master) {
         counts.Fail("no client was the master at the end");
@@ -107,6 +115,7 @@ ojson Summarize(const ojson& settings, const std::vector<ClientResult>& clients)
         if (!board.is_array()) counts.Fail("the master published no scoreboard");
         for (const ClientResult& c : clients) {
             if (!counts.ok) break;
+            if (!c.left.empty()) continue;
             const ojson* row = nullptr;
             for (const ojson& r : board)
                 if (At(r, "name") == c.name) row = &r;
@@ -122,7 +131,8 @@ ojson Summarize(const ojson& settings, const std::vector<ClientResult>& clients)
     }
     checks.push_back(counts);
 
-    // Each client publishes the profile totals it stored after the round; the backend must hold the same.
+    // Each client publishes the user data its saves wrote; the backend must hold the same. A killed client's
+    // last report (rewritten after every accepted save) holds its last save, which must be there whole.
     Check stored{"every stored profile holds the rewards that client showed"};
     for (const ClientResult& c : clients) {
         if (At(c.stored, "error").is_string()) {
@@ -130,6 +140,9 @@ ojson Summarize(const ojson& settings, const std::vector<ClientResult>& clients)
             continue;
         }
         ojson shown = Value(c, "storedProfile");
+        if (shown.is_null() && !c.left.empty()) continue;  // left before its first save: nothing to hold
+        // A round that paid nothing and changed nothing saves nothing.
+        if (shown.is_null() && c.left.empty() && Value(c, "coinsEarned") == ojson(0.0)) continue;
         if (shown.is_null()) {
             stored.Fail(c.name + " published no stored profile to compare");
             continue;
@@ -152,6 +165,7 @@ ojson Summarize(const ojson& settings, const std::vector<ClientResult>& clients)
         ojson entry;
         entry["name"] = c.name;
         entry["exitCode"] = c.exitCode;
+        entry["left"] = c.left;
         entry["status"] = At(c.report, "status");
         entry["error"] = At(c.report, "error");
         entry["room"] = At(c.report, "room");

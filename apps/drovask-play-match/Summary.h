@@ -5,7 +5,7 @@
 // Summary layout:
 //   {"ok": bool, "verdict": text,
 //    "settings": {"players", "mode", "map", "roundSeconds", "killLimit", "seed", "relay"},
-//    "clients": [{"name", "exitCode", "status", "error", "room", "saw": {"team", "kills", "deaths",
+//    "clients": [{"name", "exitCode", "left", "status", "error", "room", "saw": {"team", "kills", "deaths",
 //                 "scoreboard", "coinsEarned", "xpEarned"}, "stored": {key: value} or {"error": text}}],
 //    "checks": [{"check": text, "ok": bool, "detail": text}]}
 #include <string>
@@ -20,6 +20,7 @@ using ojson = nlohmann::ordered_json;
 struct ClientResult {
     std::string name;
     int exitCode = -1;
+    std::string left;  // "killed" (SIGKILL), "quit" (its script left mid-round) or "" (stayed to the end)
     ojson report;  // the client's play report; null when it wrote none
     ojson stored;  // the account's stored data, or {"error": text}
 };

@@ -1,7 +1,8 @@
 // drovask-play-match (run by scripts/play-match): starts drovask-backend (SQLite in a fresh folder) and
 // drovask-rooms (tickets on, the key shared through a 0600 file, a 3 s peer time-out), optionally the lossy relay in front of the
 // room server, registers one account per player, runs one game client per player with a generated input
-// script, stops everything it started and prints one JSON summary (Summary.h). Progress goes to stderr.
+// script (optionally killing one with SIGKILL, or having one leave, mid-round), stops everything it started
+// and prints one JSON summary (Summary.h). Progress goes to stderr.
 //
 // Sections: options; the work folder and the key; servers; accounts; scripts; clients; stored data; summary.
 #include <CLI/CLI.hpp>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -82,33 +84,82 @@ struct Settings {
     double timeout = 0;  // 0: the round plus two minutes
     bool keep = false;
     std::string buildDir = DROVASK_BUILD_DIR;
+    // A client (1-based; 0: none) killed with SIGKILL, or whose script leaves the room, this many seconds
+    // into the round.
+    int killClient = 0, quitClient = 0;
+    double killAt = 0, quitAt = 0;
 };
 
-// One client's script: enter the room, wait for everyone and the round, fight in seeded bursts until the
-// round is over, then quit.
-ojson ScriptFor(const Settings& s, const std::string& user, std::uint32_t seed) {
+// The player client i (0-based) fights: the next one who stays to the end; "" when there is none.
+std::string OpponentOf(const Settings& s, int i) {
+    for (int step = 1; step < s.players; ++step) {
+        int j = (i + step) % s.players;
+        if (j + 1 != s.quitClient && j + 1 != s.killClient) return "player" + std::to_string(j + 1);
+    }
+    return "";
+}
+
+// "K@T": client K at T seconds into the round.
+bool ParseClientAt(const std::string& text, int players, int& client, double& at, std::string& error) {
+    auto sep = text.find('@');
+    char* end = nullptr;
+    long k = sep == std::string::npos ? 0 : std::strtol(text.c_str(), &end, 10);
+    if (sep == std::string::npos || end != text.c_str() + sep || k < 1 || k > players) {
+        error = "\"" + text + "\": expected CLIENT@SECONDS with CLIENT from 1 to " + std::to_string(players);
+        return false;
+    }
+    double t = std::strtod(text.c_str() + sep + 1, &end);
+    if (*end || !(t >= 0)) {
+        error = "\"" + text + "\": the time after @ must be a number of seconds >= 0";
+        return false;
+    }
+    client = static_cast<int>(k);
+    at = t;
+    return true;
+}
+
+// One client's script: enter the room, wait for everyone and the round, fight in seeded bursts (each: alive
+// again, face the opponent, move, fire) until the round is over, wait for the round's pay and its save, quit.
+ojson ScriptFor(const Settings& s, const std::string& user, const std::string& opponent, std::uint32_t seed,
+                bool quitsEarly) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> angle(0, 360), turn(-120, 120);
     ojson steps = ojson::array();
     ojson entry = {{"user", user},          {"region", "eu"},           {"room", "play-" + std::to_string(s.seed)},
                    {"map", s.map},          {"mode", s.mode},           {"roundSeconds", s.roundSeconds},
-                   {"killLimit", s.killLimit}, {"maxPlayers", s.players}};
+                   {"killLimit", s.killLimit}, {"maxPlayers", s.players + (s.forged ? 1 : 0)}};  // room for the forger
     steps.push_back({{"enterRoom", entry}, {"timeout", 60}});
     steps.push_back({{"wait", {{"players", s.players}}}, {"timeout", 60}});
     steps.push_back({{"wait", {{"value", "roundState"}, {"equals", 0}}}, {"timeout", 30}});
-    for (double t = 0; t < s.roundSeconds; t += 2.5) {
-        steps.push_back({{"turn", std::round(turn(rng))}});
+    const double fightFor = quitsEarly ? s.quitAt : s.roundSeconds;
+    for (double t = 0; t < fightFor; t += 2.5) {
+        // Each burst starts alive: the first spawn, or the respawn after a death.
+        steps.push_back({{"wait", {{"value", "ownHealth"}, {"above", 0}}}, {"timeout", 20}});
+        if (opponent.empty()) {
+            steps.push_back({{"turn", std::round(turn(rng))}});
+        } else {
+            steps.push_back({{"wait", {{"player", opponent}}}, {"timeout", 20}});
+            steps.push_back({{"turnToward", opponent}});
+        }
         steps.push_back({{"move", {{"angle", std::round(angle(rng))}, {"strength", 1}}}, {"seconds", 1.5}, {"background", true}});
         steps.push_back({{"fire", 1}});
     }
+    if (quitsEarly) {
+        // Leaves mid-round: the others play on.
+        steps.push_back({{"quit", true}});
+        return {{"timeLimit", s.roundSeconds + 150}, {"steps", steps}};
+    }
     steps.push_back({{"wait", {{"value", "roundState"}, {"above", 0}}}, {"timeout", s.roundSeconds + 30}});
-    steps.push_back({{"sleep", 3}});
+    // The end screen hands over to the result screen, which pays the round; the save follows.
+    steps.push_back({{"wait", {{"value", "coinsEarned"}}}, {"timeout", 40}});
+    steps.push_back({{"sleep", 6}});  // the save goes out 2.3 s after the last change
     steps.push_back({{"quit", true}});
     return {{"timeLimit", s.roundSeconds + 150}, {"steps", steps}};
 }
 
-// The account's stored data: key -> value (parsed when it is JSON text).
-ojson StoredData(const std::string& url, const std::string& user, const std::string& password) {
+// The account's stored data under `keys`: key -> value text.
+ojson StoredData(const std::string& url, const std::string& user, const std::string& password,
+                 const std::vector<std::string>& keys) {
     engine::MainThreadQueue q;
     backend::Client c(url, q);
     ojson out;
@@ -119,16 +170,14 @@ ojson StoredData(const std::string& url, const std::string& user, const std::str
             done = true;
             return;
         }
-        c.GetUserData({}, [&](bool ok2, const backend::Error& e2, const nlohmann::json& r) {
+        c.GetUserData(keys, [&](bool ok2, const backend::Error& e2, const nlohmann::json& r) {
             if (!ok2) {
                 out = {{"error", e2.message}};
             } else {
                 out = ojson::object();
                 if (r.contains("data") && r["data"].is_object())
                     for (const auto& [k, v] : r["data"].items()) {
-                        std::string text = v.value("value", "");
-                        ojson parsed = ojson::parse(text, nullptr, false);
-                        out[k] = parsed.is_discarded() ? ojson(text) : parsed;
+                        out[k] = v.value("value", "");  // as stored: text
                     }
             }
             done = true;
@@ -158,7 +207,22 @@ int main(int argc, char** argv) {
     app.add_option("--timeout", s.timeout, "Give up after this many seconds (default: the round plus 150 s)");
     app.add_flag("--keep", s.keep, "Keep the work folder (logs, scripts, reports) even when the run passes");
     app.add_option("--build-dir", s.buildDir, "Where the programs are built")->capture_default_str();
+    std::string killSpec, quitSpec;
+    app.add_option("--kill-client", killSpec, "CLIENT@SECONDS: kill that client (1-based) with SIGKILL that far into the round");
+    app.add_option("--quit-client", quitSpec, "CLIENT@SECONDS: that client's script leaves the room that far into the round");
     CLI11_PARSE(app, argc, argv);
+    {
+        std::string why;
+        if ((!killSpec.empty() && !ParseClientAt(killSpec, s.players, s.killClient, s.killAt, why)) ||
+            (!quitSpec.empty() && !ParseClientAt(quitSpec, s.players, s.quitClient, s.quitAt, why))) {
+            std::cerr << "play-match: " << why << "\n";
+            return 2;
+        }
+        if (s.killClient && s.killClient == s.quitClient) {
+            std::cerr << "play-match: one client can't be both killed and quit\n";
+            return 2;
+        }
+    }
     if (!seedGiven) s.seed = std::random_device{}();
     if (s.killLimit == 0 && s.mode == "FFA") s.killLimit = 50;
     if (s.killLimit == 0) s.killLimit = -1;
@@ -234,6 +298,7 @@ int main(int argc, char** argv) {
         fs::path dir;
         std::optional<playmatch::Child> process;
         int exitCode = -1;
+        std::string left;
     };
     std::vector<Player> players(static_cast<std::size_t>(s.players));
     {
@@ -289,7 +354,9 @@ int main(int argc, char** argv) {
     // ---- clients ----
     for (int i = 0; i < s.players && !g_stop; ++i) {
         Player& p = players[static_cast<std::size_t>(i)];
-        std::ofstream(p.dir / "script.json") << ScriptFor(s, p.name, s.seed + static_cast<std::uint32_t>(i)).dump(2) << "\n";
+        std::ofstream(p.dir / "script.json") << ScriptFor(s, p.name, OpponentOf(s, i),
+                                         s.seed + static_cast<std::uint32_t>(i), s.quitClient == i + 1)
+                                   .dump(2) << "\n";
         p.process = playmatch::Child::Start(
             {clientBin, "--data-dir", (p.dir / "data").string(), "--backend", url, "--rooms",
              "127.0.0.1:" + std::to_string(clientPort), "--play", (p.dir / "script.json").string(), "--play-report",
@@ -304,6 +371,9 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(i == 0 ? 1500 : 300));
     }
     auto started = std::chrono::steady_clock::now();
+    if (s.quitClient) players[static_cast<std::size_t>(s.quitClient - 1)].left = "quit";
+    // --kill-client's seconds count from the last client's start.
+    bool killed = false;
     auto lastNote = started, lastForgery = started;
     bool forgerConnected = false;
     if (s.forged) {
@@ -338,6 +408,16 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        if (s.killClient && !killed &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >= s.killAt) {
+            killed = true;
+            Player& victim = players[static_cast<std::size_t>(s.killClient - 1)];
+            if (victim.process && victim.exitCode < 0) {
+                victim.process->Signal(SIGKILL);
+                victim.left = "killed";
+                Progress(victim.name + " killed with SIGKILL");
+            }
+        }
         int running = 0;
         for (Player& p : players) {
             if (!p.process || p.exitCode >= 0) continue;
@@ -370,10 +450,18 @@ int main(int argc, char** argv) {
         playmatch::ClientResult r;
         r.name = p.name;
         r.exitCode = p.exitCode;
+        r.left = p.left;
         std::ifstream in(p.dir / "report.json");
         r.report = in ? ojson::parse(in, nullptr, false) : ojson();
         if (r.report.is_discarded()) r.report = nullptr;
-        r.stored = StoredData(url, p.name, p.password);
+        // The keys its saves wrote, as its last report lists them (the backend reads only keys asked for).
+        std::vector<std::string> keys;
+        if (r.report.is_object() && r.report.contains("values") && r.report["values"].contains("storedProfile")) {
+            ojson shown = ojson::parse(r.report["values"]["storedProfile"].get<std::string>(), nullptr, false);
+            if (shown.is_object())
+                for (const auto& [k, v] : shown.items()) keys.push_back(k);
+        }
+        r.stored = keys.empty() ? ojson::object() : StoredData(url, p.name, p.password, keys);
         results.push_back(std::move(r));
     }
     if (relay) relay->Stop();
@@ -382,6 +470,8 @@ int main(int argc, char** argv) {
 
     ojson settings = {{"players", s.players},  {"mode", s.mode},   {"map", s.map}, {"roundSeconds", s.roundSeconds},
                       {"killLimit", s.killLimit}, {"seed", s.seed}, {"relay", s.relay}};
+    if (s.killClient) settings["killClient"] = killSpec;
+    if (s.quitClient) settings["quitClient"] = quitSpec;
     if (s.forged) settings["forged"] = true;
     ojson summary = playmatch::Summarize(settings, results);
     if (s.forged) summary["forger"] = forgerReport;

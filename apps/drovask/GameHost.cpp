@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "apps/drovask/RoomRegions.h"
+#include "apps/drovask/SavedUserData.h"
 
 #include "ai/AiTypes.h"
 #include "economy/AdPlacements.h"
@@ -94,6 +95,7 @@ struct GameHost::Impl {
     std::unique_ptr<rt::RoomServer> roomServer;
     std::unique_ptr<sdk::Services> services;
     std::shared_ptr<backend::Client> backendClient;
+    std::shared_ptr<SavedUserData> savedUserData;
     std::unique_ptr<rt::Client> roomsClient;
     std::shared_ptr<RegionSource> regionSource;
     std::unique_ptr<sdk::EngineBridge> bridge;
@@ -188,7 +190,8 @@ bool GameHost::Start(std::string& error) {
     m.services = std::make_unique<sdk::Services>(so, config);
 
     m.backendClient = std::make_shared<backend::Client>(config.backendUrl, engine::MainThreadQueue::Default());
-    PlayFabManager::SetBackend(std::make_shared<PlayFabClientBackend>(m.backendClient));
+    m.savedUserData = std::make_shared<SavedUserData>(m.backendClient);
+    PlayFabManager::SetBackend(m.savedUserData);
 
     rt::ClientSettings rs;
     for (const auto& region : kRegions) rs.regions[region] = rooms;
@@ -244,4 +247,8 @@ backend::Client* GameHost::Backend() const {
 
 rt::Client* GameHost::Rooms() const {
     return impl_->roomsClient.get();
+}
+
+const SavedUserData* GameHost::SavedData() const {
+    return impl_->savedUserData.get();
 }

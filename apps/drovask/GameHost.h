@@ -14,6 +14,7 @@ class Client;
 namespace rt {
 class Client;
 }
+class SavedUserData;
 
 struct GameHostOptions {
     std::filesystem::path contentDir;
@@ -38,6 +39,8 @@ public:
     // The game's backend and realtime clients (null before Start).
     backend::Client* Backend() const;
     rt::Client* Rooms() const;
+    // What the game's saves have written to the backend so far (null before Start).
+    const SavedUserData* SavedData() const;
 
 private:
     struct Impl;

@@ -4,9 +4,14 @@
 #include <optional>
 
 #include "foundation/SaveManager.h"
+#include "hud/ButtonLayout.h"
+#include "match/RoomController.h"
+#include "online/PlayFabManager.h"
+#include "menu/ConnectMenu.h"
 #include "menu/MatchRoomSetup.h"
 #include "platform/backend/Client.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/realtime/Client.h"
@@ -41,6 +46,7 @@ std::string CheckArgs(const json& a) {
     if (a.contains("password")) return "passwords are not written in scripts: name an environment variable in \"passwordEnv\"";
     if (a.contains("roundSeconds") && (!a["roundSeconds"].is_number() || a["roundSeconds"].get<double>() <= 0))
         return "\"roundSeconds\" must be a number > 0";
+    if (a.contains("tutorial") && !a["tutorial"].is_boolean()) return "\"tutorial\" must be true or false";
     for (const char* k : {"killLimit", "maxPlayers"})
         if (a.contains(k) && !a[k].is_number_integer()) return std::string("\"") + k + "\" must be an integer";
     if (a.contains("mode") && a["mode"] != "TDM" && a["mode"] != "FFA") return "\"mode\" must be \"TDM\" or \"FFA\"";
@@ -50,7 +56,7 @@ std::string CheckArgs(const json& a) {
 }  // namespace
 
 struct PlayRoomEntry::Impl : rt::ClientCallbacks {
-    enum class Phase { Login, Ticket, Connect, Join, Done };
+    enum class Phase { Login, Ticket, Connect, Menu, Join, HandOff, Done };
     backend::Client& backend;
     rt::Client& rooms;
     Phase phase = Phase::Login;
@@ -58,7 +64,7 @@ struct PlayRoomEntry::Impl : rt::ClientCallbacks {
     bool waiting = false;  // an answer is on its way
     bool connectAsked = false;
     std::optional<std::string> failure;
-    std::string ticket, roomName, region;
+    std::string ticket, roomName, region, map;
     MatchRoomSetup setup;
 
     Impl(backend::Client& b, rt::Client& r) : backend(b), rooms(r) { rooms.AddCallbackTarget(this); }
@@ -97,6 +103,17 @@ play::Status PlayRoomEntry::Step(const play::Step& step, bool first, std::string
         m.setup.roundDuration = a.value("roundSeconds", 210.0f);
         m.setup.killLimit = a.value("killLimit", -1);
         m.setup.maxPlayers = a.value("maxPlayers", 10);
+        // A returning player: the tutorial is behind them, so the match shows its full controls.
+        if (!a.value("tutorial", false)) {
+            engine::PlayerPrefs::SetInt("Tutor", 1);
+            // and the button layout the menu's control settings save on the first run: their defaults.
+            if (engine::PlayerPrefs::GetInt("Kayitli", 0) != 1) {
+                for (const layout::ButtonKey* k : {&layout::kFire, &layout::kAim, &layout::kReload, &layout::kWeapon,
+                                                   &layout::kJump})
+                    layout::Store(*k, layout::StoredOrDefault(*k));
+                engine::PlayerPrefs::SetInt("Kayitli", 1);
+            }
+        }
         std::string user = a["user"].get<std::string>();
         std::string env = a.value("passwordEnv", "DROVASK_PLAY_PASSWORD");
         const char* password = std::getenv(env.c_str());
@@ -105,10 +122,20 @@ play::Status PlayRoomEntry::Step(const play::Step& step, bool first, std::string
             return play::Status::Failed;
         }
         m.waiting = true;
-        m.backend.LoginWithUsername(user, password, [&m, user](bool ok, const backend::Error& e, const json&) {
+        m.backend.LoginWithUsername(user, password, [&m, user](bool ok, const backend::Error& e, const json& r) {
             m.waiting = false;
-            if (!ok) m.failure = "logging in as \"" + user + "\" failed: " + Impl::Describe(e);
-            else m.phase = Impl::Phase::Ticket;
+            if (!ok) {
+                m.failure = "logging in as \"" + user + "\" failed: " + Impl::Describe(e);
+                return;
+            }
+            // What the login scene records, so the game's saves go to this account. The password stays
+            // with the backend client's session; it is not kept.
+            PlayFabManager::playfabID = r.value("playerId", "");
+            if (SM::sm() && SM::LoginInfo()) {
+                SM::LoginInfo()->loginMethod = ::LoginInfo::LoginMethod::Quarnel;
+                SM::LoginInfo()->usernameForQuarnelLoginMethod = user;
+            }
+            m.phase = Impl::Phase::Ticket;
         });
         engine::Log("Play script: logging in as " + user);
         return play::Status::Running;
@@ -119,7 +146,8 @@ play::Status PlayRoomEntry::Step(const play::Step& step, bool first, std::string
     }
     double timeout = step.options.value("timeout", kDefaultTimeout);
     if (now - m.started > timeout) {
-        static const char* names[] = {"logging in", "taking a room ticket", "connecting", "joining the room", ""};
+        static const char* names[] = {"logging in", "taking a room ticket", "connecting", "opening the menu",
+                                      "joining the room", "loading the map and handing over to the match", ""};
         error = std::string("timed out ") + names[static_cast<int>(m.phase)] + " after " +
                 std::to_string(static_cast<int>(timeout)) + " s";
         return play::Status::Failed;
@@ -160,36 +188,49 @@ play::Status PlayRoomEntry::Step(const play::Step& step, bool first, std::string
             }
             if ((st == rt::ClientState::ConnectedToMaster || st == rt::ClientState::JoinedLobby) &&
                 m.rooms.IsConnectedAndReady()) {
-                m.roomName = MatchRoomName(m.setup);
-                if (!m.rooms.JoinOrCreateRoom(m.roomName, MatchRoomOptions(m.setup))) {
-                    error = "the realtime client refused to join or create room \"" + m.roomName + "\"";
+                m.phase = Impl::Phase::Menu;
+                // The menu scene's controller makes the join; the start-up scene has none.
+                if (!engine::FindObjectOfType<ConnectMenu>() && !engine::SceneManager::LoadScene("Menu")) {
+                    error = "the menu scene \"Menu\" is missing";
                     return play::Status::Failed;
                 }
-                m.phase = Impl::Phase::Join;
             }
+            return play::Status::Running;
+        }
+        case Impl::Phase::Menu: {
+            ConnectMenu* menu = engine::FindObjectOfType<ConnectMenu>();
+            if (!menu) return play::Status::Running;  // the scene loads at the end of the frame
+            m.roomName = MatchRoomName(m.setup);
+            m.setup.roomName = m.roomName;
+            if (!menu->JoinOrCreateMatch(m.setup)) {
+                error = "the menu refused to join or create room \"" + m.roomName + "\"";
+                return play::Status::Failed;
+            }
+            m.phase = Impl::Phase::Join;
             return play::Status::Running;
         }
         case Impl::Phase::Join: {
             if (!m.rooms.InRoom()) return play::Status::Running;
             const rt::Room* room = m.rooms.CurrentRoom();
-            int country = SM::sm() && SM::Profile() ? SM::Profile()->Country() : 0;
-            m.rooms.SetLocalPlayerProperties(MatchJoinPlayerProperties(country));
-            std::string map = m.setup.mapName;
+            m.map = m.setup.mapName;
             if (room) {
                 auto it = room->options.customRoomProperties.find("MapName");
-                if (it != room->options.customRoomProperties.end() && it->second.IsString()) map = it->second.AsString();
+                if (it != room->options.customRoomProperties.end() && it->second.IsString()) m.map = it->second.AsString();
             }
             engine::Log("Play script: in room " + m.roomName + " as actor " +
-                        std::to_string(m.rooms.LocalActorNumber()) + ", loading " + map);
-            m.phase = Impl::Phase::Done;
-            // The match controller resumes the queue once its scene runs.
-            m.rooms.SetMessageQueueRunning(false);
-            if (!engine::SceneManager::LoadScene(map)) {
-                error = "the map scene \"" + map + "\" could not be loaded (is it in the build list?)";
+                        std::to_string(m.rooms.LocalActorNumber()) + ", the menu loads " + m.map);
+            if (engine::SceneManager::BuildIndexByName(m.map) < 0) {
+                error = "the map scene \"" + m.map + "\" could not be loaded (is it in the build list?)";
                 return play::Status::Failed;
             }
-            return play::Status::Done;
+            m.phase = Impl::Phase::HandOff;
+            return play::Status::Running;
         }
+        case Impl::Phase::HandOff:
+            // The menu's hand-off has made the match controller, and its start-up resumed the queue.
+            if (!RoomController::Static || !m.rooms.IsMessageQueueRunning()) return play::Status::Running;
+            m.phase = Impl::Phase::Done;
+            return play::Status::Done;
         case Impl::Phase::Done: return play::Status::Done;
     }
     return play::Status::Running;

@@ -362,6 +362,14 @@ void Runner::BeforeFrame() {
             engine::Application::Quit();
         }
         if (!held && fingers_.empty()) status_ = Status::Done;
+        // A quit step lets go of everything at once: the game goes away before held fingers would lift.
+        if (quitStep_) {
+            engine::Input::SetTouches({});
+            for (int k : releaseKeys_) engine::Input::SetKey(static_cast<engine::KeyCode>(k), false);
+            fingers_.clear();
+            status_ = Status::Done;
+            return;
+        }
     }
     FeedTouches(now);
 }
@@ -453,6 +461,7 @@ bool Runner::StartStep(const Step& s) {
     }
     if (s.kind == "quit") {
         quitAsked_ = true;
+        quitStep_ = true;
         engine::Application::Quit();
         return true;
     }

@@ -91,6 +91,7 @@ class Runner {
     int nextFinger_ = 1;
     bool validated_ = false;
     bool quitAsked_ = false;
+    bool quitStep_ = false;  // a quit step ran
     double startedAt_ = -1;
     Status status_ = Status::Running;
     std::string error_;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "apps/drovask/GameHost.h"
+#include "apps/drovask/SavedUserData.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayProbes.h"
 
@@ -20,10 +21,24 @@ std::unique_ptr<PlaySession> PlaySession::Load(const std::filesystem::path& scri
 }
 
 PlaySession::PlaySession(play::Script script, std::filesystem::path report, GameHost& host)
-    : runner_(std::move(script)), entry_(*host.Backend(), *host.Rooms()), report_(std::move(report)) {
+    : host_(host),
+      runner_(std::move(script)),
+      entry_(*host.Backend(), *host.Rooms()),
+      probes_(*host.Rooms(), host.SavedData()),
+      report_(std::move(report)) {
     runner_.AddStepKind("enterRoom", [this](const play::Step& step, bool first, std::string& error) {
         return entry_.Step(step, first, error);
     });
+}
+
+void PlaySession::BeforeFrame() {
+    probes_.Update();
+    runner_.BeforeFrame();
+    const SavedUserData* saved = host_.SavedData();
+    if (saved && saved->WritesAccepted() != savesReported_) {
+        savesReported_ = saved->WritesAccepted();
+        WriteReport("running", "");
+    }
 }
 
 int PlaySession::Finish() {
@@ -31,40 +46,44 @@ int PlaySession::Finish() {
     std::string error = runner_.Error();
     if (st == play::Status::Running) error = "the client stopped before the script ended";
     if (!error.empty()) engine::LogError("Play script failed: " + error);
-    if (!report_.empty()) {
-        nlohmann::ordered_json r;
-        r["status"] = st == play::Status::Done ? "done" : st == play::Status::Failed ? "failed" : "stopped";
-        r["error"] = error;
-        r["stepsDone"] = runner_.StepsDone();
-        r["room"] = entry_.Report();
-        nlohmann::ordered_json values = nlohmann::ordered_json::object();
-        for (const std::string& name : engine::PlayProbes::ValueNames()) {
-            auto v = engine::PlayProbes::Value(name);
-            if (!v) continue;
-            std::visit([&](const auto& x) { values[name] = x; }, *v);
-        }
-        r["values"] = values;
-        // Written whole or not at all.
-        std::filesystem::path tmp = report_;
-        tmp += ".tmp";
-        {
-            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-            out << r.dump(2) << "\n";
-            if (!out.flush()) {
-                std::cerr << "drovask: can't write the play report " << report_ << "\n";
-                return 3;
-            }
-        }
-        std::error_code ec;
-        std::filesystem::rename(tmp, report_, ec);
-        if (ec) {
-            std::cerr << "drovask: can't write the play report " << report_ << ": " << ec.message() << "\n";
-            return 3;
-        }
-    }
+    bool written = WriteReport(st == play::Status::Done ? "done" : st == play::Status::Failed ? "failed" : "stopped", error);
     if (st != play::Status::Done) {
         std::cerr << "drovask: play script: " << error << "\n";
         return 3;
     }
-    return 0;
+    return written ? 0 : 3;
+}
+
+bool PlaySession::WriteReport(const std::string& status, const std::string& error) {
+    if (report_.empty()) return true;
+    nlohmann::ordered_json r;
+    r["status"] = status;
+    r["error"] = error;
+    r["stepsDone"] = runner_.StepsDone();
+    r["room"] = entry_.Report();
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    for (const std::string& name : engine::PlayProbes::ValueNames()) {
+        auto v = engine::PlayProbes::Value(name);
+        if (!v) continue;
+        std::visit([&](const auto& x) { values[name] = x; }, *v);
+    }
+    r["values"] = values;
+    // Written whole or not at all.
+    std::filesystem::path tmp = report_;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << r.dump(2) << "\n";
+        if (!out.flush()) {
+            std::cerr << "drovask: can't write the play report " << report_ << "\n";
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, report_, ec);
+    if (ec) {
+        std::cerr << "drovask: can't write the play report " << report_ << ": " << ec.message() << "\n";
+        return false;
+    }
+    return true;
 }

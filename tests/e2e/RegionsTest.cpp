@@ -62,7 +62,7 @@ TEST(Regions, AClientGivenOnlyABackendJoinsARoomOnTheServerOfItsRegion) {
     ASSERT_TRUE(registered.value_or(false));
 
     json script = json::array({
-        {{"enterRoom", {{"user", "wanderer"}, {"map", "Splash"}, {"region", "south"}, {"room", "far-south"}}},
+        {{"enterRoom", {{"user", "wanderer"}, {"map", "Arena"}, {"region", "south"}, {"room", "far-south"}}},
          {"timeout", 60}},
         {{"sleep", 5}},
     });

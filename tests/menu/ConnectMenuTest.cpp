@@ -1,8 +1,13 @@
-// The menu's gate: without a save manager it sends the player back to the start-up scene.
+// The menu's gate (without a save manager it sends the player back to the start-up scene) and its way into a
+// match: join or create, the join writes, the map load and the hand-off to the match controller.
 #include <gtest/gtest.h>
 
+#include "foundation/NetworkCallbacks.h"
 #include "foundation/SaveManager.h"
+#include "match/RoomController.h"
 #include "menu/ConnectMenu.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/netobj/NetObjects.h"
 #include "platform/sdk/CredentialStore.h"
 #include "tests/foundation/World.h"
 
@@ -41,6 +46,75 @@ TEST(ConnectMenu, StaysWithASaveManager) {
     EXPECT_EQ(engine::SceneManager::GetActiveScene().BuildIndex(), 1);
     ASSERT_EQ(engine::FindObjectsOfType<ConnectMenu>().size(), 1u);
     EXPECT_FALSE(engine::FindObjectsOfType<ConnectMenu>()[0]->returnedToStart);
+    SaveManager::SetCredentialStore(nullptr);
+}
+
+// A start-up scene with the save manager, the menu, and a map with an overview camera and two spawn points a
+// side; the match controller's template is its view and the controller.
+TEST(ConnectMenu, JoinOrCreateEntersTheRoomLoadsItsMapAndHandsOverToTheMatch) {
+    World world("menu");
+    SaveManager::SetCredentialStore(std::make_shared<sdk::CredentialStore>(
+        sdk::CredentialStore::Options{world.data / "credentials.bin", world.dir / "keys" / "key"}));
+    WriteFile(world.content / "build.json", R"({"scenes":["Splash","Menu","Arena"]})");
+    WriteFile(world.content / "scenes" / "Splash.json",
+              R"({"objects":[{"name":"SaveManager","components":[{"type":"SaveManager","fields":{"IsDontDestroyOnLoad":true}}]}]})");
+    WriteFile(world.content / "scenes" / "Menu.json",
+              R"({"objects":[{"name":"Menu","components":[{"type":"ConnectMenu"}]}]})");
+    WriteFile(world.content / "scenes" / "Arena.json", R"({"objects":[
+        {"name":"Overview","id":1,"position":[0,20,-10]},
+        {"name":"A0","id":2,"position":[-5,0,0]},{"name":"A1","id":3,"position":[-5,0,4]},
+        {"name":"B0","id":4,"position":[5,0,0]},{"name":"B1","id":5,"position":[5,0,4]},
+        {"name":"SpawnManager","components":[{"type":"SpawnManager","fields":{"WelcomeCamera":{"object":1},
+            "SpawnPointsA":[{"object":2},{"object":3}],"SpawnPointsB":[{"object":4},{"object":5}]}}]}]})");
+    WriteFile(world.content / "templates" / "_RoomController.json",
+              R"({"name":"_RoomController","components":[{"type":"NetworkView","fields":{"viewID":100}},{"type":"RoomController"}]})");
+    engine::PlayerPrefs::SetInt("GelenUlke", 4);
+    engine::PlayerPrefs::SetInt("ArmorSeviye", 2);
+
+    rt::Client client;
+    rt::NetObjects::Install(*world.rt, client);
+    NetworkCallbacks::SetClient(&client);
+    client.SetOfflineMode(true);
+    ASSERT_TRUE(engine::SceneManager::LoadScene(0));
+    world.Step();
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    world.Step();
+    ConnectMenu* menu = engine::FindObjectOfType<ConnectMenu>();
+    ASSERT_NE(menu, nullptr);
+
+    MatchRoomSetup setup;
+    setup.roomName = "play-1";
+    setup.mapName = "Arena";
+    setup.gameMode = "FFA";
+    setup.roundDuration = 20;
+    setup.killLimit = 5;
+    ASSERT_TRUE(menu->JoinOrCreateMatch(setup));
+    EXPECT_FALSE(menu->JoinOrCreateMatch(setup));  // already entering a room
+    for (int i = 0; i < 10 && !RoomController::Static; ++i) world.Step();
+
+    ASSERT_TRUE(client.InRoom());
+    const rt::Properties& room = client.CurrentRoom()->options.customRoomProperties;
+    EXPECT_EQ(room.at("MapName").AsString(), "Arena");
+    EXPECT_EQ(room.at("GameMode").AsString(), "FFA");
+    EXPECT_EQ(room.at("KillLimit").AsNumber(), 5);
+    const rt::Properties& me = client.LocalPlayer()->customProperties;
+    EXPECT_EQ(me.at("RakipUlkeInt").AsInt(), 4);
+    EXPECT_EQ(me.at("ArmorLv").AsInt(), 2);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Arena");
+
+    ASSERT_TRUE(RoomController::Static);
+    RoomController* rc = RoomController::Static.get();
+    EXPECT_EQ(rc->GetTransform()->Position(), (engine::Vector3{0, 20, -10}));
+    ASSERT_EQ(rc->teamASpawnPoints.size(), 2u);
+    ASSERT_EQ(rc->teamBSpawnPoints.size(), 2u);
+    EXPECT_EQ(rc->teamBSpawnPoints[1]->Position(), (engine::Vector3{5, 0, 4}));
+    EXPECT_EQ(rc->welcomeCamera->Name(), "Overview");
+    world.Step();
+    EXPECT_TRUE(client.IsMessageQueueRunning());  // the controller's start-up resumed it
+    EXPECT_TRUE(engine::FindObjectsOfType<ConnectMenu>().empty());  // the menu went after the hand-off
+
+    NetworkCallbacks::SetClient(nullptr);
+    rt::NetObjects::Uninstall();
     SaveManager::SetCredentialStore(nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <tuple>
 
 #include "hud/HudControl.h"
 #include "match/GameSettings.h"
@@ -42,6 +43,12 @@ protected:
             hud->SetEnabled(false);
             hud->energyBarGo = engine::GameObject::Create("EnergyBar");
             hud->coinPopUpLabel = engine::GameObject::Create("CoinPopUp")->AddComponent<ui::UILabel>();
+            for (auto [field, name, active] : {std::tuple{&hud->canvasObje, "TouchCanvas", false},
+                                               std::tuple{&hud->inGamePanel, "InGamePanel", false},
+                                               std::tuple{&hud->PanelTDM, "PanelTDM", true}}) {
+                *field = engine::GameObject::Create(name);
+                (*field)->SetActive(active);
+            }
             HudControl::Static = hud;
             engine::PlayerPrefs::SetInt("vampireHitSkill", 7);
         }
@@ -82,6 +89,32 @@ protected:
     AvatarWithHud() : Avatar(true) {}
     std::string CoinText() { return hud->coinPopUpLabel->Text(); }
 };
+
+TEST_F(Avatar, WeaponFirstDeployedWhileTheAvatarIsHiddenIsReadyOnceShown) {
+    ASSERT_NE(pn, nullptr);
+    Run(1);
+    // A weapon of the rack never taken in yet, switched to while the avatar is hidden (as a spawn may).
+    FPSWeapon* w = pn->playerWeapons->totalWeapons[10]->firstPersonWeapon;
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->doneTaking);
+    pn->GetGameObject()->SetActive(false);
+    pn->playerWeapons->SwitchWeapon(w, true);
+    pn->GetGameObject()->SetActive(true);
+    Run(3);
+    EXPECT_TRUE(w->doneTaking);
+    int clip = w->ammo.clip;
+    GameSettings::mobileFiring = true;
+    Run(0.5f);
+    GameSettings::mobileFiring = false;
+    EXPECT_LT(w->ammo.clip, clip);  // it fires
+}
+
+TEST_F(AvatarWithHud, OwnAvatarBringsUpTheInGamePanelAndTheTouchLayer) {
+    ASSERT_NE(pn, nullptr);
+    EXPECT_TRUE(hud->canvasObje->ActiveSelf());
+    EXPECT_TRUE(hud->inGamePanel->ActiveSelf());
+    EXPECT_FALSE(hud->PanelTDM->ActiveSelf());
+}
 
 TEST_F(Avatar, TemplateLoadsWithoutUnresolvedReferences) {
     ASSERT_NE(pn, nullptr);

@@ -66,10 +66,18 @@ TEST(PlayMatchSummary, PassesOnlyWhenClientsAgreeWithTheMasterAndTheStore) {
         {"clients in different rooms",
          [](auto& c) { c[1].report["room"]["name"] = "other"; },
          "every client entered the room: player2 is in \"other\", not \"play-5\""},
+        {"paid but never saved",
+         [](auto& c) { c[0].report["values"].erase("storedProfile"), c[0].report["values"]["coinsEarned"] = 40.0; },
+         "every stored profile holds the rewards that client showed: player1 published no stored profile"},
         {"nobody was master at the end",
          [](auto& c) { c[0].report["room"]["master"] = 2, c[1].report["room"]["master"] = 3; },
          "the master's counts match every client's: no client was the master at the end"},
     };
+    // A round that paid nothing may have saved nothing.
+    auto unpaid = Agreeing();
+    unpaid[0].report["values"].erase("storedProfile");
+    unpaid[0].report["values"]["coinsEarned"] = 0.0;
+    EXPECT_TRUE(Summarize(settings, unpaid)["ok"].get<bool>());
     for (const Case& c : cases) {
         auto clients = Agreeing();
         c.spoil(clients);
@@ -81,6 +89,67 @@ TEST(PlayMatchSummary, PassesOnlyWhenClientsAgreeWithTheMasterAndTheStore) {
             << c.what << ": " << s["checks"].dump();
         EXPECT_EQ(s["verdict"].get<std::string>().rfind("failed: ", 0), 0u) << c.what;
     }
+}
+
+// A third client that left mid-round: its report (when it wrote one) is from when it left.
+ClientResult Leaver(const std::string& left) {
+    ClientResult c;
+    c.name = "player3";
+    c.left = left;
+    c.exitCode = left == "killed" ? 137 : 0;
+    ojson early = ojson::parse(R"([{"name": "player1", "team": 1, "kills": 1, "deaths": 0}])");
+    c.report = {{"status", left == "killed" ? "running" : "done"},
+                {"error", ""},
+                {"room", {{"name", "play-5"}, {"actor", 3}, {"master", 3}, {"players", ojson::array()}}},
+                {"values", {{"scoreboard", early.dump()}, {"kills", 0}, {"deaths", 0},
+                            {"storedProfile", ojson({{"coins", 7}, {"level", 2}}).dump()}}}};
+    c.stored = {{"coins", 7}, {"level", 2}};
+    return c;
+}
+
+TEST(PlayMatchSummary, ClientsThatLeftAreHeldOnlyToTheirOwnRunAndLastSave) {
+    const ojson settings = {{"players", 3}};
+    struct Case {
+        const char* what;
+        std::string left;
+        std::function<void(ClientResult&)> spoil;
+        std::string failure;  // "" when the run passes
+    } cases[] = {
+        {"killed, its last save stored whole", "killed", [](ClientResult&) {}, ""},
+        {"killed before it wrote any report", "killed", [](ClientResult& c) { c.report = nullptr; }, ""},
+        {"killed, part of its last save missing", "killed", [](ClientResult& c) { c.stored.erase("level"); },
+         "every stored profile holds the rewards that client showed: player3's stored \"level\" is null, it showed 2"},
+        {"quit, its script ran to the end", "quit", [](ClientResult&) {}, ""},
+        {"quit, but its script failed", "quit",
+         [](ClientResult& c) { c.report["status"] = "failed", c.exitCode = 3; },
+         "every client played its script to the end: player3 ended failed (exit 3)"},
+        {"killed and gone from the room without a save", "killed",
+         [](ClientResult& c) { c.report["values"].erase("storedProfile"); }, ""},
+        {"quit before its first save", "quit", [](ClientResult& c) { c.report["values"].erase("storedProfile"); }, ""},
+    };
+    for (const Case& c : cases) {
+        auto clients = Agreeing();
+        for (auto& stayer : clients) stayer.report["room"]["players"].push_back({{"actor", 3}});
+        clients.push_back(Leaver(c.left));
+        c.spoil(clients.back());
+        ojson s = Summarize(settings, clients);
+        auto failed = Failed(s);
+        if (c.failure.empty()) {
+            EXPECT_TRUE(s["ok"].get<bool>()) << c.what << ": " << s["checks"].dump();
+            continue;
+        }
+        EXPECT_FALSE(s["ok"].get<bool>()) << c.what;
+        EXPECT_TRUE(std::any_of(failed.begin(), failed.end(),
+                                [&](const std::string& f) { return f.rfind(c.failure, 0) == 0; }))
+            << c.what << ": " << s["checks"].dump();
+    }
+    // The one who left is the only master named: the stayers' master must be among them.
+    auto clients = Agreeing();
+    clients[0].left = "quit";
+    for (auto& c : clients) c.report["room"]["master"] = 1;
+    ojson s = Summarize(settings, clients);
+    EXPECT_FALSE(s["ok"].get<bool>());
+    EXPECT_EQ(s["clients"][0]["left"], "quit");
 }
 
 TEST(PlayMatchSummary, AMissingMapSaysTheMatchIsNotThereYet) {

@@ -129,6 +129,12 @@ TEST_F(PlayScriptRun, QuitEndsTheScriptAndAsksTheGameToQuit) {
     EXPECT_EQ(Calls(), (std::vector<std::string>{"press", "release", "click:Jump"}));
     EXPECT_EQ(runner->StepsDone(), 2);  // the step after the quit never ran
     EXPECT_TRUE(engine::Application::IsQuitting() || rt->QuitRequested());
+
+    // A finger still down in the background does not hold the end back: the quit lets go of it at once.
+    EXPECT_EQ(Run(R"([{"hold": "Jump", "seconds": 5, "background": true}, {"sleep": 0.3}, {"quit": true}])", 10),
+              play::Status::Done)
+        << runner->Error();
+    EXPECT_TRUE(engine::Input::Touches().empty());
 }
 
 TEST_F(PlayScriptRun, HoldLastsItsTimeOnTheEngineClock) {

@@ -1,0 +1,187 @@
+#include "apps/drovask/GameProbes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "apps/drovask/SavedUserData.h"
+#include "hud/HudControl.h"
+#include "hud/RoomUI.h"
+#include "match/MatchProtocol.h"
+#include "match/RoomController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/realtime/Client.h"
+#include "platform/ui/Widget.h"
+#include "player/FPSController.h"
+#include "player/PlayerNetwork.h"
+
+namespace {
+
+using engine::ProbeTarget;
+using engine::ProbeValue;
+using engine::Vector2;
+using engine::Vector3;
+
+// The movement pad's full-strength drag: the pad's travel that reads as a whole axis.
+constexpr float kPadReach = 75;
+
+std::optional<double> Number(const rt::Properties& props, const char* key) {
+    auto it = props.find(key);
+    if (it == props.end() || !it->second.IsNumber()) return std::nullopt;
+    return it->second.AsNumber();
+}
+
+// A toolkit button's centre on screen, while it is shown and takes touches.
+std::optional<ProbeTarget> ToolkitCentre(const engine::GameObject* go) {
+    if (!go || !go->ActiveInHierarchy()) return std::nullopt;
+    auto* collider = go->GetComponent<ui::UICollider>();
+    if (!collider || !collider->IsActiveAndEnabled()) return std::nullopt;
+    engine::Rect box = collider->LocalBox();
+    Vector3 world = go->GetTransform()->TransformPoint({box.Center().x, box.Center().y, 0});
+    ui::UIRoot* root = ui::UIRoot::Of(go->GetTransform());
+    return ProbeTarget{root ? root->WorldToScreen(world) : Vector2{world.x, world.y}, 0};
+}
+
+// A button of the HUD tree by its object name.
+engine::GameObject* HudChild(const HudControl& hud, const char* name) {
+    engine::Transform* t = hud.GetTransform()->Find(name);
+    return t ? t->GetGameObject() : nullptr;
+}
+
+RoomUI* ShownRoomUI() {
+    RoomUI* ui = engine::FindObjectOfType<RoomUI>();
+    if (!ui || !ui->mainCanvas || !ui->mainCanvas->GetGameObject()->ActiveInHierarchy()) return nullptr;
+    return ui;
+}
+
+// The local avatar while it is alive in the round.
+PlayerNetwork* LiveAvatar() {
+    RoomController* rc = RoomController::Static.get();
+    PlayerNetwork* me = rc ? rc->ourPlayer.get() : nullptr;
+    if (!me || me->playerKilled || !me->GetGameObject()->ActiveInHierarchy()) return nullptr;
+    return me;
+}
+
+std::string Board(const rt::Client& c) {
+    nlohmann::json rows = nlohmann::json::array();
+    std::vector<rt::PlayerInfo> players = c.PlayerList();
+    std::sort(players.begin(), players.end(),
+              [](const rt::PlayerInfo& a, const rt::PlayerInfo& b) { return a.actorNumber < b.actorNumber; });
+    for (const rt::PlayerInfo& p : players) {
+        auto n = [&](const char* key) { return static_cast<int>(Number(p.customProperties, key).value_or(0)); };
+        rows.push_back({{"name", p.nickName}, {"team", n("Team")}, {"kills", n("Kills")}, {"deaths", n("Deaths")}});
+    }
+    return rows.dump();
+}
+
+}  // namespace
+
+void GameProbes::Update() {
+    const rt::Room* r = rooms_.InRoom() ? rooms_.CurrentRoom() : nullptr;
+    if (!r) return;  // a client that left keeps what it had
+    double status = Number(r->options.customRoomProperties, match::RoundStateProperties::GameStatus).value_or(0);
+    // The pay, as the reward table shows it once paid; kept after the next round resets the table.
+    if (HudControl* hud = HudControl::Static.get(); hud && HudControl::coinVerdi) {
+        paidCoins_ = hud->toplananCoinDouble;
+        paidXp_ = hud->toplananXpDouble;
+    }
+    // Taken as each round ends and kept through the next round's start.
+    if (status > 0 && !roundOver_) finalBoard_ = Board(rooms_);
+    roundOver_ = status > 0;
+}
+
+GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(rooms) {
+    using engine::PlayProbes;
+    rt::Client* c = &rooms;
+    auto room = [c]() -> const rt::Properties* {
+        const rt::Room* r = c->InRoom() ? c->CurrentRoom() : nullptr;
+        return r ? &r->options.customRoomProperties : nullptr;
+    };
+    auto mine = [c](const char* key) -> std::optional<ProbeValue> {
+        const rt::PlayerInfo* me = c->InRoom() ? c->LocalPlayer() : nullptr;
+        if (!me) return std::nullopt;
+        if (auto v = Number(me->customProperties, key)) return *v;
+        return std::nullopt;
+    };
+
+    handles_.emplace_back(PlayProbes::AddTarget("movePad", []() -> std::optional<ProbeTarget> {
+        RoomUI* ui = ShownRoomUI();
+        if (!ui || !ui->moveTouch.mainButton) return std::nullopt;
+        const engine::Rect& a = ui->moveTouch.defaultArea;
+        return ProbeTarget{{a.x + a.width / 2, a.y + a.height / 2}, kPadReach};
+    }));
+    // The look swipe: the right half, above the fire button's row and clear of the refill column.
+    handles_.emplace_back(PlayProbes::AddTarget("lookArea", []() -> std::optional<ProbeTarget> {
+        if (!ShownRoomUI()) return std::nullopt;
+        return ProbeTarget{{engine::Screen::Width() * 0.8f, engine::Screen::Height() * 0.7f}, 0};
+    }));
+    handles_.emplace_back(PlayProbes::AddTarget("fire", []() -> std::optional<ProbeTarget> {
+        HudControl* hud = HudControl::Static.get();
+        if (!hud || !LiveAvatar()) return std::nullopt;
+        return ToolkitCentre(HudChild(*hud, "fireButton"));
+    }));
+    handles_.emplace_back(PlayProbes::AddTarget("chat", []() -> std::optional<ProbeTarget> {
+        HudControl* hud = HudControl::Static.get();
+        return hud ? ToolkitCentre(HudChild(*hud, "chatButton")) : std::nullopt;
+    }));
+
+    handles_.emplace_back(PlayProbes::AddView([]() -> std::optional<engine::ProbeView> {
+        engine::Transform* eye = nullptr;
+        if (PlayerNetwork* me = LiveAvatar(); me && me->fpsController && me->fpsController->playerCamera)
+            eye = me->fpsController->playerCamera.get();
+        else if (engine::Camera* cam = engine::Camera::Main())
+            eye = cam->GetTransform();
+        else if (RoomController* rc = RoomController::Static.get(); rc && rc->welcomeCamera)
+            eye = rc->welcomeCamera->GetTransform();  // the overview while no avatar is alive
+        if (!eye) return std::nullopt;
+        Vector3 f = eye->Forward();
+        float yaw = std::atan2(f.x, f.z) * 180.0f / 3.14159265f;
+        return engine::ProbeView{eye->Position(), yaw};
+    }));
+    // Every avatar present, named after its owner.
+    handles_.emplace_back(PlayProbes::AddPlayers([c]() {
+        std::vector<engine::ProbePlayer> out;
+        for (PlayerNetwork* p : engine::FindObjectsOfType<PlayerNetwork>()) {
+            const rt::PlayerInfo* owner = c->InRoom() && p->View() ? c->GetPlayer(p->View()->OwnerActorNr()) : nullptr;
+            if (!owner || p->playerKilled) continue;
+            out.push_back({owner->nickName, p->GetTransform()->Position()});
+        }
+        return out;
+    }));
+
+    handles_.emplace_back(PlayProbes::AddValue("roundState", [room]() -> std::optional<ProbeValue> {
+        const rt::Properties* r = room();
+        if (!r) return std::nullopt;
+        if (auto v = Number(*r, match::RoundStateProperties::GameStatus)) return *v;
+        return std::nullopt;
+    }));
+    handles_.emplace_back(PlayProbes::AddValue("ownHealth", [mine]() { return mine("PlayerHP"); }));
+    handles_.emplace_back(PlayProbes::AddValue("team", [mine]() { return mine("Team"); }));
+    handles_.emplace_back(PlayProbes::AddValue("kills", [mine]() { return mine("Kills"); }));
+    handles_.emplace_back(PlayProbes::AddValue("deaths", [mine]() { return mine("Deaths"); }));
+    // The room's players with their counts, by actor number; after the round's end, the board as it ended.
+    handles_.emplace_back(PlayProbes::AddValue("scoreboard", [this]() -> std::optional<ProbeValue> {
+        if (!finalBoard_.empty()) return finalBoard_;
+        if (!rooms_.InRoom()) return std::nullopt;
+        return Board(rooms_);
+    }));
+    // What the last round's reward table paid, once it has been paid.
+    handles_.emplace_back(PlayProbes::AddValue("coinsEarned", [this]() -> std::optional<ProbeValue> {
+        if (paidCoins_ < 0) return std::nullopt;
+        return static_cast<double>(paidCoins_);
+    }));
+    handles_.emplace_back(PlayProbes::AddValue("xpEarned", [this]() -> std::optional<ProbeValue> {
+        if (paidXp_ < 0) return std::nullopt;
+        return static_cast<double>(paidXp_);
+    }));
+    if (saved)
+        handles_.emplace_back(PlayProbes::AddValue("storedProfile", [saved]() -> std::optional<ProbeValue> {
+            if (saved->Saved().empty()) return std::nullopt;
+            nlohmann::json obj = nlohmann::json::object();
+            for (const auto& [k, v] : saved->Saved()) obj[k] = v;
+            return obj.dump();
+        }));
+}

@@ -1,0 +1,139 @@
+// Whole matches over the real servers: scripts/play-match's runner with separate client processes, 20 s rounds
+// and the room server's 3 s peer time-out, one arena. Each case passes only when play-match's summary does:
+// every client still in the room agrees on the final scoreboard, the master's counts match every client's and
+// every stored profile holds what its client showed.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+const fs::path kBuild = DROVASK_BUILD_DIR;
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string t = (fs::temp_directory_path() / "drovask-e2e-XXXXXX").string();
+        path = mkdtemp(t.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+struct MatchRun {
+    int exitCode = -1;
+    json summary;
+    std::string log;  // play-match's progress
+};
+
+MatchRun PlayMatch(const std::string& args) {
+    TempDir tmp;  // the run's work folder, kept by a failing run, goes with it
+    std::string cmd = "TMPDIR=" + tmp.path.string() + " " +
+                      (kBuild / "apps/drovask-play-match/drovask-play-match").string() + " --build-dir " +
+                      kBuild.string() + " --map Arena --round-seconds 20 --timeout 150 " + args + " 2>" +
+                      (tmp.path / "progress.log").string();
+    MatchRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::string out;
+    char buf[4096];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.summary = json::parse(out, nullptr, false);
+    std::FILE* log = std::fopen((tmp.path / "progress.log").c_str(), "r");
+    if (log) {
+        for (std::size_t n; (n = fread(buf, 1, sizeof buf, log)) > 0;) r.log.append(buf, n);
+        std::fclose(log);
+    }
+    return r;
+}
+
+// The run passed, and every client still there saw the round end.
+void ExpectAgreedRound(const MatchRun& r, const std::string& what) {
+    ASSERT_TRUE(r.summary.is_object()) << what << ": no summary\n" << r.log;
+    EXPECT_EQ(r.exitCode, 0) << what << ": " << r.summary["verdict"] << "\n" << r.summary["checks"].dump(2);
+    EXPECT_TRUE(r.summary["ok"].get<bool>()) << what;
+    for (const json& c : r.summary["clients"]) {
+        if (!c["left"].get<std::string>().empty()) continue;
+        EXPECT_EQ(c["status"], "done") << what << ": " << c["name"] << " " << c["error"];
+    }
+}
+
+const json* Client(const MatchRun& r, const std::string& name) {
+    for (const json& c : r.summary["clients"])
+        if (c["name"] == name) return &c;
+    return nullptr;
+}
+
+int TotalKills(const json& board) {
+    int n = 0;
+    for (const json& row : board) n += row.value("kills", 0);
+    return n;
+}
+
+TEST(Match, TwoPlayersPlayATeamDeathmatchRoundWithAKillLimit) {
+    MatchRun r = PlayMatch("--players 2 --mode TDM --kill-limit 3 --seed 11");
+    ExpectAgreedRound(r, "TDM");
+    for (const json& c : r.summary["clients"]) {
+        EXPECT_EQ(c["room"]["properties"]["KillLimit"], 3) << c["name"];
+        EXPECT_EQ(c["saw"]["scoreboard"].size(), 2u) << c["name"];
+    }
+}
+
+TEST(Match, ThreePlayersPlayFreeForAllToTheTimeLimit) {
+    MatchRun r = PlayMatch("--players 3 --mode FFA --seed 12");
+    ExpectAgreedRound(r, "FFA");
+    ASSERT_EQ(r.summary["clients"].size(), 3u);
+    EXPECT_EQ(r.summary["clients"][0]["saw"]["scoreboard"].size(), 3u);
+}
+
+TEST(Match, MasterQuittingMidRoundHandsOverAndTheRoundEndsOnTime) {
+    MatchRun r = PlayMatch("--players 3 --mode TDM --quit-client 1@6 --seed 13");
+    ExpectAgreedRound(r, "master quits");
+    // The one who stays as master is one of the others, and the room's list no longer holds the quitter.
+    for (const char* name : {"player2", "player3"}) {
+        const json* c = Client(r, name);
+        ASSERT_NE(c, nullptr);
+        EXPECT_NE(c->at("room")["master"], 1) << name;
+        EXPECT_EQ(c->at("saw")["scoreboard"].size(), 2u) << name;
+    }
+}
+
+TEST(Match, AClientKilledMidRoundLeavesTheOthersAgreeingAndItsLastSaveWhole) {
+    MatchRun r = PlayMatch("--players 3 --mode FFA --kill-client 3@10 --seed 14");
+    ExpectAgreedRound(r, "SIGKILL");
+    const json* killed = Client(r, "player3");
+    ASSERT_NE(killed, nullptr);
+    EXPECT_EQ(killed->at("left"), "killed");
+    // The board as the round ended no longer holds the killed client (the room dropped it after 3 s).
+    for (const char* name : {"player1", "player2"})
+        EXPECT_EQ(Client(r, name)->at("saw")["scoreboard"].size(), 2u) << name;
+}
+
+TEST(Match, AForgedClientChangesNoHonestCount) {
+    MatchRun r = PlayMatch("--players 2 --mode TDM --forged --seed 15");
+    ExpectAgreedRound(r, "forged");
+    ASSERT_TRUE(r.summary["forger"]["joined"].get<bool>()) << r.summary["forger"];
+    EXPECT_GT(r.summary["forger"]["batches"].get<int>(), 0);
+    // The forger wrote 99 kills for everyone; no honest scoreboard shows them.
+    for (const json& c : r.summary["clients"]) EXPECT_LT(TotalKills(c["saw"]["scoreboard"]), 99) << c["name"];
+}
+
+TEST(Match, ALossyRelayStillEndsTheRoundWithEveryoneAgreeing) {
+    MatchRun r = PlayMatch("--players 2 --mode TDM --relay --seed 16");
+    ExpectAgreedRound(r, "relay");
+    EXPECT_TRUE(r.summary["settings"]["relay"].get<bool>());
+}
+
+}  // namespace
