@@ -33,6 +33,10 @@ void PlayerWeapons::WeaponSet::Describe(engine::TypeBuilder& t) {
     t.Field("aimFOV", &W::aimFOV);
     t.Field("obfuscatedPrice", &W::obfuscatedPrice);
     t.Field("showThis", &W::showThis);
+    t.Field("fireSound", &W::fireSound);
+    t.Field("fireSound1", &W::fireSound1);
+    t.Field("reloadSound", &W::reloadSound);
+    t.Field("takeInSound", &W::takeInSound);
 }
 
 void PlayerWeapons::Describe(engine::TypeBuilder& t) {
@@ -64,6 +68,7 @@ void PlayerWeapons::PrepareWepaons(std::vector<WeaponSet>& list) {
             copy->playerWeapons = this;
             copy->globalIndex = index;
             copy->firstPerson = copy == set.firstPersonWeapon.get();
+            if (!copy->firstPerson) copy->soldierAnimation = soldierAnimation;
             copy->GetGameObject()->SetActive(false);
         }
     }

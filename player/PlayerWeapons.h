@@ -6,10 +6,12 @@
 
 #include "foundation/TessikType.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/audio/Audio.h"
 
 class FPSWeapon;
 class PlayerNetwork;
 class FPSController;
+class SoldierAnimation;
 
 class PlayerWeapons : public engine::Behaviour {
 public:
@@ -35,6 +37,7 @@ public:
         float aimFOV = 60;
         int obfuscatedPrice = 0;
         bool showThis = true;
+        engine::Ref<engine::AudioClip> fireSound, fireSound1, reloadSound, takeInSound;
         static void Describe(engine::TypeBuilder& t);
     };
 
@@ -52,6 +55,7 @@ public:
     bool isLocal = false;
     engine::Ref<PlayerNetwork> playerNetwork;
     engine::Ref<FPSController> fpsController;
+    engine::Ref<SoldierAnimation> soldierAnimation;  // the body's animation, for the third-person copies
 
     void QuickSetup(bool local);
     void PrepareWepaons(std::vector<WeaponSet>& list);

@@ -79,6 +79,8 @@ def avatar():
     ids = Ids()
     view, pn, info, fc, cc, pw = ids(), ids(), ids(), ids(), ids(), ids()
     fpv_obj, cam_obj, body_obj, ai_obj = ids(), ids(), ids(), ids()
+    label_obj, label = ids(), ids()
+    combo, skins = ids(), ids()
     head, head_go = zone(ids, "Head", [0, 1.68, 0], ("SphereCollider", {"radius": 0.14}))
     torso, torso_go = zone(ids, "Spine", [0, 1.2, 0], ("BoxCollider", {"size": [0.45, 0.6, 0.3]}))
     limbs = []
@@ -113,6 +115,8 @@ def avatar():
             {"type": "PlayerNetwork", "id": pn, "fields": {
                 "_playerNetworkInfo": ref("component", info),
                 "playerWeapons": ref("component", pw),
+                "comboManagerScript": ref("component", combo),
+                "rakipSkinChangeScript": ref("component", skins),
                 "characterController": ref("component", cc),
                 "hitBoxForAI": ref("object", ai_obj),
                 "firstPersonView": ref("object", fpv_obj),
@@ -120,7 +124,12 @@ def avatar():
                 "headHitBoxes": [ref("component", head)],
                 "torsoHitBoxes": [ref("component", torso)],
                 "limbsHitBoxes": [ref("component", c) for c in limbs],
+                "nameLabelTransform": ref("object", label_obj),
+                "nameLabel": ref("component", label),
             }},
+            # After the avatar, so a remote copy switches them off before they start.
+            {"type": "ComboManager", "id": combo},
+            {"type": "RakipSkinChange", "id": skins, "enabled": False},
         ],
         "children": [
             {"name": "FirstPersonView", "id": fpv_obj, "position": [0, 1.6, 0], "children": [
@@ -128,6 +137,9 @@ def avatar():
                     {"type": "FPSMouseLook", "fields": {"axes": "MouseY"}}]},
             ]},
             {"name": "Body", "id": body_obj, "active": False, "children": [head_go, torso_go] + limb_gos + body_weapons},
+            {"name": "NameLabel", "id": label_obj, "position": [0, 2.1, 0], "components": [
+                {"type": "UIWorldLabel", "id": label, "fields": {"alignment": "Center"}},
+            ]},
             {"name": "HitBoxForAI", "id": ai_obj, "layer": ZONE_LAYER, "tag": "BodyAI", "components": [
                 {"type": "CapsuleCollider", "fields": {"center": [0, 1, 0], "radius": 0.35, "height": 1.9}},
             ]},

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
+#include "ai/Enemy_Attack.h"
+#include "ai/Enemy_Health.h"
+#include "ai/Enemy_TakeDamage.h"
+#include "economy/RewardSystem.h"
 #include "hud/HudControl.h"
+#include "match/ComboManager.h"
 #include "match/GameSettings.h"
 #include "match/RoomController.h"
 #include "platform/engine/Engine.h"
@@ -42,6 +48,13 @@ protected:
             hud->SetEnabled(false);
             hud->energyBarGo = engine::GameObject::Create("EnergyBar");
             hud->coinPopUpLabel = engine::GameObject::Create("CoinPopUp")->AddComponent<ui::UILabel>();
+            hud->killCamGO = engine::GameObject::Create("KillCam");
+            hud->gameplayButtons = engine::GameObject::Create("GameplayButtons");
+            hud->canvasObje = engine::GameObject::Create("Canvas");
+            hud->healthButtonGO = engine::GameObject::Create("HealthButton");
+            hud->killCamGO->SetActive(true);
+            hud->healthButtonGO->SetActive(false);
+            rewards = engine::GameObject::Create("Rewards")->AddComponent<RewardSystem>();
             HudControl::Static = hud;
             engine::PlayerPrefs::SetInt("vampireHitSkill", 7);
         }
@@ -75,6 +88,7 @@ protected:
     engine::LogCapture logs;
     PlayerNetwork* pn = nullptr;
     HudControl* hud = nullptr;
+    RewardSystem* rewards = nullptr;
 };
 
 class AvatarWithHud : public Avatar {
@@ -312,6 +326,49 @@ TEST_F(Avatar, AimedShotsReachTheMasterByZone) {
     EXPECT_EQ(Prop("PlayerHP"), 900);
 }
 
+TEST_F(Avatar, ShotAtABotCarriesTheHitBoxMultiplierToItsHealth) {
+    // A bot 10 m ahead: head box at eye height (multiplier 2), body box below (1).
+    engine::GameObject* bot = engine::GameObject::Create("Bot");
+    bot->GetTransform()->SetPosition({0, 0, 10});
+    auto* health = bot->AddComponent<QuarnelAI::Enemy_Health>();
+    health->maxHealth = health->enemyHealth = 1000;
+    std::optional<QuarnelAI::HealthDeduction> last;
+    health->onHealthDeduction = [&](const QuarnelAI::HealthDeduction& d) { last = d; };
+    auto box = [&](const char* name, float y, int multiplier) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->SetTag("HitBox");
+        go->GetTransform()->SetParent(bot->GetTransform());
+        go->GetTransform()->SetLocalPosition({0, y, 0});
+        go->AddComponent<engine::BoxCollider>()->SetSize({0.6f, 0.5f, 0.6f});
+        go->AddComponent<QuarnelAI::Enemy_TakeDamage>()->damageMultiplier = multiplier;
+    };
+    box("Head", 1.7f, 2);
+    box("Body", 1.0f, 1);
+    pn->playerWeapons->GetWeaponToSelect(1);
+    Run(1.1f);
+    FPSWeapon* w = pn->playerWeapons->currentSelectedWeapon;
+    ASSERT_TRUE(w->doneTaking);
+    w->damage = 40;
+    pn->playerWeapons->SetOf(w)->fireRate = 0.05f;
+    struct Case {
+        float pitch;
+        int multiplier, hp;
+        bool red;
+    } cases[] = {{-0.5f, 2, 920, true}, {3.5f, 1, 880, false}};
+    for (const Case& c : cases) {
+        last.reset();
+        pn->playerWeapons->playerCamera->SetLocalEulerAngles({c.pitch, 0, 0});
+        w->Fire();
+        ASSERT_TRUE(last) << c.multiplier;
+        EXPECT_EQ(last->bodyPart, c.multiplier);
+        EXPECT_EQ(last->killerWeapon, pn->playerWeapons->SetOf(w)->gunID);
+        EXPECT_EQ(last->killerID, client.LocalActorNumber());
+        EXPECT_EQ(health->enemyHealth, c.hp);
+        EXPECT_EQ(w->redText, c.red);
+        Run(0.2f);
+    }
+}
+
 TEST_F(Avatar, FireIntervalLetsThroughOnlyDueShots) {
     pn->playerWeapons->GetWeaponToSelect(1);
     Run(1.1f);
@@ -353,12 +410,17 @@ TEST_F(AvatarWithHud, KillsPayTheInMatchCoinRewardByBodyPart) {
         bool byBot;
         int part;
         const char* shown;
+        bool headShot;
     } cases[] = {
-        {false, 0, "+15"}, {false, 1, "+10"}, {false, -35, ""},  // a fall pays nothing
-        {true, 2, "+15"},  {true, 1, "+10"},  {true, -35, ""},
+        {false, 0, "+15", true}, {false, 1, "+10", false}, {false, -35, "", false},  // a fall pays nothing
+        {true, 2, "+15", true},  {true, 1, "+10", false},  {true, -35, "", false},
     };
+    ASSERT_NE(ComboManager::Static.get(), nullptr);  // the owner's copy runs the streak count
     for (const Case& c : cases) {
         hud->coinPopUpLabel->SetText("");
+        int headShots = rewards->headshotSayisi;
+        int combo = ComboManager::comboSayisi;
+        ComboManager::headShotAktif = !c.headShot;
         if (c.byBot) {
             pn->AddKillAI_Remote(client.LocalActorNumber(), c.part, From(1));
         } else {
@@ -367,6 +429,11 @@ TEST_F(AvatarWithHud, KillsPayTheInMatchCoinRewardByBodyPart) {
         }
         Run(0.3f);
         EXPECT_EQ(CoinText(), c.shown) << c.byBot << " " << c.part;
+        EXPECT_EQ(rewards->headshotSayisi, headShots + (c.headShot ? 1 : 0)) << c.byBot << " " << c.part;
+        if (c.part != -35) {
+            EXPECT_EQ(ComboManager::headShotAktif, c.headShot) << c.byBot << " " << c.part;
+        }
+        EXPECT_EQ(ComboManager::comboSayisi, combo + 1) << "every kill, a fall too, runs the combo check";
         Run(1.2f);
     }
 }
@@ -397,6 +464,84 @@ TEST_F(AvatarWithHud, HittingAnotherPlayerShowsTheTargetsEnergyBar) {
     EXPECT_LT(Prop("PlayerHP"), 1000);
     EXPECT_TRUE(hud->energyBarGo->ActiveSelf());
     EXPECT_EQ(hud->energyBarSayac, 2);
+}
+
+TEST_F(AvatarWithHud, OwnerSetUpOpensTheMatchHud) {
+    EXPECT_FALSE(hud->killCamGO->ActiveSelf());
+    EXPECT_TRUE(hud->gameplayButtons->ActiveSelf());
+    EXPECT_TRUE(hud->canvasObje->ActiveSelf());
+    EXPECT_TRUE(hud->healthButtonGO->ActiveSelf());
+    EXPECT_TRUE(hud->sonucAnnouncerAktif);
+    EXPECT_FALSE(pn->nameLabelTransform->GetGameObject()->ActiveSelf());  // no label over one's own head
+    EXPECT_EQ(pn->GetGameObject()->Tag(), "Player");
+}
+
+TEST_F(AvatarWithHud, OwnDeathFillsTheKillCamFromTheKillerPlayerOrBot) {
+    // A bot listed by the match: identity, attack and health on its parts.
+    auto* holder = engine::GameObject::Create("_RoomController(Clone)");
+    holder->SetActive(false);
+    RoomController* rc = holder->AddComponent<RoomController>();
+    RoomController::Static = rc;
+    engine::GameObject* bot = engine::GameObject::Create("Bot");
+    auto* info = bot->AddComponent<PlayerNetworkInfo>();
+    info->playerID = 500005;
+    info->playerName = "Kara";
+    info->weaponIndex = 7;
+    engine::GameObject* arm = engine::GameObject::Create("Arm");
+    arm->GetTransform()->SetParent(bot->GetTransform());
+    arm->AddComponent<QuarnelAI::Enemy_Attack>()->AttackDamage = 45;
+    bot->AddComponent<QuarnelAI::Enemy_Health>()->enemyHealth = 620;
+    rc->playersAI = {pn->GetGameObject(), bot};
+    client.SetLocalPlayerProperties({{"GunID", 17}, {"GunLv", 3}, {"GunDmg", 250}, {"ArmorLv", 2}});
+
+    struct Case {
+        bool byBot;
+        const char* name;
+        int gunID, damage, health, armour;
+        const char* gunLevel;
+    } cases[] = {
+        // Killed by one's own fall: the killer is the victim's own record.
+        {false, "", 17, 250, 1000, 150, "3"},
+        {true, "Kara", 12, 45, 620, 0, "0"},
+    };
+    for (const Case& c : cases) {
+        pn->PoolSpawn();
+        hud->killCamGO->SetActive(false);
+        hud->gameplayButtons->SetActive(true);
+        hud->canvasObje->SetActive(true);
+        if (c.byBot) {
+            pn->KillPlayerYeni(500005, From(1));
+        } else {
+            pn->lastBodyPart = -35;
+            pn->KillPlayer(client.LocalActorNumber(), From(1));
+        }
+        ASSERT_TRUE(pn->playerKilled);
+        std::string name = c.byBot ? c.name : client.LocalPlayer()->nickName;
+        EXPECT_EQ(pn->killCam.killerName, name);
+        EXPECT_EQ(pn->killCam.gunID, c.gunID) << name;
+        EXPECT_EQ(pn->killCam.gunLevel, c.gunLevel) << name;
+        EXPECT_EQ(pn->killCam.damage, c.damage) << name;
+        EXPECT_EQ(pn->killCam.health, c.health) << name;
+        EXPECT_EQ(pn->killCam.armour, c.armour) << name;
+        EXPECT_TRUE(hud->killCamGO->ActiveSelf());
+        EXPECT_FALSE(hud->gameplayButtons->ActiveSelf());
+        EXPECT_FALSE(hud->canvasObje->ActiveSelf());
+        EXPECT_FALSE(pn->playerWeapons->Enabled());
+        Run(3.0f);
+    }
+    RoomController::Static = nullptr;
+}
+
+TEST_F(AvatarWithHud, RespawnGivesTheLifesHealthKitsAndStartsANewStreak) {
+    for (bool extraKit : {false, true}) {
+        pn->extraHeathKitSkill = extraKit;
+        ComboManager::comboSayisi = 4;
+        hud->healthButtonGO->SetActive(false);
+        pn->PoolSpawn();
+        EXPECT_EQ(hud->toplamCanKutusu, extraKit ? 2 : 1);
+        EXPECT_TRUE(hud->healthButtonGO->ActiveSelf());
+        EXPECT_EQ(ComboManager::comboSayisi, 0);
+    }
 }
 
 }  // namespace
