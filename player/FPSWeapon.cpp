@@ -16,6 +16,7 @@
 #include "match/GameSettings.h"
 #include "platform/engine/physics/Physics.h"
 #include "player/PlayerWeapons.h"
+#include "player/SilahSes.h"  // registered wherever the weapons are: the models carry both
 #include "player/SoldierAnimation.h"
 
 namespace {

@@ -49,6 +49,10 @@ void PlayerWeapons::Describe(engine::TypeBuilder& t) {
     t.Field("machineGunWeapons", &P::machineGunWeapons);
     t.Field("secondaryWeapons", &P::secondaryWeapons);
     t.Field("specialWeapons", &P::specialWeapons);
+    t.Field("firstPersonAudioSource", &P::firstPersonAudioSource);
+    t.Field("firstPersonAudioSource1", &P::firstPersonAudioSource1);
+    t.Field("firstPersonAudioSource2", &P::firstPersonAudioSource2);
+    t.Field("thirdPersonAudioSource", &P::thirdPersonAudioSource);
 }
 
 void PlayerWeapons::QuickSetup(bool local) {
@@ -68,7 +72,12 @@ void PlayerWeapons::PrepareWepaons(std::vector<WeaponSet>& list) {
             copy->playerWeapons = this;
             copy->globalIndex = index;
             copy->firstPerson = copy == set.firstPersonWeapon.get();
-            if (!copy->firstPerson) copy->soldierAnimation = soldierAnimation;
+            if (copy->firstPerson) {
+                copy->audioSources = {firstPersonAudioSource, firstPersonAudioSource1, firstPersonAudioSource2};
+            } else {
+                copy->audioSources = {thirdPersonAudioSource};
+                copy->soldierAnimation = soldierAnimation;
+            }
             copy->GetGameObject()->SetActive(false);
         }
     }

@@ -56,6 +56,9 @@ public:
     engine::Ref<PlayerNetwork> playerNetwork;
     engine::Ref<FPSController> fpsController;
     engine::Ref<SoldierAnimation> soldierAnimation;  // the body's animation, for the third-person copies
+    // Sources handed to the copies: three to every first-person copy, one to every third-person copy.
+    engine::Ref<engine::AudioSource> firstPersonAudioSource, firstPersonAudioSource1, firstPersonAudioSource2,
+        thirdPersonAudioSource;
 
     void QuickSetup(bool local);
     void PrepareWepaons(std::vector<WeaponSet>& list);

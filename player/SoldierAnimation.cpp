@@ -211,11 +211,22 @@ engine::Routine SoldierAnimation::DoHitMovementRoutine() {
     }
 }
 
+// On: every body falls under gravity. Off: kinematic again, and the bones back in their rest pose.
 void SoldierAnimation::Ragdoll(bool on) {
+    if (on && restPose_.empty())
+        for (auto& body : ragdollObjeleri)
+            if (body) restPose_.push_back({body->GetTransform(), body->GetTransform()->LocalPosition(),
+                                           body->GetTransform()->LocalRotation()});
     for (auto& body : ragdollObjeleri) {
         if (!body) continue;
         body->SetUseGravity(on);
         body->SetIsKinematic(!on);
+    }
+    if (on) return;
+    for (auto& pose : restPose_) {
+        if (!pose.bone) continue;
+        pose.bone->SetLocalPosition(pose.position);
+        pose.bone->SetLocalRotation(pose.rotation);
     }
 }
 

@@ -79,6 +79,13 @@ public:
 private:
     void SetPose(bool pistol, bool rifle, bool knife, const WeaponAnimationSet& set);
     void Ragdoll(bool on);
+    // The ragdoll bones' local poses before the first fall, put back at respawn.
+    struct BonePose {
+        engine::Ref<engine::Transform> bone;
+        engine::Vector3 position;
+        engine::Quaternion rotation;
+    };
+    std::vector<BonePose> restPose_;
     engine::AnimationState* State(const Clip& clip) const;
 };
 ENGINE_COMPONENT(SoldierAnimation)

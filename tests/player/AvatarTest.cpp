@@ -16,6 +16,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/animation/Animation.h"
+#include "platform/engine/animation/Animator.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "platform/netobj/NetObjects.h"
 #include "platform/ui/Widget.h"
 #include "player/FPSController.h"
@@ -23,6 +26,7 @@
 #include "player/PlayerNetwork.h"
 #include "player/PlayerNetworkInfo.h"
 #include "player/PlayerWeapons.h"
+#include "player/SoldierAnimation.h"
 
 namespace {
 
@@ -367,6 +371,128 @@ TEST_F(Avatar, ShotAtABotCarriesTheHitBoxMultiplierToItsHealth) {
         EXPECT_EQ(w->redText, c.red);
         Run(0.2f);
     }
+}
+
+TEST_F(Avatar, ShellEventsOfTheShotgunReloadClipLoadAtMostFourShells) {
+    GameSettings::switchWeaponIndex = 3;
+    pn->playerWeapons->GetWeaponToSelect(3);
+    Run(1.2f);
+    FPSWeapon* w = pn->playerWeapons->currentSelectedWeapon;
+    ASSERT_TRUE(w && w->doneTaking);
+    ASSERT_EQ(w->ammo.clipSize, 6);
+    struct Case {
+        int clip, reserve, clipAfter, reserveAfter;
+    } cases[] = {
+        {1, 10, 5, 6},  // four shell events in the clip
+        {4, 10, 6, 8},  // the tube fills after two: the clip jumps to its closing pump
+        {1, 2, 3, 0},   // the reserve runs out
+    };
+    for (const Case& c : cases) {
+        w->ammo.clip = c.clip;
+        w->ammo.reserve = c.reserve;
+        w->ReloadRemote();
+        Run(1.6f);
+        EXPECT_EQ(w->ammo.clip, c.clipAfter) << c.clip << " " << c.reserve;
+        EXPECT_EQ(w->ammo.reserve, c.reserveAfter) << c.clip << " " << c.reserve;
+        EXPECT_FALSE(w->isReloading);
+    }
+    for (const auto& e : logs.Entries())  // every clip event found its handler
+        if (e.message.find("match weapon table") == std::string::npos)
+            EXPECT_NE(e.type, engine::LogType::Error) << e.message;
+    GameSettings::switchWeaponIndex = 1;
+}
+
+TEST_F(Avatar, EveryWeaponClipEventNamesAnOperationOfItsModel) {
+    int events = 0;
+    for (engine::Animation* player : pn->GetGameObject()->GetComponentsInChildren<engine::Animation>(true)) {
+        std::vector<engine::AnimationClip*> clips;
+        if (auto* w = player->GetComponent<FPSWeapon>())
+            for (auto* c : {&w->fpsAnimations.idle, &w->fpsAnimations.fire, &w->fpsAnimations.reload,
+                            &w->fpsAnimations.deploy})
+                if (*c) clips.push_back(c->get());
+        for (engine::AnimationClip* clip : clips)
+            for (const auto& e : clip->Events()) {
+                bool handled = false;
+                for (const auto& comp : player->GetGameObject()->Components())
+                    handled = handled || comp->Type().FindMethod(e.functionName) != nullptr;
+                EXPECT_TRUE(handled) << player->GetGameObject()->Name() << " " << clip->Name() << " " << e.functionName;
+                ++events;
+            }
+    }
+    EXPECT_GT(events, 57 * 3);
+}
+
+TEST_F(Avatar, BodyPoseFollowsTheFireTypeAndTheMovement) {
+    SoldierAnimation* body = pn->soldierAnimation;
+    ASSERT_NE(body, nullptr);
+    pn->thirdPersonBody->SetActive(true);
+    body->playerWeapons = pn->playerWeapons;
+    body->Setup();
+    engine::Animator* animator = body->playerAnimator;
+    ASSERT_NE(animator, nullptr);
+
+    // Pose by the fire type in hand; a knife pose without an idle clip falls back to the rifle pose.
+    struct Pose {
+        PlayerWeapons::FireType fire;
+        bool knifeIdle;
+        bool pistol, rifle, knife;
+    } poses[] = {
+        {PlayerWeapons::FireType::Pistol, true, true, false, false},
+        {PlayerWeapons::FireType::MachineGun, true, false, true, false},
+        {PlayerWeapons::FireType::Knife, true, false, false, true},
+        {PlayerWeapons::FireType::Knife, false, false, true, false},
+    };
+    auto knifeIdle = body->knifeSet.idle;
+    int round = 0;
+    for (const Pose& c : poses) {
+        body->knifeSet.idle = c.knifeIdle ? knifeIdle : nullptr;
+        FPSWeapon* w = pn->playerWeapons->primaryWeapons[static_cast<std::size_t>(round++ % 2)].thirdPersonWeapon;
+        pn->playerWeapons->SetOf(w)->fireType = c.fire;
+        pn->playerWeapons->currentSelectedWeapon = w;
+        Run(0.05f);
+        EXPECT_EQ(animator->GetBool("Pistol"), c.pistol) << round;
+        EXPECT_EQ(animator->GetBool("Rifle"), c.rifle) << round;
+        EXPECT_EQ(animator->GetBool("Knife"), c.knife) << round;
+    }
+
+    // Pure strafing: 0.6 m sideways per sample walks forward in the animator.
+    body->isMoving = true;
+    body->lastPosition = body->GetTransform()->Position() - body->GetTransform()->Right() * 0.6f;
+    body->CalculatePlayerSpeed();
+    EXPECT_NEAR(body->strafeSpeed, -0.366f, 1e-3f);
+    EXPECT_NEAR(body->forwardSpeed, 0.366f, 1e-3f);
+    body->movementState = 3;  // airborne: the animator keeps what it had
+    animator->SetFloat("Vertical", 0.9f);
+    body->LateUpdate();
+    EXPECT_FLOAT_EQ(animator->GetFloat("Vertical"), 0.9f);
+    body->movementState = 1;
+    body->LateUpdate();
+    EXPECT_NEAR(animator->GetFloat("Vertical"), 0.366f, 1e-3f);
+    body->isMoving = false;
+    body->CalculatePlayerSpeed();
+    EXPECT_EQ(body->forwardSpeed, 0);
+    EXPECT_EQ(body->strafeSpeed, 0);
+
+    // Death: the ragdoll falls and the body ignores weapon changes; respawn puts every bone back.
+    engine::Transform* head = pn->headHitBoxes[0]->GetTransform();
+    engine::Vector3 rest = head->LocalPosition();
+    body->PlayKillAnimation();
+    EXPECT_FALSE(animator->Enabled());
+    for (const auto& rb : body->ragdollObjeleri) {
+        EXPECT_FALSE(rb->IsKinematic());
+        EXPECT_TRUE(rb->UseGravity());
+    }
+    bool pistol = animator->GetBool("Pistol");
+    pn->playerWeapons->SetOf(pn->playerWeapons->currentSelectedWeapon)->fireType =
+        pistol ? PlayerWeapons::FireType::MachineGun : PlayerWeapons::FireType::Pistol;
+    pn->playerWeapons->currentSelectedWeapon = pn->playerWeapons->secondaryWeapons[0].thirdPersonWeapon;
+    Run(1.0f);
+    EXPECT_EQ(animator->GetBool("Pistol"), pistol);
+    EXPECT_GT(engine::Vector3::Distance(head->LocalPosition(), rest), 0.05f) << "the head fell";
+    body->AnimationReset();
+    EXPECT_TRUE(animator->Enabled());
+    for (const auto& rb : body->ragdollObjeleri) EXPECT_TRUE(rb->IsKinematic());
+    EXPECT_LT(engine::Vector3::Distance(head->LocalPosition(), rest), 1e-4f);
 }
 
 TEST_F(Avatar, FireIntervalLetsThroughOnlyDueShots) {
