@@ -285,6 +285,7 @@ void HudControl::Describe(engine::TypeBuilder& t) {
     F(chatInputGO); F(uiInputChat); F(inputTextChat); F(coinPopUpLabel); F(coinPopUpLabelAlphaTween);
     F(coinPopUpLabelPositionTween); F(healthKalanLabel); F(ulkeInfo); F(teamAtext); F(teamBtext); F(teamASprite);
     F(teamBSprite);
+    F(getWeaponButton);
 #undef F
 #define M(name) t.Method(#name, &H::name)
     M(AteseBasla); M(AtesiDurdur); M(Jump); M(Aim); M(AimKapat); M(Reload); M(ChangeWeapon); M(SelectSMG);
@@ -293,5 +294,6 @@ void HudControl::Describe(engine::TypeBuilder& t) {
     M(Blue_Crosshair); M(Red_Crosshair); M(Green_Crosshair); M(PerkLevelBar); M(GoToResultScreen); M(SpawnPlayerHud);
     M(SpawnPlayerHud_REPLAY); M(NativeEkraninaGec); M(NativeShow); M(LeaveRoom); M(Chat); M(TeamChat);
     M(SendChat); M(ScoreboardShow); M(ScoreboardClose); M(Options); M(TeamA); M(TeamB); M(FFF_Join);
+    M(GetWeapon);
 #undef M
 }
