@@ -25,6 +25,7 @@
 #include "player/FPSWeapon.h"
 #include "player/PlayerNetwork.h"
 #include "player/PlayerNetworkInfo.h"
+#include "player/GunRentSystem.h"
 #include "player/PlayerWeapons.h"
 #include "player/SoldierAnimation.h"
 
@@ -668,6 +669,46 @@ TEST_F(AvatarWithHud, RespawnGivesTheLifesHealthKitsAndStartsANewStreak) {
         EXPECT_TRUE(hud->healthButtonGO->ActiveSelf());
         EXPECT_EQ(ComboManager::comboSayisi, 0);
     }
+}
+
+TEST_F(AvatarWithHud, PickUpZonesOfferTheirWeaponToTheLocalAvatarOnly) {
+    hud->getWeaponButton = engine::GameObject::Create("GetWeapon");
+    hud->getWeaponButton->SetActive(false);
+    auto* holder = engine::GameObject::Create("_RoomController(Clone)");
+    holder->SetActive(false);
+    hud->rc = holder->AddComponent<RoomController>();
+    hud->rc->playerObject = pn->GetGameObject();
+    auto zone = [](const char* name, GunRentSystem::Type gun, Vector3 at) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->GetTransform()->SetPosition(at);
+        auto* box = go->AddComponent<engine::BoxCollider>();
+        box->SetSize({3, 3, 3});
+        box->SetIsTrigger(true);
+        go->AddComponent<GunRentSystem>()->gun = gun;
+        return go;
+    };
+    // A bot root carries the "Player" tag too, and walks through a zone first.
+    engine::GameObject* bot = engine::GameObject::Create("Bot");
+    bot->SetTag("Player");
+    bot->GetTransform()->SetPosition({20, 0.05f, 0});
+    bot->AddComponent<engine::CharacterController>();
+    engine::GameObject* far = zone("FarZone", GunRentSystem::Type::mp5, {20, 1, 0});
+    Run(0.2f);
+    EXPECT_FALSE(hud->getWeaponButton->ActiveSelf());
+    far->SetActive(false);
+
+    engine::GameObject* p90 = zone("P90Zone", GunRentSystem::Type::p90, {0, 1, 0});
+    Run(0.2f);
+    EXPECT_TRUE(hud->getWeaponButton->ActiveSelf());
+    EXPECT_EQ(hud->getWeaponID, 4);  // the type's place + 2
+    p90->GetTransform()->SetPosition({0, 1, 30});  // the avatar is outside now
+    Run(0.2f);
+    EXPECT_FALSE(hud->getWeaponButton->ActiveSelf());
+    zone("Ump45Zone", GunRentSystem::Type::ump45, {0, 1, 0});
+    Run(0.2f);
+    EXPECT_EQ(hud->getWeaponID, 3);
+    hud->GetWeapon();
+    EXPECT_EQ(pn->playerWeapons->currentSelectedWeapon.get(), pn->playerWeapons->primaryWeapons[3].firstPersonWeapon.get());
 }
 
 }  // namespace
