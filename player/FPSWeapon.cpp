@@ -1,6 +1,7 @@
 #include "player/FPSWeapon.h"
 
 #include "ai/Enemy_TakeDamage.h"
+#include "foundation/GameDataManager.h"
 #include "foundation/Profile.h"
 #include "foundation/SaveManager.h"
 #include "hud/HudControl.h"
@@ -57,6 +58,8 @@ void FPSWeapon::Describe(engine::TypeBuilder& t) {
     t.Field("fpsAnimations", &FPSWeapon::fpsAnimations);
     t.Field("jumpAnimTime", &FPSWeapon::jumpAnimTime);
     t.Field("playPlayerWeaponSound", &FPSWeapon::playPlayerWeaponSound);
+    t.Field("muzzleFlash", &FPSWeapon::muzzleFlash);
+    t.Field("smokeIsiParticle", &FPSWeapon::smokeIsiParticle);
 }
 
 void FPSWeapon::FPSAnimations::Describe(engine::TypeBuilder& t) {
@@ -138,8 +141,14 @@ void FPSWeapon::Deploy() {
             wrap(fpsAnimations.reload, engine::WrapMode::Once);
         }
         isReloading = false;
+        defaultPosition = GetTransform()->LocalPosition();
+        if (set && set->aimObject) {
+            engine::Vector3 a = set->aimObject->LocalPosition(), sc = GetTransform()->LocalScale();
+            aimOffset = {-a.x * sc.x, -a.y * sc.y, defaultPosition.z};
+        }
         setupDone = true;
     }
+    if (muzzleFlash) muzzleFlash->SetEnabled(false);
     StopAllCoroutines();
     isReloading = false;
     if (!firstPerson) {
@@ -148,7 +157,19 @@ void FPSWeapon::Deploy() {
     } else if (GetGameObject()->ActiveInHierarchy()) {
         StartCoroutine("TakeInAnimation", TakeInAnimation());
     }
+    GetTransform()->SetLocalPosition(defaultPosition);
+    bulletSpread = 0;
     AmmoReset_Control();
+}
+
+void FPSWeapon::PlayFireSound(engine::AudioClip* fireClip) { PlayOnFirstSource(fireClip); }
+
+engine::Routine FPSWeapon::DoMuzzleFlash() {
+    muzzleFlash->SetEnabled(true);
+    if (firstPerson && smokeIsiParticle) smokeIsiParticle->Play();
+    muzzleFlash->GetTransform()->Rotate({0, static_cast<float>(engine::Random::Range(-360, 360)), 0});
+    co_await engine::WaitForSeconds(0.05f);
+    muzzleFlash->SetEnabled(false);
 }
 
 engine::Routine FPSWeapon::TakeInAnimation() {
@@ -337,6 +358,16 @@ void FPSWeapon::FireOneShot() {
         }
     } else if (soldierAnimation) {
         soldierAnimation->PlayFireAnimation();
+    }
+    if (GameDataManager::CurrentProject() == GameDataBuild::Project::Drovask) {
+        PlayFireSound(set->fireSound.get());
+    } else {
+        fireCounter = engine::Random::Range(0, 2);
+        PlayFireSound(fireCounter == 0 ? set->fireSound.get() : set->fireSound1.get());
+    }
+    if (muzzleFlash) {
+        StopCoroutine("DoMuzzleFlash");
+        StartCoroutine("DoMuzzleFlash", DoMuzzleFlash());
     }
     engine::Transform* cam = playerWeapons->playerCamera;
     if (!cam) return;

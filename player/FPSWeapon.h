@@ -7,6 +7,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/audio/Audio.h"
+#include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/render/Renderer.h"
 #include "player/Ammunition.h"
 #include "player/WeaponCatalog.h"
 #include "player/WeaponDamage.h"
@@ -42,6 +44,12 @@ public:
     float jumpAnimTime = 0;       // where the closing part of a shell-by-shell reload begins
     bool jumpAnimEnable = false;  // a jump to that point happened less than 0.2 s ago
     bool playPlayerWeaponSound = false;
+    engine::Vector3 aimOffset, defaultPosition;  // the model's local position aimed and at the hip
+
+    // Shot show.
+    engine::Ref<engine::MeshRenderer> muzzleFlash;
+    engine::Ref<engine::ParticleSystem> smokeIsiParticle;
+    int fireCounter = 0;
 
     // Deploy and reload.
     bool setupDone = false;
@@ -85,6 +93,8 @@ public:
     void ReloadRemote();
     engine::Routine ReloadRoutine(bool extraDelay);
     void ReloadNetworkSync();
+    void PlayFireSound(engine::AudioClip* fireClip);
+    engine::Routine DoMuzzleFlash();
     void JumpToAnimTime();
     engine::Routine EnableJumpAnim();
     void Fire();

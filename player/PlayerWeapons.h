@@ -7,6 +7,7 @@
 #include "foundation/TessikType.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/Audio.h"
+#include "platform/engine/render/Camera.h"
 
 class FPSWeapon;
 class PlayerNetwork;
@@ -38,6 +39,8 @@ public:
         int obfuscatedPrice = 0;
         bool showThis = true;
         engine::Ref<engine::AudioClip> fireSound, fireSound1, reloadSound, takeInSound;
+        engine::Ref<engine::Transform> aimObject;  // sight marker inside the first-person model
+        std::string scopeTexture;                  // scope overlay sprite; "" none
         static void Describe(engine::TypeBuilder& t);
     };
 
@@ -60,6 +63,15 @@ public:
     engine::Ref<engine::AudioSource> firstPersonAudioSource, firstPersonAudioSource1, firstPersonAudioSource2,
         thirdPersonAudioSource;
 
+    // Sway and bob of the first-person holder (the object of firstPersonAudioSource).
+    engine::Ref<engine::Transform> firstPersonWeapons;
+    engine::Ref<engine::Camera> mainPlayerCamera;
+    engine::Vector3 defaultSwayPosition;
+    float bobbingSpeed = 0.0135f, bobbingAmount = 0.0175f, bobbingAmount2 = 0.1f;
+    float timer = 0, timer2 = 0;
+    float horizontal = 0.02f, vertical = 0.02f;
+    float weaponRotationX = 0, weaponRotationY = 0;
+
     void QuickSetup(bool local);
     void PrepareWepaons(std::vector<WeaponSet>& list);
     void GetWeaponToSelect(int type);
@@ -74,7 +86,13 @@ public:
 
     // The owner's per-frame step: slot changes, reload, fire and aim requests from the touch input.
     void Update() override;
+    // Sway and bob, every physics step.
+    void FixedUpdate() override;
+    void HeadBobing();
 
     static void Describe(engine::TypeBuilder& t);
+
+private:
+    void ShowScope(bool on);
 };
 ENGINE_COMPONENT(PlayerWeapons)

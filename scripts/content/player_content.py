@@ -87,7 +87,12 @@ def rack(ids, first_person_parent, body_children, sources):
             if cls == "Shotgun":
                 weapon["jumpAnimTime"] = SHOTGUN_JUMP_TIME
                 foley["isShotgun"] = True
-            fp_objects.append({"name": name, "active": False, "components": [
+            flash = ids()
+            weapon["muzzleFlash"] = ref("component", flash)
+            fp_objects.append({"name": name, "active": False, "children": [
+                {"name": "MuzzleFlash", "position": [0, 0.05, 0.6], "components": [
+                    {"type": "MeshRenderer", "id": flash, "enabled": False}]},
+            ], "components": [
                 {"type": "FPSWeapon", "id": fp, "fields": weapon},
                 {"type": "Animation", "fields": {"clips": list(clips.values()), "playAutomatically": False}},
                 {"type": "SilahSes", "fields": foley}]})
@@ -98,7 +103,10 @@ def rack(ids, first_person_parent, body_children, sources):
                 "gunID": index, "fireType": fire, "aimType": aim, "bulletsPerClip": clip, "reserveBullets": reserve,
                 "fireSound": f"Weapons/{cls}_fire", "reloadSound": f"Weapons/{cls}_reload",
                 "takeInSound": f"Weapons/{cls}_takeIn",
+                "aimFOV": 20 if aim == "CameraOnly" else 45,
             })
+            if aim == "CameraOnly":
+                sets[-1]["scopeTexture"] = "SniperScope"
             index += 1
         lists[field] = sets
     first_person_parent.append({"name": "Weapons", "children": fp_objects, "components": [
@@ -182,6 +190,7 @@ def avatar():
         "children": [
             {"name": "FirstPersonView", "id": fpv_obj, "position": [0, 1.6, 0], "children": [
                 {"name": "PlayerCamera", "id": cam_obj, "children": camera_children, "components": [
+                    {"type": "Camera", "fields": {"fieldOfView": 60}},
                     {"type": "FPSMouseLook", "fields": {"axes": "MouseY"}}]},
             ]},
             {"name": "Body", "id": body_obj, "active": False, "components": [

@@ -19,6 +19,7 @@
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/netobj/NetObjects.h"
 #include "platform/ui/Widget.h"
 #include "player/FPSController.h"
@@ -709,6 +710,46 @@ TEST_F(AvatarWithHud, PickUpZonesOfferTheirWeaponToTheLocalAvatarOnly) {
     EXPECT_EQ(hud->getWeaponID, 3);
     hud->GetWeapon();
     EXPECT_EQ(pn->playerWeapons->currentSelectedWeapon.get(), pn->playerWeapons->primaryWeapons[3].firstPersonWeapon.get());
+}
+
+TEST_F(AvatarWithHud, AimingShowsTheScopeOnlyOnScopedWeaponsAndEasesTheView) {
+    hud->sniperScope = engine::GameObject::Create("Scope");
+    hud->sniperScope->SetActive(false);
+    auto* camera = pn->playerWeapons->playerCamera->GetComponent<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    struct Case {
+        int slot;
+        bool scope;
+        float fov;
+    } cases[] = {{4, true, 20}, {1, false, 45}};
+    for (const Case& c : cases) {
+        GameSettings::switchWeaponIndex = c.slot;
+        Run(1.3f);
+        ASSERT_TRUE(pn->playerWeapons->currentSelectedWeapon->doneTaking) << c.slot;
+        GameSettings::mobileAiming = true;
+        Run(0.05f);
+        ASSERT_TRUE(pn->playerWeapons->isAimed) << c.slot;
+        EXPECT_EQ(hud->sniperScope->ActiveSelf(), c.scope) << c.slot;
+        EXPECT_EQ(GameSettings::currentScopeTexture.empty(), !c.scope) << c.slot;
+        EXPECT_FLOAT_EQ(GameSettings::currentFOV, c.fov);  // the target at once
+        EXPECT_GT(camera->fieldOfView, c.fov + 0.5f);     // the view on its way
+        Run(0.5f);
+        EXPECT_NEAR(camera->fieldOfView, c.fov, 0.1f) << c.slot;
+        GameSettings::mobileAiming = true;
+        Run(0.5f);
+        EXPECT_FALSE(hud->sniperScope->ActiveSelf());
+        EXPECT_TRUE(GameSettings::currentScopeTexture.empty());
+        EXPECT_NEAR(camera->fieldOfView, GameSettings::defaultFOV, 0.1f) << c.slot;
+    }
+    // A shot flashes the muzzle for a moment.
+    FPSWeapon* w = pn->playerWeapons->currentSelectedWeapon;
+    ASSERT_TRUE(w->muzzleFlash);
+    pn->playerWeapons->SetOf(w)->fireRate = 0.05f;
+    w->Fire();
+    EXPECT_TRUE(w->muzzleFlash->Enabled());
+    Run(0.1f);
+    EXPECT_FALSE(w->muzzleFlash->Enabled());
+    GameSettings::switchWeaponIndex = 1;
 }
 
 }  // namespace
