@@ -42,7 +42,7 @@ OBJECTS = [
     ("freeUpgradeOffer", False), ("adsComingLabel", False), ("chatInputGO", False),
     ("comboKillGO", False), ("comboKill_Headshot", False), ("comboKill_double", False), ("comboKill_triple", False),
     ("comboKill_quad", False), ("comboKill_penta", False), ("comboKill_Mega", False), ("comboKill_Moster", False),
-    ("comboKill_Ultra", False), ("comboKill_HolyShit", False),
+    ("comboKill_Ultra", False), ("comboKill_HolyShit", False), ("getWeaponButton", False),
 ]
 LABELS = [
     "toplamCoinText", "roomNameLabel", "scoreLabel_A", "scoreLabel_B", "timeLabel", "hpText", "armorText",
@@ -170,6 +170,10 @@ def hud_template():
         oid, entry = add(name, [sprite(name.replace("Button", "")), button, {"type": "UICollider"}])
         fields[name] = {"object": oid}
         children.append(entry)
+    # The floor-weapon pick-up button takes the weapon the zone offered.
+    by_field["getWeaponButton"]["components"] += [
+        {"type": "UIButton", "fields": {"onClick": [{"target": {"object": 0}, "method": "GetWeapon"}]}},
+        {"type": "UICollider"}]
     input_id = ids()
     by_field["chatInputGO"]["components"].append(
         {"type": "UIInput", "id": input_id, "fields": {"label": {"object": fields["inputTextChat"]["object"]},
