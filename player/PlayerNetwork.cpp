@@ -94,6 +94,11 @@ void PlayerNetwork::Describe(engine::TypeBuilder& t) {
     t.Field("nameLabel", &P::nameLabel);
     t.Field("playerAudio", &P::playerAudio);
     t.Field("hitSound", &P::hitSound);
+    t.Field("walkingAudio", &P::walkingAudio);
+    t.Field("walkingSounds", &P::walkingSounds);
+    t.Field("walkingSoundsWater", &P::walkingSoundsWater);
+    t.Field("ladderSounds", &P::ladderSounds);
+    t.Method("PlayWalkingSoundInvoke", &P::PlayWalkingSoundInvoke);
     rt::Remote(t, "DamageRemote", &P::DamageRemote);
     rt::Remote(t, "DamageRemoteFromAI", &P::DamageRemoteFromAI);
     rt::Remote(t, "KillPlayer", &P::KillPlayer);
@@ -394,6 +399,7 @@ void PlayerNetwork::InterpolatePosition() {
 void PlayerNetwork::Update() {
     if (IsMine() || !thisT) {
         RefreshZones();
+        FootstepStep();
         return;
     }
     bool hasState = !View() || View()->HasReceivedState();
@@ -415,6 +421,47 @@ void PlayerNetwork::Update() {
         playerWeapons->SwitchWeaponRemote();
     }
     UpdateNameLabel();
+    FootstepStep();
+}
+
+// A dead copy falls silent; a living one restarts its footsteps whenever its movement state changes.
+void PlayerNetwork::FootstepStep() {
+    int state = IsMine() ? (fpsController ? fpsController->movementState : 1)
+                         : (soldierAnimation ? soldierAnimation->movementState : remoteMovementState);
+    if (playerKilled) {
+        if (walkingAudio && walkingAudio->IsPlaying()) walkingAudio->Stop();
+        return;
+    }
+    if (state == movementStateLocal) return;
+    movementStateLocal = state;
+    PlayWalkingSound();
+}
+
+void PlayerNetwork::PlayWalkingSound() {
+    CancelInvoke("PlayWalkingSoundInvoke");
+    float interval = 0;
+    const float speed = fpsController ? fpsController->speed : 0;
+    switch (movementStateLocal) {
+        case 0:
+        case 1: interval = speed > 0 ? 3.5f / speed : 0; break;
+        case 2: interval = fpsController && fpsController->crouchSpeed > 0 ? 3.5f / fpsController->crouchSpeed : 0; break;
+        case 4: interval = fpsController && fpsController->ladderSpeed > 0 ? 2.5f / fpsController->ladderSpeed : 0; break;
+        default: break;
+    }
+    if (interval > 0) InvokeRepeating("PlayWalkingSoundInvoke", 0.09f, interval);
+}
+
+void PlayerNetwork::PlayWalkingSoundInvoke() {
+    if (!walkingAudio) return;
+    walkingAudio->Stop();
+    bool moving = (fpsController && fpsController->isMoving) || (soldierAnimation && soldierAnimation->isMoving);
+    if (!moving) return;
+    const auto& clips = movementStateLocal == 4 ? ladderSounds : onWater ? walkingSoundsWater : walkingSounds;
+    if (clips.empty()) return;
+    // The last clip of each list is never drawn.
+    int index = engine::Random::Range(0, std::max(static_cast<int>(clips.size()) - 1, 0));
+    walkingAudio->SetClip(clips[static_cast<std::size_t>(index)].get());
+    walkingAudio->Play();
 }
 
 // ---- damage ----

@@ -50,6 +50,8 @@ public:
     engine::Ref<ui::UIWorldLabel> nameLabel;
     engine::Ref<engine::AudioSource> playerAudio;
     std::vector<engine::Ref<engine::AudioClip>> hitSound;
+    engine::Ref<engine::AudioSource> walkingAudio;
+    std::vector<engine::Ref<engine::AudioClip>> walkingSounds, walkingSoundsWater, ladderSounds;
 
     engine::Ref<PlayerWeapons> playerWeapons;
     engine::Ref<SoldierAnimation> soldierAnimation;
@@ -111,6 +113,9 @@ public:
     void DamageRemote(std::array<int, 4> values, int killerID, engine::Vector3 target, const rt::NetInfo& info);
     void DamageRemoteFromAI(std::array<int, 4> values, int killerID, engine::Vector3 target, const rt::NetInfo& info);
     void PlayHitSound();
+    // Footsteps: the repetition for the movement state, and one step.
+    void PlayWalkingSound();
+    void PlayWalkingSoundInvoke();
     static int GetDMG(int damage, int bodyPart, int multiplier) { return damage::GetDMG(damage, bodyPart, multiplier); }
 
     // ---- death and kill credit ----
@@ -154,6 +159,7 @@ private:
     void ApplyModel(const std::array<int, 4>& values, int killerID, const rt::NetInfo& info, bool fromAI);
     void Die(bool byBot);
     void HitFeedback();
+    void FootstepStep();
     void CreditOwnKill(int killerID, bool byBot, engine::GameObject* bot);
     void HeadShotSteps();
     void ShowKillCam();

@@ -170,6 +170,10 @@ def avatar():
                 "soldierAnimation": ref("component", anim),
                 "playerAudio": ref("component", player_audio),
                 "hitSound": ["Player/hit"],
+                "walkingAudio": ref("component", walking_audio),
+                "walkingSounds": [f"Player/step{i}" for i in range(4)],
+                "walkingSoundsWater": [f"Player/water{i}" for i in range(4)],
+                "ladderSounds": [f"Player/ladder{i}" for i in range(4)],
                 "playerWeapons": ref("component", pw),
                 "comboManagerScript": ref("component", combo),
                 "rakipSkinChangeScript": ref("component", skins),
@@ -405,6 +409,9 @@ def animation_files():
         for kind, length in (("fire", 0.4), ("reload", 1.5), ("takeIn", 0.5)):
             out[f"audio/Weapons/{cls}_{kind}.json"] = silent(length)
     out["audio/Player/hit.json"] = silent(0.3)
+    for kind in ("step", "water", "ladder"):
+        for i in range(4):
+            out[f"audio/Player/{kind}{i}.json"] = silent(0.25)
     return out
 
 

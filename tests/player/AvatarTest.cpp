@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <optional>
+#include <set>
 
 #include "ai/Enemy_Attack.h"
 #include "ai/Enemy_Health.h"
@@ -495,6 +496,24 @@ TEST_F(Avatar, BodyPoseFollowsTheFireTypeAndTheMovement) {
     EXPECT_TRUE(animator->Enabled());
     for (const auto& rb : body->ragdollObjeleri) EXPECT_TRUE(rb->IsKinematic());
     EXPECT_LT(engine::Vector3::Distance(head->LocalPosition(), rest), 1e-4f);
+}
+
+TEST_F(Avatar, FootstepsSoundWhileWalkingAndStopAtDeath) {
+    engine::AudioSource* steps = pn->walkingAudio;
+    ASSERT_NE(steps, nullptr);
+    std::set<engine::AudioClip*> heard;
+    GameSettings::moveDirection = {0, 1};
+    for (int i = 0; i < 40; ++i) {
+        Run(0.05f);
+        if (steps->IsPlaying()) heard.insert(steps->Clip());
+    }
+    GameSettings::moveDirection = {0, 0};
+    EXPECT_FALSE(heard.empty());
+    EXPECT_FALSE(heard.count(pn->walkingSounds.back().get())) << "the last clip of the list is never drawn";
+    pn->ApplyDamage({-2000, -35, -1, 1}, {});  // a fatal fall
+    ASSERT_TRUE(pn->playerKilled);
+    Run(0.05f);
+    EXPECT_FALSE(steps->IsPlaying());
 }
 
 TEST_F(Avatar, FireIntervalLetsThroughOnlyDueShots) {
