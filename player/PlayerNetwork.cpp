@@ -94,6 +94,9 @@ void PlayerNetwork::Describe(engine::TypeBuilder& t) {
     t.Field("nameLabel", &P::nameLabel);
     t.Field("playerAudio", &P::playerAudio);
     t.Field("hitSound", &P::hitSound);
+    t.Field("armaMeshRenderer", &P::armaMeshRenderer);
+    t.Field("playerFlagMeshRenderer", &P::playerFlagMeshRenderer);
+    t.Field("bayrakTextures", &P::bayrakTextures);
     t.Field("walkingAudio", &P::walkingAudio);
     t.Field("walkingSounds", &P::walkingSounds);
     t.Field("walkingSoundsWater", &P::walkingSoundsWater);
@@ -262,6 +265,7 @@ void PlayerNetwork::Start() {
             _playerNetworkInfo->countryID = ulkeInt;
             _playerNetworkInfo->playerName = owner->nickName;
         }
+        FlagUpdate();
     }
     StartCoroutine("KursunIslemez", KursunIslemez());
     StartCoroutine("DostDusmanIsimUpdate", DostDusmanIsimUpdate());
@@ -271,6 +275,20 @@ void PlayerNetwork::Start() {
     }
     if (RoomController* rc = RoomController::Static.get()) rc->RefreshPlayerList_AI();
     if ((listening_ = Net())) listening_->AddCallbackTarget(this);
+}
+
+void PlayerNetwork::FlagUpdate() {
+    if (ulkeInt < 0) ulkeInt = 0;
+    if (!playerFlagMeshRenderer || bayrakTextures.empty()) return;
+    std::size_t index = static_cast<std::size_t>(ulkeInt);
+    if (index >= bayrakTextures.size()) {
+        engine::LogWarning(std::string(kTag) + "no flag for country " + std::to_string(ulkeInt) + "; showing the first");
+        index = 0;
+    }
+    engine::Material* badge = armaMeshRenderer ? armaMeshRenderer->SharedMaterial() : nullptr;
+    engine::Material* flag = engine::Material::Create(badge ? badge->Shader() : "Standard");
+    flag->SetMainTexture(bayrakTextures[index].get());
+    playerFlagMeshRenderer->SetSharedMaterial(flag);
 }
 
 void PlayerNetwork::SetDostDusmanIsim() {

@@ -17,6 +17,8 @@
 #include "platform/engine/audio/Audio.h"
 #include "platform/engine/physics/CharacterController.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/render/Renderer.h"
+#include "platform/engine/render/Texture.h"
 #include "platform/netobj/NetObjects.h"
 #include "platform/ui/Controls.h"
 #include "player/DamageModel.h"
@@ -50,6 +52,8 @@ public:
     engine::Ref<ui::UIWorldLabel> nameLabel;
     engine::Ref<engine::AudioSource> playerAudio;
     std::vector<engine::Ref<engine::AudioClip>> hitSound;
+    engine::Ref<engine::MeshRenderer> armaMeshRenderer, playerFlagMeshRenderer;  // badge and flag
+    std::vector<engine::Ref<engine::Texture2D>> bayrakTextures;                  // flags by country index
     engine::Ref<engine::AudioSource> walkingAudio;
     std::vector<engine::Ref<engine::AudioClip>> walkingSounds, walkingSoundsWater, ladderSounds;
 
@@ -96,6 +100,8 @@ public:
     void OnPlayerPropertiesUpdate(const rt::PlayerInfo& player, const rt::Properties& changed) override;
     void SetupBoxes(const std::vector<engine::Ref<engine::Collider>>& colliders, damage::BodyPart part);
     void UpdateMoveSpeed(float newSpeed);
+    // The flag of `ulkeInt` on the flag renderer (an index without a flag shows the first).
+    void FlagUpdate();
     void SetDostDusmanIsim();
     engine::Routine DostDusmanIsimUpdate();
     // The label's text and colour for this copy (one pass of the name routine).

@@ -122,6 +122,7 @@ def avatar():
     combo, skins = ids(), ids()
     anim, animator, tp_source, aim_obj, spine2_obj = ids(), ids(), ids(), ids(), ids()
     player_audio, walking_audio = ids(), ids()
+    badge, flag = ids(), ids()
     fp_sources = [ids(), ids(), ids()]
     head, head_go = zone(ids, "Head", [0, 1.68, 0], ("SphereCollider", {"radius": 0.14}))
     torso, torso_go = zone(ids, "Spine", [0, 1.2, 0], ("BoxCollider", {"size": [0.45, 0.6, 0.3]}))
@@ -151,7 +152,11 @@ def avatar():
     }
     rack_fields.update(weapon_lists)
     bones = ragdoll(ids, head_go, torso_go, limb_gos)
-    torso_go["children"] = [{"name": "Spine2", "id": spine2_obj, "position": [0, 0.2, 0]}]
+    torso_go["children"] = [
+        {"name": "Spine2", "id": spine2_obj, "position": [0, 0.2, 0]},
+        {"name": "Badge", "position": [0.12, 0.15, 0.16], "components": [{"type": "MeshRenderer", "id": badge}]},
+        {"name": "Flag", "position": [-0.12, 0.15, 0.16], "components": [{"type": "MeshRenderer", "id": flag}]},
+    ]
     return {
         "name": "PlayerAvatar",
         "layer": AVATAR_LAYER,
@@ -174,6 +179,9 @@ def avatar():
                 "walkingSounds": [f"Player/step{i}" for i in range(4)],
                 "walkingSoundsWater": [f"Player/water{i}" for i in range(4)],
                 "ladderSounds": [f"Player/ladder{i}" for i in range(4)],
+                "armaMeshRenderer": ref("component", badge),
+                "playerFlagMeshRenderer": ref("component", flag),
+                "bayrakTextures": [f"Flags/flag{i}" for i in range(len(FLAG_COLOURS))],
                 "playerWeapons": ref("component", pw),
                 "comboManagerScript": ref("component", combo),
                 "rakipSkinChangeScript": ref("component", skins),
@@ -251,7 +259,10 @@ FIRE_EVENTS = {
     "Shotgun": [(0.4, "Pump_Back"), (0.6, "Pump_Forward")],
     "Sniper": [(0.4, "Sniper_Bolt_Back"), (0.7, "Sniper_Bolt_Forward")],
 }
-SHOTGUN_JUMP_TIME = 0.75  # the closing pump of the reload clip
+SHOTGUN_JUMP_TIME = 0.75
+# Placeholder flags by country index.
+FLAG_COLOURS = ["#C8102EFF", "#003893FF", "#FFD100FF", "#009A44FF", "#FFFFFFFF", "#000000FF", "#FF8200FF",
+                "#6A1B9AFF", "#00A3E0FF", "#8B0000FF"]  # the closing pump of the reload clip
 
 # Events of the handling-sound component and their clip fields (the shell events last).
 FOLEY = [
@@ -409,6 +420,8 @@ def animation_files():
         for kind, length in (("fire", 0.4), ("reload", 1.5), ("takeIn", 0.5)):
             out[f"audio/Weapons/{cls}_{kind}.json"] = silent(length)
     out["audio/Player/hit.json"] = silent(0.3)
+    for i, colour in enumerate(FLAG_COLOURS):
+        out[f"render/textures/Flags/flag{i}.json"] = {"width": 16, "height": 8, "color": colour}
     for kind in ("step", "water", "ladder"):
         for i in range(4):
             out[f"audio/Player/{kind}{i}.json"] = silent(0.25)

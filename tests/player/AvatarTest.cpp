@@ -516,6 +516,22 @@ TEST_F(Avatar, FootstepsSoundWhileWalkingAndStopAtDeath) {
     EXPECT_FALSE(steps->IsPlaying());
 }
 
+TEST_F(Avatar, FlagShowsTheCountryAndAnIndexWithoutAFlagShowsTheFirst) {
+    ASSERT_GE(pn->bayrakTextures.size(), 4u);
+    struct Case {
+        int country;
+        std::size_t flag;
+    } cases[] = {{3, 3}, {-2, 0}, {999, 0}};
+    for (const Case& c : cases) {
+        pn->ulkeInt = c.country;
+        pn->FlagUpdate();
+        engine::Material* m = pn->playerFlagMeshRenderer->SharedMaterial();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->MainTexture(), pn->bayrakTextures[c.flag].get()) << c.country;
+        EXPECT_GE(pn->ulkeInt, 0);
+    }
+}
+
 TEST_F(Avatar, FireIntervalLetsThroughOnlyDueShots) {
     pn->playerWeapons->GetWeaponToSelect(1);
     Run(1.1f);
