@@ -211,6 +211,8 @@ public:
     void Blue_Crosshair() { SetCrosshairColor(3); }
     void Red_Crosshair() { SetCrosshairColor(4); }
     void Green_Crosshair() { SetCrosshairColor(5); }
+    // Floor weapon pick-up: a zone shows the button and remembers its weapon (or hides it); the button takes it.
+    void GetWeaponButton(bool show, int id);
     // Colour of a crosshair index; false outside 0..5.
     static bool CrosshairColor(int index, engine::Color& out);
 

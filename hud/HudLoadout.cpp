@@ -4,6 +4,7 @@
 #include "foundation/PerkData.h"
 #include "foundation/Profile.h"
 #include "foundation/SaveManager.h"
+#include "foundation/SoundController.h"
 #include "hud/HudControl.h"
 #include "match/GameSettings.h"
 #include "match/RoomController.h"
@@ -185,4 +186,9 @@ engine::Routine HudControl::SetGunProperties(int gunID, int level, int damage) {
     co_await engine::WaitForSeconds(1);
     if (rt::Client* net = rt::NetObjects::CurrentClient())
         net->SetLocalPlayerProperties({{"GunID", gunID}, {"GunLv", level}, {"GunDmg", damage}});
+}
+
+void HudControl::GetWeaponButton(bool show, int id) {
+    if (getWeaponButton) getWeaponButton->SetActive(show);
+    if (show) getWeaponID = id;
 }

@@ -1,5 +1,7 @@
 #include "player/FPSWeapon.h"
 
+#include "ai/Enemy_TakeDamage.h"
+#include "foundation/GameDataManager.h"
 #include "foundation/Profile.h"
 #include "foundation/SaveManager.h"
 #include "hud/HudControl.h"
@@ -15,6 +17,8 @@
 #include "match/GameSettings.h"
 #include "platform/engine/physics/Physics.h"
 #include "player/PlayerWeapons.h"
+#include "player/SilahSes.h"  // registered wherever the weapons are: the models carry both
+#include "player/SoldierAnimation.h"
 
 namespace {
 
@@ -51,6 +55,37 @@ void FPSWeapon::Describe(engine::TypeBuilder& t) {
     t.Field("weaponType", &FPSWeapon::weaponType);
     t.Field("tessikType", &FPSWeapon::tessikType);
     t.Field("ateseHazir", &FPSWeapon::ateseHazir);
+    t.Field("fpsAnimations", &FPSWeapon::fpsAnimations);
+    t.Field("jumpAnimTime", &FPSWeapon::jumpAnimTime);
+    t.Field("playPlayerWeaponSound", &FPSWeapon::playPlayerWeaponSound);
+    t.Field("muzzleFlash", &FPSWeapon::muzzleFlash);
+    t.Field("smokeIsiParticle", &FPSWeapon::smokeIsiParticle);
+}
+
+void FPSWeapon::FPSAnimations::Describe(engine::TypeBuilder& t) {
+    t.Field("idle", &FPSAnimations::idle);
+    t.Field("fire", &FPSAnimations::fire);
+    t.Field("reload", &FPSAnimations::reload);
+    t.Field("deploy", &FPSAnimations::deploy);
+}
+
+bool FPSWeapon::PlayModelClip(const engine::Ref<engine::AnimationClip>& clip, float speed, float time) {
+    if (!clip || !animationController) return false;
+    engine::AnimationState* state = animationController->GetState(clip->Name());
+    if (!state) return false;
+    animationController->Rewind(clip->Name());
+    state->speed = speed;
+    state->time = time;
+    animationController->Play(clip->Name());
+    return true;
+}
+
+void FPSWeapon::PlayOnFirstSource(engine::AudioClip* clip) {
+    engine::AudioSource* source = audioSources.empty() ? nullptr : audioSources[0].get();
+    if (!source) return;
+    source->Stop();
+    source->SetClip(clip);
+    if (clip) source->Play();
 }
 
 const WeaponStats* FPSWeapon::Stats() const {
@@ -94,16 +129,36 @@ void FPSWeapon::Deploy() {
             set->timeToDeploy = weapondamage::AtLeastMinTime(set->timeToDeploy);
             set->reloadTime = weapondamage::AtLeastMinTime(set->reloadTime);
         }
+        if ((animationController = GetComponent<engine::Animation>())) {
+            animationController->SetPlayAutomatically(false);
+            auto wrap = [&](const engine::Ref<engine::AnimationClip>& clip, engine::WrapMode mode) {
+                if (engine::AnimationState* st = clip ? animationController->GetState(clip->Name()) : nullptr)
+                    st->wrapMode = mode;
+            };
+            wrap(fpsAnimations.idle, engine::WrapMode::Once);
+            wrap(fpsAnimations.fire, engine::WrapMode::Once);
+            wrap(fpsAnimations.deploy, engine::WrapMode::ClampForever);
+            wrap(fpsAnimations.reload, engine::WrapMode::Once);
+        }
         isReloading = false;
+        defaultPosition = GetTransform()->LocalPosition();
+        if (set && set->aimObject) {
+            engine::Vector3 a = set->aimObject->LocalPosition(), sc = GetTransform()->LocalScale();
+            aimOffset = {-a.x * sc.x, -a.y * sc.y, defaultPosition.z};
+        }
         setupDone = true;
     }
+    if (muzzleFlash) muzzleFlash->SetEnabled(false);
     StopAllCoroutines();
     isReloading = false;
     if (!firstPerson) {
+        if (set) PlayOnFirstSource(set->takeInSound.get());
         doneTaking = true;
     } else if (GetGameObject()->ActiveInHierarchy()) {
         StartCoroutine("TakeInAnimation", TakeInAnimation());
     }
+    GetTransform()->SetLocalPosition(defaultPosition);
+    bulletSpread = 0;
     AmmoReset_Control();
 }
 
@@ -111,9 +166,21 @@ void FPSWeapon::OnEnable() {
     if (firstPerson && setupDone && !doneTaking) StartCoroutine("TakeInAnimation", TakeInAnimation());
 }
 
+void FPSWeapon::PlayFireSound(engine::AudioClip* fireClip) { PlayOnFirstSource(fireClip); }
+
+engine::Routine FPSWeapon::DoMuzzleFlash() {
+    muzzleFlash->SetEnabled(true);
+    if (firstPerson && smokeIsiParticle) smokeIsiParticle->Play();
+    muzzleFlash->GetTransform()->Rotate({0, static_cast<float>(engine::Random::Range(-360, 360)), 0});
+    co_await engine::WaitForSeconds(0.05f);
+    muzzleFlash->SetEnabled(false);
+}
+
 engine::Routine FPSWeapon::TakeInAnimation() {
     doneTaking = false;
-    co_await engine::WaitForSeconds(FindAnimSpeed_Deploy());
+    const float seconds = FindAnimSpeed_Deploy();
+    if (fpsAnimations.deploy) PlayModelClip(fpsAnimations.deploy, fpsAnimations.deploy->length / seconds);
+    co_await engine::WaitForSeconds(seconds);
     DedicateBulletsCount();
     doneTaking = true;
     DamageBelirle();
@@ -176,9 +243,12 @@ void FPSWeapon::ReloadRemote() {
 engine::Routine FPSWeapon::ReloadRoutine(bool extraDelay) {
     isReloading = true;
     if (extraDelay) co_await engine::WaitForSeconds(0.5f);
+    const float seconds = FindAnimSpeed_Reload();
+    if (fpsAnimations.reload) PlayModelClip(fpsAnimations.reload, fpsAnimations.reload->length / seconds);
     if (firstPerson && playerWeapons && playerWeapons->playerNetwork) playerWeapons->playerNetwork->DoReload();
-    co_await engine::WaitForSeconds(FindAnimSpeed_Reload());
     PlayerWeapons::WeaponSet* set = playerWeapons ? playerWeapons->SetOf(this) : nullptr;
+    if (playPlayerWeaponSound && set) PlayOnFirstSource(set->reloadSound.get());
+    co_await engine::WaitForSeconds(seconds);
     if (set && set->fireType == PlayerWeapons::FireType::Shotgun) co_return;
     ammo.Transfer();
     Mirror();
@@ -186,11 +256,34 @@ engine::Routine FPSWeapon::ReloadRoutine(bool extraDelay) {
 }
 
 void FPSWeapon::ReloadShotgun() {
-    if (ammo.reserve > 0) {
-        ammo.ShellIn();
+    if (ammo.reserve > 0 && !jumpAnimEnable) {
+        bool done = ammo.ShellIn();
         Mirror();
+        if (done) {
+            jumpAnimEnable = true;
+            JumpToAnimTime();
+        }
     }
     isReloading = false;
+}
+
+// The shell-by-shell reload skips to its closing part; shell events in the next 0.2 s are ignored.
+void FPSWeapon::JumpToAnimTime() {
+    if (fpsAnimations.reload)
+        PlayModelClip(fpsAnimations.reload, fpsAnimations.reload->length / FindAnimSpeed_Reload(), jumpAnimTime);
+    StartCoroutine("EnableJumpAnim", EnableJumpAnim());
+}
+
+engine::Routine FPSWeapon::EnableJumpAnim() {
+    co_await engine::WaitForSeconds(0.2f);
+    jumpAnimEnable = false;
+}
+
+// The reload as other clients see it on the body.
+void FPSWeapon::ReloadNetworkSync() {
+    if (soldierAnimation) soldierAnimation->PlayReloadAnimation(newAnimSpeed);
+    if (PlayerWeapons::WeaponSet* set = playerWeapons ? playerWeapons->SetOf(this) : nullptr)
+        PlayOnFirstSource(set->reloadSound.get());
 }
 
 void FPSWeapon::ReloadShotgunOneTime() {
@@ -256,6 +349,7 @@ void FPSWeapon::FireOneShot() {
     FPSController* fc = playerWeapons->fpsController;
     if (firstPerson) {
         if (type != PlayerWeapons::FireType::MachineGun && pn) pn->FireSingleRemote();
+        PlayModelClip(fpsAnimations.fire, 1);
         if (RoomController* rc = RoomController::Static.get()) rc->distance = 15.5f;
         if (playerWeapons->playerCamera)
             if (auto* look = playerWeapons->playerCamera->GetComponent<FPSMouseLook>()) look->Recoil();
@@ -266,6 +360,18 @@ void FPSWeapon::FireOneShot() {
             --ammo.clip;
             Mirror();
         }
+    } else if (soldierAnimation) {
+        soldierAnimation->PlayFireAnimation();
+    }
+    if (GameDataManager::CurrentProject() == GameDataBuild::Project::Drovask) {
+        PlayFireSound(set->fireSound.get());
+    } else {
+        fireCounter = engine::Random::Range(0, 2);
+        PlayFireSound(fireCounter == 0 ? set->fireSound.get() : set->fireSound1.get());
+    }
+    if (muzzleFlash) {
+        StopCoroutine("DoMuzzleFlash");
+        StartCoroutine("DoMuzzleFlash", DoMuzzleFlash());
     }
     engine::Transform* cam = playerWeapons->playerCamera;
     if (!cam) return;
@@ -337,8 +443,11 @@ void FPSWeapon::ShootBullet(engine::Vector3 firePoint, engine::Vector3 fireDirec
         box->Damage({damage, part, 0, mult}, hit.point, GetTransform());
         if (HudControl* hud = HudControl::Static.get()) hud->EnergyBarAc();
     } else if (tag == "HitBox") {
+        auto* relay = hit.collider->GetGameObject()->GetComponent<QuarnelAI::Enemy_TakeDamage>();
+        int multiplier = relay ? relay->damageMultiplier : 1;
         bool crit = RollCritical();
-        botDamage = weapondamage::BotHitDamage(damage, crit, 1.0f);
+        if (multiplier != 1) redText = true;
+        botDamage = weapondamage::BotHitDamage(damage, crit, static_cast<float>(multiplier));
         std::vector<float> ghostMessage{botDamage, static_cast<float>(GameSettings::ourTeam)};
         hit.collider->GetGameObject()->SendMessage("ProcessDamage", ghostMessage, engine::SendMessageOptions::DontRequireReceiver);
         if (HudControl* hud = HudControl::Static.get()) hud->EnergyBarAc();

@@ -5,16 +5,27 @@
 
 #include "foundation/TessikType.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/animation/Animation.h"
+#include "platform/engine/audio/Audio.h"
+#include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/render/Renderer.h"
 #include "player/Ammunition.h"
 #include "player/WeaponCatalog.h"
 #include "player/WeaponDamage.h"
 
 class PlayerWeapons;
+class SoldierAnimation;
 class WeaponStats;
 
 class FPSWeapon : public engine::Behaviour {
 public:
     using WeaponType = WeaponClass;
+
+    // Clips of the model's legacy animation component; each may be absent.
+    struct FPSAnimations {
+        engine::Ref<engine::AnimationClip> idle, fire, reload, deploy;
+        static void Describe(engine::TypeBuilder& t);
+    };
 
     WeaponType weaponType = WeaponType::Primary;
     TessikType tessikType = TessikType::fire;
@@ -24,6 +35,21 @@ public:
     engine::Ref<PlayerWeapons> playerWeapons;
     int globalIndex = -1;
     bool firstPerson = false;
+    engine::Ref<SoldierAnimation> soldierAnimation;  // third-person copies: the body's animation
+    std::vector<engine::Ref<engine::AudioSource>> audioSources = std::vector<engine::Ref<engine::AudioSource>>(3);
+
+    // Model animation.
+    FPSAnimations fpsAnimations;
+    engine::Ref<engine::Animation> animationController;
+    float jumpAnimTime = 0;       // where the closing part of a shell-by-shell reload begins
+    bool jumpAnimEnable = false;  // a jump to that point happened less than 0.2 s ago
+    bool playPlayerWeaponSound = false;
+    engine::Vector3 aimOffset, defaultPosition;  // the model's local position aimed and at the hip
+
+    // Shot show.
+    engine::Ref<engine::MeshRenderer> muzzleFlash;
+    engine::Ref<engine::ParticleSystem> smokeIsiParticle;
+    int fireCounter = 0;
 
     // Deploy and reload.
     bool setupDone = false;
@@ -68,7 +94,11 @@ public:
     bool RefillAmmo();
     void ReloadRemote();
     engine::Routine ReloadRoutine(bool extraDelay);
-    void ReloadNetworkSync() {}
+    void ReloadNetworkSync();
+    void PlayFireSound(engine::AudioClip* fireClip);
+    engine::Routine DoMuzzleFlash();
+    void JumpToAnimTime();
+    engine::Routine EnableJumpAnim();
     void Fire();
     void FireOneShot();
     void ShootBullet(engine::Vector3 firePoint, engine::Vector3 fireDirection);
@@ -85,6 +115,9 @@ private:
     bool RollCritical();
     int ProfileLevel() const;
     void Mirror();
+    // Rewinds the clip's state and plays it at `speed` from `time`; false without a clip or a clip player.
+    bool PlayModelClip(const engine::Ref<engine::AnimationClip>& clip, float speed, float time = 0);
+    void PlayOnFirstSource(engine::AudioClip* clip);
     bool OwnersFirstPersonCopy() const;
 };
 ENGINE_COMPONENT(FPSWeapon)

@@ -2,19 +2,32 @@
 
 #include <algorithm>
 
+#include "ai/Enemy_Attack.h"
+#include "ai/Enemy_Health.h"
+#include "ai/Enemy_TakeDamage.h"
+#include "economy/QuestController.h"
+#include "economy/RewardSystem.h"
 #include "foundation/GameDataManager.h"
 #include "foundation/PerkData.h"
+#include "foundation/SaveManager.h"
+#include "foundation/SoundController.h"
 #include "hud/HudControl.h"
+#include "match/BuyMenu.h"
+#include "match/ComboManager.h"
 #include "match/GameSettings.h"
 #include "match/RoomController.h"
+#include "match/Spawner.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "player/AvatarLink.h"
 #include "player/FPSController.h"
+#include "player/FPSMouseLook.h"
 #include "player/HitBox.h"
 #include "player/FPSWeapon.h"
 #include "player/PlayerNetworkInfo.h"
 #include "player/PlayerWeapons.h"
+#include "player/RakipSkinChange.h"
+#include "player/SoldierAnimation.h"
 #include "player/WeaponCatalog.h"
 #include "player/WeaponDamage.h"
 
@@ -28,6 +41,15 @@ constexpr int kSingleModeLayer = 13;
 
 bool TeamMode() { return GameSettings::currentGameMode && *GameSettings::currentGameMode == "TDM"; }
 bool FreeForAll() { return GameSettings::currentGameMode && *GameSettings::currentGameMode == "FFA"; }
+
+void Show(const engine::Ref<engine::GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+::Profile* LocalProfile() { return SaveManager::Instance() ? SM::Profile() : nullptr; }
+
+constexpr engine::Color kEnemyLabel{1, 0, 0, 1};
+constexpr engine::Color kFriendLabel{0, 1, 0, 1};
 
 std::optional<int> IntOf(const rt::Properties& props, const std::string& key) {
     auto it = props.find(key);
@@ -59,12 +81,27 @@ void PlayerNetwork::Describe(engine::TypeBuilder& t) {
     t.Field("characterController", &P::characterController);
     t.Field("hitBoxForAI", &P::hitBoxForAI);
     t.Field("playerWeapons", &P::playerWeapons);
+    t.Field("soldierAnimation", &P::soldierAnimation);
+    t.Field("comboManagerScript", &P::comboManagerScript);
+    t.Field("rakipSkinChangeScript", &P::rakipSkinChangeScript);
     t.Field("firstPersonView", &P::firstPersonView);
     t.Field("thirdPersonBody", &P::thirdPersonBody);
     t.Field("headHitBoxes", &P::headHitBoxes);
     t.Field("torsoHitBoxes", &P::torsoHitBoxes);
     t.Field("limbsHitBoxes", &P::limbsHitBoxes);
     t.Field("extraHeathKitSkill", &P::extraHeathKitSkill);
+    t.Field("nameLabelTransform", &P::nameLabelTransform);
+    t.Field("nameLabel", &P::nameLabel);
+    t.Field("playerAudio", &P::playerAudio);
+    t.Field("hitSound", &P::hitSound);
+    t.Field("armaMeshRenderer", &P::armaMeshRenderer);
+    t.Field("playerFlagMeshRenderer", &P::playerFlagMeshRenderer);
+    t.Field("bayrakTextures", &P::bayrakTextures);
+    t.Field("walkingAudio", &P::walkingAudio);
+    t.Field("walkingSounds", &P::walkingSounds);
+    t.Field("walkingSoundsWater", &P::walkingSoundsWater);
+    t.Field("ladderSounds", &P::ladderSounds);
+    t.Method("PlayWalkingSoundInvoke", &P::PlayWalkingSoundInvoke);
     rt::Remote(t, "DamageRemote", &P::DamageRemote);
     rt::Remote(t, "DamageRemoteFromAI", &P::DamageRemoteFromAI);
     rt::Remote(t, "KillPlayer", &P::KillPlayer);
@@ -142,6 +179,7 @@ void PlayerNetwork::Start() {
     if (playerWeapons) {
         playerWeapons->playerNetwork = this;
         playerWeapons->fpsController = fpsController;
+        playerWeapons->soldierAnimation = soldierAnimation;
         playerWeapons->QuickSetup(IsMine());
     }
     ghostRakip0Isim = engine::PlayerPrefs::GetString("rakip0", "Player " + std::to_string(engine::Random::Range(0, 100000)));
@@ -158,26 +196,52 @@ void PlayerNetwork::Start() {
         if (Net()) Net()->SetLocalPlayerProperties({{"PlayerArmor", playerArmor}, {"PlayerHP", damage::kFullHealth}, {"Strike", 0}});
         currentHP = damage::kFullHealth;
         currentArmor = playerArmor;
+        if (rakipSkinChangeScript) rakipSkinChangeScript->SetEnabled(true);
+        HudControl* hud = HudControl::Static.get();
+        if (hud) {
+            Show(hud->PanelTDM, false);
+            Show(hud->scoreboardPanelFFA, false);
+            Show(hud->inGamePanel, true);
+            Show(hud->canvasObje, true);
+        }
+        if (SoundController* sound = SoundController::Static.get()) sound->PlayStart();
         if (firstPersonView) firstPersonView->SetActive(true);
         if (thirdPersonBody) thirdPersonBody->SetActive(false);
+        if (nameLabelTransform) nameLabelTransform->GetGameObject()->SetActive(false);
         GetGameObject()->SetTag("Player");
-        if (HudControl* hud = HudControl::Static.get()) {
-            // The match HUD shows its in-game panel and the touch layer once the own avatar stands.
-            for (engine::GameObject* go : {hud->PanelTDM.get(), hud->scoreboardPanelFFA.get()})
-                if (go) go->SetActive(false);
-            for (engine::GameObject* go : {hud->inGamePanel.get(), hud->canvasObje.get()})
-                if (go) go->SetActive(true);
+        if (hud) {
+            if (!hud->tutorActive) Show(hud->healthButtonGO, true);
+            hud->sonucAnnouncerAktif = true;
+        }
+        if (QuestController* quests = QuestController::instance.get()) quests->QuestTypeReset();
+        if (hud) {
             hud->SkillUpdate();
+            hud->UlkeIsimUpdate();
         }
         GameSettings::mobileFiring = false;
+        if (hud) {
+            Show(hud->killCamGO, false);
+            Show(hud->gameplayButtons, true);
+        }
+        engine::Ref<PlayerNetwork> self = this;
+        QuarnelAI::Enemy_TakeDamage::localWeapon = [self] { return self ? self->LocalGunID() : 0; };
     } else {
+        if (auto* look = GetComponent<FPSMouseLook>()) look->SetEnabled(false);
         if (fpsController) fpsController->SetEnabled(false);
+        if (comboManagerScript) comboManagerScript->SetEnabled(false);
+        if (rakipSkinChangeScript) rakipSkinChangeScript->SetEnabled(false);
         if (playerWeapons) playerWeapons->SetEnabled(false);
         if (firstPersonView) firstPersonView->SetActive(false);
         if (thirdPersonBody) thirdPersonBody->SetActive(true);
+        if (soldierAnimation) {
+            soldierAnimation->playerWeapons = playerWeapons;
+            soldierAnimation->playerNetwork = this;
+            soldierAnimation->Setup();
+        }
         StartCoroutine(SetupBoxesLater());
         if (RoomController* rc = RoomController::Static.get()) rc->otherPlayers.push_back(GetGameObject());
         if (hitBoxForAI) hitBoxForAI->SetActive(false);
+        GetGameObject()->SetTag("Player");  // the match's player list finds every avatar by the tag
     }
 
     ReadTeam();
@@ -187,6 +251,8 @@ void PlayerNetwork::Start() {
         nationFight = true;
         ulkeInt = engine::PlayerPrefs::GetInt("UlkeInt", 0);
         rakipUlkeInt = engine::PlayerPrefs::GetInt("GelenUlke", 0);
+        SetDostDusmanIsim();
+        nationFightSkinUpdate = true;
     } else if (owner) {
         auto it = owner->customProperties.find("UlkeInt");
         int country = 0;
@@ -199,9 +265,74 @@ void PlayerNetwork::Start() {
             _playerNetworkInfo->countryID = ulkeInt;
             _playerNetworkInfo->playerName = owner->nickName;
         }
+        FlagUpdate();
     }
     StartCoroutine("KursunIslemez", KursunIslemez());
+    StartCoroutine("DostDusmanIsimUpdate", DostDusmanIsimUpdate());
+    if (Spawner* ghosts = Spawner::Static.get()) {
+        RoomController* rc = RoomController::Static.get();
+        ghosts->TeamNewUpdate(rc && !rc->teamAPlayers.empty());
+    }
+    if (RoomController* rc = RoomController::Static.get()) rc->RefreshPlayerList_AI();
     if ((listening_ = Net())) listening_->AddCallbackTarget(this);
+}
+
+void PlayerNetwork::FlagUpdate() {
+    if (ulkeInt < 0) ulkeInt = 0;
+    if (!playerFlagMeshRenderer || bayrakTextures.empty()) return;
+    std::size_t index = static_cast<std::size_t>(ulkeInt);
+    if (index >= bayrakTextures.size()) {
+        engine::LogWarning(std::string(kTag) + "no flag for country " + std::to_string(ulkeInt) + "; showing the first");
+        index = 0;
+    }
+    engine::Material* badge = armaMeshRenderer ? armaMeshRenderer->SharedMaterial() : nullptr;
+    engine::Material* flag = engine::Material::Create(badge ? badge->Shader() : "Standard");
+    flag->SetMainTexture(bayrakTextures[index].get());
+    playerFlagMeshRenderer->SetSharedMaterial(flag);
+}
+
+void PlayerNetwork::SetDostDusmanIsim() {
+    for (int i = 0; i < 4; ++i) {
+        dostIsimler[i] = engine::PlayerPrefs::GetString("dost" + std::to_string(i),
+                                                        "Player " + std::to_string(engine::Random::Range(1000, 9000)));
+        rakipIsimler[i] = engine::PlayerPrefs::GetString("rakip" + std::to_string(i),
+                                                         "Player " + std::to_string(engine::Random::Range(1000, 9000)));
+    }
+}
+
+engine::Routine PlayerNetwork::DostDusmanIsimUpdate() {
+    for (;;) {
+        DostDusmanIsimStep();
+        if (nationFightSkinUpdate) {
+            co_await engine::WaitForSeconds(1);
+            co_await engine::WaitForSeconds(2);
+        } else {
+            co_await engine::WaitForSeconds(2);
+        }
+    }
+}
+
+// Red for the other side (everyone in free-for-all), green for team mates; nation matches show the names
+// they were given, by owner actor number (past the four given names, the owner's own name).
+void PlayerNetwork::DostDusmanIsimStep() {
+    if (IsMine() || !nameLabel) return;
+    bool enemy = FreeForAll() || (GameSettings::ourTeam != 0 && playerTeam != GameSettings::ourTeam);
+    std::string name = GetGameObject()->Name();
+    if (nationFightSkinUpdate) {
+        int actor = OwnerActor();
+        if (actor >= 0 && actor < 4) name = enemy ? rakipIsimler[actor] : dostIsimler[actor];
+    }
+    nameLabel->SetText(name);
+    nameLabel->color = enemy ? kEnemyLabel : kFriendLabel;
+}
+
+// Hidden on a dead copy and, for a player with a team, on the other side and in free-for-all.
+void PlayerNetwork::UpdateNameLabel() {
+    if (!nameLabelTransform) return;
+    bool hide = playerKilled ||
+                (GameSettings::ourTeam != 0 && (playerTeam != GameSettings::ourTeam || FreeForAll()));
+    engine::GameObject* go = nameLabelTransform->GetGameObject();
+    if (go->ActiveSelf() == hide) go->SetActive(!hide);
 }
 
 void PlayerNetwork::OnDestroy() {
@@ -272,18 +403,21 @@ void PlayerNetwork::OnSerializeView(rt::NetStream& s, const rt::NetInfo& info) {
     int count = playerWeapons ? static_cast<int>(playerWeapons->totalWeapons.size()) : 0;
     if (weapon >= -1 && weapon < count) currentWeaponIndex = weapon;
     if (state >= 0 && state <= 4) remoteMovementState = state;
+    if (soldierAnimation) soldierAnimation->movementState = remoteMovementState;
     m_BufferedState.Push(info.timestamp, playerPos);
 }
 
 void PlayerNetwork::InterpolatePosition() {
     if (!thisT || !Net()) return;
     d = Vector3::Distance(thisT->Position(), m_BufferedState[0].pos);
+    if (soldierAnimation) soldierAnimation->isMoving = d > 0.1f;
     thisT->SetPosition(m_BufferedState.PositionAt(Net()->Time(), thisT->Position()));
 }
 
 void PlayerNetwork::Update() {
     if (IsMine() || !thisT) {
         RefreshZones();
+        FootstepStep();
         return;
     }
     bool hasState = !View() || View()->HasReceivedState();
@@ -298,11 +432,54 @@ void PlayerNetwork::Update() {
         Vector3 look{smoothAimPos.x - p.x, 0, smoothAimPos.z - p.z};
         if (look.SqrMagnitude() > 1e-10f) thisT->LookAt(p + look);
     }
+    if (isFiringRemote && playerWeapons) playerWeapons->FireRemote();
     if (currentWeaponIndex != previousWeaponIndex && playerWeapons) {
         previousWeaponIndex = currentWeaponIndex;
         playerWeapons->globalWeaponIndex = currentWeaponIndex;
         playerWeapons->SwitchWeaponRemote();
     }
+    UpdateNameLabel();
+    FootstepStep();
+}
+
+// A dead copy falls silent; a living one restarts its footsteps whenever its movement state changes.
+void PlayerNetwork::FootstepStep() {
+    int state = IsMine() ? (fpsController ? fpsController->movementState : 1)
+                         : (soldierAnimation ? soldierAnimation->movementState : remoteMovementState);
+    if (playerKilled) {
+        if (walkingAudio && walkingAudio->IsPlaying()) walkingAudio->Stop();
+        return;
+    }
+    if (state == movementStateLocal) return;
+    movementStateLocal = state;
+    PlayWalkingSound();
+}
+
+void PlayerNetwork::PlayWalkingSound() {
+    CancelInvoke("PlayWalkingSoundInvoke");
+    float interval = 0;
+    const float speed = fpsController ? fpsController->speed : 0;
+    switch (movementStateLocal) {
+        case 0:
+        case 1: interval = speed > 0 ? 3.5f / speed : 0; break;
+        case 2: interval = fpsController && fpsController->crouchSpeed > 0 ? 3.5f / fpsController->crouchSpeed : 0; break;
+        case 4: interval = fpsController && fpsController->ladderSpeed > 0 ? 2.5f / fpsController->ladderSpeed : 0; break;
+        default: break;
+    }
+    if (interval > 0) InvokeRepeating("PlayWalkingSoundInvoke", 0.09f, interval);
+}
+
+void PlayerNetwork::PlayWalkingSoundInvoke() {
+    if (!walkingAudio) return;
+    walkingAudio->Stop();
+    bool moving = (fpsController && fpsController->isMoving) || (soldierAnimation && soldierAnimation->isMoving);
+    if (!moving) return;
+    const auto& clips = movementStateLocal == 4 ? ladderSounds : onWater ? walkingSoundsWater : walkingSounds;
+    if (clips.empty()) return;
+    // The last clip of each list is never drawn.
+    int index = engine::Random::Range(0, std::max(static_cast<int>(clips.size()) - 1, 0));
+    walkingAudio->SetClip(clips[static_cast<std::size_t>(index)].get());
+    walkingAudio->Play();
 }
 
 // ---- damage ----
@@ -361,8 +538,25 @@ void PlayerNetwork::ApplyModel(const std::array<int, 4>& values, int killerID, c
     }
 }
 
+// The hit's feedback: the owner slows and hears it, every other client sees the body flinch.
+void PlayerNetwork::HitFeedback() {
+    if (IsMine()) {
+        if (fpsController) fpsController->fallSlowDown = 0.5f;
+        PlayHitSound();
+    } else if (soldierAnimation) {
+        soldierAnimation->DoHitMovement();
+    }
+}
+
+void PlayerNetwork::PlayHitSound() {
+    if (!playerAudio || hitSound.empty()) return;
+    playerAudio->Stop();
+    playerAudio->SetClip(hitSound[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(hitSound.size())))].get());
+    playerAudio->Play();
+}
+
 void PlayerNetwork::DamageRemote(std::array<int, 4> values, int killerID, Vector3 target, const rt::NetInfo& info) {
-    if (IsMine() && fpsController) fpsController->fallSlowDown = 0.5f;
+    HitFeedback();
     if (playerKilled || !Net()) return;
     if (killerID == LocalActor() && killerID == info.sender) {
         lastWeaponID = LocalGunID();
@@ -374,7 +568,7 @@ void PlayerNetwork::DamageRemote(std::array<int, 4> values, int killerID, Vector
 }
 
 void PlayerNetwork::DamageRemoteFromAI(std::array<int, 4> values, int killerID, Vector3 target, const rt::NetInfo& info) {
-    if (IsMine() && fpsController) fpsController->fallSlowDown = 0.5f;
+    HitFeedback();
     if (playerKilled || !Net()) return;
     if (killerID == LocalActor() && killerID == info.sender) {
         lastWeaponID = LocalGunID();
@@ -402,22 +596,82 @@ void PlayerNetwork::Die(bool byBot) {
     if (byBot && hitBoxForAI) hitBoxForAI->SetActive(false);
 }
 
+// The bot with this player id in the match's list (the last match), or null.
+engine::GameObject* PlayerNetwork::ListedBot(int killerID) const {
+    RoomController* rc = RoomController::Static.get();
+    if (!rc) return nullptr;
+    engine::GameObject* found = nullptr;
+    for (const auto& go : rc->playersAI) {
+        PlayerNetworkInfo* info = go ? go->GetComponent<PlayerNetworkInfo>() : nullptr;
+        if (info && info->playerID == killerID) found = go.get();
+    }
+    return found;
+}
+
+void PlayerNetwork::ShowKillCam() {
+    HudControl* hud = HudControl::Static.get();
+    if (!hud) return;
+    Show(hud->killCamGO, true);
+    Show(hud->gameplayButtons, false);
+    Show(hud->canvasObje, false);
+    hud->AimKapat();
+}
+
+// The victim's own client: kill cam, the death in the profile, the body shown, the respawn countdown and,
+// in ghost mode, the kill-feed line.
+void PlayerNetwork::OwnerDeath(int killerID, bool byBot, engine::GameObject* bot) {
+    RoomController* rc = RoomController::Static.get();
+    if (!byBot) {
+        if (hitBoxForAI) hitBoxForAI->SetActive(false);
+        if (const rt::PlayerInfo* killer = Net()->GetPlayer(killerID)) {
+            killCam = {};
+            killCam.killerName = killer->nickName;
+            killCam.gunLevel = std::to_string(PlayerProperty(killerID, "GunLv").value_or(0));
+            killCam.gunID = PlayerProperty(killerID, "GunID").value_or(0);
+            killCam.armorLevel = std::to_string(PlayerProperty(killerID, "ArmorLv").value_or(0));
+            killCam.damage = PlayerProperty(killerID, "GunDmg").value_or(0);
+            killCam.health = PlayerProperty(killerID, "PlayerHP").value_or(0);
+            killCam.armour = PlayerProperty(killerID, "PlayerArmor").value_or(0);
+            ShowKillCam();
+        }
+    } else if (bot) {
+        auto* info = bot->GetComponent<PlayerNetworkInfo>();
+        auto* attack = bot->GetComponentInChildren<QuarnelAI::Enemy_Attack>(true);
+        auto* health = bot->GetComponentInChildren<QuarnelAI::Enemy_Health>(true);
+        killCam = {};
+        killCam.killerName = info->playerName;
+        killCam.gunID = info->weaponIndex + 5;
+        killCam.damage = attack ? attack->AttackDamage : 0;
+        killCam.health = health ? health->enemyHealth : 0;
+        ShowKillCam();
+    }
+    if (::Profile* p = LocalProfile()) p->SetDeaths_Stat(p->Deaths_Stat() + 1);
+    if (thirdPersonBody) thirdPersonBody->SetActive(true);
+    if (firstPersonView) firstPersonView->SetActive(false);
+    if (auto* look = GetComponent<FPSMouseLook>()) look->SetEnabled(false);
+    if (playerWeapons) {
+        playerWeapons->SetEnabled(false);
+        playerWeapons->isFiring = false;
+    }
+    if (rc) rc->PrepareRespawn(-killerID, false);
+    if (ghostMode && rc) {
+        ::Profile* p = LocalProfile();
+        std::string me = p && p->username() ? *p->username() : GetGameObject()->Name();
+        int team = OwnerProperty("Team").value_or(0);
+        int weapon = byBot && bot ? bot->GetComponent<PlayerNetworkInfo>()->weaponIndex + 5 : 5;
+        rc->GhostReportKill(ghostRakip0Isim, me, weapon, team, team == 1 ? 2 : 1, 0);
+    }
+}
+
 void PlayerNetwork::KillPlayer(int killerID, const rt::NetInfo& info) {
     if (!FromMaster(info, "KillPlayer") || !Net()) return;
     Die(false);
     RoomController* rc = RoomController::Static.get();
     const int victim = OwnerActor();
-    if (IsMine()) {
-        if (hitBoxForAI) hitBoxForAI->SetActive(false);
-        if (thirdPersonBody) thirdPersonBody->SetActive(true);
-        if (firstPersonView) firstPersonView->SetActive(false);
-        if (playerWeapons) {
-            playerWeapons->SetEnabled(false);
-            playerWeapons->isFiring = false;
-        }
-        if (rc) rc->PrepareRespawn(-killerID, false);
-    }
+    if (IsMine()) OwnerDeath(killerID, false, nullptr);
     if (Net()->IsMasterClient() && victim != 0) {
+        if (ghostMode)
+            if (Spawner* ghosts = Spawner::Static.get()) ++ghosts->ghostKill;
         int deaths = OwnerProperty("Deaths").value_or(0) + 1;
         Net()->SetPlayerProperties(victim, {{"Deaths", deaths}, {"Strike", 0}});
         if (rc) rc->AddDeathForPlayer(victim, deaths);
@@ -445,30 +699,49 @@ void PlayerNetwork::KillPlayer(int killerID, const rt::NetInfo& info) {
             if (!scores.empty()) Net()->SetRoomProperties(scores);
         }
     }
-    if (killerID == LocalActor()) CreditOwnKill(killerID);
+    if (killerID == LocalActor()) CreditOwnKill(killerID, false, nullptr);
+    if (soldierAnimation) soldierAnimation->PlayKillAnimation();
 }
 
-// The killer's own client: kill-feed line, streak and the in-match cash (a fall credits its own victim).
-void PlayerNetwork::CreditOwnKill(int killerID) {
+// The head-shot steps of the killer's client: reward counter, sound, profile statistic, banner, combo flag.
+void PlayerNetwork::HeadShotSteps() {
+    if (RewardSystem* rewards = RewardSystem::Static.get()) ++rewards->headshotSayisi;
+    if (SoundController* sound = SoundController::Static.get()) sound->PlayHeadShot();
+    if (::Profile* p = LocalProfile()) p->SetHeadShots_Stat(p->HeadShots_Stat() + 1);
+    if (HudControl* hud = HudControl::Static.get()) hud->ComboTextGoster(0, "HEADSHOT !");
+    ComboManager::headShotAktif = true;
+}
+
+// The killer's own client: coins, quests, combo, kill-feed line, streak and the in-match cash (a fall
+// credits its own victim).
+void PlayerNetwork::CreditOwnKill(int killerID, bool byBot, engine::GameObject* bot) {
     RoomController* rc = RoomController::Static.get();
     int weaponID = lastWeaponID;
     const rt::PlayerInfo* owner = Net()->GetPlayer(OwnerActor());
     std::string victimName = owner ? owner->nickName : GetGameObject()->Name();
     int victimTeam = OwnerProperty("Team").value_or(0);
     HudControl* hud = HudControl::Static.get();
+    QuestController* quests = QuestController::instance.get();
     if (lastBodyPart == 0) {
-        weaponID = 58;
-        if (hud) {
-            hud->ComboTextGoster(0, "HEADSHOT !");
-            hud->OdulVerOyunIci(15);
-        }
+        HeadShotSteps();
+        if (hud) hud->OdulVerOyunIci(15);
+        if (quests) quests->KillEkle(mapIndex, 1);
+        weaponID = byBot ? 35 : 58;
     } else if (lastBodyPart == damage::kFallBodyPart) {
         victimName = "down";
         victimTeam = 0;
-    } else if (hud) {
-        hud->OdulVerOyunIci(10);
+    } else {
+        ComboManager::headShotAktif = false;
+        if (hud) hud->OdulVerOyunIci(10);
+        if (quests) quests->KillEkle(mapIndex, 0);
     }
-    if (!ghostMode && !nationFight) {
+    if (ComboManager* combo = ComboManager::Static.get()) combo->ComboCheck();
+    if (nationFight) {
+        if (rc) rc->ReportKill_Nation(OwnerActor(), weaponID, victimTeam);
+    } else if (!ghostMode && byBot) {
+        int strike = bot ? bot->GetComponent<PlayerNetworkInfo>()->strike : 0;
+        if (rc) rc->ReportKill(victimName, weaponID, victimTeam, strike);
+    } else if (!ghostMode) {
         int streak = PlayerProperty(LocalActor(), "Strike").value_or(0) + 1;
         Net()->SetLocalPlayerProperties({{"Strike", streak}});
         if (rc) {
@@ -482,15 +755,36 @@ void PlayerNetwork::CreditOwnKill(int killerID) {
 void PlayerNetwork::KillPlayerYeni(int killerID, const rt::NetInfo& info) {
     if (!FromMaster(info, "KillPlayerYeni") || !Net()) return;
     Die(true);
+    RoomController* rc = RoomController::Static.get();
     const int victim = OwnerActor();
-    if (IsMine()) {
-        if (thirdPersonBody) thirdPersonBody->SetActive(true);
-        if (firstPersonView) firstPersonView->SetActive(false);
-    }
+    engine::GameObject* bot = ListedBot(killerID);
+    if (IsMine()) OwnerDeath(killerID, true, bot);
     if (Net()->IsMasterClient() && victim != 0) {
+        if (ghostMode)
+            if (Spawner* ghosts = Spawner::Static.get()) ++ghosts->ghostKill;
         int deaths = OwnerProperty("Deaths").value_or(0) + 1;
         Net()->SetPlayerProperties(victim, {{"Deaths", deaths}, {"Strike", 0}});
+        if (rc) rc->AddDeathForPlayer(victim, deaths);
+        if (killerID != victim && bot) {
+            auto* botInfo = bot->GetComponent<PlayerNetworkInfo>();
+            if (TeamMode() && (botInfo->teamID == 1 || botInfo->teamID == 2)) {
+                const char* key = botInfo->teamID == 1 ? "TeamAScore" : "TeamBScore";
+                const rt::Room* room = Net()->CurrentRoom();
+                int now = room ? IntOf(room->options.customRoomProperties, key).value_or(0) : 0;
+                Net()->SetRoomProperties({{key, now + 1}});
+            }
+            if (rc) {
+                rc->AddAIKill(killerID, botInfo->killCount);
+                rc->UpdateStrikeForAI(killerID, botInfo->strike);
+                const rt::PlayerInfo* owner = Net()->GetPlayer(victim);
+                int team = OwnerProperty("Team").value_or(0);
+                rc->GhostReportKill(botInfo->playerName, owner ? owner->nickName : GetGameObject()->Name(),
+                                    botInfo->weaponIndex + 5, team, team == 1 ? 2 : 1, botInfo->strike);
+            }
+        }
     }
+    if (killerID == LocalActor()) CreditOwnKill(killerID, true, bot);
+    if (soldierAnimation) soldierAnimation->PlayKillAnimation();
 }
 
 void PlayerNetwork::AddKillAI(int killerID, int bodyPart) {
@@ -499,17 +793,28 @@ void PlayerNetwork::AddKillAI(int killerID, int bodyPart) {
 
 void PlayerNetwork::AddKillAI_Remote(int killerID, int bodyPart, const rt::NetInfo& info) {
     if (!FromMaster(info, "AddKillAI_Remote") || !Net()) return;
+    RoomController* rc = RoomController::Static.get();
     if (Net()->IsMasterClient() && killerID == OwnerActor() && Net()->GetPlayer(killerID)) {
         int kills = PlayerProperty(killerID, "Kills").value_or(0) + 1;
         Net()->SetPlayerProperties(killerID, {{"Kills", kills}});
+        if (rc) rc->AddKillForPlayer(killerID, kills);
         int strike = PlayerProperty(killerID, "Strike").value_or(0) + 1;
         Net()->SetPlayerProperties(killerID, {{"Strike", strike}});
+        if (rc) rc->UpdateStrikeForPlayer(killerID, strike);
     }
-    if (killerID == LocalActor() && bodyPart != damage::kFallBodyPart)
-        if (HudControl* hud = HudControl::Static.get()) {
-            if (bodyPart == 2) hud->ComboTextGoster(0, "HEADSHOT !");
-            hud->OdulVerOyunIci(bodyPart == 2 ? 15 : 10);
+    if (killerID != LocalActor()) return;
+    if (bodyPart != damage::kFallBodyPart) {
+        int reward = 10;
+        if (bodyPart == 2) {
+            HeadShotSteps();
+            reward = 15;
+        } else {
+            ComboManager::headShotAktif = false;
         }
+        if (HudControl* hud = HudControl::Static.get()) hud->OdulVerOyunIci(reward);
+        if (QuestController* quests = QuestController::instance.get()) quests->KillEkle(mapIndex, reward == 15);
+    }
+    if (ComboManager* combo = ComboManager::Static.get()) combo->ComboCheck();
 }
 
 // ---- respawn and one-way calls ----
@@ -528,16 +833,20 @@ void PlayerNetwork::PoolSpawnRPC(const rt::NetInfo& info) {
     StartCoroutine("KursunIslemez", KursunIslemez());
     if (characterController) characterController->SetEnabled(true);
     if (IsMine()) {
-        if (HudControl* hud = HudControl::Static.get()) {
+        HudControl* hud = HudControl::Static.get();
+        if (hud) {
             if (GameDataManager::CurrentProject() != GameDataBuild::Project::Tessik) hud->GetWeaponForNewRound();
             hud->SkillUpdate();
         }
+        if (RoomController* rc = RoomController::Static.get())
+            if (auto* buy = dynamic_cast<BuyMenu*>(rc->bm.get())) buy->ResetWeapons();
         if (thirdPersonBody) thirdPersonBody->SetActive(false);
         Net()->SetLocalPlayerProperties({{"PlayerArmor", playerArmor}, {"PlayerHP", damage::kFullHealth}});
         currentHP = damage::kFullHealth;
         currentArmor = playerArmor;
         if (hitBoxForAI) hitBoxForAI->SetActive(true);
         if (firstPersonView) firstPersonView->SetActive(true);
+        if (auto* look = GetComponent<FPSMouseLook>()) look->SetEnabled(true);
         if (fpsController) {
             fpsController->SetEnabled(true);
             fpsController->preparingToFire = false;
@@ -553,9 +862,16 @@ void PlayerNetwork::PoolSpawnRPC(const rt::NetInfo& info) {
             }
         }
         FillAmmo();
+        if (hud) {
+            Show(hud->healthButtonGO, true);
+            hud->toplamCanKutusu = extraHeathKitSkill ? 2 : 1;
+            hud->CanKutusuReset();
+        }
+        ComboManager::comboSayisi = 0;
         onWater = false;
-    } else if (thirdPersonBody) {
-        thirdPersonBody->SetActive(true);
+    } else {
+        if (soldierAnimation) soldierAnimation->AnimationReset();
+        if (thirdPersonBody) thirdPersonBody->SetActive(true);
     }
     if (Net()->IsMasterClient()) {
         Net()->SetPlayerProperties(OwnerActor(), {{"PlayerHP", damage::kFullHealth}});
@@ -575,7 +891,8 @@ engine::Routine PlayerNetwork::KursunIslemez() {
     for (;;) {
         int previous = i++;
         if (previous >= 21) break;
-        if (thirdPersonBody && !IsMine() && !playerKilled) thirdPersonBody->SetActive(previous % 2 == 0);
+        bool hasState = !View() || View()->HasReceivedState();
+        if (thirdPersonBody && !IsMine() && !playerKilled) thirdPersonBody->SetActive(previous % 2 == 0 && hasState);
         co_await engine::WaitForSeconds(0.1f);
     }
     protected_ = false;

@@ -14,13 +14,20 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/audio/Audio.h"
 #include "platform/engine/physics/CharacterController.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/render/Renderer.h"
+#include "platform/engine/render/Texture.h"
 #include "platform/netobj/NetObjects.h"
+#include "platform/ui/Controls.h"
 #include "player/DamageModel.h"
 #include "player/StateBuffer.h"
 
+class ComboManager;
 class FPSController;
+class RakipSkinChange;
+class SoldierAnimation;
 class PlayerNetworkInfo;
 class PlayerWeapons;
 
@@ -31,17 +38,29 @@ public:
     int playerID = 0;
     int playerTeam = 0;
     int ulkeInt = 0, rakipUlkeInt = 0;
-    bool nationFight = false, ghostMode = false, singleMode = false;
+    bool nationFight = false, nationFightSkinUpdate = false, ghostMode = false, singleMode = false;
     int mapIndex = 0;
     std::string ghostRakip0Isim;
+    std::array<std::string, 4> dostIsimler, rakipIsimler;  // nation match: names by owner actor number
 
     engine::Ref<engine::CharacterController> characterController;
     engine::Ref<engine::GameObject> hitBoxForAI;
     engine::Ref<engine::GameObject> firstPersonView;
     engine::Ref<engine::GameObject> thirdPersonBody;
     std::vector<engine::Ref<engine::Collider>> headHitBoxes, torsoHitBoxes, limbsHitBoxes;
+    engine::Ref<engine::Transform> nameLabelTransform;
+    engine::Ref<ui::UIWorldLabel> nameLabel;
+    engine::Ref<engine::AudioSource> playerAudio;
+    std::vector<engine::Ref<engine::AudioClip>> hitSound;
+    engine::Ref<engine::MeshRenderer> armaMeshRenderer, playerFlagMeshRenderer;  // badge and flag
+    std::vector<engine::Ref<engine::Texture2D>> bayrakTextures;                  // flags by country index
+    engine::Ref<engine::AudioSource> walkingAudio;
+    std::vector<engine::Ref<engine::AudioClip>> walkingSounds, walkingSoundsWater, ladderSounds;
 
     engine::Ref<PlayerWeapons> playerWeapons;
+    engine::Ref<SoldierAnimation> soldierAnimation;
+    engine::Ref<ComboManager> comboManagerScript;
+    engine::Ref<RakipSkinChange> rakipSkinChangeScript;
     engine::Ref<FPSController> fpsController;
     engine::Ref<engine::Transform> thisT;
 
@@ -67,12 +86,26 @@ public:
     float originWalkSpeed = 0, originRunSpeed = 0;
     bool extraHeathKitSkill = false;
 
+    // What the kill cam shows after the local player's death; the HUD's panel shows it.
+    struct KillCamView {
+        std::string killerName, gunLevel = "0", armorLevel = "0";
+        int gunID = 0;
+        int damage = 0, health = 0, armour = 0;  // the bars show each / 1000
+    };
+    KillCamView killCam;
+
     // ---- set-up ----
     void Start() override;
     void OnDestroy() override;
     void OnPlayerPropertiesUpdate(const rt::PlayerInfo& player, const rt::Properties& changed) override;
     void SetupBoxes(const std::vector<engine::Ref<engine::Collider>>& colliders, damage::BodyPart part);
     void UpdateMoveSpeed(float newSpeed);
+    // The flag of `ulkeInt` on the flag renderer (an index without a flag shows the first).
+    void FlagUpdate();
+    void SetDostDusmanIsim();
+    engine::Routine DostDusmanIsimUpdate();
+    // The label's text and colour for this copy (one pass of the name routine).
+    void DostDusmanIsimStep();
 
     // ---- stream and frames ----
     void OnSerializeView(rt::NetStream& stream, const rt::NetInfo& info) override;
@@ -85,6 +118,10 @@ public:
     void DamageGhost(std::vector<float> values, engine::Vector3 source);
     void DamageRemote(std::array<int, 4> values, int killerID, engine::Vector3 target, const rt::NetInfo& info);
     void DamageRemoteFromAI(std::array<int, 4> values, int killerID, engine::Vector3 target, const rt::NetInfo& info);
+    void PlayHitSound();
+    // Footsteps: the repetition for the movement state, and one step.
+    void PlayWalkingSound();
+    void PlayWalkingSoundInvoke();
     static int GetDMG(int damage, int bodyPart, int multiplier) { return damage::GetDMG(damage, bodyPart, multiplier); }
 
     // ---- death and kill credit ----
@@ -127,7 +164,14 @@ private:
     void RefreshZones();
     void ApplyModel(const std::array<int, 4>& values, int killerID, const rt::NetInfo& info, bool fromAI);
     void Die(bool byBot);
-    void CreditOwnKill(int killerID);
+    void HitFeedback();
+    void FootstepStep();
+    void CreditOwnKill(int killerID, bool byBot, engine::GameObject* bot);
+    void HeadShotSteps();
+    void ShowKillCam();
+    void OwnerDeath(int killerID, bool byBot, engine::GameObject* bot);
+    engine::GameObject* ListedBot(int killerID) const;
+    void UpdateNameLabel();
     engine::Routine SetupBoxesLater();
     bool protected_ = false;
     bool zonesLive_ = false;

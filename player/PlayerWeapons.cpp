@@ -1,7 +1,12 @@
 #include "player/PlayerWeapons.h"
 
+#include <cmath>
+
+#include "foundation/SoundController.h"
+#include "hud/HudControl.h"
 #include "platform/engine/Log.h"
 #include "match/GameSettings.h"
+#include "player/FPSController.h"
 #include "player/FPSWeapon.h"
 
 void PlayerWeapons::WeaponSet::Describe(engine::TypeBuilder& t) {
@@ -33,6 +38,12 @@ void PlayerWeapons::WeaponSet::Describe(engine::TypeBuilder& t) {
     t.Field("aimFOV", &W::aimFOV);
     t.Field("obfuscatedPrice", &W::obfuscatedPrice);
     t.Field("showThis", &W::showThis);
+    t.Field("fireSound", &W::fireSound);
+    t.Field("fireSound1", &W::fireSound1);
+    t.Field("reloadSound", &W::reloadSound);
+    t.Field("takeInSound", &W::takeInSound);
+    t.Field("aimObject", &W::aimObject);
+    t.Field("scopeTexture", &W::scopeTexture);
 }
 
 void PlayerWeapons::Describe(engine::TypeBuilder& t) {
@@ -45,14 +56,28 @@ void PlayerWeapons::Describe(engine::TypeBuilder& t) {
     t.Field("machineGunWeapons", &P::machineGunWeapons);
     t.Field("secondaryWeapons", &P::secondaryWeapons);
     t.Field("specialWeapons", &P::specialWeapons);
+    t.Field("firstPersonAudioSource", &P::firstPersonAudioSource);
+    t.Field("firstPersonAudioSource1", &P::firstPersonAudioSource1);
+    t.Field("firstPersonAudioSource2", &P::firstPersonAudioSource2);
+    t.Field("thirdPersonAudioSource", &P::thirdPersonAudioSource);
 }
 
 void PlayerWeapons::QuickSetup(bool local) {
     isLocal = local;
+    if (firstPersonAudioSource) firstPersonWeapons = firstPersonAudioSource->GetTransform();
     totalWeapons.clear();
     for (auto* list : {&secondaryWeapons, &primaryWeapons, &rifleWeapons, &shotgunWeapons, &sniperWeapons,
                        &machineGunWeapons, &specialWeapons})
         PrepareWepaons(*list);
+    if (!isLocal) return;
+    if (firstPersonWeapons) defaultSwayPosition = firstPersonWeapons->LocalPosition();
+    if (playerCamera) mainPlayerCamera = playerCamera->GetComponent<engine::Camera>();
+    if (mainPlayerCamera) mainPlayerCamera->fieldOfView = GameSettings::defaultFOV;
+}
+
+void PlayerWeapons::ShowScope(bool on) {
+    if (HudControl* hud = HudControl::Static.get())
+        if (hud->sniperScope) hud->sniperScope->SetActive(on);
 }
 
 void PlayerWeapons::PrepareWepaons(std::vector<WeaponSet>& list) {
@@ -64,6 +89,12 @@ void PlayerWeapons::PrepareWepaons(std::vector<WeaponSet>& list) {
             copy->playerWeapons = this;
             copy->globalIndex = index;
             copy->firstPerson = copy == set.firstPersonWeapon.get();
+            if (copy->firstPerson) {
+                copy->audioSources = {firstPersonAudioSource, firstPersonAudioSource1, firstPersonAudioSource2};
+            } else {
+                copy->audioSources = {thirdPersonAudioSource};
+                copy->soldierAnimation = soldierAnimation;
+            }
             copy->GetGameObject()->SetActive(false);
         }
     }
@@ -160,8 +191,76 @@ void PlayerWeapons::Update() {
         }
         isFiring = false;
     }
-    if (set->aimType != AimType::None && GameSettings::mobileAiming) isAimed = !isAimed;
+    if (set->aimType != AimType::None && GameSettings::mobileAiming) {
+        isAimed = !isAimed;
+        SoundController* sound = SoundController::Static.get();
+        if (isAimed && set->aimType == AimType::CameraOnly && !set->scopeTexture.empty()) {
+            GameSettings::currentScopeTexture = set->scopeTexture;
+            ShowScope(true);
+            if (sound) sound->PlayAimON();
+        } else {
+            if (sound) sound->PlayAimOFF();
+            GameSettings::currentScopeTexture.clear();
+            ShowScope(false);
+        }
+    }
     GameSettings::mobileAiming = false;
-    if (w->isReloading) isAimed = false;
+    if (w->isReloading) {
+        isAimed = false;
+        ShowScope(false);
+    }
+    // The view and the model ease toward the aim (or back), the target read by look and spread at once.
+    const float k = engine::Mathf::Clamp01(engine::Time::Delta() * 19);
+    const bool hasOffset = w->aimOffset.SqrMagnitude() > 0;
+    engine::Transform* model = w->GetTransform();
+    if (isAimed) {
+        if (mainPlayerCamera) mainPlayerCamera->fieldOfView += (set->aimFOV - mainPlayerCamera->fieldOfView) * k;
+        if (hasOffset) model->SetLocalPosition(engine::Vector3::Lerp(model->LocalPosition(), w->aimOffset, k));
+    } else {
+        if (mainPlayerCamera)
+            mainPlayerCamera->fieldOfView += (GameSettings::defaultFOV - mainPlayerCamera->fieldOfView) * k;
+        if (hasOffset) model->SetLocalPosition(engine::Vector3::Lerp(model->LocalPosition(), w->defaultPosition, k));
+        if (!GameSettings::currentScopeTexture.empty()) {
+            GameSettings::currentScopeTexture.clear();
+            ShowScope(false);
+        }
+    }
     GameSettings::currentFOV = isAimed ? set->aimFOV : GameSettings::defaultFOV;
+}
+
+void PlayerWeapons::FixedUpdate() { HeadBobing(); }
+
+void PlayerWeapons::HeadBobing() {
+    const float dt = engine::Time::Delta();
+    const bool walking = fpsController && fpsController->isMoving && fpsController->isGrounded &&
+                         !fpsController->isSprintingSlowly && !isAimed;
+    float targetV, targetH, tiltX, tiltY, rate;
+    if (walking) {
+        targetV = 0.02f, targetH = 0.1f, tiltX = 15, tiltY = -50, rate = 0.022f;
+    } else {
+        targetV = targetH = isAimed ? 0.002f : 0.005f;
+        tiltX = tiltY = 0;
+        rate = isAimed ? 0.01f : 0.0135f;
+    }
+    bobbingSpeed = rate;
+    const float k5 = engine::Mathf::Clamp01(dt * 5), k10 = engine::Mathf::Clamp01(dt * 10);
+    horizontal += (targetH - horizontal) * k5;
+    vertical += (targetV - vertical) * k5;
+    weaponRotationX += (tiltX - weaponRotationX) * k10;
+    weaponRotationY += (tiltY - weaponRotationY) * k10;
+    constexpr float kTwoPi = 6.2831853f;
+    const float waveslice = std::sin(timer2);
+    timer2 += bobbingSpeed * (fpsController ? fpsController->speed : 0);
+    if (timer2 > kTwoPi) timer2 -= kTwoPi;
+    if (firstPersonWeapons) {
+        engine::Vector3 p = firstPersonWeapons->LocalPosition();
+        if (waveslice != 0) {
+            float offset = waveslice * bobbingAmount2 * std::min(std::fabs(horizontal) + std::fabs(vertical), 1.0f);
+            firstPersonWeapons->SetLocalPosition({defaultSwayPosition.x + offset, defaultSwayPosition.y + offset, p.z});
+        } else {
+            firstPersonWeapons->SetLocalPosition({p.x, defaultSwayPosition.y, p.z});
+        }
+    }
+    if (currentSelectedWeapon)
+        currentSelectedWeapon->GetTransform()->SetLocalRotation(engine::Quaternion::Euler(weaponRotationX, weaponRotationY, 0));
 }

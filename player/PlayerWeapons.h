@@ -6,10 +6,13 @@
 
 #include "foundation/TessikType.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/audio/Audio.h"
+#include "platform/engine/render/Camera.h"
 
 class FPSWeapon;
 class PlayerNetwork;
 class FPSController;
+class SoldierAnimation;
 
 class PlayerWeapons : public engine::Behaviour {
 public:
@@ -35,6 +38,9 @@ public:
         float aimFOV = 60;
         int obfuscatedPrice = 0;
         bool showThis = true;
+        engine::Ref<engine::AudioClip> fireSound, fireSound1, reloadSound, takeInSound;
+        engine::Ref<engine::Transform> aimObject;  // sight marker inside the first-person model
+        std::string scopeTexture;                  // scope overlay sprite; "" none
         static void Describe(engine::TypeBuilder& t);
     };
 
@@ -52,6 +58,19 @@ public:
     bool isLocal = false;
     engine::Ref<PlayerNetwork> playerNetwork;
     engine::Ref<FPSController> fpsController;
+    engine::Ref<SoldierAnimation> soldierAnimation;  // the body's animation, for the third-person copies
+    // Sources handed to the copies: three to every first-person copy, one to every third-person copy.
+    engine::Ref<engine::AudioSource> firstPersonAudioSource, firstPersonAudioSource1, firstPersonAudioSource2,
+        thirdPersonAudioSource;
+
+    // Sway and bob of the first-person holder (the object of firstPersonAudioSource).
+    engine::Ref<engine::Transform> firstPersonWeapons;
+    engine::Ref<engine::Camera> mainPlayerCamera;
+    engine::Vector3 defaultSwayPosition;
+    float bobbingSpeed = 0.0135f, bobbingAmount = 0.0175f, bobbingAmount2 = 0.1f;
+    float timer = 0, timer2 = 0;
+    float horizontal = 0.02f, vertical = 0.02f;
+    float weaponRotationX = 0, weaponRotationY = 0;
 
     void QuickSetup(bool local);
     void PrepareWepaons(std::vector<WeaponSet>& list);
@@ -67,7 +86,13 @@ public:
 
     // The owner's per-frame step: slot changes, reload, fire and aim requests from the touch input.
     void Update() override;
+    // Sway and bob, every physics step.
+    void FixedUpdate() override;
+    void HeadBobing();
 
     static void Describe(engine::TypeBuilder& t);
+
+private:
+    void ShowScope(bool on);
 };
 ENGINE_COMPONENT(PlayerWeapons)

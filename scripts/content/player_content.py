@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Generates the player's content: the avatar template with its weapon rack, one weapon-statistics asset per
-combined weapon index, and the build asset's weapon table (only the key "weaponStats" of
-assets/GameDataBuild.json is written; the rest of that file is left as it is).
+"""Generates the player's content: the avatar template with its body, weapon rack and weapon models, the body's
+animator controller and clips, the weapon models' clips with their handling-sound events, the silent
+placeholder sounds, one weapon-statistics asset per combined weapon index, and the build asset's weapon table
+(only the keys "weaponStats" and "resourcePrefabs" of assets/GameDataBuild.json are written; the rest of that
+file is left as it is).
 
     player_content.py           writes the files under content/
     player_content.py --check   exits 1 when a checked-in file differs from what would be written
@@ -36,7 +38,24 @@ def zone(ids, name, pos, shape):
     """A hit-zone collider on a body bone."""
     cid = ids()
     comp = {"type": shape[0], "id": cid, "fields": shape[1]}
-    return cid, {"name": name, "layer": ZONE_LAYER, "tag": "Body", "position": pos, "components": [comp]}
+    return cid, {"name": name, "id": ids(), "layer": ZONE_LAYER, "tag": "Body", "position": pos, "components": [comp]}
+
+
+def ragdoll(ids, head, torso, limbs):
+    """A kinematic body on every bone, jointed to the torso; returns the bodies' ids."""
+    bodies = []
+    torso_body = None
+    for go in [torso, head] + limbs:
+        rb = ids()
+        go["components"].append({"type": "Rigidbody", "id": rb, "fields": {
+            "mass": 8 if go is torso else 3, "isKinematic": True, "useGravity": False}})
+        if go is torso:
+            torso_body = rb
+        else:
+            go["components"].append({"type": "ConeTwistJoint", "fields": {
+                "connectedBody": ref("component", torso_body), "axis": [0, 1, 0]}})
+        bodies.append(rb)
+    return bodies
 
 
 # Class lists in combined order: (rack field, weapon class, fire type, aim type, clip, reserve, count).
@@ -51,27 +70,47 @@ CLASSES = [
 ]
 
 
-def rack(ids, first_person_parent, body_children):
-    """The weapon sets of every class list; gunID is the combined index."""
+def rack(ids, first_person_parent, body_children, sources):
+    """The weapon sets of every class list; gunID is the combined index. First-person models carry their
+    class's clips and handling sounds; `sources` are the three first-person audio source ids."""
     lists = {}
     fp_objects = []
     index = 0
     for field, cls, fire, aim, clip, reserve, count in CLASSES:
         sets = []
+        clips = {kind: name for kind, (name, _doc) in weapon_clips(cls).items()}
         for place in range(count):
             fp, tp = ids(), ids()
             name = f"{cls}{place}"
-            fp_objects.append({"name": name, "active": False, "components": [
-                {"type": "FPSWeapon", "id": fp, "fields": {"weaponType": cls}}]})
+            weapon = {"weaponType": cls, "fpsAnimations": clips}
+            foley = dict(foley_fields(cls))
+            if cls == "Shotgun":
+                weapon["jumpAnimTime"] = SHOTGUN_JUMP_TIME
+                foley["isShotgun"] = True
+            flash = ids()
+            weapon["muzzleFlash"] = ref("component", flash)
+            fp_objects.append({"name": name, "active": False, "children": [
+                {"name": "MuzzleFlash", "position": [0, 0.05, 0.6], "components": [
+                    {"type": "MeshRenderer", "id": flash, "enabled": False}]},
+            ], "components": [
+                {"type": "FPSWeapon", "id": fp, "fields": weapon},
+                {"type": "Animation", "fields": {"clips": list(clips.values()), "playAutomatically": False}},
+                {"type": "SilahSes", "fields": foley}]})
             body_children.append({"name": name + "_TP", "active": False, "components": [
                 {"type": "FPSWeapon", "id": tp, "fields": {"weaponType": cls}}]})
             sets.append({
                 "firstPersonWeapon": ref("component", fp), "thirdPersonWeapon": ref("component", tp),
                 "gunID": index, "fireType": fire, "aimType": aim, "bulletsPerClip": clip, "reserveBullets": reserve,
+                "fireSound": f"Weapons/{cls}_fire", "reloadSound": f"Weapons/{cls}_reload",
+                "takeInSound": f"Weapons/{cls}_takeIn",
+                "aimFOV": 20 if aim == "CameraOnly" else 45,
             })
+            if aim == "CameraOnly":
+                sets[-1]["scopeTexture"] = "SniperScope"
             index += 1
         lists[field] = sets
-    first_person_parent.append({"name": "Weapons", "children": fp_objects})
+    first_person_parent.append({"name": "Weapons", "children": fp_objects, "components": [
+        {"type": "AudioSource", "id": i, "fields": {"playOnAwake": False}} for i in sources]})
     return lists
 
 
@@ -79,6 +118,12 @@ def avatar():
     ids = Ids()
     view, pn, info, fc, cc, pw = ids(), ids(), ids(), ids(), ids(), ids()
     fpv_obj, cam_obj, body_obj, ai_obj = ids(), ids(), ids(), ids()
+    label_obj, label = ids(), ids()
+    combo, skins = ids(), ids()
+    anim, animator, tp_source, aim_obj, spine2_obj = ids(), ids(), ids(), ids(), ids()
+    player_audio, walking_audio = ids(), ids()
+    badge, flag = ids(), ids()
+    fp_sources = [ids(), ids(), ids()]
     head, head_go = zone(ids, "Head", [0, 1.68, 0], ("SphereCollider", {"radius": 0.14}))
     torso, torso_go = zone(ids, "Spine", [0, 1.2, 0], ("BoxCollider", {"size": [0.45, 0.6, 0.3]}))
     limbs = []
@@ -96,9 +141,22 @@ def avatar():
         limb_gos.append(go)
     camera_children = []
     body_weapons = []
-    weapon_lists = rack(ids, camera_children, body_weapons)
-    rack_fields = {"playerCamera": ref("object", cam_obj)}
+    weapon_lists = rack(ids, camera_children, body_weapons, fp_sources)
+    camera_children.append({"name": "AimTarget", "id": aim_obj, "position": [0, 0, 10]})
+    rack_fields = {
+        "playerCamera": ref("object", cam_obj),
+        "firstPersonAudioSource": ref("component", fp_sources[0]),
+        "firstPersonAudioSource1": ref("component", fp_sources[1]),
+        "firstPersonAudioSource2": ref("component", fp_sources[2]),
+        "thirdPersonAudioSource": ref("component", tp_source),
+    }
     rack_fields.update(weapon_lists)
+    bones = ragdoll(ids, head_go, torso_go, limb_gos)
+    torso_go["children"] = [
+        {"name": "Spine2", "id": spine2_obj, "position": [0, 0.2, 0]},
+        {"name": "Badge", "position": [0.12, 0.15, 0.16], "components": [{"type": "MeshRenderer", "id": badge}]},
+        {"name": "Flag", "position": [-0.12, 0.15, 0.16], "components": [{"type": "MeshRenderer", "id": flag}]},
+    ]
     return {
         "name": "PlayerAvatar",
         "layer": AVATAR_LAYER,
@@ -106,6 +164,8 @@ def avatar():
         "components": [
             {"type": "NetworkView", "id": view, "fields": {"observed": [ref("component", pn)]}},
             {"type": "CharacterController", "id": cc, "fields": {"center": [0, 1, 0]}},
+            {"type": "AudioSource", "id": player_audio, "fields": {"playOnAwake": False, "spatialBlend": 1}},
+            {"type": "AudioSource", "id": walking_audio, "fields": {"playOnAwake": False, "spatialBlend": 1}},
             {"type": "FPSMouseLook", "fields": {"axes": "MouseX"}},
             {"type": "PlayerNetworkInfo", "id": info},
             {"type": "FPSController", "id": fc, "fields": {
@@ -113,7 +173,19 @@ def avatar():
             {"type": "PlayerWeapons", "id": pw, "fields": rack_fields},
             {"type": "PlayerNetwork", "id": pn, "fields": {
                 "_playerNetworkInfo": ref("component", info),
+                "soldierAnimation": ref("component", anim),
+                "playerAudio": ref("component", player_audio),
+                "hitSound": ["Player/hit"],
+                "walkingAudio": ref("component", walking_audio),
+                "walkingSounds": [f"Player/step{i}" for i in range(4)],
+                "walkingSoundsWater": [f"Player/water{i}" for i in range(4)],
+                "ladderSounds": [f"Player/ladder{i}" for i in range(4)],
+                "armaMeshRenderer": ref("component", badge),
+                "playerFlagMeshRenderer": ref("component", flag),
+                "bayrakTextures": [f"Flags/flag{i}" for i in range(len(FLAG_COLOURS))],
                 "playerWeapons": ref("component", pw),
+                "comboManagerScript": ref("component", combo),
+                "rakipSkinChangeScript": ref("component", skins),
                 "characterController": ref("component", cc),
                 "hitBoxForAI": ref("object", ai_obj),
                 "firstPersonView": ref("object", fpv_obj),
@@ -121,19 +193,240 @@ def avatar():
                 "headHitBoxes": [ref("component", head)],
                 "torsoHitBoxes": [ref("component", torso)],
                 "limbsHitBoxes": [ref("component", c) for c in limbs],
+                "nameLabelTransform": ref("object", label_obj),
+                "nameLabel": ref("component", label),
             }},
+            # After the avatar, so a remote copy switches them off before they start.
+            {"type": "ComboManager", "id": combo},
+            {"type": "RakipSkinChange", "id": skins, "enabled": False},
         ],
         "children": [
             {"name": "FirstPersonView", "id": fpv_obj, "position": [0, 1.6, 0], "children": [
                 {"name": "PlayerCamera", "id": cam_obj, "children": camera_children, "components": [
+                    {"type": "Camera", "fields": {"fieldOfView": 60}},
                     {"type": "FPSMouseLook", "fields": {"axes": "MouseY"}}]},
             ]},
-            {"name": "Body", "id": body_obj, "active": False, "children": [head_go, torso_go] + limb_gos + body_weapons},
+            {"name": "Body", "id": body_obj, "active": False, "components": [
+                {"type": "Animator", "id": animator, "fields": {
+                    "controller": "SoldierBody", "bones": [{"bone": "Chest", "path": "Spine"}]}},
+                {"type": "Animation", "fields": {"clips": list(BODY_CLIPS), "playAutomatically": False}},
+                {"type": "AudioSource", "id": tp_source, "fields": {"playOnAwake": False, "spatialBlend": 1}},
+                {"type": "SoldierAnimation", "id": anim, "fields": {
+                    "playerAnimator": ref("component", animator),
+                    "aimTarget": ref("object", aim_obj),
+                    "spine1": ref("object", torso_go["id"]),
+                    "spine2": ref("object", spine2_obj),
+                    "ragdollObjeleri": [ref("component", b) for b in bones],
+                    "normalSet": {"idle": "soldier_rifle_idle", "fire": "soldier_rifle_fire"},
+                    "pistolSet": {"idle": "soldier_pistol_idle", "fire": "soldier_pistol_fire"},
+                    "knifeSet": {"idle": "soldier_knife_idle", "fire": "soldier_knife_fire"},
+                    "standingSet": {"idle": "soldier_idle", "walk_front": "soldier_walk",
+                                    "walk_front_left": "soldier_walk_left", "walk_front_right": "soldier_walk_right"},
+                    "crouchSet": {"idle": "soldier_crouch_idle", "walk_front": "soldier_crouch_walk"},
+                    "reload": "soldier_reload",
+                    "jumpPose": "soldier_jump",
+                    "killedFalls": ["soldier_fall"],
+                }},
+            ], "children": [head_go, torso_go] + limb_gos + body_weapons},
+            {"name": "NameLabel", "id": label_obj, "position": [0, 2.1, 0], "components": [
+                {"type": "UIWorldLabel", "id": label, "fields": {"alignment": "Center"}},
+            ]},
             {"name": "HitBoxForAI", "id": ai_obj, "layer": ZONE_LAYER, "tag": "BodyAI", "components": [
                 {"type": "CapsuleCollider", "fields": {"center": [0, 1, 0], "radius": 0.35, "height": 1.9}},
             ]},
         ],
     }
+
+
+# ---- animation ----
+
+# Handling-sound events of each class's reload clip (time in the clip, event); the shotgun loads shell by shell
+# and jumps to its closing pump once the tube is full.
+RELOAD_EVENTS = {
+    "Secondary": [(0.2, "Pistol_Magazine_Out"), (0.55, "Pistol_Magazine_In"), (0.85, "Pistol_Bolt_Forward")],
+    "Primary": [(0.15, "SMG_Magazine_Out"), (0.5, "SMG_Magazine_In"), (0.7, "SMG_Bolt_Back"),
+                (0.85, "SMG_Bolt_Forward")],
+    "Rifle": [(0.15, "Rifle_Magazine_Out"), (0.5, "Rifle_Magazine_In"), (0.7, "Rifle_Bolt_Back"),
+              (0.85, "Rifle_Bolt_Forward")],
+    "Shotgun": [(0.1, "InsertShotgunShell"), (0.25, "InsertShotgunShell"), (0.4, "InsertShotgunShell"),
+                (0.55, "InsertShotgunShell"), (0.8, "Pump_Back"), (0.9, "Pump_Forward")],
+    "Sniper": [(0.15, "Sniper_Magazine_Out"), (0.5, "Sniper_Magazine_In"), (0.7, "Sniper_Bolt_Back"),
+               (0.85, "Sniper_Bolt_Forward")],
+    "MachineGun": [(0.1, "MachineGun_Bolt_Back"), (0.3, "MachineGun_Drum_Out"), (0.6, "MachineGun_Drum_In"),
+                   (0.85, "MachineGun_Bolt_Forward")],
+    "Special": [(0.15, "MagazineOUT"), (0.5, "MagazineIN"), (0.8, "BoltForward")],
+}
+FIRE_EVENTS = {
+    "Shotgun": [(0.4, "Pump_Back"), (0.6, "Pump_Forward")],
+    "Sniper": [(0.4, "Sniper_Bolt_Back"), (0.7, "Sniper_Bolt_Forward")],
+}
+SHOTGUN_JUMP_TIME = 0.75
+# Placeholder flags by country index.
+FLAG_COLOURS = ["#C8102EFF", "#003893FF", "#FFD100FF", "#009A44FF", "#FFFFFFFF", "#000000FF", "#FF8200FF",
+                "#6A1B9AFF", "#00A3E0FF", "#8B0000FF"]  # the closing pump of the reload clip
+
+# Events of the handling-sound component and their clip fields (the shell events last).
+FOLEY = [
+    ("DeployT", "deployTessik"), ("PlayDeploy", "deploy"), ("BoltForward", "boltForward"), ("BoltBack", "boltBack"),
+    ("MagazineIN", "magazineIn"), ("MagazineOUT", "magazineOut"), ("PreMagazineIN", "bugPreMagazineIn"),
+    ("MagazineINsecond", "magazineInSecond"), ("PushButton", "pushButton"), ("IndicatorClear", "indicatorClear"),
+    ("IndicatorClick", "indicatorClick"), ("SFX", "sfx"), ("Lid", "lid"), ("Unbar", "unbar"), ("Shut", "shut"),
+    ("KeepWeapon", "keepWeapon"), ("Mech", "mech"), ("BulletIN", "bulletIN"), ("Steam", "steam"),
+    ("Ammo_Contact", "ammoContact"), ("Open_Upper_side", "openUpperSide"), ("Close_Upper_side", "closeUpperSide"),
+    ("Pistol_Bolt_Back", "pistol_Bolt_Back"), ("Pistol_Bolt_Forward", "pistol_Bolt_Forward"),
+    ("Pistol_Magazine_In", "pistol_Magazine_In"), ("Pistol_Magazine_Out", "pistol_Magazine_Out"),
+    ("Revolver_Unlock", "revolver_unlock"), ("Revolver_Magazine_Open", "revolver_Magazine_Open"),
+    ("Revolver_Magazine_Close", "revolver_Magazine_Close"), ("Revolver_OneBullet", "revolver_onebullet_in"),
+    ("Revolver_TripleBullet", "revolver_triplebullet_in"),
+    ("SMG_Bolt_Back", "smg_Bolt_Back"), ("SMG_Bolt_Forward", "smg_Bolt_Forward"),
+    ("SMG_Magazine_In", "smg_Magazine_In"), ("SMG_Magazine_Out", "smg_Magazine_Out"),
+    ("SMG_Hand_Kick", "smg_Hand_Kick"), ("P90_Magazine_In", "p90_Magazine_In"),
+    ("P90_Magazine_Out", "p90_Magazine_Out"),
+    ("Rifle_Bolt_Back", "rifle_Bolt_Back"), ("Rifle_Bolt_Forward", "rifle_Bolt_Forward"),
+    ("Rifle_Magazine_In", "rifle_Magazine_In"), ("Rifle_Magazine_Out", "rifle_Magazine_Out"),
+    ("Rifle_Hand_Kick", "rifle_Hand_Kick"), ("AK_Bolt_Back", "ak_Bolt_Back"), ("AK_Bolt_Forward", "ak_Bolt_Forward"),
+    ("AK_Magazine_In", "ak_Magazine_In"), ("AK_Magazine_Out", "ak_Magazine_Out"),
+    ("M4A1_Bolt_Back", "m4a1_Bolt_Back"), ("M4A1_Bolt_Forward", "m4a1_Bolt_Forward"),
+    ("M4A1_Magazine_In", "m4a1_Magazine_In"), ("M4A1_Magazine_Out", "m4a1_Magazine_Out"),
+    ("Famas_Bolt_Back", "famas_Bolt_Back"), ("Famas_Bolt_Forward", "famas_Bolt_Forward"),
+    ("Famas_Magazine_In", "famas_Magazine_In"), ("Famas_Magazine_Out", "famas_Magazine_Out"),
+    ("Shotgun_Magazine_Out", "shotgun_Magazine_out"), ("Shotgun_Bolt_Back", "shotgun_bolt_Back"),
+    ("Shotgun_Bolt_Forward", "shotgun_bolt_forward"), ("Pump_Back", "shotgun_pump_Back"),
+    ("Pump_Forward", "shotgun_pump_Forward"), ("Drum_Lock", "shotgun_Drum_Lock"),
+    ("Sniper_Bolt_Back", "sniper_Bolt_Back"), ("Sniper_Bolt_Forward", "sniper_Bolt_Forward"),
+    ("Sniper_Magazine_In", "sniper_Magazine_In"), ("Sniper_Magazine_Out", "sniper_Magazine_Out"),
+    ("Vintorez_Bolt_Back", "vintorez_Bolt_Back"), ("Vintorez_Bolt_Forward", "vintorez_Bolt_Forward"),
+    ("MachineGun_Bolt_Back", "machineGun_Bolt_Back"), ("MachineGun_Bolt_Forward", "machineGun_Bolt_Forward"),
+    ("MachineGun_Magazine_In", "machineGun_Magazine_In"), ("MachineGun_Magazine_Out", "machineGun_Magazine_Out"),
+    ("MachineGun_Drum_In", "machineGun_Drum_In"), ("MachineGun_Drum_Out", "machineGun_Drum_Out"),
+    ("Shotgun_Magazine_In", "shotgun_Magazine_In"), ("InsertShotgunShell", "insertShotgunShell"),
+]
+FOLEY_FIELD = dict(FOLEY)
+
+
+def silent(length):
+    """A placeholder sound: its length only."""
+    return {"length": length, "frequency": 44100, "channels": 1}
+
+
+def clip(length, wrap, curves, events=()):
+    doc = {"length": length, "frameRate": 30, "wrapMode": wrap, "curves": curves}
+    if events:
+        doc["events"] = [{"time": t, "function": f} for t, f in events]
+    return doc
+
+
+def swing(path, peak, length):
+    """A bone turned about x to `peak` degrees and back."""
+    return {"path": path, "property": "euler", "keys": [[0, 0, 0, 0], [length / 2, peak, 0, 0], [length, 0, 0, 0]]}
+
+
+def weapon_clips(cls):
+    """Clip names and documents of one class's weapon models: idle, fire, reload, deploy."""
+    base = f"Weapon{cls}"
+    return {
+        "idle": (base + "_idle", clip(1.0, "Once", [swing("", 1, 1.0)])),
+        "fire": (base + "_fire", clip(0.2, "Once", [swing("", -4, 0.2)], FIRE_EVENTS.get(cls, ()))),
+        "reload": (base + "_reload", clip(1.0, "Once", [swing("", 25, 1.0)], RELOAD_EVENTS[cls])),
+        "deploy": (base + "_deploy", clip(0.5, "ClampForever",
+                                          [{"path": "", "property": "euler", "keys": [[0, 40, 0, 0], [0.5, 0, 0, 0]]}],
+                                          [(0.05, "PlayDeploy")])),
+    }
+
+
+def foley_fields(cls):
+    """The handling-sound fields a class's clips use, with the events that call them."""
+    names = {"PlayDeploy"} | {e for _, e in RELOAD_EVENTS[cls]} | {e for _, e in FIRE_EVENTS.get(cls, ())}
+    return {FOLEY_FIELD[e]: f"Foley/{FOLEY_FIELD[e]}" for e in sorted(names)}
+
+
+# The body: states by the walking parameters, upper-body gestures by the triggers, the pose by the fire type.
+BODY_CLIPS = {
+    "soldier_idle": clip(1.0, "Loop", [swing("Spine", 2, 1.0)]),
+    "soldier_walk": clip(0.8, "Loop", [swing("LeftUpLeg", 25, 0.8), swing("RightUpLeg", -25, 0.8)]),
+    "soldier_walk_left": clip(0.8, "Loop", [swing("LeftUpLeg", 15, 0.8), swing("RightUpLeg", -15, 0.8)]),
+    "soldier_walk_right": clip(0.8, "Loop", [swing("LeftUpLeg", -15, 0.8), swing("RightUpLeg", 15, 0.8)]),
+    "soldier_crouch_idle": clip(1.0, "Loop", [swing("Spine", 10, 1.0)]),
+    "soldier_crouch_walk": clip(0.9, "Loop", [swing("LeftUpLeg", 35, 0.9), swing("RightUpLeg", -35, 0.9)]),
+    "soldier_jump": clip(0.6, "Loop", [swing("LeftLeg", 30, 0.6), swing("RightLeg", 30, 0.6)]),
+    "soldier_rifle_idle": clip(1.0, "Loop", [swing("RightArm", -70, 1.0)]),
+    "soldier_rifle_fire": clip(0.2, "Once", [swing("RightArm", -75, 0.2)]),
+    "soldier_pistol_idle": clip(1.0, "Loop", [swing("RightArm", -85, 1.0)]),
+    "soldier_pistol_fire": clip(0.2, "Once", [swing("RightArm", -90, 0.2)]),
+    "soldier_knife_idle": clip(1.0, "Loop", [swing("RightArm", -40, 1.0)]),
+    "soldier_knife_fire": clip(0.4, "Once", [swing("RightArm", -100, 0.4)]),
+    "soldier_reload": clip(1.2, "Once", [swing("LeftArm", -60, 1.2)]),
+    "soldier_fall": clip(0.8, "Once", [swing("Spine", 80, 0.8)]),
+}
+
+
+def body_controller():
+    def gt(p, v):
+        return {"parameter": p, "mode": "Greater", "threshold": v}
+
+    def lt(p, v):
+        return {"parameter": p, "mode": "Less", "threshold": v}
+
+    poses = [("Rifle", "soldier_rifle"), ("Pistol", "soldier_pistol"), ("Knife", "soldier_knife")]
+    upper_states = [{"name": "Reload", "clip": "soldier_reload", "loop": False}]
+    upper_transitions = [{"from": "Any", "to": "Reload", "duration": 0.1, "conditions": [{"parameter": "Reload"}]}]
+    for param, prefix in poses:
+        upper_states += [{"name": param, "clip": prefix + "_idle"},
+                         {"name": param + "Shot", "clip": prefix + "_fire", "loop": False}]
+        upper_transitions += [
+            {"from": "Any", "to": param + "Shot", "conditions": [{"parameter": "Shot"}, {"parameter": param}]},
+            {"from": param + "Shot", "to": param, "exitTime": 1.0},
+            {"from": "Reload", "to": param, "exitTime": 1.0, "conditions": [{"parameter": param}]},
+        ]
+        for other, _ in poses:
+            if other != param:
+                upper_transitions.append({"from": other, "to": param, "duration": 0.15,
+                                          "conditions": [{"parameter": param}]})
+    return {
+        "parameters": [
+            {"name": "Pistol", "type": "Bool", "default": False}, {"name": "Rifle", "type": "Bool", "default": True},
+            {"name": "Knife", "type": "Bool", "default": False}, {"name": "Vertical", "type": "Float", "default": 0},
+            {"name": "Horizontal", "type": "Float", "default": 0}, {"name": "Shot", "type": "Trigger"},
+            {"name": "Reload", "type": "Trigger"},
+        ],
+        "layers": [
+            {"name": "Base", "defaultState": "Idle",
+             "states": [{"name": "Idle", "clip": "soldier_idle"}, {"name": "Walk", "clip": "soldier_walk"},
+                        {"name": "StrafeLeft", "clip": "soldier_walk_left"},
+                        {"name": "StrafeRight", "clip": "soldier_walk_right"}],
+             "transitions": [
+                 {"from": "Idle", "to": "StrafeLeft", "duration": 0.1, "conditions": [gt("Horizontal", 0.2)]},
+                 {"from": "Idle", "to": "StrafeRight", "duration": 0.1, "conditions": [lt("Horizontal", -0.2)]},
+                 {"from": "Idle", "to": "Walk", "duration": 0.1, "conditions": [gt("Vertical", 0.1)]},
+                 {"from": "Walk", "to": "Idle", "duration": 0.1, "conditions": [lt("Vertical", 0.1)]},
+                 {"from": "StrafeLeft", "to": "Idle", "duration": 0.1, "conditions": [lt("Horizontal", 0.2)]},
+                 {"from": "StrafeRight", "to": "Idle", "duration": 0.1, "conditions": [gt("Horizontal", -0.2)]},
+             ]},
+            {"name": "Upper", "weight": 1, "mask": ["Spine", "LeftArm", "RightArm"], "defaultState": "Rifle",
+             "states": upper_states, "transitions": upper_transitions},
+        ],
+    }
+
+
+def animation_files():
+    out = {"animation/controllers/SoldierBody.json": body_controller()}
+    for name, doc in BODY_CLIPS.items():
+        out[f"animation/clips/{name}.json"] = doc
+    for _field, cls, *_rest in CLASSES:
+        for name, doc in weapon_clips(cls).values():
+            out[f"animation/clips/{name}.json"] = doc
+    for _event, field in FOLEY:
+        out[f"audio/Foley/{field}.json"] = silent(0.3)
+    for _field, cls, *_rest in CLASSES:
+        for kind, length in (("fire", 0.4), ("reload", 1.5), ("takeIn", 0.5)):
+            out[f"audio/Weapons/{cls}_{kind}.json"] = silent(length)
+    out["audio/Player/hit.json"] = silent(0.3)
+    for i, colour in enumerate(FLAG_COLOURS):
+        out[f"render/textures/Flags/flag{i}.json"] = {"width": 16, "height": 8, "color": colour}
+    for kind in ("step", "water", "ladder"):
+        for i in range(4):
+            out[f"audio/Player/{kind}{i}.json"] = silent(0.25)
+    return out
 
 
 # Per-class statistics: damage, fire interval, accuracy, move speed, reload and deploy seconds, upgrade steps.
@@ -191,6 +484,7 @@ def build_asset(weapons):
 def files():
     weapons = weapon_assets()
     out = {"templates/PlayerAvatar.json": avatar()}
+    out.update(animation_files())
     out.update(weapons)
     out["assets/GameDataBuild.json"] = (build_asset(weapons), 2)
     return out

@@ -3,21 +3,34 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+#include <set>
 #include <tuple>
 
+#include "ai/Enemy_Attack.h"
+#include "ai/Enemy_Health.h"
+#include "ai/Enemy_TakeDamage.h"
+#include "economy/RewardSystem.h"
 #include "hud/HudControl.h"
+#include "match/ComboManager.h"
 #include "match/GameSettings.h"
 #include "match/RoomController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/animation/Animation.h"
+#include "platform/engine/animation/Animator.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/netobj/NetObjects.h"
 #include "platform/ui/Widget.h"
 #include "player/FPSController.h"
 #include "player/FPSWeapon.h"
 #include "player/PlayerNetwork.h"
 #include "player/PlayerNetworkInfo.h"
+#include "player/GunRentSystem.h"
 #include "player/PlayerWeapons.h"
+#include "player/SoldierAnimation.h"
 
 namespace {
 
@@ -49,6 +62,12 @@ protected:
                 *field = engine::GameObject::Create(name);
                 (*field)->SetActive(active);
             }
+            hud->killCamGO = engine::GameObject::Create("KillCam");
+            hud->gameplayButtons = engine::GameObject::Create("GameplayButtons");
+            hud->healthButtonGO = engine::GameObject::Create("HealthButton");
+            hud->killCamGO->SetActive(true);
+            hud->healthButtonGO->SetActive(false);
+            rewards = engine::GameObject::Create("Rewards")->AddComponent<RewardSystem>();
             HudControl::Static = hud;
             engine::PlayerPrefs::SetInt("vampireHitSkill", 7);
         }
@@ -82,6 +101,7 @@ protected:
     engine::LogCapture logs;
     PlayerNetwork* pn = nullptr;
     HudControl* hud = nullptr;
+    RewardSystem* rewards = nullptr;
 };
 
 class AvatarWithHud : public Avatar {
@@ -345,6 +365,205 @@ TEST_F(Avatar, AimedShotsReachTheMasterByZone) {
     EXPECT_EQ(Prop("PlayerHP"), 900);
 }
 
+TEST_F(Avatar, ShotAtABotCarriesTheHitBoxMultiplierToItsHealth) {
+    // A bot 10 m ahead: head box at eye height (multiplier 2), body box below (1).
+    engine::GameObject* bot = engine::GameObject::Create("Bot");
+    bot->GetTransform()->SetPosition({0, 0, 10});
+    auto* health = bot->AddComponent<QuarnelAI::Enemy_Health>();
+    health->maxHealth = health->enemyHealth = 1000;
+    std::optional<QuarnelAI::HealthDeduction> last;
+    health->onHealthDeduction = [&](const QuarnelAI::HealthDeduction& d) { last = d; };
+    auto box = [&](const char* name, float y, int multiplier) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->SetTag("HitBox");
+        go->GetTransform()->SetParent(bot->GetTransform());
+        go->GetTransform()->SetLocalPosition({0, y, 0});
+        go->AddComponent<engine::BoxCollider>()->SetSize({0.6f, 0.5f, 0.6f});
+        go->AddComponent<QuarnelAI::Enemy_TakeDamage>()->damageMultiplier = multiplier;
+    };
+    box("Head", 1.7f, 2);
+    box("Body", 1.0f, 1);
+    pn->playerWeapons->GetWeaponToSelect(1);
+    Run(1.1f);
+    FPSWeapon* w = pn->playerWeapons->currentSelectedWeapon;
+    ASSERT_TRUE(w->doneTaking);
+    w->damage = 40;
+    pn->playerWeapons->SetOf(w)->fireRate = 0.05f;
+    struct Case {
+        float pitch;
+        int multiplier, hp;
+        bool red;
+    } cases[] = {{-0.5f, 2, 920, true}, {3.5f, 1, 880, false}};
+    for (const Case& c : cases) {
+        last.reset();
+        pn->playerWeapons->playerCamera->SetLocalEulerAngles({c.pitch, 0, 0});
+        w->Fire();
+        ASSERT_TRUE(last) << c.multiplier;
+        EXPECT_EQ(last->bodyPart, c.multiplier);
+        EXPECT_EQ(last->killerWeapon, pn->playerWeapons->SetOf(w)->gunID);
+        EXPECT_EQ(last->killerID, client.LocalActorNumber());
+        EXPECT_EQ(health->enemyHealth, c.hp);
+        EXPECT_EQ(w->redText, c.red);
+        Run(0.2f);
+    }
+}
+
+TEST_F(Avatar, ShellEventsOfTheShotgunReloadClipLoadAtMostFourShells) {
+    GameSettings::switchWeaponIndex = 3;
+    pn->playerWeapons->GetWeaponToSelect(3);
+    Run(1.2f);
+    FPSWeapon* w = pn->playerWeapons->currentSelectedWeapon;
+    ASSERT_TRUE(w && w->doneTaking);
+    ASSERT_EQ(w->ammo.clipSize, 6);
+    struct Case {
+        int clip, reserve, clipAfter, reserveAfter;
+    } cases[] = {
+        {1, 10, 5, 6},  // four shell events in the clip
+        {4, 10, 6, 8},  // the tube fills after two: the clip jumps to its closing pump
+        {1, 2, 3, 0},   // the reserve runs out
+    };
+    for (const Case& c : cases) {
+        w->ammo.clip = c.clip;
+        w->ammo.reserve = c.reserve;
+        w->ReloadRemote();
+        Run(1.6f);
+        EXPECT_EQ(w->ammo.clip, c.clipAfter) << c.clip << " " << c.reserve;
+        EXPECT_EQ(w->ammo.reserve, c.reserveAfter) << c.clip << " " << c.reserve;
+        EXPECT_FALSE(w->isReloading);
+    }
+    for (const auto& e : logs.Entries())  // every clip event found its handler
+        if (e.message.find("match weapon table") == std::string::npos)
+            EXPECT_NE(e.type, engine::LogType::Error) << e.message;
+    GameSettings::switchWeaponIndex = 1;
+}
+
+TEST_F(Avatar, EveryWeaponClipEventNamesAnOperationOfItsModel) {
+    int events = 0;
+    for (engine::Animation* player : pn->GetGameObject()->GetComponentsInChildren<engine::Animation>(true)) {
+        std::vector<engine::AnimationClip*> clips;
+        if (auto* w = player->GetComponent<FPSWeapon>())
+            for (auto* c : {&w->fpsAnimations.idle, &w->fpsAnimations.fire, &w->fpsAnimations.reload,
+                            &w->fpsAnimations.deploy})
+                if (*c) clips.push_back(c->get());
+        for (engine::AnimationClip* clip : clips)
+            for (const auto& e : clip->Events()) {
+                bool handled = false;
+                for (const auto& comp : player->GetGameObject()->Components())
+                    handled = handled || comp->Type().FindMethod(e.functionName) != nullptr;
+                EXPECT_TRUE(handled) << player->GetGameObject()->Name() << " " << clip->Name() << " " << e.functionName;
+                ++events;
+            }
+    }
+    EXPECT_GT(events, 57 * 3);
+}
+
+TEST_F(Avatar, BodyPoseFollowsTheFireTypeAndTheMovement) {
+    SoldierAnimation* body = pn->soldierAnimation;
+    ASSERT_NE(body, nullptr);
+    pn->thirdPersonBody->SetActive(true);
+    body->playerWeapons = pn->playerWeapons;
+    body->Setup();
+    engine::Animator* animator = body->playerAnimator;
+    ASSERT_NE(animator, nullptr);
+
+    // Pose by the fire type in hand; a knife pose without an idle clip falls back to the rifle pose.
+    struct Pose {
+        PlayerWeapons::FireType fire;
+        bool knifeIdle;
+        bool pistol, rifle, knife;
+    } poses[] = {
+        {PlayerWeapons::FireType::Pistol, true, true, false, false},
+        {PlayerWeapons::FireType::MachineGun, true, false, true, false},
+        {PlayerWeapons::FireType::Knife, true, false, false, true},
+        {PlayerWeapons::FireType::Knife, false, false, true, false},
+    };
+    auto knifeIdle = body->knifeSet.idle;
+    int round = 0;
+    for (const Pose& c : poses) {
+        body->knifeSet.idle = c.knifeIdle ? knifeIdle : nullptr;
+        FPSWeapon* w = pn->playerWeapons->primaryWeapons[static_cast<std::size_t>(round++ % 2)].thirdPersonWeapon;
+        pn->playerWeapons->SetOf(w)->fireType = c.fire;
+        pn->playerWeapons->currentSelectedWeapon = w;
+        Run(0.05f);
+        EXPECT_EQ(animator->GetBool("Pistol"), c.pistol) << round;
+        EXPECT_EQ(animator->GetBool("Rifle"), c.rifle) << round;
+        EXPECT_EQ(animator->GetBool("Knife"), c.knife) << round;
+    }
+
+    // Pure strafing: 0.6 m sideways per sample walks forward in the animator.
+    body->isMoving = true;
+    body->lastPosition = body->GetTransform()->Position() - body->GetTransform()->Right() * 0.6f;
+    body->CalculatePlayerSpeed();
+    EXPECT_NEAR(body->strafeSpeed, -0.366f, 1e-3f);
+    EXPECT_NEAR(body->forwardSpeed, 0.366f, 1e-3f);
+    body->movementState = 3;  // airborne: the animator keeps what it had
+    animator->SetFloat("Vertical", 0.9f);
+    body->LateUpdate();
+    EXPECT_FLOAT_EQ(animator->GetFloat("Vertical"), 0.9f);
+    body->movementState = 1;
+    body->LateUpdate();
+    EXPECT_NEAR(animator->GetFloat("Vertical"), 0.366f, 1e-3f);
+    body->isMoving = false;
+    body->CalculatePlayerSpeed();
+    EXPECT_EQ(body->forwardSpeed, 0);
+    EXPECT_EQ(body->strafeSpeed, 0);
+
+    // Death: the ragdoll falls and the body ignores weapon changes; respawn puts every bone back.
+    engine::Transform* head = pn->headHitBoxes[0]->GetTransform();
+    engine::Vector3 rest = head->LocalPosition();
+    body->PlayKillAnimation();
+    EXPECT_FALSE(animator->Enabled());
+    for (const auto& rb : body->ragdollObjeleri) {
+        EXPECT_FALSE(rb->IsKinematic());
+        EXPECT_TRUE(rb->UseGravity());
+    }
+    bool pistol = animator->GetBool("Pistol");
+    pn->playerWeapons->SetOf(pn->playerWeapons->currentSelectedWeapon)->fireType =
+        pistol ? PlayerWeapons::FireType::MachineGun : PlayerWeapons::FireType::Pistol;
+    pn->playerWeapons->currentSelectedWeapon = pn->playerWeapons->secondaryWeapons[0].thirdPersonWeapon;
+    Run(1.0f);
+    EXPECT_EQ(animator->GetBool("Pistol"), pistol);
+    EXPECT_GT(engine::Vector3::Distance(head->LocalPosition(), rest), 0.05f) << "the head fell";
+    body->AnimationReset();
+    EXPECT_TRUE(animator->Enabled());
+    for (const auto& rb : body->ragdollObjeleri) EXPECT_TRUE(rb->IsKinematic());
+    EXPECT_LT(engine::Vector3::Distance(head->LocalPosition(), rest), 1e-4f);
+}
+
+TEST_F(Avatar, FootstepsSoundWhileWalkingAndStopAtDeath) {
+    engine::AudioSource* steps = pn->walkingAudio;
+    ASSERT_NE(steps, nullptr);
+    std::set<engine::AudioClip*> heard;
+    GameSettings::moveDirection = {0, 1};
+    for (int i = 0; i < 40; ++i) {
+        Run(0.05f);
+        if (steps->IsPlaying()) heard.insert(steps->Clip());
+    }
+    GameSettings::moveDirection = {0, 0};
+    EXPECT_FALSE(heard.empty());
+    EXPECT_FALSE(heard.count(pn->walkingSounds.back().get())) << "the last clip of the list is never drawn";
+    pn->ApplyDamage({-2000, -35, -1, 1}, {});  // a fatal fall
+    ASSERT_TRUE(pn->playerKilled);
+    Run(0.05f);
+    EXPECT_FALSE(steps->IsPlaying());
+}
+
+TEST_F(Avatar, FlagShowsTheCountryAndAnIndexWithoutAFlagShowsTheFirst) {
+    ASSERT_GE(pn->bayrakTextures.size(), 4u);
+    struct Case {
+        int country;
+        std::size_t flag;
+    } cases[] = {{3, 3}, {-2, 0}, {999, 0}};
+    for (const Case& c : cases) {
+        pn->ulkeInt = c.country;
+        pn->FlagUpdate();
+        engine::Material* m = pn->playerFlagMeshRenderer->SharedMaterial();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->MainTexture(), pn->bayrakTextures[c.flag].get()) << c.country;
+        EXPECT_GE(pn->ulkeInt, 0);
+    }
+}
+
 TEST_F(Avatar, FireIntervalLetsThroughOnlyDueShots) {
     pn->playerWeapons->GetWeaponToSelect(1);
     Run(1.1f);
@@ -386,12 +605,17 @@ TEST_F(AvatarWithHud, KillsPayTheInMatchCoinRewardByBodyPart) {
         bool byBot;
         int part;
         const char* shown;
+        bool headShot;
     } cases[] = {
-        {false, 0, "+15"}, {false, 1, "+10"}, {false, -35, ""},  // a fall pays nothing
-        {true, 2, "+15"},  {true, 1, "+10"},  {true, -35, ""},
+        {false, 0, "+15", true}, {false, 1, "+10", false}, {false, -35, "", false},  // a fall pays nothing
+        {true, 2, "+15", true},  {true, 1, "+10", false},  {true, -35, "", false},
     };
+    ASSERT_NE(ComboManager::Static.get(), nullptr);  // the owner's copy runs the streak count
     for (const Case& c : cases) {
         hud->coinPopUpLabel->SetText("");
+        int headShots = rewards->headshotSayisi;
+        int combo = ComboManager::comboSayisi;
+        ComboManager::headShotAktif = !c.headShot;
         if (c.byBot) {
             pn->AddKillAI_Remote(client.LocalActorNumber(), c.part, From(1));
         } else {
@@ -400,6 +624,11 @@ TEST_F(AvatarWithHud, KillsPayTheInMatchCoinRewardByBodyPart) {
         }
         Run(0.3f);
         EXPECT_EQ(CoinText(), c.shown) << c.byBot << " " << c.part;
+        EXPECT_EQ(rewards->headshotSayisi, headShots + (c.headShot ? 1 : 0)) << c.byBot << " " << c.part;
+        if (c.part != -35) {
+            EXPECT_EQ(ComboManager::headShotAktif, c.headShot) << c.byBot << " " << c.part;
+        }
+        EXPECT_EQ(ComboManager::comboSayisi, combo + 1) << "every kill, a fall too, runs the combo check";
         Run(1.2f);
     }
 }
@@ -430,6 +659,164 @@ TEST_F(AvatarWithHud, HittingAnotherPlayerShowsTheTargetsEnergyBar) {
     EXPECT_LT(Prop("PlayerHP"), 1000);
     EXPECT_TRUE(hud->energyBarGo->ActiveSelf());
     EXPECT_EQ(hud->energyBarSayac, 2);
+}
+
+TEST_F(AvatarWithHud, OwnerSetUpOpensTheMatchHud) {
+    EXPECT_FALSE(hud->killCamGO->ActiveSelf());
+    EXPECT_TRUE(hud->gameplayButtons->ActiveSelf());
+    EXPECT_TRUE(hud->canvasObje->ActiveSelf());
+    EXPECT_TRUE(hud->healthButtonGO->ActiveSelf());
+    EXPECT_TRUE(hud->sonucAnnouncerAktif);
+    EXPECT_FALSE(pn->nameLabelTransform->GetGameObject()->ActiveSelf());  // no label over one's own head
+    EXPECT_EQ(pn->GetGameObject()->Tag(), "Player");
+}
+
+TEST_F(AvatarWithHud, OwnDeathFillsTheKillCamFromTheKillerPlayerOrBot) {
+    // A bot listed by the match: identity, attack and health on its parts.
+    auto* holder = engine::GameObject::Create("_RoomController(Clone)");
+    holder->SetActive(false);
+    RoomController* rc = holder->AddComponent<RoomController>();
+    RoomController::Static = rc;
+    engine::GameObject* bot = engine::GameObject::Create("Bot");
+    auto* info = bot->AddComponent<PlayerNetworkInfo>();
+    info->playerID = 500005;
+    info->playerName = "Kara";
+    info->weaponIndex = 7;
+    engine::GameObject* arm = engine::GameObject::Create("Arm");
+    arm->GetTransform()->SetParent(bot->GetTransform());
+    arm->AddComponent<QuarnelAI::Enemy_Attack>()->AttackDamage = 45;
+    bot->AddComponent<QuarnelAI::Enemy_Health>()->enemyHealth = 620;
+    rc->playersAI = {pn->GetGameObject(), bot};
+    client.SetLocalPlayerProperties({{"GunID", 17}, {"GunLv", 3}, {"GunDmg", 250}, {"ArmorLv", 2}});
+
+    struct Case {
+        bool byBot;
+        const char* name;
+        int gunID, damage, health, armour;
+        const char* gunLevel;
+    } cases[] = {
+        // Killed by one's own fall: the killer is the victim's own record.
+        {false, "", 17, 250, 1000, 150, "3"},
+        {true, "Kara", 12, 45, 620, 0, "0"},
+    };
+    for (const Case& c : cases) {
+        pn->PoolSpawn();
+        hud->killCamGO->SetActive(false);
+        hud->gameplayButtons->SetActive(true);
+        hud->canvasObje->SetActive(true);
+        if (c.byBot) {
+            pn->KillPlayerYeni(500005, From(1));
+        } else {
+            pn->lastBodyPart = -35;
+            pn->KillPlayer(client.LocalActorNumber(), From(1));
+        }
+        ASSERT_TRUE(pn->playerKilled);
+        std::string name = c.byBot ? c.name : client.LocalPlayer()->nickName;
+        EXPECT_EQ(pn->killCam.killerName, name);
+        EXPECT_EQ(pn->killCam.gunID, c.gunID) << name;
+        EXPECT_EQ(pn->killCam.gunLevel, c.gunLevel) << name;
+        EXPECT_EQ(pn->killCam.damage, c.damage) << name;
+        EXPECT_EQ(pn->killCam.health, c.health) << name;
+        EXPECT_EQ(pn->killCam.armour, c.armour) << name;
+        EXPECT_TRUE(hud->killCamGO->ActiveSelf());
+        EXPECT_FALSE(hud->gameplayButtons->ActiveSelf());
+        EXPECT_FALSE(hud->canvasObje->ActiveSelf());
+        EXPECT_FALSE(pn->playerWeapons->Enabled());
+        Run(3.0f);
+    }
+    RoomController::Static = nullptr;
+}
+
+TEST_F(AvatarWithHud, RespawnGivesTheLifesHealthKitsAndStartsANewStreak) {
+    for (bool extraKit : {false, true}) {
+        pn->extraHeathKitSkill = extraKit;
+        ComboManager::comboSayisi = 4;
+        hud->healthButtonGO->SetActive(false);
+        pn->PoolSpawn();
+        EXPECT_EQ(hud->toplamCanKutusu, extraKit ? 2 : 1);
+        EXPECT_TRUE(hud->healthButtonGO->ActiveSelf());
+        EXPECT_EQ(ComboManager::comboSayisi, 0);
+    }
+}
+
+TEST_F(AvatarWithHud, PickUpZonesOfferTheirWeaponToTheLocalAvatarOnly) {
+    hud->getWeaponButton = engine::GameObject::Create("GetWeapon");
+    hud->getWeaponButton->SetActive(false);
+    auto* holder = engine::GameObject::Create("_RoomController(Clone)");
+    holder->SetActive(false);
+    hud->rc = holder->AddComponent<RoomController>();
+    hud->rc->playerObject = pn->GetGameObject();
+    auto zone = [](const char* name, GunRentSystem::Type gun, Vector3 at) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->GetTransform()->SetPosition(at);
+        auto* box = go->AddComponent<engine::BoxCollider>();
+        box->SetSize({3, 3, 3});
+        box->SetIsTrigger(true);
+        go->AddComponent<GunRentSystem>()->gun = gun;
+        return go;
+    };
+    // A bot root carries the "Player" tag too, and walks through a zone first.
+    engine::GameObject* bot = engine::GameObject::Create("Bot");
+    bot->SetTag("Player");
+    bot->GetTransform()->SetPosition({20, 0.05f, 0});
+    bot->AddComponent<engine::CharacterController>();
+    engine::GameObject* far = zone("FarZone", GunRentSystem::Type::mp5, {20, 1, 0});
+    Run(0.2f);
+    EXPECT_FALSE(hud->getWeaponButton->ActiveSelf());
+    far->SetActive(false);
+
+    engine::GameObject* p90 = zone("P90Zone", GunRentSystem::Type::p90, {0, 1, 0});
+    Run(0.2f);
+    EXPECT_TRUE(hud->getWeaponButton->ActiveSelf());
+    EXPECT_EQ(hud->getWeaponID, 4);  // the type's place + 2
+    p90->GetTransform()->SetPosition({0, 1, 30});  // the avatar is outside now
+    Run(0.2f);
+    EXPECT_FALSE(hud->getWeaponButton->ActiveSelf());
+    zone("Ump45Zone", GunRentSystem::Type::ump45, {0, 1, 0});
+    Run(0.2f);
+    EXPECT_EQ(hud->getWeaponID, 3);
+    hud->GetWeapon();
+    EXPECT_EQ(pn->playerWeapons->currentSelectedWeapon.get(), pn->playerWeapons->primaryWeapons[3].firstPersonWeapon.get());
+}
+
+TEST_F(AvatarWithHud, AimingShowsTheScopeOnlyOnScopedWeaponsAndEasesTheView) {
+    hud->sniperScope = engine::GameObject::Create("Scope");
+    hud->sniperScope->SetActive(false);
+    auto* camera = pn->playerWeapons->playerCamera->GetComponent<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    struct Case {
+        int slot;
+        bool scope;
+        float fov;
+    } cases[] = {{4, true, 20}, {1, false, 45}};
+    for (const Case& c : cases) {
+        GameSettings::switchWeaponIndex = c.slot;
+        Run(1.3f);
+        ASSERT_TRUE(pn->playerWeapons->currentSelectedWeapon->doneTaking) << c.slot;
+        GameSettings::mobileAiming = true;
+        Run(0.05f);
+        ASSERT_TRUE(pn->playerWeapons->isAimed) << c.slot;
+        EXPECT_EQ(hud->sniperScope->ActiveSelf(), c.scope) << c.slot;
+        EXPECT_EQ(GameSettings::currentScopeTexture.empty(), !c.scope) << c.slot;
+        EXPECT_FLOAT_EQ(GameSettings::currentFOV, c.fov);  // the target at once
+        EXPECT_GT(camera->fieldOfView, c.fov + 0.5f);     // the view on its way
+        Run(0.5f);
+        EXPECT_NEAR(camera->fieldOfView, c.fov, 0.1f) << c.slot;
+        GameSettings::mobileAiming = true;
+        Run(0.5f);
+        EXPECT_FALSE(hud->sniperScope->ActiveSelf());
+        EXPECT_TRUE(GameSettings::currentScopeTexture.empty());
+        EXPECT_NEAR(camera->fieldOfView, GameSettings::defaultFOV, 0.1f) << c.slot;
+    }
+    // A shot flashes the muzzle for a moment.
+    FPSWeapon* w = pn->playerWeapons->currentSelectedWeapon;
+    ASSERT_TRUE(w->muzzleFlash);
+    pn->playerWeapons->SetOf(w)->fireRate = 0.05f;
+    w->Fire();
+    EXPECT_TRUE(w->muzzleFlash->Enabled());
+    Run(0.1f);
+    EXPECT_FALSE(w->muzzleFlash->Enabled());
+    GameSettings::switchWeaponIndex = 1;
 }
 
 }  // namespace
