@@ -90,11 +90,12 @@ protected:
         go->GetComponent<PlayerNetworkInfo>()->killCount = kills;
         return go;
     }
-    // Opens the scoreboard, lets its refresh run and closes it again.
+    // Opens the scoreboard with the HUD's button, lets its refresh run and closes it again (the HUD keeps the
+    // board closed while the touch layer shows).
     void Open() {
-        rc->ShowScoreboard();
+        HudControl::Static->ScoreboardShow();
         runtime->StepFrames(65, 0.02);
-        rc->ShowScoreboard();
+        HudControl::Static->ScoreboardClose();
         runtime->Step(0.02);
     }
     std::vector<PlayerInfo*> Rows(bool teamB) {
