@@ -420,6 +420,11 @@ void PlayerNetwork::Update() {
         FootstepStep();
         return;
     }
+    // The zones' side follows the local player's team too, which may be chosen after this copy was made.
+    if (taggedForTeam_ != GameSettings::ourTeam) {
+        taggedForTeam_ = GameSettings::ourTeam;
+        TagZones(ZoneTag());
+    }
     bool hasState = !View() || View()->HasReceivedState();
     if (thirdPersonBody && thirdPersonBody->ActiveSelf() != (hasState && !playerKilled))
         thirdPersonBody->SetActive(hasState && !playerKilled);

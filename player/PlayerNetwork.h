@@ -161,6 +161,7 @@ private:
     const char* ZoneTag() const;
     void ReadTeam();
     void TagZones(const std::string& tag);
+    int taggedForTeam_ = -1;  // GameSettings::ourTeam the remote copy's zones were last tagged for
     void RefreshZones();
     void ApplyModel(const std::array<int, 4>& values, int killerID, const rt::NetInfo& info, bool fromAI);
     void Die(bool byBot);
