@@ -139,7 +139,8 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
         if (!eye) return std::nullopt;
         Vector3 f = eye->Forward();
         float yaw = std::atan2(f.x, f.z) * 180.0f / 3.14159265f;
-        return engine::ProbeView{eye->Position(), yaw};
+        float pitch = std::atan2(f.y, std::sqrt(f.x * f.x + f.z * f.z)) * 180.0f / 3.14159265f;
+        return engine::ProbeView{eye->Position(), yaw, pitch};
     }));
     // Every avatar present, named after its owner.
     handles_.emplace_back(PlayProbes::AddPlayers([c]() {

@@ -35,6 +35,7 @@ constexpr double kTurnTimeout = 10;
 constexpr float kTurnTolerance = 1.5f;  // degrees
 constexpr float kMaxSwipe = 60;         // pixels per frame
 constexpr float kSwipeSpan = 400;       // a swipe is lifted and placed again past this
+constexpr float kChestHeight = 1.3f;    // turnToward aims this far above a player's feet
 
 std::string Short(const json& j) {
     std::string s = j.dump();
@@ -275,6 +276,9 @@ struct Runner::Active {
     int phase = 0;
     // turning
     float targetYaw = 0, lastYaw = 0, lastDx = 0, ratio = 0;
+    // turnToward also levels the view on the player's chest (recoil leaves it pitched up)
+    bool pitch = false;
+    float targetPitch = 0, lastPitch = 0, lastDy = 0, ratioY = 0;
     Vector2 origin;
     bool replace = false;
 };
@@ -445,6 +449,9 @@ bool Runner::StartStep(const Step& s) {
             }
             float dx = at->x - view->position.x, dz = at->z - view->position.z;
             a.targetYaw = WrapDegrees(std::atan2(dx, dz) * 180.0f / 3.14159265f);
+            float dy = at->y + kChestHeight - view->position.y;
+            a.pitch = true;
+            a.targetPitch = std::atan2(dy, std::sqrt(dx * dx + dz * dz)) * 180.0f / 3.14159265f;
         }
         auto look = ScreenPointOf("lookArea", why);
         if (!look) {
@@ -453,6 +460,7 @@ bool Runner::StartStep(const Step& s) {
         }
         a.origin = *look;
         a.lastYaw = view->yaw;
+        a.lastPitch = view->pitch;
         a.finger = AddFinger(a.origin, -1).id;
         return true;
     }
@@ -535,6 +543,7 @@ bool Runner::Advance(Step& s) {
             if (f) return false;  // the lifted swipe's end goes out first
             a.replace = false;
             a.lastDx = 0;
+            a.lastDy = 0;
             if (a.phase == 2) return true;
             a.finger = AddFinger(a.origin, -1).id;
             return false;
@@ -549,9 +558,15 @@ bool Runner::Advance(Step& s) {
             float gained = WrapDegrees(view->yaw - a.lastYaw);
             if (std::fabs(gained) > 1e-4f) a.ratio = gained / a.lastDx;
         }
+        if (a.lastDy != 0) {
+            float gained = view->pitch - a.lastPitch;
+            if (std::fabs(gained) > 1e-4f) a.ratioY = gained / a.lastDy;
+        }
         a.lastYaw = view->yaw;
+        a.lastPitch = view->pitch;
         float err = WrapDegrees(a.targetYaw - view->yaw);
-        if (std::fabs(err) <= kTurnTolerance) {
+        float errY = a.pitch ? a.targetPitch - view->pitch : 0.0f;
+        if (std::fabs(err) <= kTurnTolerance && std::fabs(errY) <= kTurnTolerance) {
             f->seconds = 0;
             f->ending = true;
             a.replace = true;
@@ -560,23 +575,32 @@ bool Runner::Advance(Step& s) {
         }
         if (now - a.started >= kTurnTimeout) {
             std::ostringstream os;
-            os << "the view reached " << view->yaw << " degrees, not " << a.targetYaw << ", within " << kTurnTimeout
-               << " s";
+            os << "the view reached " << view->yaw << " degrees, not " << a.targetYaw;
+            if (a.pitch) os << " (pitch " << view->pitch << ", not " << a.targetPitch << ")";
+            os << ", within " << kTurnTimeout << " s";
             Fail(s, os.str());
             return false;
         }
-        float dx = a.ratio != 0 ? err / a.ratio : (err > 0 ? 10.0f : -10.0f);
-        dx = std::clamp(dx, -kMaxSwipe, kMaxSwipe);
-        if (std::fabs(dx) < 0.5f) dx = dx < 0 ? -0.5f : 0.5f;
-        float x = f->pos.x + dx;
-        if (x < 0 || x >= static_cast<float>(engine::Screen::Width()) || std::fabs(x - a.origin.x) > kSwipeSpan) {
+        // Each axis swipes by its error over what a pixel gained last time (a first guess until then).
+        auto swipe = [](float e, float ratio) {
+            if (std::fabs(e) <= kTurnTolerance) return 0.0f;
+            float d = ratio != 0 ? e / ratio : (e > 0 ? 10.0f : -10.0f);
+            d = std::clamp(d, -kMaxSwipe, kMaxSwipe);
+            if (std::fabs(d) < 0.5f) d = d < 0 ? -0.5f : 0.5f;
+            return d;
+        };
+        float dx = swipe(err, a.ratio), dy = swipe(errY, a.ratioY);
+        float x = f->pos.x + dx, y = f->pos.y + dy;
+        if (x < 0 || x >= static_cast<float>(engine::Screen::Width()) || std::fabs(x - a.origin.x) > kSwipeSpan ||
+            y < 0 || y >= static_cast<float>(engine::Screen::Height()) || std::fabs(y - a.origin.y) > kSwipeSpan) {
             f->ending = true;
             a.replace = true;
             return false;
         }
-        f->pos.x = x;
+        f->pos = {x, y};
         f->moved = true;
         a.lastDx = dx;
+        a.lastDy = dy;
         return false;
     }
     // A kind the program added.

@@ -20,10 +20,12 @@ struct ProbeTarget {
 
 using ProbeValue = std::variant<bool, double, std::string>;
 
-// The local view: where the camera stands and where it looks (degrees about y, 0 along +z, 90 along +x).
+// The local view: where the camera stands and where it looks (yaw: degrees about y, 0 along +z, 90 along +x;
+// pitch: degrees above the horizontal).
 struct ProbeView {
     Vector3 position;
     float yaw = 0;
+    float pitch = 0;
 };
 
 struct ProbePlayer {

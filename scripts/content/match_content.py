@@ -33,7 +33,8 @@ MAPS = {
                   "b": [(25, 0), (25, 4), (25, 8), (25, -4)], "camera": (0, 22, -35)},
     # Small flat arena for a few players: the sides stand 20 m apart in the open, facing each other.
     "Arena": {"ground": 30, "a": [(-6, -10), (-2, -10), (2, -10), (6, -10)],
-              "b": [(6, 10), (2, 10), (-2, 10), (-6, 10)], "camera": (0, 14, -24), "facing": True},
+              "b": [(6, 10), (2, 10), (-2, 10), (-6, 10)], "camera": (0, 14, -24), "facing": True,
+              "walls": True},
 }
 
 
@@ -80,6 +81,13 @@ def map_scene(name, m):
     half = m["ground"]
     objects = [{"name": "Ground", "position": [0, -0.5, 0],
                 "components": [{"type": "BoxCollider", "fields": {"size": [half, 1, half]}}]}]
+    if m.get("walls"):
+        # A 3 m wall along each edge keeps players on the ground.
+        for wall, (x, z, sx, sz) in zip(("WallNorth", "WallSouth", "WallEast", "WallWest"),
+                                        ((0, half / 2 + 0.5, half + 2, 1), (0, -half / 2 - 0.5, half + 2, 1),
+                                         (half / 2 + 0.5, 0, 1, half + 2), (-half / 2 - 0.5, 0, 1, half + 2))):
+            objects.append({"name": wall, "position": [x, 1.5, z],
+                            "components": [{"type": "BoxCollider", "fields": {"size": [sx, 3, sz]}}]})
     cam_id = ids()
     objects.append({"name": "WelcomeCamera", "id": cam_id, "position": list(m["camera"]),
                     "rotation": [30, 0, 0], "components": [{"type": "Camera"}]})

@@ -37,6 +37,7 @@ struct ProbeFixture : engine::Behaviour {
     static constexpr Vector2 kPad{150, 150};
     static constexpr Vector2 kLook{1000, 360};
     float yaw = 0;
+    float pitch = 0;
     double health = 1000;
     Vector2 padOffset, lookAt;
     int lookFinger = -1, padFinger = -1;
@@ -47,7 +48,7 @@ struct ProbeFixture : engine::Behaviour {
         probes.emplace_back(PlayProbes::AddTarget("movePad", [] { return engine::ProbeTarget{kPad, 75}; }));
         probes.emplace_back(PlayProbes::AddTarget("lookArea", [] { return engine::ProbeTarget{kLook, 0}; }));
         probes.emplace_back(PlayProbes::AddValue("ownHealth", [this] { return engine::ProbeValue{health}; }));
-        probes.emplace_back(PlayProbes::AddView([this] { return engine::ProbeView{{0, 0, 0}, yaw}; }));
+        probes.emplace_back(PlayProbes::AddView([this] { return engine::ProbeView{{0, 0, 0}, yaw, pitch}; }));
         probes.emplace_back(PlayProbes::AddPlayers([] {
             return std::vector<engine::ProbePlayer>{{"Bora", {10, 0, 10}}, {"Ece", {0, 0, -5}}};
         }));
@@ -62,6 +63,7 @@ struct ProbeFixture : engine::Behaviour {
                 if (t.phase == engine::TouchPhase::Ended) padFinger = -1;
             } else if (t.fingerId == lookFinger) {
                 yaw += (t.position.x - lookAt.x) * 0.4f;
+                pitch += (t.position.y - lookAt.y) * 0.3f;
                 lookAt = t.position;
                 if (t.phase == engine::TouchPhase::Ended) lookFinger = -1;
             }
@@ -173,18 +175,20 @@ TEST_F(PlayScriptRun, MoveHoldsThePadAtItsAngleAndStrength) {
 TEST_F(PlayScriptRun, TurnSwipesTheLookAreaUntilTheViewPointsThere) {
     struct Case {
         const char* script;
-        float yaw;
+        float yaw, pitch;
     } cases[] = {
-        {R"([{"turn": 90}])", 90},
-        {R"([{"turn": -200}])", 160},  // the short way round
-        {R"([{"turnToward": "Bora"}])", 45},
-        {R"([{"turnToward": "Ece"}])", 180},
+        {R"([{"turn": 90}])", 90, 12},  // a turn keeps the pitch it found
+        {R"([{"turn": -200}])", 160, 12},  // the short way round
+        {R"([{"turnToward": "Bora"}])", 45, 5.25f},  // and levels the view on the chest, 1.3 m up
+        {R"([{"turnToward": "Ece"}])", 180, 14.57f},
     };
     for (const Case& c : cases) {
         fixture->yaw = 0;
+        fixture->pitch = 12;  // as recoil leaves it
         ASSERT_EQ(Run(c.script), play::Status::Done) << c.script << ": " << runner->Error();
         float off = std::fmod(std::fabs(fixture->yaw - c.yaw), 360.0f);
         EXPECT_LE(std::min(off, 360 - off), 1.5f) << c.script << " ended at " << fixture->yaw;
+        EXPECT_NEAR(fixture->pitch, c.pitch, 1.5f) << c.script;
     }
 }
 
