@@ -153,4 +153,34 @@ TEST_F(RemoteCopy, CopyFedOnlyByTheStreamMovesTurnsAndTakesAHeadShotFromThisClie
     EXPECT_EQ(TheirHP(), 940);  // 120 for the head, half of it taken by the armour
 }
 
+TEST_F(RemoteCopy, ACopysZonesFollowTheLocalSideChosenAfterTheCopyWasMade) {
+    ASSERT_TRUE(JoinBoth());
+    GameSettings::currentGameMode = "TDM";
+    GameSettings::ourTeam = 0;  // this player has no side yet
+    other->SetLocalPlayerProperties({{"Team", 2}});
+    Frames(10);
+    std::vector<int> ids = other->Instantiate("PlayerAvatar", Wire(theirPos), rt::Quaternion(), {});
+    ASSERT_FALSE(ids.empty());
+    ASSERT_TRUE(FramesUntil([&] { return rt::NetworkView::Find(ids[0]) != nullptr; }));
+    auto* copy = rt::NetworkView::Find(ids[0])->GetGameObject()->GetComponent<PlayerNetwork>();
+    ASSERT_NE(copy, nullptr);
+    Frames(60);  // past the zones' set-up
+    auto tags = [&] {
+        std::string t;
+        for (const auto& c : copy->headHitBoxes) t += c->GetGameObject()->Tag() + " ";
+        return t;
+    };
+    const std::string body = tags();
+    ASSERT_EQ(body.find("Dost"), std::string::npos) << body;
+    // Then this player joins the copy's side, and later the other one.
+    GameSettings::ourTeam = copy->playerTeam;
+    Frames(2);
+    EXPECT_EQ(tags().find("Body"), std::string::npos) << tags();
+    GameSettings::ourTeam = copy->playerTeam == 1 ? 2 : 1;
+    Frames(2);
+    EXPECT_EQ(tags().find("Dost"), std::string::npos) << tags();
+    GameSettings::ourTeam = 0;
+    GameSettings::currentGameMode.reset();
+}
+
 }  // namespace
