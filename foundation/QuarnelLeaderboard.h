@@ -2,24 +2,10 @@
 // A leaderboard and its on-screen rows; nothing fills them today.
 #include <vector>
 
+#include "foundation/PlayerInfo.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Widget.h"
-
-// One leaderboard row on screen.
-class PlayerInfo : public engine::Behaviour {
-public:
-    engine::Ref<ui::UILabel> rank, name, kill, deaths;
-    engine::Ref<ui::UISprite> flag;
-    static void Describe(engine::TypeBuilder& t) {
-        t.Field("rank", &PlayerInfo::rank);
-        t.Field("name", &PlayerInfo::name);
-        t.Field("kill", &PlayerInfo::kill);
-        t.Field("deaths", &PlayerInfo::deaths);
-        t.Field("flag", &PlayerInfo::flag);
-    }
-};
-ENGINE_COMPONENT(PlayerInfo)
 
 class QuarnelLeaderboard : public engine::Behaviour {
 public:

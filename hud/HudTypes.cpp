@@ -6,7 +6,7 @@
 #include "economy/SilahSecim.h"
 #include "hud/ControlSettings.h"
 #include "hud/HudControl.h"
-#include "hud/PlayerInfo.h"
+#include "foundation/PlayerInfo.h"
 #include "hud/RoomUI.h"
 #include "hud/TestParts.h"
 #include "hud/TutorParts.h"

@@ -7,7 +7,7 @@
 #include "foundation/RewardSystemData.h"
 #include "hud/HudControl.h"
 #include "hud/HudTypes.h"
-#include "hud/PlayerInfo.h"
+#include "foundation/PlayerInfo.h"
 #include "match/Scoreboard.h"
 #include "menu/UlkeInfo.h"
 #include "tests/foundation/World.h"

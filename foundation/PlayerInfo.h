@@ -1,5 +1,5 @@
 #pragma once
-// One row of a scoreboard team table: rank, name, kills and deaths labels and the country flag.
+// One row of a scoreboard or leaderboard table: rank, name, kills and deaths labels and the country flag.
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Widget.h"
