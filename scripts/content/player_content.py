@@ -101,8 +101,8 @@ def rack(ids, first_person_parent, body_children, sources):
             sets.append({
                 "firstPersonWeapon": ref("component", fp), "thirdPersonWeapon": ref("component", tp),
                 "gunID": index, "fireType": fire, "aimType": aim, "bulletsPerClip": clip, "reserveBullets": reserve,
-                "fireSound": f"Weapons/{cls}_fire", "reloadSound": f"Weapons/{cls}_reload",
-                "takeInSound": f"Weapons/{cls}_takeIn",
+                "fireSound": f"Weapons/{asset_stem(cls)}_fire", "reloadSound": f"Weapons/{asset_stem(cls)}_reload",
+                "takeInSound": f"Weapons/{asset_stem(cls)}_takeIn",
                 "aimFOV": 20 if aim == "CameraOnly" else 45,
             })
             if aim == "CameraOnly":
@@ -321,9 +321,14 @@ def swing(path, peak, length):
     return {"path": path, "property": "euler", "keys": [[0, 0, 0, 0], [length / 2, peak, 0, 0], [length, 0, 0, 0]]}
 
 
+def asset_stem(cls):
+    """The stem of a weapon class's clip and sound files: the class name, the seventh slot's class by its slot."""
+    return "Slot7" if cls == "Special" else cls
+
+
 def weapon_clips(cls):
     """Clip names and documents of one class's weapon models: idle, fire, reload, deploy."""
-    base = f"Weapon{cls}"
+    base = f"Weapon{asset_stem(cls)}"
     return {
         "idle": (base + "_idle", clip(1.0, "Once", [swing("", 1, 1.0)])),
         "fire": (base + "_fire", clip(0.2, "Once", [swing("", -4, 0.2)], FIRE_EVENTS.get(cls, ()))),
@@ -419,7 +424,7 @@ def animation_files():
         out[f"audio/Foley/{field}.json"] = silent(0.3)
     for _field, cls, *_rest in CLASSES:
         for kind, length in (("fire", 0.4), ("reload", 1.5), ("takeIn", 0.5)):
-            out[f"audio/Weapons/{cls}_{kind}.json"] = silent(length)
+            out[f"audio/Weapons/{asset_stem(cls)}_{kind}.json"] = silent(length)
     out["audio/Player/hit.json"] = silent(0.3)
     for i, colour in enumerate(FLAG_COLOURS):
         out[f"render/textures/Flags/flag{i}.json"] = {"width": 16, "height": 8, "color": colour}
