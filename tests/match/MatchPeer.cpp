@@ -273,7 +273,8 @@ int main(int argc, char** argv) {
     NetworkCallbacks::SetClient(nullptr);
     rt::NetObjects::Uninstall();
     client.Disconnect();
-    for (int i = 0; i < 100 && client.IsConnected(); ++i) {
+    // Until the goodbye is through (a disconnecting client no longer counts as connected).
+    for (int i = 0; i < 150 && client.State() != rt::ClientState::Disconnected; ++i) {
         client.Update();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -200,8 +200,9 @@ int main(int argc, char** argv) {
     }
     rt::NetObjects::Uninstall();
     client.Disconnect();
-    // Let the goodbye leave before the process ends.
-    for (int i = 0; i < 100 && client.IsConnected(); ++i) {
+    // Let the goodbye leave before the process ends: a disconnecting client no longer counts as connected, so
+    // wait for the disconnected state itself.
+    for (int i = 0; i < 300 && client.State() != rt::ClientState::Disconnected; ++i) {
         runtime.Step(1.0 / 60);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
