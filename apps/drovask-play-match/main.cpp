@@ -137,17 +137,19 @@ ojson ScriptFor(const Settings& s, const std::string& user, const std::string& o
     const double fightFor = quitsEarly ? s.quitAt : s.roundSeconds;
     // A player killed mid-burst skips the rest of it: each step touches its control only while it is shown
     // (death takes the controls away until the respawn brings them back).
+    // Its waits hold only while the round runs: a round that ends early (at a kill limit) respawns nobody.
     auto shown = [](const char* target) { return ojson{{"target", target}}; };
+    const ojson playing = {{"value", "roundState"}, {"equals", 0}};
     bool first = true;
     for (double t = 0; t < fightFor; t += 2.5, first = false) {
         // Each burst starts alive with the controls back: the first spawn, or the respawn after a death.
-        steps.push_back({{"wait", {{"value", "ownHealth"}, {"above", 0}}}, {"timeout", 20}});
-        steps.push_back({{"wait", shown("fire")}, {"timeout", 10}});
-        steps.push_back({{"wait", shown("lookArea")}, {"timeout", 10}});
+        steps.push_back({{"wait", {{"value", "ownHealth"}, {"above", 0}}}, {"timeout", 20}, {"while", playing}});
+        steps.push_back({{"wait", shown("fire")}, {"timeout", 10}, {"while", playing}});
+        steps.push_back({{"wait", shown("lookArea")}, {"timeout", 10}, {"while", playing}});
         if (opponent.empty()) {
             steps.push_back({{"turn", std::round(turn(rng))}, {"while", shown("lookArea")}});
         } else {
-            steps.push_back({{"wait", {{"player", opponent}}}, {"timeout", 20}});
+            steps.push_back({{"wait", {{"player", opponent}}}, {"timeout", 20}, {"while", playing}});
             steps.push_back({{"turnToward", opponent}, {"while", shown("lookArea")}});
         }
         ojson move = first ? ojson{{"angle", std::round(ahead(rng))}, {"strength", 1}}
