@@ -263,4 +263,44 @@ TEST_F(MatchContent, MenuCarriesTheLayoutEditorWithItsPanelsAndButtons) {
     EXPECT_EQ(Errors(logs), std::vector<std::string>{});
 }
 
+TEST_F(MatchContent, MenuOpensTheLayoutEditorUntilALayoutIsSavedThenTheEntryPanel) {
+    struct Case {
+        int kayitli;
+        bool editor;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}}) {
+        KeepASaveManager();
+        engine::PlayerPrefs::SetInt("Tutor", 1);
+        engine::PlayerPrefs::SetInt("Kayitli", c.kayitli);
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+        runtime->Step(0.02);
+        runtime->Step(0.02);
+        auto* cs = engine::FindObjectOfType<ControlSettings>();
+        ASSERT_NE(cs, nullptr);
+        EXPECT_EQ(cs->kontrolSettingPanel->ActiveSelf(), c.editor) << "Kayitli " << c.kayitli;
+        EXPECT_EQ(cs->girisPanel->ActiveSelf(), !c.editor) << "Kayitli " << c.kayitli;
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Menu");
+    }
+}
+
+TEST_F(MatchContent, MenuStartsTheTutorialOfflineUntilItIsDone) {
+    rt::Client client;
+    rt::NetObjects::Install(*runtime, client);
+    NetworkCallbacks::SetClient(&client);
+    KeepASaveManager();
+    engine::PlayerPrefs::SetInt("Tutor", 0);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    for (int i = 0; i < 100 && engine::SceneManager::GetActiveScene().Name() != "Tutor"; ++i) runtime->Step(0.02);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Tutor");
+    ASSERT_TRUE(client.InRoom());
+    EXPECT_TRUE(client.OfflineMode());
+    EXPECT_EQ(client.CurrentRoom()->options.customRoomProperties.at("MapName").AsString(), "Tutor");
+    EXPECT_EQ(client.CurrentRoom()->name.rfind("Oda", 0), 0u);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("SingleMode", 0), 1);
+    runtime->Step(0.02);
+    EXPECT_TRUE(RoomController::Static) << "the menu handed over to the match controller";
+    NetworkCallbacks::SetClient(nullptr);
+    rt::NetObjects::Uninstall();
+}
+
 }  // namespace
