@@ -9,6 +9,7 @@
 #include "match/GameSettings.h"
 #include "match/RoomController.h"
 #include "match/Spawner.h"
+#include "match/TeamBalance.h"
 #include "foundation/QuarnelLeaderboard.h"
 #include "foundation/SaveManager.h"
 #include "platform/engine/Log.h"
@@ -251,10 +252,15 @@ engine::Routine Scoreboard::OtoSpawn() {
         c = NetworkCallbacks::Client();
     }
     if (ghostMode || !rc) co_return;
-    rc->RefreshPlayerList_AI();  // the avatars that arrived since the last refresh count too
-    const std::size_t a = rc->teamAPlayersAll.size(), b = rc->teamBPlayersAll.size();
+    rc->RefreshPlayerList_AI();  // the bots that arrived since the last refresh count too
     // Free-for-all players all stand on team 1, where the kill limit and the winner are looked for.
-    const int team = rc->currentGameMode == match::kModeFFA ? 1 : a < b ? 1 : b < a ? 2 : engine::Random::Range(1, 3);
+    const bool ffa = rc->currentGameMode == match::kModeFFA;
+    int team = 1;
+    if (!ffa) {
+        const auto [botsA, botsB] = Bots();
+        const int smaller = match::SmallerSide(match::CountSides(c->PlayerList(), botsA, botsB, c->LocalActorNumber()));
+        team = smaller != 0 ? smaller : engine::Random::Range(1, 3);
+    }
     c->SetLocalPlayerProperties({{"Team", team}});
     if (hudControlScript) hudControlScript->UlkeIsimUpdate();
     co_await engine::WaitForSeconds(0.3f);
@@ -264,7 +270,39 @@ engine::Routine Scoreboard::OtoSpawn() {
     masterTeamID = team;
     if (c->InRoom() && c->IsMasterClient() && !singleMode && rc->networkedSpawner)
         rc->networkedSpawner->SpawnMobs(masterTeamID);
+    if (!ffa) StartCoroutine("RecheckSide", RecheckSide());
     co_await engine::WaitForSeconds(0.3f);
+}
+
+// Bots on each side: the objects in the side lists without an avatar component.
+std::pair<int, int> Scoreboard::Bots() const {
+    auto count = [](const Objects& side) {
+        return static_cast<int>(std::count_if(side.begin(), side.end(), [](const engine::Ref<engine::GameObject>& go) {
+            return go && !go->GetComponent<PlayerNetwork>();
+        }));
+    };
+    return rc ? std::pair{count(rc->teamAPlayersAll), count(rc->teamBPlayersAll)} : std::pair{0, 0};
+}
+
+// Players who joined at the same moment could not see each other's side: until this player spawns, each change
+// of the sides is checked, and if this player is one of those the larger side gives up, it moves.
+engine::Routine Scoreboard::RecheckSide() {
+    for (;;) {
+        co_await engine::WaitForSeconds(0.1f);
+        rt::Client* c = NetworkCallbacks::Client();
+        if (!rc || !c || !c->InRoom()) co_return;
+        const auto* me = c->LocalPlayer();
+        if (!me || PropertyInt(me->customProperties, "PlayerHP", -1) != -1) co_return;  // spawned: the side stands
+        rc->RefreshPlayerList_AI();
+        const auto [botsA, botsB] = Bots();
+        const int to = match::SideToMoveTo(c->PlayerList(), botsA, botsB, c->LocalActorNumber());
+        if (to == 0) continue;
+        engine::Log("Scoreboard: the sides came out uneven, joining team " + std::to_string(to));
+        rc->PrepareRespawn(to, true);
+        GameSettings::ourTeam = to;
+        masterTeamID = to;
+        if (hudControlScript) hudControlScript->UlkeIsimUpdate();
+    }
 }
 
 engine::Routine Scoreboard::GhostModeControl() {

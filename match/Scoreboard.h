@@ -1,12 +1,14 @@
 #pragma once
 // The scoreboard on the match-controller object: each time it is switched on it fills the HUD's two team tables
-// (or, in ghost mode, the ghost tables) and totals once. At start it switches the match UI on, joins quick-play
-// players to the smaller side (the master then asks for bots) and, in ghost mode, picks the player's side. It also
-// holds the team, options, leave and close buttons.
+// (or, in ghost mode, the ghost tables) and totals once. At start it switches the match UI on and joins quick-play
+// players to the smaller side, counting players by their chosen side (the master then asks for bots); a player
+// whose side came out two larger, when players chose at the same moment, moves before spawning. In ghost mode it
+// picks the player's side. It also holds the team, options, leave and close buttons.
 //
 // Sections: start-up and refresh; totals and tables; automatic team join; buttons.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Fields.h"
@@ -66,6 +68,8 @@ private:
     engine::Routine ScoreboardYenile();
     engine::Routine HudGecAc();
     engine::Routine OtoSpawn();
+    engine::Routine RecheckSide();
+    std::pair<int, int> Bots() const;
     engine::Routine GhostModeControl();
 
     std::vector<PlayerInfo*> Rows(engine::GameObject* table) const;

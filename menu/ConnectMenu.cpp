@@ -1,11 +1,17 @@
 #include "menu/ConnectMenu.h"
 
 #include "foundation/SaveManager.h"
+#include "hud/ControlSettings.h"
 #include "match/RoomController.h"
 #include "match/SpawnManager.h"
+#include "menu/TutorGate.h"
 #include "platform/engine/Assets.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
+
+using engine::PlayerPrefs;
 
 void ConnectMenu::Awake() {
     if (!SM::sm()) {
@@ -14,6 +20,48 @@ void ConnectMenu::Awake() {
         engine::Destroy(this);
         engine::SceneManager::LoadScene(0);
     }
+}
+
+void ConnectMenu::Start() {
+    if (returnedToStart) return;
+    switch (MenuStartFromPrefs()) {
+        case MenuStart::Tutorial:
+            StartCoroutine(Tutor_Baslat());
+            break;
+        case MenuStart::LayoutEditor:
+            if (auto* cs = engine::FindObjectOfType<ControlSettings>()) {
+                if (cs->kontrolSettingPanel) cs->kontrolSettingPanel->SetActive(true);
+                if (cs->girisPanel) cs->girisPanel->SetActive(false);
+            }
+            break;
+        case MenuStart::EntryPanel:
+            break;
+    }
+}
+
+engine::Routine ConnectMenu::Tutor_Baslat() {
+    rt::Client* c = Client();
+    if (!c) {
+        engine::LogWarning("ConnectMenu: no realtime client, the tutorial cannot start");
+        co_return;
+    }
+    while (c->State() == rt::ClientState::Initialising || c->State() == rt::ClientState::Connecting)
+        co_await engine::NextFrame();
+    while (c->IsConnected() && !c->OfflineMode()) {
+        c->Disconnect();
+        co_await engine::NextFrame();
+    }
+    PlayerPrefs::SetInt("PrivateRoom", 0);
+    PlayerPrefs::SetInt("SingleMode", 1);
+    PlayerPrefs::SetInt("NationMatch", 0);
+    co_await engine::WaitForSeconds(0.1f);
+    PlayerPrefs::SetInt("ghostMode", 0);
+    c->SetOfflineMode(true);
+    rt::RoomOptions options;
+    options.customRoomProperties = {{"MapName", "Tutor"}, {"GameMode", "TDM"}, {"RoundDuration", 1200.0f}};
+    const std::string name = "Oda" + std::to_string(engine::Random::Range(0, 1000000));
+    co_await engine::WaitForSeconds(1);
+    if (!c->CreateRoom(name, options)) engine::LogWarning("ConnectMenu: the tutorial's room was refused");
 }
 
 void ConnectMenu::OnDestroy() {
@@ -69,7 +117,6 @@ engine::GameObject* ConnectMenu::HandOff() {
     return go;
 }
 
-using engine::PlayerPrefs;
 int MatchModePrefs::SingleMode() { return PlayerPrefs::GetInt("SingleMode", 0); }
 int MatchModePrefs::NationMatch() { return PlayerPrefs::GetInt("NationMatch", 0); }
 int MatchModePrefs::ghostMode() { return PlayerPrefs::GetInt("ghostMode", 0); }

@@ -1,12 +1,13 @@
 #pragma once
-// The menu scene's controller, so far its gate (without a save manager the start-up scene loads again) and the
-// way into a match: on joining a room it writes the player's match properties, pauses the message queue and loads
+// The menu scene's controller, so far its gate (without a save manager the start-up scene loads again), what it
+// opens with (tutorial, layout editor or entry panel) and the way into a match: on joining a room it writes the player's match properties, pauses the message queue and loads
 // the room's map; once the map has loaded it hands over to the match controller.
 #include <string>
 
 #include "foundation/NetworkCallbacks.h"
 #include "menu/MatchRoomSetup.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
 
 class ConnectMenu : public NetworkCallbacks {
 public:
@@ -17,6 +18,9 @@ public:
     bool returnedToStart = false;
 
     void Awake() override;
+    // Opens the tutorial until it is done, then the button layout editor until a layout is saved, then the
+    // entry panel as the scene has it.
+    void Start() override;
     void OnDestroy() override;
     void OnJoinedRoom() override;
 
@@ -31,6 +35,9 @@ public:
     static void Describe(engine::TypeBuilder& t) {}
 
 private:
+    // The tutorial's room, created offline; joining it loads "Tutor".
+    engine::Routine Tutor_Baslat();
+
     int sceneLoaded_ = 0;
 };
 ENGINE_COMPONENT(ConnectMenu)

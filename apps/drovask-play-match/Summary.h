@@ -26,7 +26,8 @@ struct ClientResult {
 };
 
 // The values a client publishes that the summary reads (docs/play-script.md lists them).
-inline const std::vector<std::string> kSawKeys = {"team", "kills", "deaths", "scoreboard", "coinsEarned", "xpEarned"};
+inline const std::vector<std::string> kSawKeys = {"team",      "kills",        "deaths",      "scoreboard", "killFeed",
+                                                  "roundTime", "coinsAtEntry", "coinsEarned", "xpEarned"};
 
 ojson Summarize(const ojson& settings, const std::vector<ClientResult>& clients);
 

@@ -118,12 +118,15 @@ bool ParseClientAt(const std::string& text, int players, int& client, double& at
     return true;
 }
 
-// One client's script: enter the room, wait for everyone and the round, fight in seeded bursts (each: alive
-// again, face the opponent, move, fire) until the round is over, wait for the round's pay and its save, quit.
+// One client's script: enter the room, wait for everyone and the round, fight in seeded bursts until the
+// round is over, wait for the round's pay and its save, quit. A burst is what a player does: once alive
+// again, face the opponent, move (closing in at first, then strafing to one side), and fire in short taps,
+// each after aiming again (recoil lifts the view with every shot, and both players move).
 ojson ScriptFor(const Settings& s, const std::string& user, const std::string& opponent, std::uint32_t seed,
                 bool quitsEarly) {
     std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> angle(0, 360), turn(-120, 120);
+    std::uniform_real_distribution<double> turn(-120, 120), ahead(-30, 30);
+    std::bernoulli_distribution left(0.5);
     ojson steps = ojson::array();
     ojson entry = {{"user", user},          {"region", "eu"},           {"room", "play-" + std::to_string(s.seed)},
                    {"map", s.map},          {"mode", s.mode},           {"roundSeconds", s.roundSeconds},
@@ -132,17 +135,31 @@ ojson ScriptFor(const Settings& s, const std::string& user, const std::string& o
     steps.push_back({{"wait", {{"players", s.players}}}, {"timeout", 60}});
     steps.push_back({{"wait", {{"value", "roundState"}, {"equals", 0}}}, {"timeout", 30}});
     const double fightFor = quitsEarly ? s.quitAt : s.roundSeconds;
-    for (double t = 0; t < fightFor; t += 2.5) {
-        // Each burst starts alive: the first spawn, or the respawn after a death.
-        steps.push_back({{"wait", {{"value", "ownHealth"}, {"above", 0}}}, {"timeout", 20}});
+    // A player killed mid-burst skips the rest of it: each step touches its control only while it is shown
+    // (death takes the controls away until the respawn brings them back).
+    // Its waits hold only while the round runs: a round that ends early (at a kill limit) respawns nobody.
+    auto shown = [](const char* target) { return ojson{{"target", target}}; };
+    const ojson playing = {{"value", "roundState"}, {"equals", 0}};
+    bool first = true;
+    for (double t = 0; t < fightFor; t += 2.5, first = false) {
+        // Each burst starts alive with the controls back: the first spawn, or the respawn after a death.
+        steps.push_back({{"wait", {{"value", "ownHealth"}, {"above", 0}}}, {"timeout", 20}, {"while", playing}});
+        steps.push_back({{"wait", shown("fire")}, {"timeout", 10}, {"while", playing}});
+        steps.push_back({{"wait", shown("lookArea")}, {"timeout", 10}, {"while", playing}});
         if (opponent.empty()) {
-            steps.push_back({{"turn", std::round(turn(rng))}});
+            steps.push_back({{"turn", std::round(turn(rng))}, {"while", shown("lookArea")}});
         } else {
-            steps.push_back({{"wait", {{"player", opponent}}}, {"timeout", 20}});
-            steps.push_back({{"turnToward", opponent}});
+            steps.push_back({{"wait", {{"player", opponent}}}, {"timeout", 20}, {"while", playing}});
+            steps.push_back({{"turnToward", opponent}, {"while", shown("lookArea")}});
         }
-        steps.push_back({{"move", {{"angle", std::round(angle(rng))}, {"strength", 1}}}, {"seconds", 1.5}, {"background", true}});
-        steps.push_back({{"fire", 1}});
+        ojson move = first ? ojson{{"angle", std::round(ahead(rng))}, {"strength", 1}}
+                           : ojson{{"angle", left(rng) ? 270 : 90}, {"strength", 0.6}};
+        steps.push_back(
+            {{"move", move}, {"seconds", first ? 0.6 : 0.8}, {"background", true}, {"while", shown("movePad")}});
+        for (int tap = 0; tap < 3; ++tap) {
+            if (tap > 0 && !opponent.empty()) steps.push_back({{"turnToward", opponent}, {"while", shown("lookArea")}});
+            steps.push_back({{"fire", 0.3}, {"while", shown("fire")}});
+        }
     }
     if (quitsEarly) {
         // Leaves mid-round: the others play on.

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/drovask/SavedUserData.h"
+#include "foundation/SaveManager.h"
 #include "hud/HudControl.h"
 #include "hud/RoomUI.h"
 #include "match/MatchProtocol.h"
@@ -88,9 +89,22 @@ void GameProbes::Update() {
         paidCoins_ = hud->toplananCoinDouble;
         paidXp_ = hud->toplananXpDouble;
     }
-    // Taken as each round ends and kept through the next round's start.
-    if (status > 0 && !roundOver_) finalBoard_ = Board(rooms_);
+    // Taken as each round ends and kept through the next round's start; the round's length runs from the
+    // moment its play started (the master's "ReferenceTime" while the status is 0) to the first frame that
+    // sees it over.
+    const auto& props = r->options.customRoomProperties;
+    if (status == 0) roundStart_ = Number(props, match::RoundStateProperties::ReferenceTime).value_or(roundStart_);
+    if (status > 0 && !roundOver_) {
+        finalBoard_ = Board(rooms_);
+        if (const rt::PlayerInfo* me = rooms_.LocalPlayer()) {
+            finalKills_ = Number(me->customProperties, "Kills");
+            finalDeaths_ = Number(me->customProperties, "Deaths");
+        }
+        if (roundStart_ >= 0) roundTime_ = rooms_.Time() - roundStart_;
+    }
     roundOver_ = status > 0;
+    if (coinsAtEntry_ < 0 && SM::sm()) coinsAtEntry_ = SM::Profile()->TotalCoin();
+    if (RoomController* rc = RoomController::Static.get()) killLines_.Take(rc->actionReports);
 }
 
 GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(rooms) {
@@ -142,12 +156,12 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
         float pitch = std::atan2(f.y, std::sqrt(f.x * f.x + f.z * f.z)) * 180.0f / 3.14159265f;
         return engine::ProbeView{eye->Position(), yaw, pitch};
     }));
-    // Every avatar present, named after its owner.
+    // Every avatar present, named after its owner; a dead one too, where it fell, until it respawns.
     handles_.emplace_back(PlayProbes::AddPlayers([c]() {
         std::vector<engine::ProbePlayer> out;
         for (PlayerNetwork* p : engine::FindObjectsOfType<PlayerNetwork>()) {
             const rt::PlayerInfo* owner = c->InRoom() && p->View() ? c->GetPlayer(p->View()->OwnerActorNr()) : nullptr;
-            if (!owner || p->playerKilled) continue;
+            if (!owner) continue;
             out.push_back({owner->nickName, p->GetTransform()->Position()});
         }
         return out;
@@ -161,13 +175,34 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
     }));
     handles_.emplace_back(PlayProbes::AddValue("ownHealth", [mine]() { return mine("PlayerHP"); }));
     handles_.emplace_back(PlayProbes::AddValue("team", [mine]() { return mine("Team"); }));
-    handles_.emplace_back(PlayProbes::AddValue("kills", [mine]() { return mine("Kills"); }));
-    handles_.emplace_back(PlayProbes::AddValue("deaths", [mine]() { return mine("Deaths"); }));
+    // The own counts; once a round has ended, as they stood at its end (the next round starts them at 0).
+    handles_.emplace_back(PlayProbes::AddValue("kills", [this, mine]() -> std::optional<ProbeValue> {
+        if (!finalBoard_.empty()) return finalKills_ ? std::optional<ProbeValue>(*finalKills_) : std::nullopt;
+        return mine("Kills");
+    }));
+    handles_.emplace_back(PlayProbes::AddValue("deaths", [this, mine]() -> std::optional<ProbeValue> {
+        if (!finalBoard_.empty()) return finalDeaths_ ? std::optional<ProbeValue>(*finalDeaths_) : std::nullopt;
+        return mine("Deaths");
+    }));
     // The room's players with their counts, by actor number; after the round's end, the board as it ended.
     handles_.emplace_back(PlayProbes::AddValue("scoreboard", [this]() -> std::optional<ProbeValue> {
         if (!finalBoard_.empty()) return finalBoard_;
         if (!rooms_.InRoom()) return std::nullopt;
         return Board(rooms_);
+    }));
+    // Every kill line the feed has shown, oldest first: [{"killer", "icon", "victim"}].
+    handles_.emplace_back(PlayProbes::AddValue("killFeed", [this]() -> std::optional<ProbeValue> {
+        return killLines_.Lines().dump();
+    }));
+    // The profile's coins when this client first saw its room: what the round's kill rewards and pay add to.
+    handles_.emplace_back(PlayProbes::AddValue("coinsAtEntry", [this]() -> std::optional<ProbeValue> {
+        if (coinsAtEntry_ < 0) return std::nullopt;
+        return static_cast<double>(coinsAtEntry_);
+    }));
+    // How long the last round was played, in seconds, once it has ended.
+    handles_.emplace_back(PlayProbes::AddValue("roundTime", [this]() -> std::optional<ProbeValue> {
+        if (roundTime_ < 0) return std::nullopt;
+        return roundTime_;
     }));
     // What the last round's reward table paid, once it has been paid.
     handles_.emplace_back(PlayProbes::AddValue("coinsEarned", [this]() -> std::optional<ProbeValue> {

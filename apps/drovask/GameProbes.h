@@ -2,10 +2,15 @@
 // What a headless input script may touch and wait on in a match, read from the game's public state each
 // time the runner asks (engine::PlayProbes; docs/play-script.md names them): the movement pad, the look
 // area, the fire and chat buttons, the view, the players present, the round state, the local player's
-// health, team and counts, the room's scoreboard, what the round paid, and the user data the client saved.
+// health, team and counts, the room's scoreboard, the kill feed's kill lines, the coins held on entering the
+// room, what the round paid, and the user data the client saved.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "apps/drovask/KillLineLog.h"
 #include "platform/engine/PlayProbes.h"
 
 namespace rt {
@@ -18,13 +23,18 @@ public:
     // Publishes every probe until destroyed. `saved` may be null (no "storedProfile").
     GameProbes(rt::Client& rooms, const SavedUserData* saved);
     // Once per frame: keeps the scoreboard as it stood when the last round ended and what that round paid,
-    // so a client that stays on into the next round (or leaves) still shows them.
+    // so a client that stays on into the next round (or leaves) still shows them, and every kill line the
+    // feed has shown (a line stays on screen for 5 s only).
     void Update();
 
 private:
     rt::Client& rooms_;
     std::string finalBoard_;  // "" until a round has ended
+    std::optional<double> finalKills_, finalDeaths_;  // the own counts as that round ended
     bool roundOver_ = false;
+    double roundStart_ = -1, roundTime_ = -1;  // network time the round's play started; its length once over
     int paidCoins_ = -1, paidXp_ = -1;  // -1 until a round has paid
+    int coinsAtEntry_ = -1;             // the profile's coins when the room was first seen; -1 before
+    KillLineLog killLines_;
     std::vector<engine::ProbeHandle> handles_;
 };

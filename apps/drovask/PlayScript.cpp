@@ -26,13 +26,17 @@ using engine::Vector2;
 
 namespace {
 
-const std::set<std::string> kOptionKeys = {"seconds", "timeout", "background", "comment"};
+const std::set<std::string> kOptionKeys = {"seconds", "timeout", "background", "while", "comment"};
 const std::set<std::string> kBuiltIn = {"press", "hold", "move",  "turn", "turnToward",
                                         "fire",  "wait", "sleep", "chat", "quit"};
 const std::vector<std::string> kCompare = {"equals", "notEquals", "atLeast", "atMost", "above", "below"};
 constexpr double kDefaultWaitTimeout = 30;
 constexpr double kTurnTimeout = 10;
 constexpr float kTurnTolerance = 1.5f;  // degrees
+// turnToward's aim is good to this far either side of the player (a chest's half width), however far away
+// the player is, but never tighter than kFineTolerance.
+constexpr float kAimHalfWidth = 0.15f;  // metres
+constexpr float kFineTolerance = 0.3f;  // degrees
 constexpr float kMaxSwipe = 60;         // pixels per frame
 constexpr float kSwipeSpan = 400;       // a swipe is lifted and placed again past this
 constexpr float kChestHeight = 1.3f;    // turnToward aims this far above a player's feet
@@ -44,6 +48,26 @@ std::string Short(const json& j) {
 
 bool IsNumber(const json& j) {
     return j.is_number();
+}
+
+// Why a condition (of wait or of the while option) is malformed; "" when it is fine.
+std::string CheckCondition(const json& a) {
+    if (!a.is_object()) return "needs a condition object";
+    if (a.contains("value")) {
+        if (!a["value"].is_string()) return "\"value\" must name a published value";
+        int ops = 0;
+        for (const auto& op : kCompare)
+            if (a.contains(op)) ++ops;
+        if (ops > 1) return "names more than one comparison";
+        for (const char* op : {"atLeast", "atMost", "above", "below"})
+            if (a.contains(op) && !IsNumber(a[op])) return std::string("\"") + op + "\" needs a number";
+        return "";
+    }
+    if (a.contains("player")) return a["player"].is_string() ? "" : "\"player\" must be a name";
+    if (a.contains("players"))
+        return a["players"].is_number_integer() && a["players"].get<int>() >= 0 ? "" : "\"players\" must be a count";
+    if (a.contains("target")) return a["target"].is_string() ? "" : "\"target\" must be a name";
+    return "needs \"value\", \"player\", \"players\" or \"target\"";
 }
 
 // Why a built-in step is malformed; "" when it is fine.
@@ -58,6 +82,8 @@ std::string CheckBuiltIn(const Step& s) {
     if (o.contains("background") && !o["background"].is_boolean()) return "\"background\" must be true or false";
     if (o.contains("timeout") && (!IsNumber(o["timeout"]) || o["timeout"].get<double>() <= 0))
         return "\"timeout\" must be a number > 0";
+    if (o.contains("while"))
+        if (std::string why = CheckCondition(o["while"]); !why.empty()) return "\"while\" " + why;
     if (s.kind == "press" || s.kind == "hold" || s.kind == "turnToward" || s.kind == "chat") {
         if (!a.is_string() || a.get<std::string>().empty()) return "needs a non-empty name or text";
         return s.kind == "hold" ? seconds(true) : "";
@@ -74,24 +100,7 @@ std::string CheckBuiltIn(const Step& s) {
             return "\"strength\" must lie in 0..1";
         return seconds(true);
     }
-    if (s.kind == "wait") {
-        if (!a.is_object()) return "needs a condition object";
-        if (a.contains("value")) {
-            if (!a["value"].is_string()) return "\"value\" must name a published value";
-            int ops = 0;
-            for (const auto& op : kCompare)
-                if (a.contains(op)) ++ops;
-            if (ops > 1) return "names more than one comparison";
-            for (const char* op : {"atLeast", "atMost", "above", "below"})
-                if (a.contains(op) && !IsNumber(a[op])) return std::string("\"") + op + "\" needs a number";
-            return "";
-        }
-        if (a.contains("player")) return a["player"].is_string() ? "" : "\"player\" must be a name";
-        if (a.contains("players"))
-            return a["players"].is_number_integer() && a["players"].get<int>() >= 0 ? ""
-                                                                                    : "\"players\" must be a count";
-        return "needs \"value\", \"player\" or \"players\"";
-    }
+    if (s.kind == "wait") return CheckCondition(a);
     return "";  // quit takes anything
 }
 
@@ -130,6 +139,7 @@ bool Matches(const engine::ProbeValue& v, const json& cond) {
 std::string ConditionText(const json& cond) {
     if (cond.contains("player")) return "player \"" + cond["player"].get<std::string>() + "\" present";
     if (cond.contains("players")) return std::to_string(cond["players"].get<int>()) + " players present";
+    if (cond.contains("target")) return "target \"" + cond["target"].get<std::string>() + "\" shown";
     std::string s = cond["value"].get<std::string>();
     static const std::map<std::string, std::string> sym = {{"equals", "=="}, {"notEquals", "!="},
                                                            {"atLeast", ">="}, {"atMost", "<="},
@@ -137,6 +147,26 @@ std::string ConditionText(const json& cond) {
     for (const auto& [op, text] : sym)
         if (cond.contains(op)) return s + " " + text + " " + cond[op].dump();
     return s + " published";
+}
+
+// Whether a condition holds now; `seen` says what was found.
+bool Holds(const json& c, std::string& seen) {
+    if (c.contains("value")) {
+        auto v = engine::PlayProbes::Value(c["value"].get<std::string>());
+        seen = v ? "it was " + ValueText(*v) : "nothing publishes it";
+        return v && Matches(*v, c);
+    }
+    if (c.contains("target")) {
+        const bool shown = engine::PlayProbes::Target(c["target"].get<std::string>()).has_value();
+        seen = shown ? "it is shown" : "it is not shown";
+        return shown;
+    }
+    auto players = engine::PlayProbes::Players();
+    seen = std::to_string(players.size()) + " players present";
+    if (c.contains("player"))
+        return std::any_of(players.begin(), players.end(),
+                           [&](const auto& p) { return p.name == c["player"].get<std::string>(); });
+    return players.size() >= c["players"].get<std::size_t>();
 }
 
 float WrapDegrees(float d) {
@@ -278,6 +308,7 @@ struct Runner::Active {
     float targetYaw = 0, lastYaw = 0, lastDx = 0, ratio = 0;
     // turnToward also levels the view on the player's chest (recoil leaves it pitched up)
     bool pitch = false;
+    float tolerance = kTurnTolerance;
     float targetPitch = 0, lastPitch = 0, lastDy = 0, ratioY = 0;
     Vector2 origin;
     bool replace = false;
@@ -343,6 +374,24 @@ void Runner::BeforeFrame() {
 
     while (next_ < script_.steps.size()) {
         Step& step = script_.steps[next_];
+        // A step with "while" runs only while its condition holds: it is passed over when the condition does
+        // not hold as it comes up, and cut short (its finger lifted) when the condition stops holding.
+        std::string seen;
+        const bool cut = step.options.contains("while") && !Holds(step.options["while"], seen);
+        if (cut) {
+            if (active_) {
+                const bool background = step.options.value("background", false) && step.kind != "turn" &&
+                                        step.kind != "turnToward";
+                if (Finger* f = FindFinger(active_->finger); f && !background) {
+                    if (f->began) f->ending = true;
+                    else std::erase_if(fingers_, [id = f->id](const Finger& g) { return g.id == id; });
+                }
+                active_.reset();
+            }
+            ++done_;
+            ++next_;
+            continue;
+        }
         if (!active_) {
             active_ = std::make_unique<Active>();
             active_->step = &step;
@@ -451,7 +500,9 @@ bool Runner::StartStep(const Step& s) {
             a.targetYaw = WrapDegrees(std::atan2(dx, dz) * 180.0f / 3.14159265f);
             float dy = at->y + kChestHeight - view->position.y;
             a.pitch = true;
-            a.targetPitch = std::atan2(dy, std::sqrt(dx * dx + dz * dz)) * 180.0f / 3.14159265f;
+            const float flat = std::sqrt(dx * dx + dz * dz);
+            a.targetPitch = std::atan2(dy, flat) * 180.0f / 3.14159265f;
+            a.tolerance = std::clamp(std::atan2(kAimHalfWidth, flat) * 180.0f / 3.14159265f, kFineTolerance, kTurnTolerance);
         }
         auto look = ScreenPointOf("lookArea", why);
         if (!look) {
@@ -496,23 +547,8 @@ bool Runner::Advance(Step& s) {
     if (s.kind == "quit") return true;
     if (s.kind == "wait") {
         const json& c = s.arg;
-        bool met = false;
         std::string seen;
-        if (c.contains("value")) {
-            auto v = engine::PlayProbes::Value(c["value"].get<std::string>());
-            met = v && Matches(*v, c);
-            seen = v ? "it was " + ValueText(*v) : "nothing publishes it";
-        } else {
-            auto players = engine::PlayProbes::Players();
-            if (c.contains("player")) {
-                met = std::any_of(players.begin(), players.end(),
-                                  [&](const auto& p) { return p.name == c["player"].get<std::string>(); });
-            } else {
-                met = players.size() >= c["players"].get<std::size_t>();
-            }
-            seen = std::to_string(players.size()) + " players present";
-        }
-        if (met) return true;
+        if (Holds(c, seen)) return true;
         double timeout = s.options.value("timeout", kDefaultWaitTimeout);
         if (now - a.started >= timeout) {
             std::ostringstream os;
@@ -566,7 +602,7 @@ bool Runner::Advance(Step& s) {
         a.lastPitch = view->pitch;
         float err = WrapDegrees(a.targetYaw - view->yaw);
         float errY = a.pitch ? a.targetPitch - view->pitch : 0.0f;
-        if (std::fabs(err) <= kTurnTolerance && std::fabs(errY) <= kTurnTolerance) {
+        if (std::fabs(err) <= a.tolerance && std::fabs(errY) <= a.tolerance) {
             f->seconds = 0;
             f->ending = true;
             a.replace = true;
@@ -582,8 +618,8 @@ bool Runner::Advance(Step& s) {
             return false;
         }
         // Each axis swipes by its error over what a pixel gained last time (a first guess until then).
-        auto swipe = [](float e, float ratio) {
-            if (std::fabs(e) <= kTurnTolerance) return 0.0f;
+        auto swipe = [tolerance = a.tolerance](float e, float ratio) {
+            if (std::fabs(e) <= tolerance) return 0.0f;
             float d = ratio != 0 ? e / ratio : (e > 0 ? 10.0f : -10.0f);
             d = std::clamp(d, -kMaxSwipe, kMaxSwipe);
             if (std::fabs(d) < 0.5f) d = d < 0 ? -0.5f : 0.5f;

@@ -90,13 +90,17 @@ int main(int argc, char** argv) {
     RegisterMenuTypes();
     RegisterMatchTypes();
 
-    rt::RoomServer server({});
+    // The room server keeps the room's time too: frames run far faster than real time, and its message-rate
+    // limit, counted on a real clock, would refuse streams sent at 20 per second of the room's time.
+    auto netClock = std::make_shared<engine::FakeClock>();
+    rt::ServerConfig serverConfig;
+    serverConfig.clock = netClock;
+    rt::RoomServer server(serverConfig);
     std::string error;
     if (!server.Start(&error)) {
         std::printf("the room server did not start: %s\n", error.c_str());
         return 1;
     }
-    auto netClock = std::make_shared<engine::FakeClock>();
     rt::ClientSettings settings;
     settings.regions["eu"] = "127.0.0.1:" + std::to_string(server.Port());
     settings.clock = netClock;
@@ -186,7 +190,14 @@ int main(int argc, char** argv) {
         w.client->JoinRoom(setup.roomName);
         w.phase = static_cast<float>(i) * 0.4f;
     }
-    if (!waitFor([&] { return master.PlayerList().size() == kPlayers; }, 5000)) {
+    // Each joiner too must know it is in: the master can see a join before the joiner's own answer is handled.
+    auto allJoined = [&] {
+        if (master.PlayerList().size() != kPlayers) return false;
+        for (auto& w : writers)
+            if (!w.client->InRoom()) return false;
+        return true;
+    };
+    if (!waitFor(allJoined, 5000)) {
         std::printf("the other players did not all join\n");
         return 1;
     }

@@ -20,15 +20,21 @@ CONTENT = ROOT / "content"
 # Build list entries this module owns, in order after the start-up scene.
 SCENES = ["Menu", "Tutor", "Ice Town", "Single0", "Dust Yard", "Arena"]
 
-# Per map: ground size, spawn points of team A and team B (x, z), overview camera, checkpoints; "facing" turns
-# team A's points towards +z and team B's towards -z.
+# Per map: ground size, spawn points of team A and team B (x, z), overview camera; "facing" turns team A's points
+# towards +z and team B's towards -z. Mission maps: "checkpoints" (x, z), the first the start, the last the
+# mission's end; "pickups" (kind, amount, x, z) with kinds 0 ammunition, 1 health, 2 armour, 3 money; "pool" the
+# rewarded-video health kit and money bag (x, z each). The tutorial: "tutor_box" where the fire step starts.
 MAPS = {
     "Tutor": {"ground": 40, "a": [(-12, -12), (-8, -12), (-4, -12), (0, -12)],
-              "b": [(12, 12), (8, 12), (4, 12), (0, 12)], "camera": (0, 12, -20), "checkpoints": True},
+              "b": [(12, 12), (8, 12), (4, 12), (0, 12)], "camera": (0, 12, -20), "checkpoints": [(0, -12)],
+              "tutor_box": (0, 2, -2)},
     "Ice Town": {"ground": 80, "a": [(-30, -25), (-26, -25), (-22, -25), (-18, -25)],
                  "b": [(30, 25), (26, 25), (22, 25), (18, 25)], "camera": (0, 25, -40)},
     "Single0": {"ground": 60, "a": [(-20, -20), (-16, -20), (-12, -20), (-8, -20)],
-                "b": [(20, 20), (16, 20), (12, 20), (8, 20)], "camera": (0, 20, -30), "checkpoints": True},
+                "b": [(20, 20), (16, 20), (12, 20), (8, 20)], "camera": (0, 20, -30),
+                "checkpoints": [(-20, -20), (0, 0), (18, 18)],
+                "pickups": [(0, 0, -10, -14), (1, 25, -6, -10), (2, 50, 4, 4), (3, 100, 10, 10)],
+                "pool": ((-14, -10), (6, 8))},
     "Dust Yard": {"ground": 70, "a": [(-25, 0), (-25, 4), (-25, 8), (-25, -4)],
                   "b": [(25, 0), (25, 4), (25, 8), (25, -4)], "camera": (0, 22, -35)},
     # Small flat arena for a few players: the sides stand 20 m apart in the open, facing each other.
@@ -115,8 +121,60 @@ def map_scene(name, m):
     objects.append({"name": "GUIStyles", "components": [{"type": "SetupGUIStyles", "fields": {
         "guiSkin": None, "closeIcon": "close", "closeIconHover": "close_hover"}}]})
     if m.get("checkpoints"):
-        objects.append({"name": "CheckpointManager", "components": [{"type": "CheckpointManager"}]})
+        objects.append(checkpoint_manager(ids, m["checkpoints"]))
+    objects.extend(pickup(i, *p) for i, p in enumerate(m.get("pickups", [])))
+    if m.get("pool"):
+        kit, bag = m["pool"]
+        objects.append(hud_content.probs_pool(ids, (kit[0], 0, kit[1]), (bag[0], 0, bag[1])))
+    if m.get("tutor_box"):
+        objects.append(own_component_ids(ids, hud_content.tutor_box(m["tutor_box"])))
     return {"objects": objects}
+
+
+def own_component_ids(ids, obj):
+    """Gives the object's numbered components ids of this scene, so that no id is used twice in the file."""
+    renumber = {}
+    for c in obj.get("components", []):
+        if "id" in c:
+            renumber[c["id"]] = c["id"] = ids()
+    for c in obj.get("components", []):
+        for v in c.get("fields", {}).values():
+            if isinstance(v, dict) and v.get("component") in renumber:
+                v["component"] = renumber[v["component"]]
+    return obj
+
+
+def trigger(size, center):
+    return {"type": "BoxCollider", "fields": {"isTrigger": True, "size": list(size), "center": list(center)}}
+
+
+def checkpoint_manager(ids, points):
+    """The mission's checkpoints in id order, each with its marker as first child and a spawner group (inactive
+    until the mission starts from it). The first is where the mission starts, so it has no trigger; the others
+    offer a save when walked into, the last ends the mission."""
+    checkpoints, groups, children = [], [], []
+    last = len(points) - 1
+    for i, (x, z) in enumerate(points):
+        oid, gid = ids(), ids()
+        obj = {"name": "Checkpoint%d" % i, "id": oid, "position": [x, 0, z],
+               "children": [{"name": "Marker", "position": [0, 1, 0]}]}
+        if i > 0:
+            obj["components"] = [trigger((4, 4, 4), (0, 2, 0)),
+                                 {"type": "Checkpoint", "fields": {"checkpointID": i, "endGamePoint": i == last}}]
+        children.append(obj)
+        children.append({"name": "SpawnerGroup%d" % i, "id": gid, "active": False})
+        checkpoints.append({"object": oid})
+        groups.append({"object": gid})
+    return {"name": "CheckpointManager", "components": [{"type": "CheckpointManager", "fields": {
+        "checkpoints": checkpoints, "spawnerGroups": groups, "monsters": []}}], "children": children}
+
+
+PICKUP_NAMES = ("AmmoPickUp", "HealthPickUp", "ArmorPickUp", "MoneyPickUp")
+
+
+def pickup(i, kind, amount, x, z):
+    return {"name": "%s%d" % (PICKUP_NAMES[kind], i), "position": [x, 0, z], "components": [
+        trigger((1.5, 1.5, 1.5), (0, 0.75, 0)), {"type": "CollectAmmo", "fields": {"kind": kind, "amount": amount}}]}
 
 
 GHOST_SLOTS = 2  # ghost templates a side
@@ -170,7 +228,8 @@ def ghost_material(side):
 
 
 def menu_scene():
-    return {"objects": [{"name": "ConnectMenu", "components": [{"type": "ConnectMenu"}]}]}
+    return {"objects": [{"name": "ConnectMenu", "components": [{"type": "ConnectMenu"}]},
+                        hud_content.menu_layout_editor(Ids())]}
 
 
 def build_list(current):

@@ -6,8 +6,10 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -82,13 +84,63 @@ int TotalKills(const json& board) {
     return n;
 }
 
-TEST(Match, TwoPlayersPlayATeamDeathmatchRoundWithAKillLimit) {
+// The kills each player's name shows on a kill feed.
+std::map<std::string, int> FeedKills(const json& feed, const char* side) {
+    std::map<std::string, int> n;
+    for (const json& line : feed) ++n[line.value(side, "")];
+    return n;
+}
+
+// Every client that stayed saw the same kills: on the board, in its own counts (checked by play-match) and
+// in its kill feed, one line per kill naming the killer and the victim; and each killer's stored coins
+// grew by at least the 10 a kill pays at once, besides the round's pay.
+void ExpectKillsShownAndPaid(const MatchRun& r) {
+    const json& board = r.summary["clients"][0]["saw"]["scoreboard"];
+    ASSERT_GE(TotalKills(board), 1) << "no kill in the round: " << board;
+    for (const json& c : r.summary["clients"]) {
+        if (!c["left"].get<std::string>().empty()) continue;
+        const json& feed = c["saw"]["killFeed"];
+        ASSERT_TRUE(feed.is_array()) << c["name"];
+        auto killers = FeedKills(feed, "killer"), victims = FeedKills(feed, "victim");
+        for (const json& row : board) {
+            const std::string name = row["name"];
+            EXPECT_EQ(killers[name], row["kills"].get<int>()) << c["name"] << "'s feed for " << name << ": " << feed;
+            EXPECT_EQ(victims[name], row["deaths"].get<int>()) << c["name"] << "'s feed for " << name << ": " << feed;
+        }
+        const int kills = c["saw"]["kills"].get<int>();
+        if (kills == 0) continue;
+        const int stored = std::stoi(c["stored"].value("TotalCoin", "-1"));
+        const int gained = stored - c["saw"]["coinsAtEntry"].get<int>() - c["saw"]["coinsEarned"].get<int>();
+        EXPECT_GE(gained, 10 * kills) << c["name"] << ": " << kills << " kills, stored " << stored << ", " << c["saw"];
+        EXPECT_LE(gained, 15 * kills) << c["name"] << ": " << kills << " kills, stored " << stored << ", " << c["saw"];
+    }
+}
+
+// Team rounds end on the clock only; the room still carries the kill limit the menu was given. The two
+// players, joining a moment apart, are on opposite sides.
+TEST(Match, TwoPlayersPlayATeamDeathmatchRoundWithKillsToItsTimeLimit) {
     MatchRun r = PlayMatch("--players 2 --mode TDM --kill-limit 3 --seed 11");
     ExpectAgreedRound(r, "TDM");
+    ExpectKillsShownAndPaid(r);
     for (const json& c : r.summary["clients"]) {
         EXPECT_EQ(c["room"]["properties"]["KillLimit"], 3) << c["name"];
-        EXPECT_EQ(c["saw"]["scoreboard"].size(), 2u) << c["name"];
+        const json& board = c["saw"]["scoreboard"];
+        ASSERT_EQ(board.size(), 2u) << c["name"];
+        EXPECT_NE(board[0]["team"], board[1]["team"]) << c["name"] << ": " << board;
+        EXPECT_GT(c["saw"]["roundTime"].get<double>(), 19) << c["name"];
     }
+}
+
+// A free-for-all round ends once someone reaches the kill limit (checked after the round's first 10 s),
+// well before its clock, with that player on exactly the limit.
+TEST(Match, ThreePlayersPlayFreeForAllToItsKillLimit) {
+    MatchRun r = PlayMatch("--players 3 --mode FFA --kill-limit 1 --seed 17");
+    ExpectAgreedRound(r, "FFA kill limit");
+    ExpectKillsShownAndPaid(r);
+    int leader = 0;
+    for (const json& row : r.summary["clients"][0]["saw"]["scoreboard"]) leader = std::max(leader, row["kills"].get<int>());
+    EXPECT_EQ(leader, 1);
+    for (const json& c : r.summary["clients"]) EXPECT_LT(c["saw"]["roundTime"].get<double>(), 19) << c["name"];
 }
 
 TEST(Match, ThreePlayersPlayFreeForAllToTheTimeLimit) {

@@ -15,9 +15,20 @@
 #include "match/Spawner.h"
 #include "foundation/QuarnelLeaderboard.h"
 #include "player/PlayerNetworkInfo.h"
+#include "ai/Checkpoint.h"
+#include "ai/CheckpointManager.h"
+#include "ai/CollectAmmo.h"
+#include "ai/ProbsPoolManager.h"
+#include "hud/ControlSettings.h"
+#include "hud/TutorParts.h"
 #include "menu/ConnectMenu.h"
+#include "menu/UlkeSecim.h"
 #include "menu/MenuTypes.h"
+#include "foundation/NetworkCallbacks.h"
+#include "foundation/SaveManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/netobj/NetObjects.h"
 #include "platform/engine/audio/Audio.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
@@ -149,6 +160,147 @@ TEST_F(MatchContent, BuildListPlacesTheMenuAtIndexOneAndTheMenuLoads) {
     ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
     runtime->Step(0.02);
     EXPECT_EQ(Errors(logs), std::vector<std::string>{});
+}
+
+// A trigger volume on its own object, reaching from the ground up.
+void ExpectTriggerOnTheGround(engine::GameObject* go) {
+    auto* box = go->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr) << go->Name();
+    EXPECT_TRUE(box->IsTrigger()) << go->Name();
+    EXPECT_TRUE(box->Enabled()) << go->Name();
+    EXPECT_LE(go->GetTransform()->Position().y + box->Center().y - box->Size().y / 2, 0.01f) << go->Name();
+}
+
+TEST_F(MatchContent, TutorialMapStartsTheFireStepInABoxOnItsOwnColliderAndSpawnsAtItsStart) {
+    engine::LogCapture logs;
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Tutor"));
+    runtime->Step(0.02);
+    auto boxes = engine::FindObjectsOfType<TutorBox>();
+    ASSERT_EQ(boxes.size(), 1u);
+    TutorBox* box = boxes[0];
+    ASSERT_TRUE(box->boxColider);
+    EXPECT_EQ(box->boxColider.get(), box->GetComponent<engine::BoxCollider>()) << "the box's own volume";
+    ExpectTriggerOnTheGround(box->GetGameObject());
+    // Between the spawn points and the middle, where the move step leads.
+    auto* sm = SpawnManager::Static.get();
+    ASSERT_NE(sm, nullptr);
+    EXPECT_GT(box->GetTransform()->Position().z, sm->SpawnPointsA[0]->Position().z);
+    EXPECT_LT(box->GetTransform()->Position().z, sm->SpawnPointsB[0]->Position().z);
+    // The offline spawn takes the saved checkpoint, the tutorial's start.
+    ASSERT_TRUE(CheckpointManager::Instance);
+    ASSERT_TRUE(CheckpointManager::Instance->lastCheckPoint);
+    EXPECT_EQ(CheckpointManager::Instance->lastCheckPoint->Position(), sm->SpawnPointsA[3]->Position());
+    EXPECT_EQ(Errors(logs), std::vector<std::string>{});
+}
+
+TEST_F(MatchContent, MissionMapWiresItsCheckpointsPickUpsAndVideoPool) {
+    engine::LogCapture logs;
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Single0"));
+    runtime->Step(0.02);
+    ASSERT_TRUE(CheckpointManager::Instance);
+    const CheckpointManager& cm = *CheckpointManager::Instance;
+    ASSERT_EQ(cm.checkpoints.size(), 3u) << "the saved checkpoint is read as 0..2";
+    ASSERT_EQ(cm.spawnerGroups.size(), 3u);
+    EXPECT_EQ(cm.lastCheckPoint.get(), cm.checkpoints[0]->GetTransform()) << "a fresh mission starts at the first";
+    for (std::size_t i = 0; i < cm.checkpoints.size(); ++i) {
+        engine::GameObject* cp = cm.checkpoints[i].get();
+        ASSERT_NE(cp, nullptr);
+        ASSERT_NE(cp->GetTransform()->GetChild(0), nullptr) << "the marker the manager removes";
+        ASSERT_TRUE(cm.spawnerGroups[i]);
+        EXPECT_FALSE(cm.spawnerGroups[i]->ActiveSelf());
+        auto* trigger = cp->GetComponent<Checkpoint>();
+        if (i == 0) {
+            EXPECT_EQ(trigger, nullptr) << "the start offers no save";
+            continue;
+        }
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_EQ(trigger->checkpointID, static_cast<int>(i));
+        EXPECT_EQ(trigger->endGamePoint, i + 1 == cm.checkpoints.size()) << "only the last ends the mission";
+        ExpectTriggerOnTheGround(cp);
+    }
+    std::vector<int> kinds;
+    for (auto* p : engine::FindObjectsOfType<CollectAmmo>()) {
+        kinds.push_back(static_cast<int>(p->kind));
+        if (p->kind != CollectAmmo::Kind::Ammo) EXPECT_GT(p->amount, 0) << p->GetGameObject()->Name();
+        ExpectTriggerOnTheGround(p->GetGameObject());
+    }
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<int>{0, 1, 2, 3})) << "ammunition, health, armour and money";
+    ASSERT_TRUE(ProbsPoolManager::Instance);
+    EXPECT_TRUE(ProbsPoolManager::Instance->healthKit);
+    EXPECT_TRUE(ProbsPoolManager::Instance->moneyBags);
+    EXPECT_EQ(Errors(logs), std::vector<std::string>{});
+}
+
+// The menu's gate needs the save manager the start-up scene leaves behind.
+void KeepASaveManager() {
+    engine::SceneManager::CreateScene("Start");
+    auto* go = engine::GameObject::Create("SaveManager");
+    go->SetActive(false);
+    go->AddComponent<SaveManager>()->IsDontDestroyOnLoad = true;
+    go->SetActive(true);
+}
+
+TEST_F(MatchContent, MenuCarriesTheLayoutEditorWithItsPanelsAndButtons) {
+    KeepASaveManager();
+    engine::PlayerPrefs::SetInt("Tutor", 1);
+    engine::PlayerPrefs::SetInt("Kayitli", 1);
+    engine::LogCapture logs;
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    auto* cs = engine::FindObjectOfType<ControlSettings>();
+    ASSERT_NE(cs, nullptr);
+    for (const auto* s : {&cs->fireSprite, &cs->aimSprite, &cs->reloadSprite, &cs->weaponSprite, &cs->jumpSprite,
+                          &cs->healthSprite})
+        EXPECT_TRUE(*s);
+    ASSERT_TRUE(cs->kontrolSettingPanel);
+    ASSERT_TRUE(cs->girisPanel);
+    EXPECT_TRUE(cs->fireSprite->GetTransform()->IsChildOf(cs->kontrolSettingPanel->GetTransform()));
+    auto* countries = engine::FindObjectOfType<UlkeSecim>();
+    ASSERT_NE(countries, nullptr);
+    EXPECT_EQ(countries->girisPanel.get(), cs->girisPanel.get()) << "both return to the same entry panel";
+    EXPECT_TRUE(countries->ulkeSecimPanel);
+    EXPECT_EQ(Errors(logs), std::vector<std::string>{});
+}
+
+TEST_F(MatchContent, MenuOpensTheLayoutEditorUntilALayoutIsSavedThenTheEntryPanel) {
+    struct Case {
+        int kayitli;
+        bool editor;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}}) {
+        KeepASaveManager();
+        engine::PlayerPrefs::SetInt("Tutor", 1);
+        engine::PlayerPrefs::SetInt("Kayitli", c.kayitli);
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+        runtime->Step(0.02);
+        runtime->Step(0.02);
+        auto* cs = engine::FindObjectOfType<ControlSettings>();
+        ASSERT_NE(cs, nullptr);
+        EXPECT_EQ(cs->kontrolSettingPanel->ActiveSelf(), c.editor) << "Kayitli " << c.kayitli;
+        EXPECT_EQ(cs->girisPanel->ActiveSelf(), !c.editor) << "Kayitli " << c.kayitli;
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Menu");
+    }
+}
+
+TEST_F(MatchContent, MenuStartsTheTutorialOfflineUntilItIsDone) {
+    rt::Client client;
+    rt::NetObjects::Install(*runtime, client);
+    NetworkCallbacks::SetClient(&client);
+    KeepASaveManager();
+    engine::PlayerPrefs::SetInt("Tutor", 0);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    for (int i = 0; i < 100 && engine::SceneManager::GetActiveScene().Name() != "Tutor"; ++i) runtime->Step(0.02);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Tutor");
+    ASSERT_TRUE(client.InRoom());
+    EXPECT_TRUE(client.OfflineMode());
+    EXPECT_EQ(client.CurrentRoom()->options.customRoomProperties.at("MapName").AsString(), "Tutor");
+    EXPECT_EQ(client.CurrentRoom()->name.rfind("Oda", 0), 0u);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("SingleMode", 0), 1);
+    runtime->Step(0.02);
+    EXPECT_TRUE(RoomController::Static) << "the menu handed over to the match controller";
+    NetworkCallbacks::SetClient(nullptr);
+    rt::NetObjects::Uninstall();
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 //
 //   match_peer <content root> <server port> <nick>
 //
-// Commands: join <room> <TDM|FFA> <round seconds> <kill limit, 0 none> | kill <actor> (hits that actor's avatar
+// Commands: seed <n> (the random numbers from that seed) | join <room> <TDM|FFA> <round seconds> <kill limit, 0 none> | kill <actor> (hits that actor's avatar
 // until it dies) | write <key> <int> (an own player property) | forge <actor> <nick> (calls that name that player
 // falsely) | state | leave | quit
 //
@@ -38,6 +38,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Random.h"
 #include "platform/netobj/NetObjects.h"
 #include "player/PlayerNetwork.h"
 
@@ -194,7 +195,11 @@ int main(int argc, char** argv) {
             std::istringstream in(line);
             std::string cmd;
             in >> cmd;
-            if (cmd == "join") {
+            if (cmd == "seed") {
+                std::uint32_t seed = 0;
+                in >> seed;
+                engine::Random::InitState(seed);
+            } else if (cmd == "join") {
                 std::string mode;
                 float seconds = 0;
                 int limit = 0;

@@ -36,11 +36,13 @@ protected:
         server->Stop();
     }
     // A client that joins room "r" (created with these settings by the first) and waits for its first spawn.
-    nettest::Peer& Join(const std::string& nick, const std::string& settings) {
+    nettest::Peer& Join(const std::string& nick, const std::string& settings, const std::string& room = "r",
+                        const std::string& first = "") {
         peers.push_back(std::make_unique<nettest::Peer>(MATCH_PEER, std::string(DROVASK_SOURCE_DIR) + "/content",
                                                         server->Port(), nick));
         nettest::Peer& p = *peers.back();
-        p.Send("join r " + settings);
+        if (!first.empty()) p.Send(first);
+        p.Send("join " + room + " " + settings);
         return p;
     }
     static int Actor(const nettest::Peer& p) { return Number(p, "joined ", 7); }
@@ -126,6 +128,35 @@ TEST_F(MatchClients, AKillReachesEveryClientWithTheMastersCountsAndTheRoundEndsO
         return p.WaitFor("status 0", 0, p.Index(won)) != "" && CountsOf(p, b) == Counts{0, 0};
     }, 12));
     for (auto* p : all) EXPECT_EQ(p->Count("refused"), 0) << p->All();
+}
+
+// Players who enter at the same moment choose before any of them sees the others' side; with the same random
+// draws every tie would go the same way. The sides still come out even, and free-for-all keeps everyone on team 1.
+TEST_F(MatchClients, PlayersJoiningAtTheSameMomentEndUpSplit) {
+    struct Case {
+        const char* mode;
+        int players;
+    };
+    const Case cases[] = {{"TDM", 3}, {"TDM", 4}, {"FFA", 3}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.mode) + " with " + std::to_string(k.players));
+        const std::string room = std::string("same-") + k.mode + std::to_string(k.players);
+        std::vector<nettest::Peer*> all;
+        for (int i = 0; i < k.players; ++i)
+            all.push_back(&Join("P" + std::to_string(i), std::string(k.mode) + " 60 0", room, "seed 7"));
+        ASSERT_TRUE(Until(all, [](nettest::Peer& p) { return p.Count("spawned") > 0; }, 30));
+        for (auto* p : all) p->Settle(0.5);
+        int a = 0, b = 0;
+        for (auto* p : all) {
+            const int team = Team(*p);
+            if (std::string(k.mode) == "FFA") EXPECT_EQ(team, 1) << p->All();
+            a += team == 1;
+            b += team == 2;
+        }
+        EXPECT_EQ(a + b, k.players);
+        if (std::string(k.mode) == "TDM") EXPECT_LE(std::abs(a - b), 1) << "team 1: " << a << ", team 2: " << b;
+        peers.clear();
+    }
 }
 
 TEST_F(MatchClients, WhenTheMasterLeavesTheNextKeepsTheCountsAndEndsTheRoundOnTime) {

@@ -70,6 +70,8 @@ TEST(ConnectMenu, JoinOrCreateEntersTheRoomLoadsItsMapAndHandsOverToTheMatch) {
               R"({"name":"_RoomController","components":[{"type":"NetworkView","fields":{"viewID":100}},{"type":"RoomController"}]})");
     engine::PlayerPrefs::SetInt("GelenUlke", 4);
     engine::PlayerPrefs::SetInt("ArmorSeviye", 2);
+    engine::PlayerPrefs::SetInt("Tutor", 1);  // a returning player: the menu opens on its entry panel
+    engine::PlayerPrefs::SetInt("Kayitli", 1);
 
     rt::Client client;
     rt::NetObjects::Install(*world.rt, client);

@@ -50,7 +50,7 @@ struct ProbeFixture : engine::Behaviour {
         probes.emplace_back(PlayProbes::AddValue("ownHealth", [this] { return engine::ProbeValue{health}; }));
         probes.emplace_back(PlayProbes::AddView([this] { return engine::ProbeView{{0, 0, 0}, yaw, pitch}; }));
         probes.emplace_back(PlayProbes::AddPlayers([] {
-            return std::vector<engine::ProbePlayer>{{"Bora", {10, 0, 10}}, {"Ece", {0, 0, -5}}};
+            return std::vector<engine::ProbePlayer>{{"Bora", {10, 0, 10}}, {"Ece", {0, 0, -5}}, {"Deniz", {-40, 0, 0}}};
         }));
     }
     void Update() override {
@@ -176,19 +176,22 @@ TEST_F(PlayScriptRun, TurnSwipesTheLookAreaUntilTheViewPointsThere) {
     struct Case {
         const char* script;
         float yaw, pitch;
+        float within;  // degrees either side
     } cases[] = {
-        {R"([{"turn": 90}])", 90, 12},  // a turn keeps the pitch it found
-        {R"([{"turn": -200}])", 160, 12},  // the short way round
-        {R"([{"turnToward": "Bora"}])", 45, 5.25f},  // and levels the view on the chest, 1.3 m up
-        {R"([{"turnToward": "Ece"}])", 180, 14.57f},
+        {R"([{"turn": 90}])", 90, 12, 1.5f},  // a turn keeps the pitch it found
+        {R"([{"turn": -200}])", 160, 12, 1.5f},  // the short way round
+        {R"([{"turnToward": "Bora"}])", 45, 5.25f, 1.5f},  // and levels the view on the chest, 1.3 m up
+        {R"([{"turnToward": "Ece"}])", 180, 14.57f, 1.5f},
+        // 40 m away, 1.5 degrees would miss a chest; the aim closes to within its half width.
+        {R"([{"turnToward": "Deniz"}])", -90, 1.86f, 0.3f},
     };
     for (const Case& c : cases) {
         fixture->yaw = 0;
         fixture->pitch = 12;  // as recoil leaves it
         ASSERT_EQ(Run(c.script), play::Status::Done) << c.script << ": " << runner->Error();
         float off = std::fmod(std::fabs(fixture->yaw - c.yaw), 360.0f);
-        EXPECT_LE(std::min(off, 360 - off), 1.5f) << c.script << " ended at " << fixture->yaw;
-        EXPECT_NEAR(fixture->pitch, c.pitch, 1.5f) << c.script;
+        EXPECT_LE(std::min(off, 360 - off), c.within) << c.script << " ended at " << fixture->yaw;
+        EXPECT_NEAR(fixture->pitch, c.pitch, c.within) << c.script;
     }
 }
 
@@ -220,6 +223,38 @@ TEST_F(PlayScriptRun, WaitEndsWhenTheValueHoldsAndTimesOutCleanlyWhenNot) {
     rt->Step(dt);
     // The held finger was lifted without a click and the later step never ran.
     EXPECT_EQ(Calls(), (std::vector<std::string>{"press", "release"}));
+}
+
+TEST_F(PlayScriptRun, AStepWithWhileRunsOnlyWhileItsConditionHolds) {
+    // Dead: the fire target and the player named are gone, and their steps are passed over.
+    fixture->health = 0;
+    const char* alive = R"("while": {"value": "ownHealth", "above": 0})";
+    std::string script = std::string(R"([{"fire": 1, )") + alive + R"(}, {"turnToward": "Ghost", )" + alive +
+                         R"(}, {"press": "Jump"}])";
+    ASSERT_EQ(Run(script), play::Status::Done) << runner->Error();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"press", "release", "click:Jump"}));
+    EXPECT_EQ(runner->StepsDone(), 3);
+
+    // Alive at first: the hold starts, and is cut short (its finger lifted) when the player dies.
+    log->calls.clear();
+    fixture->health = 1000;
+    std::string error;
+    auto parsed = play::ParseScript(std::string(R"([{"hold": "Jump", "seconds": 5, )") + alive +
+                                        R"(}, {"press": "Fire"}])",
+                                    error);
+    ASSERT_TRUE(parsed) << error;
+    runner = std::make_unique<play::Runner>(std::move(*parsed));
+    for (int i = 0; i < 100 && runner->GetStatus() == play::Status::Running; ++i) {
+        if (i == 10) fixture->health = 0;
+        runner->BeforeFrame();
+        rt->Step(dt);
+    }
+    ASSERT_EQ(runner->GetStatus(), play::Status::Done) << runner->Error();
+    ASSERT_GE(log->calls.size(), 3u);
+    EXPECT_EQ(log->calls[0].first, "press");
+    EXPECT_EQ(log->calls[1].first, "release");
+    EXPECT_NEAR(log->calls[1].second - log->calls[0].second, 1.0, 0.25);  // not the 5 s asked
+    EXPECT_EQ(log->calls.back().first, "fire");  // the next step ran
 }
 
 TEST_F(PlayScriptRun, StepNamingWhatIsNotThereFailsWithItsMessage) {
@@ -260,6 +295,7 @@ TEST(PlayScriptParse, MalformedScriptsAreRefusedWithTheStepAndTheReason) {
         {R"([{"wait": {"value": "x", "above": "high"}}])",
          "step 1 (wait {\"above\":\"high\",\"value\":\"x\"}): \"above\" needs a number"},
         {R"({"steps": [], "timeLimit": -1})", "\"timeLimit\" must be a number of seconds > 0"},
+        {R"([{"sleep": 1, "while": {"value": 3}}])", "step 1 (sleep 1): \"while\" \"value\" must name a published value"},
     };
     for (const Case& c : cases) {
         std::string error;
