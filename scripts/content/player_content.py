@@ -107,6 +107,8 @@ def rack(ids, first_person_parent, body_children, sources):
             })
             if aim == "CameraOnly":
                 sets[-1]["scopeTexture"] = "SniperScope"
+            if cls == "Sniper":
+                sets[-1]["sniper"] = 1  # the automatic fire charges before each shot
             index += 1
         lists[field] = sets
     first_person_parent.append({"name": "Weapons", "children": fp_objects, "components": [
@@ -122,7 +124,7 @@ def avatar():
     combo, skins = ids(), ids()
     anim, animator, tp_source, aim_obj, spine2_obj = ids(), ids(), ids(), ids(), ids()
     player_audio, walking_audio = ids(), ids()
-    badge, flag = ids(), ids()
+    badge, flag, body_renderer = ids(), ids(), ids()
     fp_sources = [ids(), ids(), ids()]
     head, head_go = zone(ids, "Head", [0, 1.68, 0], ("SphereCollider", {"radius": 0.14}))
     torso, torso_go = zone(ids, "Spine", [0, 1.2, 0], ("BoxCollider", {"size": [0.45, 0.6, 0.3]}))
@@ -149,6 +151,8 @@ def avatar():
         "firstPersonAudioSource1": ref("component", fp_sources[1]),
         "firstPersonAudioSource2": ref("component", fp_sources[2]),
         "thirdPersonAudioSource": ref("component", tp_source),
+        "metalParticles": {"template": "MetalImpact"},
+        "woodParticles": {"template": "WoodImpact"},
     }
     rack_fields.update(weapon_lists)
     bones = ragdoll(ids, head_go, torso_go, limb_gos)
@@ -183,6 +187,15 @@ def avatar():
                 "armaMeshRenderer": ref("component", badge),
                 "playerFlagMeshRenderer": ref("component", flag),
                 "bayrakTextures": [f"Flags/flag{i}" for i in range(len(FLAG_COLOURS))],
+                "soldierBody0": ref("component", body_renderer),
+                "lodVar": True,
+                "teamALook_body": "Player/TeamA_Body", "teamALook_Leg": "Player/TeamA_Leg",
+                "teamBLook_body": "Player/TeamB_Body", "teamBLook_Leg": "Player/TeamB_Leg",
+                "formaTextureA": "Player/JerseyA", "formaTextureB": "Player/JerseyB",
+                "dostMaterials": ["Player/JerseyDost"], "dusmanMaterials": ["Player/JerseyDusman"],
+                "dostArmaMaterial": "Player/BadgeDost", "dusmanArmaMaterial": "Player/BadgeDusman",
+                "fpsHandMaterial": "Player/Arms",
+                "swatHand": "Player/ArmsSwat", "rebelHand": "Player/ArmsRebel",
                 "playerWeapons": ref("component", pw),
                 "comboManagerScript": ref("component", combo),
                 "rakipSkinChangeScript": ref("component", skins),
@@ -227,7 +240,10 @@ def avatar():
                     "jumpPose": "soldier_jump",
                     "killedFalls": ["soldier_fall"],
                 }},
-            ], "children": [head_go, torso_go] + limb_gos + body_weapons},
+            ], "children": [head_go, torso_go] + limb_gos + body_weapons + [
+                {"name": "BodyMesh", "position": [0, 0.9, 0], "scale": [0.5, 0.9, 0.5], "components": [
+                    {"type": "MeshRenderer", "id": body_renderer, "fields": {
+                        "mesh": "Capsule", "materials": ["Player/TeamA_Body", "Player/TeamA_Leg"]}}]}]},
             {"name": "NameLabel", "id": label_obj, "position": [0, 2.1, 0], "components": [
                 {"type": "UIWorldLabel", "id": label, "fields": {"alignment": "Center"}},
             ]},
@@ -264,6 +280,14 @@ SHOTGUN_JUMP_TIME = 0.75
 # Placeholder flags by country index.
 FLAG_COLOURS = ["#C8102EFF", "#003893FF", "#FFD100FF", "#009A44FF", "#FFFFFFFF", "#000000FF", "#FF8200FF",
                 "#6A1B9AFF", "#00A3E0FF", "#8B0000FF"]  # the closing pump of the reload clip
+
+# Plain-coloured looks: the sides' body and leg materials, the nation-match jerseys and badges, the arms.
+LOOK_MATERIALS = {
+    "TeamA_Body": "#2F4A7AFF", "TeamA_Leg": "#1F2F4FFF", "TeamB_Body": "#7A3A2FFF", "TeamB_Leg": "#4F251FFF",
+    "JerseyDost": "#FFFFFFFF", "JerseyDusman": "#FFFFFFFF", "BadgeDost": "#FFFFFFFF", "BadgeDusman": "#FFFFFFFF",
+    "Arms": "#FFFFFFFF",
+}
+LOOK_TEXTURES = {"JerseyA": "#1E88E5FF", "JerseyB": "#E53935FF", "ArmsSwat": "#37474FFF", "ArmsRebel": "#6D4C41FF"}
 
 # Events of the handling-sound component and their clip fields (the shell events last).
 FOLEY = [
@@ -428,6 +452,10 @@ def animation_files():
     out["audio/Player/hit.json"] = silent(0.3)
     for i, colour in enumerate(FLAG_COLOURS):
         out[f"render/textures/Flags/flag{i}.json"] = {"width": 16, "height": 8, "color": colour}
+    for name, colour in LOOK_TEXTURES.items():
+        out[f"render/textures/Player/{name}.json"] = {"width": 16, "height": 16, "color": colour}
+    for name, colour in LOOK_MATERIALS.items():
+        out[f"render/materials/Player/{name}.json"] = {"shader": "Standard", "colors": {"_Color": colour}}
     for kind in ("step", "water", "ladder"):
         for i in range(4):
             out[f"audio/Player/{kind}{i}.json"] = silent(0.25)
@@ -486,9 +514,22 @@ def build_asset(weapons):
     return doc
 
 
+# ---- impact effects ----
+
+def impact_template(name):
+    """An impact effect the weapons leave on a surface; it removes itself."""
+    return {"name": name, "components": [
+        {"type": "ParticleSystem", "fields": {"duration": 0.3, "loop": False, "startLifetime": 0.3}},
+        {"type": "FPSParticleSystemScaler"},
+        {"type": "SelfDestroy", "fields": {"m_time": 1}},
+    ]}
+
+
 def files():
     weapons = weapon_assets()
     out = {"templates/PlayerAvatar.json": avatar()}
+    out["templates/MetalImpact.json"] = impact_template("MetalImpact")
+    out["templates/WoodImpact.json"] = impact_template("WoodImpact")
     out.update(animation_files())
     out.update(weapons)
     out["assets/GameDataBuild.json"] = (build_asset(weapons), 2)
