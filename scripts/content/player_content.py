@@ -525,11 +525,82 @@ def impact_template(name):
     ]}
 
 
+# ---- the test arena ----
+
+POOL_SIZE = 4
+# Tagged surfaces of the arena's east side: (name, tag, position, size, material).
+SURFACES = [
+    ("MetalWall", "Metal", [-8, 1.5, 12], [4, 3, 0.5], "Stone"),
+    ("WoodCrate", "Wood", [-3, 1, 12], [2, 2, 2], "Crate"),
+    ("StoneWall", "Tas", [2, 1.5, 12], [4, 3, 0.5], "Stone"),
+    ("MissionTarget", "Gorev", [7, 1, 12], [1, 2, 1], "Crate"),
+    ("Billboard", "Reklam", [12, 2, 12], [4, 2, 0.2], "Wall"),
+]
+
+
+def arena():
+    """A small walled range for trying the avatar: tagged surfaces, filled effect pools, a ladder, water and
+    the three pick-up zones."""
+    ids = Ids()
+
+    def box(name, pos, size, material=None, tag=None, trigger=False, extra=()):
+        comps = [{"type": "BoxCollider", "fields": dict({"size": size}, **({"isTrigger": True} if trigger else {}))}]
+        entry = {"name": name, "position": pos, "components": comps}
+        if material:
+            entry["children"] = [{"name": "Mesh", "scale": size, "components": [
+                {"type": "MeshRenderer", "fields": {"mesh": "Cube", "materials": [material]}}]}]
+        if tag:
+            entry["tag"] = tag
+        comps.extend(extra)
+        return entry
+
+    objects = [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 8, -16], "rotation": [25, 0, 0],
+         "components": [{"type": "Camera", "fields": {"fieldOfView": 60}}]},
+        {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "fields": {"type": 1}}]},
+        box("Ground", [0, -0.5, 0], [32, 1, 32], "Floor"),
+    ]
+    for name, pos, size in [("WallNorth", [0, 1.5, 16.5], [34, 3, 1]), ("WallSouth", [0, 1.5, -16.5], [34, 3, 1]),
+                            ("WallEast", [16.5, 1.5, 0], [1, 3, 34]), ("WallWest", [-16.5, 1.5, 0], [1, 3, 34])]:
+        objects.append(box(name, pos, size, "Wall"))
+    for name, tag, pos, size, material in SURFACES:
+        objects.append(box(name, pos, size, material, tag=tag))
+    # A ladder up a tower, a pool of water, the pick-up zones.
+    objects.append(box("Tower", [-12, 2, -8], [3, 4, 3], "Stone"))
+    objects.append(box("Ladder", [-12, 2, -6.2], [1.2, 4, 0.6], trigger=True,
+                       extra=[{"type": "LadderScript"}]))
+    objects.append(box("Pool", [8, 0.25, -8], [6, 0.5, 6], trigger=True, extra=[{"type": "Water"}]))
+    for i, gun in enumerate(["mp5", "ump45", "p90"]):
+        objects.append(box(f"Rent_{gun}", [-4 + 4 * i, 1, -12], [2, 2, 2], trigger=True,
+                           extra=[{"type": "GunRentSystem", "fields": {"gun": gun}}]))
+    # The effect service with its pools.
+    fields = {"bloodParticles": [], "concreteParticles": [], "concreteAudioSource": []}
+    children = []
+    for kind in ("blood", "concrete"):
+        for i in range(POOL_SIZE):
+            ps = ids()
+            comps = [{"type": "ParticleSystem", "id": ps,
+                      "fields": {"playOnAwake": False, "loop": False, "duration": 0.3, "startLifetime": 0.3}}]
+            fields[f"{kind}Particles"].append({"component": ps})
+            if kind == "concrete":
+                src = ids()
+                comps.append({"type": "AudioSource", "id": src, "fields": {
+                    "playOnAwake": False, "spatialBlend": 1, "clip": "Effects/concrete"}})
+                fields["concreteAudioSource"].append({"component": src})
+            children.append({"name": f"{kind.capitalize()} {i}", "components": comps})
+    objects.append({"name": "ParticleManager", "components": [{"type": "ParticleManager", "fields": fields}],
+                    "children": children})
+    objects.append({"name": "SpawnPoint", "position": [0, 0.05, 0]})
+    return {"objects": objects}
+
+
 def files():
     weapons = weapon_assets()
     out = {"templates/PlayerAvatar.json": avatar()}
     out["templates/MetalImpact.json"] = impact_template("MetalImpact")
     out["templates/WoodImpact.json"] = impact_template("WoodImpact")
+    out["scenes/TestArena.json"] = arena()
+    out["audio/Effects/concrete.json"] = silent(0.3)
     out.update(animation_files())
     out.update(weapons)
     out["assets/GameDataBuild.json"] = (build_asset(weapons), 2)
