@@ -23,6 +23,8 @@
 #include "match/GameSettings.h"
 #include "platform/engine/physics/Physics.h"
 #include "player/PlayerWeapons.h"
+#include "player/FPSParticleSystemScaler.h"  // registered wherever the weapons are: the impact
+#include "player/SceneEffects.h"            // templates the rack names carry both
 #include "player/SilahSes.h"  // registered wherever the weapons are: the models carry both
 #include "player/SoldierAnimation.h"
 
