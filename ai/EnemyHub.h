@@ -10,7 +10,8 @@ namespace QuarnelAI {
 class Enemy_Master : public engine::Behaviour {
 public:
     bool stopAI = false;  // while set, detection and attacks pause
-    static void Describe(engine::TypeBuilder& t) {}
+    engine::Ref<engine::Transform> barTransform;  // what the hit target's energy bar follows
+    static void Describe(engine::TypeBuilder& t) { t.Field("barTransform", &Enemy_Master::barTransform); }
 };
 
 class Enemy_Reset : public engine::Behaviour {

@@ -274,6 +274,7 @@ void HudControl::Describe(engine::TypeBuilder& t) {
     F(scoreGO); F(singleplayerParent); F(teamASpriteInGame); F(teamBSpriteScoreInGame); F(tutorGO); F(canvasObje);
     F(fireButtonGO); F(reloadButtonGO); F(aimButtonGO); F(changeButtonGO); F(healthButtonGO); F(rankGO); F(PanelTDM);
     F(rentIdentificator); F(roomNameGO); F(spawnButtonInGame); F(nextToNativeButton); F(energyBarGo);
+    F(targetEnergyBar); F(targetArmorBar); F(fireSlider); F(screenShotGo);
     F(comboKillGO); F(comboKill_Headshot); F(comboKill_double); F(comboKill_triple); F(comboKill_quad);
     F(comboKill_penta); F(comboKill_Mega); F(comboKill_Moster); F(comboKill_Ultra); F(comboKill_HolyShit);
     F(combotext); F(comboKillSayisitext);

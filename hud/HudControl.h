@@ -166,6 +166,11 @@ public:
     engine::Routine FadeInOut();
     void QuestStep();
     void EnergyBarAc();
+    // The hit target's health and armour bars inside `energyBarGo` (the weapon sets what they follow), the
+    // automatic fire's sniper charge and the billboard's screenshot button.
+    R<ui::UIEnergyBar> targetEnergyBar, targetArmorBar;
+    R<ui::UIProgressBar> fireSlider;
+    GO screenShotGo;
     // Kill banner: 0 the head-shot banner, 1-9 the multi-kill banners.
     void ComboTextGoster(int combo, const std::string& text);
     GO comboKillGO, comboKill_Headshot, comboKill_double, comboKill_triple, comboKill_quad, comboKill_penta,

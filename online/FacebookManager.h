@@ -5,10 +5,13 @@
 
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/render/Texture.h"
 
 class FacebookManager : public engine::Behaviour {
 public:
     static inline engine::Ref<FacebookManager> Instance;
+    // The signed-in player's profile picture; null until it has been loaded.
+    engine::Ref<engine::Texture2D> ProfilePic;
 
     void ScreenShot();
 

@@ -1,6 +1,12 @@
 #include "player/FPSWeapon.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "ai/EnemyHub.h"
+#include "ai/Enemy_Health.h"
 #include "ai/Enemy_TakeDamage.h"
+#include "economy/QuestController.h"
 #include "foundation/GameDataManager.h"
 #include "foundation/Profile.h"
 #include "foundation/SaveManager.h"
@@ -17,6 +23,8 @@
 #include "match/GameSettings.h"
 #include "platform/engine/physics/Physics.h"
 #include "player/PlayerWeapons.h"
+#include "player/FPSParticleSystemScaler.h"  // registered wherever the weapons are: the impact
+#include "player/SceneEffects.h"            // templates the rack names carry both
 #include "player/SilahSes.h"  // registered wherever the weapons are: the models carry both
 #include "player/SoldierAnimation.h"
 
@@ -156,6 +164,7 @@ void FPSWeapon::Deploy() {
         doneTaking = true;
     } else if (GetGameObject()->ActiveInHierarchy()) {
         StartCoroutine("TakeInAnimation", TakeInAnimation());
+        StartAimRoutines();
     }
     GetTransform()->SetLocalPosition(defaultPosition);
     bulletSpread = 0;
@@ -163,7 +172,101 @@ void FPSWeapon::Deploy() {
 }
 
 void FPSWeapon::OnEnable() {
-    if (firstPerson && setupDone && !doneTaking) StartCoroutine("TakeInAnimation", TakeInAnimation());
+    if (!firstPerson || !setupDone) return;
+    if (!doneTaking) StartCoroutine("TakeInAnimation", TakeInAnimation());
+    StopCoroutine("AutoFire");
+    StopCoroutine("ReklamRaycast");
+    StartAimRoutines();
+}
+
+// The crosshair's rays: the automatic fire (with the player's fire option) and the billboard's button. Only
+// the owner's copy reads the crosshair; the flags they write are the local player's input.
+void FPSWeapon::StartAimRoutines() {
+    if (!OwnersFirstPersonCopy()) return;
+    HudControl* hud = HudControl::Static.get();
+    if (hud && hud->autoFire) StartCoroutine("AutoFire", AutoFire());
+    StartCoroutine("ReklamRaycast", ReklamRaycast());
+}
+
+bool FPSWeapon::CrosshairRay(engine::RaycastHit& hit) const {
+    engine::Transform* cam = playerWeapons ? playerWeapons->playerCamera.get() : nullptr;
+    return cam && engine::Physics::Raycast(cam->Position(), cam->Forward(), &hit, std::numeric_limits<float>::infinity());
+}
+
+engine::Routine FPSWeapon::AutoFire() {
+    for (;;) {
+        engine::RaycastHit hit;
+        PlayerWeapons::WeaponSet* set = playerWeapons ? playerWeapons->SetOf(this) : nullptr;
+        if (set && CrosshairRay(hit)) {
+            const std::string& tag = hit.Tag();
+            FPSController* fc = playerWeapons->fpsController.get();
+            HudControl* hud = HudControl::Static.get();
+            auto slider = [&](float v) {
+                if (hud && hud->fireSlider) hud->fireSlider->SetValue(v);
+            };
+            const float shotWait = set->fireType == PlayerWeapons::FireType::Shotgun ? 0.1f : 0.7f;
+            if (set->sniper != 0) {
+                fireTimer += 0.1f;
+                if (!isReloading) {
+                    bool released = false;
+                    if (tag == "Body" || tag == "HitBox") {
+                        if (fireTimer >= set->fireRate) {
+                            sniperTimer += 0.2f;
+                            slider(sniperTimer);
+                            if (sniperTimer >= 1) {
+                                GameSettings::mobileFiring = true;
+                                sniperTimer = fireTimer = 0;
+                                slider(0);
+                                released = true;
+                            }
+                        }
+                    } else {
+                        sniperTimer = std::max(0.0f, sniperTimer - 0.01f);
+                        slider(sniperTimer);
+                    }
+                    if (!released) GameSettings::mobileFiring = false;
+                }
+            } else if (tag == "Body" || tag == "HitBox" || tag == "Gorev") {
+                if (fc && fc->isSprintingSlowly) {
+                    fc->preparingToFire = false;
+                    GameSettings::mobileFiring = true;
+                    co_await engine::WaitForSeconds(shotWait);
+                } else {
+                    if (fc) fc->preparingToFire = true;
+                    co_await engine::WaitForSeconds(0.2f);
+                    GameSettings::mobileFiring = true;
+                    co_await engine::WaitForSeconds(shotWait);
+                }
+            } else {
+                if (fc && fc->preparingToFire && GameSettings::mobileFiring) {
+                    StopCoroutine("PreparingToFire");
+                    StartCoroutine("PreparingToFire", PreparingToFire());
+                } else if (!CR_running && fc) {
+                    fc->preparingToFire = false;
+                }
+                GameSettings::mobileFiring = false;
+            }
+        }
+        co_await engine::WaitForSeconds(0.05f);
+    }
+}
+
+engine::Routine FPSWeapon::PreparingToFire() {
+    FPSController* fc = playerWeapons ? playerWeapons->fpsController.get() : nullptr;
+    CR_running = true;
+    if (fc) fc->preparingToFire = true;
+    co_await engine::WaitForSeconds(1);
+    CR_running = false;
+    if (FPSController* now = playerWeapons ? playerWeapons->fpsController.get() : nullptr) now->preparingToFire = false;
+}
+
+engine::Routine FPSWeapon::ReklamRaycast() {
+    for (;;) {
+        bool billboard = CrosshairRay(hitReklam) && hitReklam.Tag() == "Reklam";
+        if (HudControl* hud = HudControl::Static.get())
+            if (hud->screenShotGo) hud->screenShotGo->SetActive(billboard);
+        co_await engine::WaitForSeconds(0.1f);
+    }
 }
 
 void FPSWeapon::PlayFireSound(engine::AudioClip* fireClip) { PlayOnFirstSource(fireClip); }
@@ -429,6 +532,10 @@ void FPSWeapon::ShootBullet(engine::Vector3 firePoint, engine::Vector3 fireDirec
     ParticleManager* fx = ParticleManager::Static.get();
     if (fx && set) fx->PlayParticle(hit.point, hit.normal, set->tessikType);
     if (fx && (tag == "Gorev" || tag == "Tas")) fx->ConcreteParticle(hit.point, hit.normal);
+    if (tag == "Metal" || tag == "Wood") {
+        engine::GameObject* impact = tag == "Metal" ? playerWeapons->metalParticles.get() : playerWeapons->woodParticles.get();
+        if (impact) engine::Instantiate(impact, hit.point, engine::Quaternion::LookRotation(hit.normal));
+    }
     if (!firstPerson) return;  // the body's copy only shows the shot
     if ((tag == "Body" || tag == "HitBox") && fx) fx->BloodParticle(hit.point, hit.normal);
     if (tag == "Body") {
@@ -440,16 +547,76 @@ void FPSWeapon::ShootBullet(engine::Vector3 firePoint, engine::Vector3 fireDirec
         weapondamage::FloatingNumber n = weapondamage::PlayerHitNumber(damage, part, mult, headHunterSkill && part == 0, crit);
         HUD_Damage = n.text;
         redText = n.red;
+        HudControl* hud = HudControl::Static.get();
+        if (hud) {
+            hud->StartAimHitEffect(part == 0);
+            hud->Hud_Text_Goster(HUD_Damage, redText, damageEfficiency);
+            LifeSteal(*hud);
+        }
+        if (QuestController* quests = QuestController::instance.get()) quests->DamageEkle(damage);
         box->Damage({damage, part, 0, mult}, hit.point, GetTransform());
-        if (HudControl* hud = HudControl::Static.get()) hud->EnergyBarAc();
+        if (hud) {
+            hud->EnergyBarAc();
+            PlayerNetwork* target = box->playerNetwork.get();
+            FollowWith(*hud, target ? target->nameLabelTransform.get() : nullptr);
+            tmp = box;
+            StopCoroutine("BarDataUpdate");
+            StartCoroutine("BarDataUpdate", BarDataUpdate(box));
+        }
     } else if (tag == "HitBox") {
         auto* relay = hit.collider->GetGameObject()->GetComponent<QuarnelAI::Enemy_TakeDamage>();
         int multiplier = relay ? relay->damageMultiplier : 1;
         bool crit = RollCritical();
+        HudControl* hud = HudControl::Static.get();
+        if (hud) hud->StartAimHitEffect(multiplier != 1);
         if (multiplier != 1) redText = true;
         botDamage = weapondamage::BotHitDamage(damage, crit, static_cast<float>(multiplier));
         std::vector<float> ghostMessage{botDamage, static_cast<float>(GameSettings::ourTeam)};
         hit.collider->GetGameObject()->SendMessage("ProcessDamage", ghostMessage, engine::SendMessageOptions::DontRequireReceiver);
-        if (HudControl* hud = HudControl::Static.get()) hud->EnergyBarAc();
+        if (hud) {
+            hud->Hud_Text_Goster(weapondamage::DecimalText(botDamage) + criticalString, redText, damageEfficiency);
+            LifeSteal(*hud);
+            hud->EnergyBarAc();
+            QuarnelAI::Enemy_Health* health = relay ? relay->enemyHealth.get() : nullptr;
+            if (!health) health = hit.collider->GetGameObject()->GetComponentInParent<QuarnelAI::Enemy_Health>();
+            auto* master = hit.collider->GetGameObject()->GetComponentInParent<QuarnelAI::Enemy_Master>();
+            FollowWith(*hud, master ? master->barTransform.get() : nullptr);
+            if (health) {
+                if (hud->targetEnergyBar) hud->targetEnergyBar->SetMaxValue(static_cast<float>(health->maxHealth));
+                BarDataUpdateAI(health->enemyHealth);
+            }
+        }
     }
+}
+
+void FPSWeapon::LifeSteal(HudControl& hud) {
+    if (hud.vampireMode) hud.Vampire(25);
+    if (hud.armorHitSkillActive) hud.VampireArmor(25);
+}
+
+void FPSWeapon::FollowWith(HudControl& hud, engine::Transform* target) {
+    for (auto* bar : {hud.targetEnergyBar.get(), hud.targetArmorBar.get()})
+        if (bar) bar->target = target;
+}
+
+engine::Routine FPSWeapon::BarDataUpdate(engine::Ref<HitBox> box) {
+    timerHPbar = 0;
+    while (timerHPbar < 0.15f) {
+        timerHPbar += 0.01f;
+        HudControl* hud = HudControl::Static.get();
+        PlayerNetwork* target = box ? box->playerNetwork.get() : nullptr;
+        if (hud && target) {
+            if (hud->targetEnergyBar) hud->targetEnergyBar->SetCurrentValue(static_cast<float>(target->currentHP_remote));
+            if (hud->targetArmorBar) hud->targetArmorBar->SetCurrentValue(static_cast<float>(target->currentArmor_remote));
+        }
+        co_await engine::WaitForSeconds(0.01f);
+    }
+    co_await engine::NextFrame();
+}
+
+void FPSWeapon::BarDataUpdateAI(int health) {
+    HudControl* hud = HudControl::Static.get();
+    if (!hud) return;
+    if (hud->targetEnergyBar) hud->targetEnergyBar->SetCurrentValue(static_cast<float>(health));
+    if (hud->targetArmorBar) hud->targetArmorBar->SetCurrentValue(0);
 }

@@ -7,12 +7,15 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/audio/Audio.h"
+#include "platform/engine/physics/Physics.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/Renderer.h"
 #include "player/Ammunition.h"
 #include "player/WeaponCatalog.h"
 #include "player/WeaponDamage.h"
 
+class HitBox;
+class HudControl;
 class PlayerWeapons;
 class SoldierAnimation;
 class WeaponStats;
@@ -74,6 +77,13 @@ public:
     std::string criticalString;
     bool redText = false;
     std::string HUD_Damage;
+    engine::Ref<HitBox> tmp;  // the hit box of the last player hit
+    float timerHPbar = 0;
+
+    // Automatic fire and the billboard ray.
+    float sniperTimer = 0, fireTimer = 0;  // sniper charge 0..1 and time toward the fire interval
+    bool CR_running = false;               // the slow-down after losing the target is running
+    engine::RaycastHit hitReklam;
 
     // Firing.
     int bulletRange = 500;
@@ -104,6 +114,15 @@ public:
     void ShootBullet(engine::Vector3 firePoint, engine::Vector3 fireDirection);
     void ReloadShotgun();
     void ReloadShotgunOneTime();
+    // Fires while the crosshair rests on a target (the player's automatic-fire option).
+    engine::Routine AutoFire();
+    // Keeps the player slowed for a second after the target is lost.
+    engine::Routine PreparingToFire();
+    // Shows the HUD's screenshot button while the crosshair is on a billboard.
+    engine::Routine ReklamRaycast();
+    // The hit target's bars: a player's health and armour for fifteen refreshes after the hit, a bot's health.
+    engine::Routine BarDataUpdate(engine::Ref<HitBox> box);
+    void BarDataUpdateAI(int health);
     void DamageBelirle();
     void DamageUpdate(TessikType characterType);
 
@@ -119,5 +138,9 @@ private:
     bool PlayModelClip(const engine::Ref<engine::AnimationClip>& clip, float speed, float time = 0);
     void PlayOnFirstSource(engine::AudioClip* clip);
     bool OwnersFirstPersonCopy() const;
+    void StartAimRoutines();
+    bool CrosshairRay(engine::RaycastHit& hit) const;
+    static void LifeSteal(HudControl& hud);
+    static void FollowWith(HudControl& hud, engine::Transform* target);
 };
 ENGINE_COMPONENT(FPSWeapon)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "online/FacebookManager.h"
 #include "platform/engine/render/Renderer.h"
 
 // ---- player billboard ----
@@ -14,7 +15,8 @@ void OyuncuPano::Describe(engine::TypeBuilder& t) {
 }
 
 void OyuncuPano::PanoHazirla() {
-    engine::Texture2D* picture = profilePicture ? profilePicture() : nullptr;
+    FacebookManager* social = FacebookManager::Instance.get();
+    engine::Texture2D* picture = social ? social->ProfilePic.get() : nullptr;
     if (billboard) billboard->SetActive(picture != nullptr);
     if (sponsorbillboard) sponsorbillboard->SetActive(picture == nullptr);
     if (!picture) return;

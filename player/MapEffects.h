@@ -19,9 +19,6 @@ public:
     std::vector<std::string> sozler;
     int rastgeleSoz = -1;  // the saying drawn; -1 while none
 
-    // Where the picture comes from (the social-network manager); none: no picture.
-    static inline std::function<engine::Texture2D*()> profilePicture;
-
     void PanoHazirla();
     static void Describe(engine::TypeBuilder& t);
 };

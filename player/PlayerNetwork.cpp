@@ -12,6 +12,7 @@
 #include "foundation/SaveManager.h"
 #include "foundation/SoundController.h"
 #include "hud/HudControl.h"
+#include "hud/HudWidgets.h"
 #include "match/BuyMenu.h"
 #include "match/ComboManager.h"
 #include "match/GameSettings.h"
@@ -97,6 +98,22 @@ void PlayerNetwork::Describe(engine::TypeBuilder& t) {
     t.Field("armaMeshRenderer", &P::armaMeshRenderer);
     t.Field("playerFlagMeshRenderer", &P::playerFlagMeshRenderer);
     t.Field("bayrakTextures", &P::bayrakTextures);
+    t.Field("soldierBody0", &P::soldierBody0);
+    t.Field("teamALook_body", &P::teamALook_body);
+    t.Field("teamALook_Leg", &P::teamALook_Leg);
+    t.Field("teamBLook_body", &P::teamBLook_body);
+    t.Field("teamBLook_Leg", &P::teamBLook_Leg);
+    t.Field("lodVar", &P::lodVar);
+    t.Field("formaTextureA", &P::formaTextureA);
+    t.Field("formaTextureB", &P::formaTextureB);
+    t.Field("dostMaterials", &P::dostMaterials);
+    t.Field("dusmanMaterials", &P::dusmanMaterials);
+    t.Field("dostArmaMaterial", &P::dostArmaMaterial);
+    t.Field("dusmanArmaMaterial", &P::dusmanArmaMaterial);
+    t.Field("fpsHandMaterial", &P::fpsHandMaterial);
+    t.Field("swatHand", &P::swatHand);
+    t.Field("rebelHand", &P::rebelHand);
+    t.Field("characters", &P::characters);
     t.Field("walkingAudio", &P::walkingAudio);
     t.Field("walkingSounds", &P::walkingSounds);
     t.Field("walkingSoundsWater", &P::walkingSoundsWater);
@@ -222,6 +239,7 @@ void PlayerNetwork::Start() {
         if (hud) {
             Show(hud->killCamGO, false);
             Show(hud->gameplayButtons, true);
+            hud->KanEffectKapat();
         }
         engine::Ref<PlayerNetwork> self = this;
         QuarnelAI::Enemy_TakeDamage::localWeapon = [self] { return self ? self->LocalGunID() : 0; };
@@ -268,6 +286,7 @@ void PlayerNetwork::Start() {
         FlagUpdate();
     }
     StartCoroutine("KursunIslemez", KursunIslemez());
+    TeamLook();
     StartCoroutine("DostDusmanIsimUpdate", DostDusmanIsimUpdate());
     if (Spawner* ghosts = Spawner::Static.get()) {
         RoomController* rc = RoomController::Static.get();
@@ -289,6 +308,40 @@ void PlayerNetwork::FlagUpdate() {
     engine::Material* flag = engine::Material::Create(badge ? badge->Shader() : "Standard");
     flag->SetMainTexture(bayrakTextures[index].get());
     playerFlagMeshRenderer->SetSharedMaterial(flag);
+}
+
+void PlayerNetwork::TeamLook() {
+    if (IsMine() && fpsHandMaterial) fpsHandMaterial->SetMainTexture(playerTeam == 1 ? swatHand.get() : rebelHand.get());
+    if (GameDataManager::CurrentProject() != GameDataBuild::Project::Drovask || !soldierBody0) return;
+    if (playerTeam != 1 && playerTeam != 2) return;
+    engine::Material* body = playerTeam == 1 ? teamALook_body.get() : teamBLook_body.get();
+    engine::Material* leg = playerTeam == 1 ? teamALook_Leg.get() : teamBLook_Leg.get();
+    if (lodVar)
+        soldierBody0->SetSharedMaterials({body, leg});
+    else
+        soldierBody0->SetSharedMaterial(leg);
+}
+
+void PlayerNetwork::NationJersey(bool enemy) {
+    auto& materials = enemy ? dusmanMaterials : dostMaterials;
+    if (!materials.empty() && materials[0]) {
+        materials[0]->SetMainTexture(enemy ? formaTextureB.get() : formaTextureA.get());
+        if (soldierBody0) soldierBody0->SetSharedMaterial(materials[0].get());
+    }
+    engine::Material* badge = enemy ? dusmanArmaMaterial.get() : dostArmaMaterial.get();
+    if (!badge) return;
+    if (!bayrakTextures.empty()) {
+        int country = std::max(enemy ? rakipUlkeInt : ulkeInt, 0);
+        std::size_t index = static_cast<std::size_t>(country) < bayrakTextures.size() ? static_cast<std::size_t>(country) : 0;
+        badge->SetMainTexture(bayrakTextures[index].get());
+    }
+    if (armaMeshRenderer) armaMeshRenderer->SetSharedMaterial(badge);
+    if (playerFlagMeshRenderer) playerFlagMeshRenderer->SetSharedMaterial(badge);
+}
+
+void PlayerNetwork::CharacterSkinUpdate(int weaponIndex) {
+    for (std::size_t i = 0; i < characters.size(); ++i)
+        if (characters[i]) characters[i]->SetActive(static_cast<int>(i) == weaponIndex);
 }
 
 void PlayerNetwork::SetDostDusmanIsim() {
@@ -321,6 +374,7 @@ void PlayerNetwork::DostDusmanIsimStep() {
     if (nationFightSkinUpdate) {
         int actor = OwnerActor();
         if (actor >= 0 && actor < 4) name = enemy ? rakipIsimler[actor] : dostIsimler[actor];
+        NationJersey(enemy);
     }
     nameLabel->SetText(name);
     nameLabel->color = enemy ? kEnemyLabel : kFriendLabel;
@@ -340,11 +394,12 @@ void PlayerNetwork::OnDestroy() {
     listening_ = nullptr;
 }
 
-// A team change of the owner re-derives the side and the zone tags.
+// A team change of the owner re-derives the side, the zone tags and the side's looks.
 void PlayerNetwork::OnPlayerPropertiesUpdate(const rt::PlayerInfo& player, const rt::Properties& changed) {
     if (player.actorNumber != OwnerActor() || !changed.count("Team")) return;
     ReadTeam();
     TagZones(ZoneTag());
+    TeamLook();
 }
 
 engine::Routine PlayerNetwork::SetupBoxesLater() {
@@ -442,6 +497,7 @@ void PlayerNetwork::Update() {
         previousWeaponIndex = currentWeaponIndex;
         playerWeapons->globalWeaponIndex = currentWeaponIndex;
         playerWeapons->SwitchWeaponRemote();
+        if (GameDataManager::CurrentProject() == GameDataBuild::Project::Tessik) CharacterSkinUpdate(currentWeaponIndex);
     }
     UpdateNameLabel();
     FootstepStep();
@@ -544,13 +600,18 @@ void PlayerNetwork::ApplyModel(const std::array<int, 4>& values, int killerID, c
 }
 
 // The hit's feedback: the owner slows and hears it, every other client sees the body flinch.
-void PlayerNetwork::HitFeedback() {
+void PlayerNetwork::HitFeedback(Vector3 source) {
     if (IsMine()) {
+        DamageIndicator(source);
         if (fpsController) fpsController->fallSlowDown = 0.5f;
         PlayHitSound();
     } else if (soldierAnimation) {
         soldierAnimation->DoHitMovement();
     }
+}
+
+void PlayerNetwork::DamageIndicator(Vector3 source) {
+    if (HudControl* hud = HudControl::Static.get()) hud->ShowDamageIndicator(source, GetTransform());
 }
 
 void PlayerNetwork::PlayHitSound() {
@@ -561,7 +622,7 @@ void PlayerNetwork::PlayHitSound() {
 }
 
 void PlayerNetwork::DamageRemote(std::array<int, 4> values, int killerID, Vector3 target, const rt::NetInfo& info) {
-    HitFeedback();
+    HitFeedback(target);
     if (playerKilled || !Net()) return;
     if (killerID == LocalActor() && killerID == info.sender) {
         lastWeaponID = LocalGunID();
@@ -573,7 +634,7 @@ void PlayerNetwork::DamageRemote(std::array<int, 4> values, int killerID, Vector
 }
 
 void PlayerNetwork::DamageRemoteFromAI(std::array<int, 4> values, int killerID, Vector3 target, const rt::NetInfo& info) {
-    HitFeedback();
+    HitFeedback(target);
     if (playerKilled || !Net()) return;
     if (killerID == LocalActor() && killerID == info.sender) {
         lastWeaponID = LocalGunID();
@@ -617,6 +678,16 @@ void PlayerNetwork::ShowKillCam() {
     HudControl* hud = HudControl::Static.get();
     if (!hud) return;
     Show(hud->killCamGO, true);
+    hudw::Text(hud->killerName, killCam.killerName);
+    hudw::Text(hud->gunLevel, killCam.gunLevel);
+    hud->KillCam_Order(killCam.gunID);
+    hudw::Text(hud->armorLevel, killCam.armorLevel);
+    hudw::Value(hud->damageSlider, static_cast<float>(killCam.damage) / 1000);
+    hudw::Text(hud->damageText, std::to_string(killCam.damage));
+    hudw::Value(hud->enemyHealthSlider, static_cast<float>(killCam.health) / 1000);
+    hudw::Text(hud->enemyHealth_Text, std::to_string(killCam.health));
+    hudw::Value(hud->enemyArmorSlider, static_cast<float>(killCam.armour) / 1000);
+    hudw::Text(hud->enemyArmor_Text, std::to_string(killCam.armour));
     Show(hud->gameplayButtons, false);
     Show(hud->canvasObje, false);
     hud->AimKapat();
@@ -648,6 +719,7 @@ void PlayerNetwork::OwnerDeath(int killerID, bool byBot, engine::GameObject* bot
         killCam.gunID = info->weaponIndex + 5;
         killCam.damage = attack ? attack->AttackDamage : 0;
         killCam.health = health ? health->enemyHealth : 0;
+        if (HudControl* hud = HudControl::Static.get()) hud->CharacterSelectionOpenClose(true);
         ShowKillCam();
     }
     if (::Profile* p = LocalProfile()) p->SetDeaths_Stat(p->Deaths_Stat() + 1);

@@ -54,6 +54,17 @@ public:
     std::vector<engine::Ref<engine::AudioClip>> hitSound;
     engine::Ref<engine::MeshRenderer> armaMeshRenderer, playerFlagMeshRenderer;  // badge and flag
     std::vector<engine::Ref<engine::Texture2D>> bayrakTextures;                  // flags by country index
+    // Looks: the body renderer, the side's body and leg materials, nation-match jerseys and badges, the arms,
+    // and one body per weapon for the hero edition.
+    engine::Ref<engine::MeshRenderer> soldierBody0;
+    engine::Ref<engine::Material> teamALook_body, teamALook_Leg, teamBLook_body, teamBLook_Leg;
+    bool lodVar = false;  // the body renderer has two material slots (body, legs)
+    engine::Ref<engine::Texture2D> formaTextureA, formaTextureB;  // jerseys: own side, other side
+    std::vector<engine::Ref<engine::Material>> dostMaterials, dusmanMaterials;
+    engine::Ref<engine::Material> dostArmaMaterial, dusmanArmaMaterial;
+    engine::Ref<engine::Material> fpsHandMaterial;
+    engine::Ref<engine::Texture2D> swatHand, rebelHand;  // arms of team 1 and of the other team
+    std::vector<engine::Ref<engine::GameObject>> characters;
     engine::Ref<engine::AudioSource> walkingAudio;
     std::vector<engine::Ref<engine::AudioClip>> walkingSounds, walkingSoundsWater, ladderSounds;
 
@@ -103,6 +114,12 @@ public:
     // The flag of `ulkeInt` on the flag renderer (an index without a flag shows the first).
     void FlagUpdate();
     void SetDostDusmanIsim();
+    // The side's body and leg materials (first edition) and, on the owner's copy, the side's arms.
+    void TeamLook();
+    // The nation-match jersey and badge of this copy's side.
+    void NationJersey(bool enemy);
+    // Shows only the body of the weapon index (hero edition).
+    void CharacterSkinUpdate(int weaponIndex);
     engine::Routine DostDusmanIsimUpdate();
     // The label's text and colour for this copy (one pass of the name routine).
     void DostDusmanIsimStep();
@@ -118,6 +135,8 @@ public:
     void DamageGhost(std::vector<float> values, engine::Vector3 source);
     void DamageRemote(std::array<int, 4> values, int killerID, engine::Vector3 target, const rt::NetInfo& info);
     void DamageRemoteFromAI(std::array<int, 4> values, int killerID, engine::Vector3 target, const rt::NetInfo& info);
+    // The hit-direction indicator on the victim's screen.
+    void DamageIndicator(engine::Vector3 source);
     void PlayHitSound();
     // Footsteps: the repetition for the movement state, and one step.
     void PlayWalkingSound();
@@ -165,7 +184,7 @@ private:
     void RefreshZones();
     void ApplyModel(const std::array<int, 4>& values, int killerID, const rt::NetInfo& info, bool fromAI);
     void Die(bool byBot);
-    void HitFeedback();
+    void HitFeedback(engine::Vector3 source);
     void FootstepStep();
     void CreditOwnKill(int killerID, bool byBot, engine::GameObject* bot);
     void HeadShotSteps();

@@ -60,6 +60,26 @@ void PlayerWeapons::Describe(engine::TypeBuilder& t) {
     t.Field("firstPersonAudioSource1", &P::firstPersonAudioSource1);
     t.Field("firstPersonAudioSource2", &P::firstPersonAudioSource2);
     t.Field("thirdPersonAudioSource", &P::thirdPersonAudioSource);
+    t.Field("metalParticles", &P::metalParticles);
+    t.Field("woodParticles", &P::woodParticles);
+}
+
+void PlayerWeapons::DoWeaponBobbing() {
+    if (!firstPersonWeapons) return;
+    constexpr float kTwoPi = 6.2831853f;
+    if (fpsController && fpsController->isMoving && fpsController->isGrounded) {
+        const float waveslice = std::sin(timer);
+        timer += bobbingSpeed * fpsController->speed;
+        if (timer > kTwoPi) timer -= kTwoPi;
+        engine::Vector3 p = firstPersonWeapons->LocalPosition();
+        if (waveslice != 0) p = {defaultSwayPosition.x, defaultSwayPosition.y, defaultSwayPosition.z - waveslice * bobbingAmount};
+        firstPersonWeapons->SetLocalPosition(p);
+    } else {
+        timer = 0;
+        engine::Vector3 p = firstPersonWeapons->LocalPosition();
+        const float k = engine::Mathf::Clamp01(engine::Time::Delta() * 5);
+        firstPersonWeapons->SetLocalPosition(p + (defaultSwayPosition - p) * k);
+    }
 }
 
 void PlayerWeapons::QuickSetup(bool local) {

@@ -63,6 +63,9 @@ public:
     engine::Ref<engine::AudioSource> firstPersonAudioSource, firstPersonAudioSource1, firstPersonAudioSource2,
         thirdPersonAudioSource;
 
+    // Impact effects the weapons leave on "Metal" and "Wood" surfaces (templates; each removes itself).
+    engine::Ref<engine::GameObject> metalParticles, woodParticles;
+
     // Sway and bob of the first-person holder (the object of firstPersonAudioSource).
     engine::Ref<engine::Transform> firstPersonWeapons;
     engine::Ref<engine::Camera> mainPlayerCamera;
@@ -89,6 +92,8 @@ public:
     // Sway and bob, every physics step.
     void FixedUpdate() override;
     void HeadBobing();
+    // A simpler bob of the holder along z (kept for weapons that want it; the rack runs HeadBobing).
+    void DoWeaponBobbing();
 
     static void Describe(engine::TypeBuilder& t);
 

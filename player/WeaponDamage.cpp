@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -142,6 +143,12 @@ int DamageCap(const std::vector<const WeaponStats*>& table, float largestDamageP
         best = std::max(best, v);
     }
     return static_cast<int>(std::clamp<std::int64_t>(std::max<std::int64_t>(best, kFallbackDamage), 0, INT_MAX));
+}
+
+std::string DecimalText(float value) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
 }
 
 }  // namespace weapondamage

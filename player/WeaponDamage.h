@@ -62,6 +62,9 @@ struct FloatingNumber {
 FloatingNumber PlayerHitNumber(int damage, int bodyPart, int multiplier, bool headHunter, bool critical);
 // The damage a bot takes: doubled on a critical, times the hit box's multiplier.
 float BotHitDamage(int damage, bool critical, float damageMultiplier);
+// A damage figure as the floating number prints it: the shortest text that reads back as the same float
+// ("120", "37.5").
+std::string DecimalText(float value);
 
 // ---- bounds ----
 // The largest damage one shot of the table can carry (every upgrade, the largest damage perk, a strong

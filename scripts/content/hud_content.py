@@ -31,7 +31,7 @@ OBJECTS = [
     ("teamBSpriteScoreInGame", False), ("tutorGO", False), ("fireButtonGO", True), ("reloadButtonGO", True),
     ("aimButtonGO", True), ("changeButtonGO", True), ("healthButtonGO", True), ("rankGO", False),
     ("PanelTDM", True), ("rentIdentificator", False), ("roomNameGO", False), ("spawnButtonInGame", False),
-    ("nextToNativeButton", False), ("energyBarGo", False), ("fadeInOutTexture", False),
+    ("nextToNativeButton", False), ("energyBarGo", False), ("screenShotGo", False), ("fadeInOutTexture", False),
     ("questIcon_Aktif", False), ("questIcon_Pasif", True), ("PanelTDMscoreboard", True),
     ("PanelTDMresualt", False), ("butonlarEnd", False), ("result_SpawnButton", False), ("inGamePanel", True),
     ("scoreboardBack_Ingame", False), ("settingsEkrani", False), ("mvp_A", False), ("mvp_B", False),
@@ -66,7 +66,7 @@ LABELS = [
     "comboKillSayisitext",
 ]
 BARS = ["hpSlider", "armorSlider", "questSlider_0", "questSlider_1", "questSlider_2", "levelSlider",
-        "levelSliderSingle", "skillGunUiSlider", "nativeSlider", "sliderCharacterSelection"]
+        "levelSliderSingle", "skillGunUiSlider", "nativeSlider", "sliderCharacterSelection", "fireSlider"]
 SLIDERS = ["musicSlader", "sensitivitySlader"]
 # Button sprites and the handlers their presses call: (field, press, release, click).
 BUTTONS = [
@@ -200,6 +200,7 @@ PANEL_WIDGETS = [
     ("killCamGO", "enemyArmor_Text", "label"), ("killCamGO", "usedEnemyGun", "sprite"),
     ("killCamGO", "damageSlider", "bar"), ("killCamGO", "enemyHealthSlider", "bar"),
     ("killCamGO", "enemyArmorSlider", "bar"),
+    ("energyBarGo", "targetEnergyBar", "energy"), ("energyBarGo", "targetArmorBar", "energy"),
 ]
 # Sprites the hub names itself.
 SPRITE_FIELDS = ["teamASprite", "teamBSprite"]
@@ -324,7 +325,9 @@ def hud_template():
     kinds = {"label": {"type": "UILabel"}, "sprite": sprite(""), "bar": {"type": "UIProgressBar", "fields": {"value": 0}},
              "object": sprite()}
     for parent, name, kind in PANEL_WIDGETS:
-        oid, entry = add(name, [dict(kinds[kind])])
+        comps = [{"type": "UIProgressBar", "fields": {"value": 1}}, {"type": "UIEnergyBar"}] if kind == "energy" \
+            else [dict(kinds[kind])]
+        oid, entry = add(name, comps)
         by_field[name] = entry
         fields[name] = {"object": oid}
         by_field[parent].setdefault("children", []).append(entry)

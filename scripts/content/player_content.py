@@ -107,6 +107,8 @@ def rack(ids, first_person_parent, body_children, sources):
             })
             if aim == "CameraOnly":
                 sets[-1]["scopeTexture"] = "SniperScope"
+            if cls == "Sniper":
+                sets[-1]["sniper"] = 1  # the automatic fire charges before each shot
             index += 1
         lists[field] = sets
     first_person_parent.append({"name": "Weapons", "children": fp_objects, "components": [
@@ -122,7 +124,7 @@ def avatar():
     combo, skins = ids(), ids()
     anim, animator, tp_source, aim_obj, spine2_obj = ids(), ids(), ids(), ids(), ids()
     player_audio, walking_audio = ids(), ids()
-    badge, flag = ids(), ids()
+    badge, flag, body_renderer = ids(), ids(), ids()
     fp_sources = [ids(), ids(), ids()]
     head, head_go = zone(ids, "Head", [0, 1.68, 0], ("SphereCollider", {"radius": 0.14}))
     torso, torso_go = zone(ids, "Spine", [0, 1.2, 0], ("BoxCollider", {"size": [0.45, 0.6, 0.3]}))
@@ -149,6 +151,8 @@ def avatar():
         "firstPersonAudioSource1": ref("component", fp_sources[1]),
         "firstPersonAudioSource2": ref("component", fp_sources[2]),
         "thirdPersonAudioSource": ref("component", tp_source),
+        "metalParticles": {"template": "MetalImpact"},
+        "woodParticles": {"template": "WoodImpact"},
     }
     rack_fields.update(weapon_lists)
     bones = ragdoll(ids, head_go, torso_go, limb_gos)
@@ -183,6 +187,15 @@ def avatar():
                 "armaMeshRenderer": ref("component", badge),
                 "playerFlagMeshRenderer": ref("component", flag),
                 "bayrakTextures": [f"Flags/flag{i}" for i in range(len(FLAG_COLOURS))],
+                "soldierBody0": ref("component", body_renderer),
+                "lodVar": True,
+                "teamALook_body": "Player/TeamA_Body", "teamALook_Leg": "Player/TeamA_Leg",
+                "teamBLook_body": "Player/TeamB_Body", "teamBLook_Leg": "Player/TeamB_Leg",
+                "formaTextureA": "Player/JerseyA", "formaTextureB": "Player/JerseyB",
+                "dostMaterials": ["Player/JerseyDost"], "dusmanMaterials": ["Player/JerseyDusman"],
+                "dostArmaMaterial": "Player/BadgeDost", "dusmanArmaMaterial": "Player/BadgeDusman",
+                "fpsHandMaterial": "Player/Arms",
+                "swatHand": "Player/ArmsSwat", "rebelHand": "Player/ArmsRebel",
                 "playerWeapons": ref("component", pw),
                 "comboManagerScript": ref("component", combo),
                 "rakipSkinChangeScript": ref("component", skins),
@@ -227,7 +240,10 @@ def avatar():
                     "jumpPose": "soldier_jump",
                     "killedFalls": ["soldier_fall"],
                 }},
-            ], "children": [head_go, torso_go] + limb_gos + body_weapons},
+            ], "children": [head_go, torso_go] + limb_gos + body_weapons + [
+                {"name": "BodyMesh", "position": [0, 0.9, 0], "scale": [0.5, 0.9, 0.5], "components": [
+                    {"type": "MeshRenderer", "id": body_renderer, "fields": {
+                        "mesh": "Capsule", "materials": ["Player/TeamA_Body", "Player/TeamA_Leg"]}}]}]},
             {"name": "NameLabel", "id": label_obj, "position": [0, 2.1, 0], "components": [
                 {"type": "UIWorldLabel", "id": label, "fields": {"alignment": "Center"}},
             ]},
@@ -264,6 +280,14 @@ SHOTGUN_JUMP_TIME = 0.75
 # Placeholder flags by country index.
 FLAG_COLOURS = ["#C8102EFF", "#003893FF", "#FFD100FF", "#009A44FF", "#FFFFFFFF", "#000000FF", "#FF8200FF",
                 "#6A1B9AFF", "#00A3E0FF", "#8B0000FF"]  # the closing pump of the reload clip
+
+# Plain-coloured looks: the sides' body and leg materials, the nation-match jerseys and badges, the arms.
+LOOK_MATERIALS = {
+    "TeamA_Body": "#2F4A7AFF", "TeamA_Leg": "#1F2F4FFF", "TeamB_Body": "#7A3A2FFF", "TeamB_Leg": "#4F251FFF",
+    "JerseyDost": "#FFFFFFFF", "JerseyDusman": "#FFFFFFFF", "BadgeDost": "#FFFFFFFF", "BadgeDusman": "#FFFFFFFF",
+    "Arms": "#FFFFFFFF",
+}
+LOOK_TEXTURES = {"JerseyA": "#1E88E5FF", "JerseyB": "#E53935FF", "ArmsSwat": "#37474FFF", "ArmsRebel": "#6D4C41FF"}
 
 # Events of the handling-sound component and their clip fields (the shell events last).
 FOLEY = [
@@ -428,6 +452,10 @@ def animation_files():
     out["audio/Player/hit.json"] = silent(0.3)
     for i, colour in enumerate(FLAG_COLOURS):
         out[f"render/textures/Flags/flag{i}.json"] = {"width": 16, "height": 8, "color": colour}
+    for name, colour in LOOK_TEXTURES.items():
+        out[f"render/textures/Player/{name}.json"] = {"width": 16, "height": 16, "color": colour}
+    for name, colour in LOOK_MATERIALS.items():
+        out[f"render/materials/Player/{name}.json"] = {"shader": "Standard", "colors": {"_Color": colour}}
     for kind in ("step", "water", "ladder"):
         for i in range(4):
             out[f"audio/Player/{kind}{i}.json"] = silent(0.25)
@@ -486,9 +514,93 @@ def build_asset(weapons):
     return doc
 
 
+# ---- impact effects ----
+
+def impact_template(name):
+    """An impact effect the weapons leave on a surface; it removes itself."""
+    return {"name": name, "components": [
+        {"type": "ParticleSystem", "fields": {"duration": 0.3, "loop": False, "startLifetime": 0.3}},
+        {"type": "FPSParticleSystemScaler"},
+        {"type": "SelfDestroy", "fields": {"m_time": 1}},
+    ]}
+
+
+# ---- the test arena ----
+
+POOL_SIZE = 4
+# Tagged surfaces of the arena's east side: (name, tag, position, size, material).
+SURFACES = [
+    ("MetalWall", "Metal", [-8, 1.5, 12], [4, 3, 0.5], "Stone"),
+    ("WoodCrate", "Wood", [-3, 1, 12], [2, 2, 2], "Crate"),
+    ("StoneWall", "Tas", [2, 1.5, 12], [4, 3, 0.5], "Stone"),
+    ("MissionTarget", "Gorev", [7, 1, 12], [1, 2, 1], "Crate"),
+    ("Billboard", "Reklam", [12, 2, 12], [4, 2, 0.2], "Wall"),
+]
+
+
+def arena():
+    """A small walled range for trying the avatar: tagged surfaces, filled effect pools, a ladder, water and
+    the three pick-up zones."""
+    ids = Ids()
+
+    def box(name, pos, size, material=None, tag=None, trigger=False, extra=()):
+        comps = [{"type": "BoxCollider", "fields": dict({"size": size}, **({"isTrigger": True} if trigger else {}))}]
+        entry = {"name": name, "position": pos, "components": comps}
+        if material:
+            entry["children"] = [{"name": "Mesh", "scale": size, "components": [
+                {"type": "MeshRenderer", "fields": {"mesh": "Cube", "materials": [material]}}]}]
+        if tag:
+            entry["tag"] = tag
+        comps.extend(extra)
+        return entry
+
+    objects = [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 8, -16], "rotation": [25, 0, 0],
+         "components": [{"type": "Camera", "fields": {"fieldOfView": 60}}]},
+        {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "fields": {"type": 1}}]},
+        box("Ground", [0, -0.5, 0], [32, 1, 32], "Floor"),
+    ]
+    for name, pos, size in [("WallNorth", [0, 1.5, 16.5], [34, 3, 1]), ("WallSouth", [0, 1.5, -16.5], [34, 3, 1]),
+                            ("WallEast", [16.5, 1.5, 0], [1, 3, 34]), ("WallWest", [-16.5, 1.5, 0], [1, 3, 34])]:
+        objects.append(box(name, pos, size, "Wall"))
+    for name, tag, pos, size, material in SURFACES:
+        objects.append(box(name, pos, size, material, tag=tag))
+    # A ladder up a tower, a pool of water, the pick-up zones.
+    objects.append(box("Tower", [-12, 2, -8], [3, 4, 3], "Stone"))
+    objects.append(box("Ladder", [-12, 2, -6.2], [1.2, 4, 0.6], trigger=True,
+                       extra=[{"type": "LadderScript"}]))
+    objects.append(box("Pool", [8, 0.25, -8], [6, 0.5, 6], trigger=True, extra=[{"type": "Water"}]))
+    for i, gun in enumerate(["mp5", "ump45", "p90"]):
+        objects.append(box(f"Rent_{gun}", [-4 + 4 * i, 1, -12], [2, 2, 2], trigger=True,
+                           extra=[{"type": "GunRentSystem", "fields": {"gun": gun}}]))
+    # The effect service with its pools.
+    fields = {"bloodParticles": [], "concreteParticles": [], "concreteAudioSource": []}
+    children = []
+    for kind in ("blood", "concrete"):
+        for i in range(POOL_SIZE):
+            ps = ids()
+            comps = [{"type": "ParticleSystem", "id": ps,
+                      "fields": {"playOnAwake": False, "loop": False, "duration": 0.3, "startLifetime": 0.3}}]
+            fields[f"{kind}Particles"].append({"component": ps})
+            if kind == "concrete":
+                src = ids()
+                comps.append({"type": "AudioSource", "id": src, "fields": {
+                    "playOnAwake": False, "spatialBlend": 1, "clip": "Effects/concrete"}})
+                fields["concreteAudioSource"].append({"component": src})
+            children.append({"name": f"{kind.capitalize()} {i}", "components": comps})
+    objects.append({"name": "ParticleManager", "components": [{"type": "ParticleManager", "fields": fields}],
+                    "children": children})
+    objects.append({"name": "SpawnPoint", "position": [0, 0.05, 0]})
+    return {"objects": objects}
+
+
 def files():
     weapons = weapon_assets()
     out = {"templates/PlayerAvatar.json": avatar()}
+    out["templates/MetalImpact.json"] = impact_template("MetalImpact")
+    out["templates/WoodImpact.json"] = impact_template("WoodImpact")
+    out["scenes/TestArena.json"] = arena()
+    out["audio/Effects/concrete.json"] = silent(0.3)
     out.update(animation_files())
     out.update(weapons)
     out["assets/GameDataBuild.json"] = (build_asset(weapons), 2)

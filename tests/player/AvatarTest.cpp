@@ -31,84 +31,11 @@
 #include "player/GunRentSystem.h"
 #include "player/PlayerWeapons.h"
 #include "player/SoldierAnimation.h"
+#include "tests/player/AvatarFixture.h"
 
 namespace {
 
-using engine::Vector3;
-
-class Avatar : public ::testing::Test {
-protected:
-    explicit Avatar(bool withHud = false) {
-        engine::SetLogToStderr(false);
-        rt::NetObjects::Install(runtime, client);
-        client.SetOfflineMode(true);
-        client.CreateRoom("solo");
-        client.SetLocalPlayerProperties({{"Team", 1}});
-        GameSettings::currentGameMode = "TDM";
-        GameSettings::ourTeam = 1;
-        engine::SceneManager::CreateScene("arena");
-        engine::GameObject* floor = engine::GameObject::Create("floor");
-        floor->GetTransform()->SetPosition({0, -0.5f, 0});
-        floor->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
-        if (withHud) {
-            // A switched-off hub registered as the live one, with the widgets the avatar's calls touch.
-            hud = engine::GameObject::Create("UI Root")->AddComponent<HudControl>();
-            hud->SetEnabled(false);
-            hud->energyBarGo = engine::GameObject::Create("EnergyBar");
-            hud->coinPopUpLabel = engine::GameObject::Create("CoinPopUp")->AddComponent<ui::UILabel>();
-            for (auto [field, name, active] : {std::tuple{&hud->canvasObje, "TouchCanvas", false},
-                                               std::tuple{&hud->inGamePanel, "InGamePanel", false},
-                                               std::tuple{&hud->PanelTDM, "PanelTDM", true}}) {
-                *field = engine::GameObject::Create(name);
-                (*field)->SetActive(active);
-            }
-            hud->killCamGO = engine::GameObject::Create("KillCam");
-            hud->gameplayButtons = engine::GameObject::Create("GameplayButtons");
-            hud->healthButtonGO = engine::GameObject::Create("HealthButton");
-            hud->killCamGO->SetActive(true);
-            hud->healthButtonGO->SetActive(false);
-            rewards = engine::GameObject::Create("Rewards")->AddComponent<RewardSystem>();
-            HudControl::Static = hud;
-            engine::PlayerPrefs::SetInt("vampireHitSkill", 7);
-        }
-        engine::GameObject* go = rt::NetObjects::Instantiate("PlayerAvatar", {0, 0.05f, 0}, engine::Quaternion());
-        pn = go ? go->GetComponent<PlayerNetwork>() : nullptr;
-        Run(0.1f);
-    }
-    ~Avatar() override {
-        HudControl::Static = nullptr;
-        rt::NetObjects::Uninstall();
-    }
-    static engine::RuntimeOptions Options() {
-        engine::RuntimeOptions o;
-        o.contentRoot = std::string(DROVASK_SOURCE_DIR) + "/content";
-        o.memoryPrefs = true;
-        return o;
-    }
-    void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / 0.05f + 0.5f); ++i) runtime.Step(0.05);
-    }
-    int Prop(const char* key) { return static_cast<int>(client.LocalPlayer()->customProperties.at(key).AsInt(-9999)); }
-    rt::NetInfo From(int sender) {
-        rt::NetInfo info;
-        info.sender = sender;
-        return info;
-    }
-
-    engine::Runtime runtime{Options()};
-    engine::MainThreadQueue queue;
-    rt::Client client{{}, queue};
-    engine::LogCapture logs;
-    PlayerNetwork* pn = nullptr;
-    HudControl* hud = nullptr;
-    RewardSystem* rewards = nullptr;
-};
-
-class AvatarWithHud : public Avatar {
-protected:
-    AvatarWithHud() : Avatar(true) {}
-    std::string CoinText() { return hud->coinPopUpLabel->Text(); }
-};
+using namespace avatartest;
 
 TEST_F(Avatar, WeaponFirstDeployedWhileTheAvatarIsHiddenIsReadyOnceShown) {
     ASSERT_NE(pn, nullptr);
@@ -260,6 +187,55 @@ TEST_F(Avatar, TeamChangeRetagsTheZones) {
     EXPECT_EQ(pn->playerTeam, 2);
     EXPECT_EQ(pn->_playerNetworkInfo->teamID, 2);
     for (const auto& c : pn->torsoHitBoxes) EXPECT_EQ(c->GetGameObject()->Tag(), "Body");
+}
+
+TEST_F(Avatar, LooksFollowTheSideAndTheNationMatch) {
+    ASSERT_TRUE(pn->soldierBody0 && pn->fpsHandMaterial && pn->swatHand && pn->rebelHand);
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (engine::Material* m : pn->soldierBody0->SharedMaterials()) out.push_back(m ? m->Name() : "");
+        return out;
+    };
+    // Team 1 at set-up, team 2 after a change: body and legs of the side, and the owner's arms.
+    EXPECT_EQ(names(), (std::vector<std::string>{pn->teamALook_body->Name(), pn->teamALook_Leg->Name()}));
+    EXPECT_EQ(pn->fpsHandMaterial->MainTexture(), pn->swatHand.get());
+    client.SetLocalPlayerProperties({{"Team", 2}});
+    for (int i = 0; i < 3; ++i) {
+        queue.Drain();
+        runtime.Step(0.05);
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{pn->teamBLook_body->Name(), pn->teamBLook_Leg->Name()}));
+    EXPECT_EQ(pn->fpsHandMaterial->MainTexture(), pn->rebelHand.get());
+    pn->lodVar = false;  // one slot: the leg material alone
+    pn->soldierBody0->SetSharedMaterials({pn->teamALook_body});
+    pn->TeamLook();
+    EXPECT_EQ(names(), (std::vector<std::string>{pn->teamBLook_Leg->Name()}));
+
+    // Nation match: the side's jersey on the body, the side's country flag on the badge and the flag.
+    pn->ulkeInt = 2;
+    struct Case {
+        bool enemy;
+        int rakip;
+        std::size_t flag;
+    } cases[] = {{true, 3, 3}, {true, 99, 0}, {false, 3, 2}};
+    for (const Case& c : cases) {
+        pn->rakipUlkeInt = c.rakip;
+        pn->NationJersey(c.enemy);
+        engine::Material* jersey = (c.enemy ? pn->dusmanMaterials : pn->dostMaterials)[0];
+        engine::Material* badge = c.enemy ? pn->dusmanArmaMaterial : pn->dostArmaMaterial;
+        EXPECT_EQ(pn->soldierBody0->SharedMaterial(), jersey);
+        EXPECT_EQ(jersey->MainTexture(), (c.enemy ? pn->formaTextureB : pn->formaTextureA).get());
+        EXPECT_EQ(badge->MainTexture(), pn->bayrakTextures[c.flag].get()) << c.enemy << " " << c.rakip;
+        EXPECT_EQ(pn->armaMeshRenderer->SharedMaterial(), badge);
+        EXPECT_EQ(pn->playerFlagMeshRenderer->SharedMaterial(), badge);
+    }
+
+    // Hero edition bodies: only the weapon's own, none for an index without one.
+    for (int i = 0; i < 3; ++i) pn->characters.push_back(engine::GameObject::Create("Hero"));
+    for (int index : {1, 7}) {
+        pn->CharacterSkinUpdate(index);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(pn->characters[i]->ActiveSelf(), i == index) << index;
+    }
 }
 
 TEST_F(Avatar, KillCallsOnlyFromTheMaster) {

@@ -3,6 +3,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "online/FacebookManager.h"
 #include "player/MapEffects.h"
 
 namespace {
@@ -13,12 +14,12 @@ protected:
         engine::SetLogToStderr(false);
         engine::SceneManager::CreateScene("map");
     }
-    ~MapEffects() override { OyuncuPano::profilePicture = nullptr; }
     engine::Runtime runtime{engine::RuntimeOptions{}};
 };
 
 TEST_F(MapEffects, BillboardShowsThePlayersPictureOrTheSponsorBoard) {
     engine::Texture2D picture;
+    auto* social = engine::GameObject::Create("FBManager")->AddComponent<FacebookManager>();
     struct Case {
         bool hasPicture;
         std::vector<std::string> sozler;
@@ -37,7 +38,7 @@ TEST_F(MapEffects, BillboardShowsThePlayersPictureOrTheSponsorBoard) {
         engine::Material material;
         pano->oyuncuPanoMaterial = &material;
         pano->sozler = c.sozler;
-        OyuncuPano::profilePicture = [&] { return c.hasPicture ? &picture : nullptr; };
+        social->ProfilePic = c.hasPicture ? &picture : nullptr;
         pano->PanoHazirla();
         EXPECT_EQ(pano->billboard->ActiveSelf(), c.billboard);
         EXPECT_EQ(pano->sponsorbillboard->ActiveSelf(), !c.billboard);

@@ -2,11 +2,14 @@
 // on a fake clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "match/GameSettings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "player/Ammunition.h"
+#include "player/FPSController.h"
 #include "player/FPSWeapon.h"
 #include "player/PlayerWeapons.h"
 #include "player/SceneEffects.h"
@@ -272,6 +275,35 @@ TEST_F(Rack, TimedRemovalAndMovers) {
     Run(0.2f);
     EXPECT_FALSE(ref);
     EXPECT_NEAR(mover->GetTransform()->Position().x, 1.2f, 0.11f);
+}
+
+TEST_F(Rack, SimpleBobSwingsTheHolderAlongZWhileWalkingAndEasesItBackAtRest) {
+    engine::GameObject* holder = engine::GameObject::Create("holder");
+    holder->GetTransform()->SetLocalPosition({0.1f, -0.2f, 0.3f});
+    rack->firstPersonWeapons = holder->GetTransform();
+    rack->defaultSwayPosition = {0.1f, -0.2f, 0.3f};
+    auto* fc = engine::GameObject::Create("mover")->AddComponent<FPSController>();
+    fc->SetEnabled(false);  // the flags below stand as set
+    rack->fpsController = fc;
+    fc->isMoving = fc->isGrounded = true;
+    fc->speed = 6;
+    float low = 1, high = -1;
+    for (int i = 0; i < 200; ++i) {
+        rack->DoWeaponBobbing();
+        engine::Vector3 p = holder->GetTransform()->LocalPosition();
+        EXPECT_FLOAT_EQ(p.x, 0.1f);
+        EXPECT_FLOAT_EQ(p.y, -0.2f);
+        low = std::min(low, p.z - 0.3f);
+        high = std::max(high, p.z - 0.3f);
+    }
+    EXPECT_NEAR(low, -rack->bobbingAmount, 0.002f);
+    EXPECT_NEAR(high, rack->bobbingAmount, 0.002f);
+    fc->isMoving = false;
+    holder->GetTransform()->SetLocalPosition({0.1f, -0.2f, 0.4f});
+    Run(0.05f);
+    rack->DoWeaponBobbing();
+    EXPECT_EQ(rack->timer, 0);
+    EXPECT_NEAR(holder->GetTransform()->LocalPosition().z, 0.375f, 1e-4f) << "a quarter of the way back at 20 frames a second";
 }
 
 }  // namespace
