@@ -330,7 +330,7 @@ struct Server::Impl {
     static void PutData(DbConn& c, const std::string& playerId, const std::string& key, const std::string& value,
                         bool isPublic, std::int64_t now);
 
-    ojson UpdateData(Ctx& ctx);
+    std::string UpdateData(Ctx& ctx);
 
     // ---- friend functions ----------------------------------------------------------------------------------
 
