@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/backend/Store.h"
 
@@ -96,10 +97,10 @@ private:
         if (PQstatus(conn_) == CONNECTION_BAD) {
             // The database went away (restart, network): connect again; this statement fails, a retry may pass.
             PQreset(conn_);
+            prepared_.clear();  // they went with the old session
             if (PQstatus(conn_) == CONNECTION_OK) Setup();
             throw DbError(DbError::Kind::Other, "the PostgreSQL connection was lost");
         }
-        std::string text = Placeholders(sql);
         std::vector<std::string> storage(params.size());
         std::vector<const char*> values(params.size());
         std::vector<int> lengths(params.size());
@@ -115,14 +116,33 @@ private:
             values[i] = storage[i].c_str();
             lengths[i] = static_cast<int>(storage[i].size());
         }
-        PGresult* r = PQexecParams(conn_, text.c_str(), static_cast<int>(params.size()), nullptr, values.data(),
-                                   lengths.data(), nullptr, 0);
+        const int n = static_cast<int>(params.size());
+        PGresult* r = nullptr;
+        if (const std::string* name = Prepared(sql, n))
+            r = PQexecPrepared(conn_, name->c_str(), n, values.data(), lengths.data(), nullptr, 0);
+        else
+            r = PQexecParams(conn_, Placeholders(sql).c_str(), n, nullptr, values.data(), lengths.data(), nullptr, 0);
         Check(r);
         return r;
     }
 
+    // Every statement is prepared once per connection (the database parses and plans it once, and each run sends
+    // only its parameters); past the limit, statements run unprepared.
+    const std::string* Prepared(std::string_view sql, int params) {
+        std::string key(sql);
+        if (auto it = prepared_.find(key); it != prepared_.end()) return &it->second;
+        if (prepared_.size() >= kMaxPrepared) return nullptr;
+        std::string name = "s" + std::to_string(prepared_.size());
+        PGresult* r = PQprepare(conn_, name.c_str(), Placeholders(sql).c_str(), params, nullptr);
+        Check(r);
+        PQclear(r);
+        return &prepared_.emplace(std::move(key), std::move(name)).first->second;
+    }
+
+    static constexpr std::size_t kMaxPrepared = 256;
     PGconn* conn_;
     std::string schema_;
+    std::unordered_map<std::string, std::string> prepared_;  // statement text -> its name on this connection
 };
 
 class PgListener final : public DbListener {

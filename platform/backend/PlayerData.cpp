@@ -70,7 +70,7 @@ void Server::Impl::PutData(DbConn& c, const std::string& playerId, const std::st
            {playerId, key, value, std::int64_t{isPublic ? 1 : 0}, now});
 }
 
-ojson Server::Impl::UpdateData(Ctx& ctx) {
+std::string Server::Impl::UpdateData(Ctx& ctx) {
     const json& data = Member(ctx.body, "data");
     if (!data.is_object()) Fail(ErrorCode::InvalidRequest, "data must be an object of strings");
     if (data.size() > 10) Fail(ErrorCode::TooManyKeys, "at most 10 keys per write");
@@ -78,7 +78,7 @@ ojson Server::Impl::UpdateData(Ctx& ctx) {
     if (permission != "public" && permission != "private")
         Fail(ErrorCode::InvalidRequest, "permission must be \"public\" or \"private\"");
     std::vector<std::pair<std::string, std::string>> writes;
-    ojson updated = ojson::array(), ignored = ojson::array();
+    std::vector<std::string> ignored;
     for (auto& [k, v] : data.items()) {
         if (!ValidDataKey(k)) Fail(ErrorCode::InvalidKey, "key not valid");
         if (!v.is_string()) Fail(ErrorCode::InvalidRequest, "values must be strings");
@@ -89,7 +89,6 @@ ojson Server::Impl::UpdateData(Ctx& ctx) {
             continue;
         }
         writes.emplace_back(k, v.get<std::string>());
-        updated.push_back(k);
     }
     std::int64_t now = Now();
     if (!writes.empty()) {
@@ -105,9 +104,20 @@ ojson Server::Impl::UpdateData(Ctx& ctx) {
                "is_public = excluded.is_public, updated = excluded.updated";
         store->WriteStatement(sql, params);
     }
-    ojson out;
-    out["updated"] = updated;
-    out["ignored"] = ignored;
+    // Written out directly, as the read is: the page write is the busiest write.
+    auto list = [](std::string& out, auto begin, auto end, auto key) {
+        out += '[';
+        for (auto it = begin; it != end; ++it) {
+            if (it != begin) out += ',';
+            out += json(key(*it)).dump();
+        }
+        out += ']';
+    };
+    std::string out = "{\"code\":200,\"status\":\"OK\",\"data\":{\"updated\":";
+    list(out, writes.begin(), writes.end(), [](const auto& w) -> const std::string& { return w.first; });
+    out += ",\"ignored\":";
+    list(out, ignored.begin(), ignored.end(), [](const std::string& k) -> const std::string& { return k; });
+    out += "}}";
     return out;
 }
 

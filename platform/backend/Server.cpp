@@ -216,7 +216,12 @@ void Server::Impl::Routes() {
             res.set_content(GetData(ctx), "application/json");
         });
     });
-    JsonRoute("/data/update", true, [this](Ctx& c) { return UpdateData(c); });
+    Route("POST", "/data/update", [this](const httplib::Request& req, httplib::Response& res) {
+        Guard("/data/update", req, res, [&] {
+            Ctx ctx{req, res, ParseBody(req), Authenticate(req)};
+            res.set_content(UpdateData(ctx), "application/json");
+        });
+    });
     JsonRoute("/functions/execute", true, [this](Ctx& c) { return Execute(c); });
     JsonRoute("/tickets/room", true, [this](Ctx& c) { return RoomTicket(c); });
     JsonRoute("/push/register", true, [this](Ctx& c) { return RegisterDevice(c); });
@@ -252,6 +257,7 @@ bool Server::Open(std::string* error) {
     }
     m.ticketKey = m.cfg.ticketKey.value_or(ticket::RandomKey());
     m.socialSecret = m.cfg.socialAppSecret.value_or(ticket::RandomKey());
+    if (!m.hasher) m.hasher = std::make_unique<PasswordHasher>(m.cfg.passwordOpsLimit, m.cfg.passwordMemLimit, UsableCores());
     m.dummyHash = m.HashPassword(util::RandomToken());
     if (!m.cfg.tlsCertFile.empty() || !m.cfg.tlsKeyFile.empty()) {
         if (m.cfg.tlsCertFile.empty() || m.cfg.tlsKeyFile.empty()) {
