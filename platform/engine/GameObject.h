@@ -463,7 +463,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
     for (GameObject* go : detail::AllObjects()) {
         if (!includeInactive && !go->ActiveInHierarchy()) continue;
         for (auto& c : go->Components())
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
     }
     return out;
 }

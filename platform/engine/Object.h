@@ -74,7 +74,9 @@ class Ref {
     bool operator==(const T* p) const { return get() == p; }
 
     void Reset(T* p = nullptr) {
-        if (p && p->IsAlive()) {
+        // The object's own liveness: a component may have a member of the same name meaning something else
+        // (a particle system's IsAlive asks whether particles are out).
+        if (p && static_cast<const Object*>(p)->IsAlive()) {
             token_ = static_cast<const Object*>(p)->LifeToken();
             ptr_ = p;
         } else {

@@ -92,6 +92,8 @@ TEST_F(Arena, LoadsWithEveryReferenceAndItsPoolsAndTheAvatarStandsOnItsGround) {
     ASSERT_FALSE(fx->bloodParticles.empty());
     ASSERT_EQ(fx->concreteAudioSource.size(), fx->concreteParticles.size());
     for (const auto& source : fx->concreteAudioSource) EXPECT_TRUE(source);
+    for (const auto* pool : {&fx->bloodParticles, &fx->concreteParticles})
+        for (const auto& ps : *pool) EXPECT_TRUE(ps) << "an idle pooled particle system is still referenced";
     PlayerNetwork* pn = Spawn();
     ASSERT_NE(pn, nullptr);
     Run(1.0f);
@@ -129,9 +131,10 @@ TEST_F(Arena, ShotsLeaveEachSurfacesImpactAndTheImpactsRemoveThemselves) {
             Run(1.3f);
             EXPECT_EQ(engine::GameObject::Find(c.impact), nullptr) << c.surface;
         } else {
-            bool sounded = false;
+            bool sounded = false, shown = false;
             for (const auto& source : fx->concreteAudioSource) sounded = sounded || source->IsPlaying();
-            EXPECT_TRUE(sounded) << "stone plays the pooled concrete impact with its sound";
+            for (const auto& ps : fx->concreteParticles) shown = shown || (ps && ps->IsPlaying());
+            EXPECT_TRUE(sounded && shown) << "stone plays the pooled concrete impact, its particles and its sound";
         }
     }
 }

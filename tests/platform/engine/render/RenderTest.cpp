@@ -203,6 +203,21 @@ TEST_F(RenderTest, ParticleSystemsPlayStopClearAndEmit) {
     EXPECT_FALSE(child->IsPlaying());
 }
 
+TEST_F(RenderTest, AnIdleParticleSystemIsStillALiveObject) {
+    // A particle system with nothing out is "not alive" as particles go, but it is no destroyed object:
+    // handles keep it and searches find it.
+    auto* ps = GameObject::Create("pool")->AddComponent<ParticleSystem>();
+    ps->Stop(true, true);
+    rt_.Step(0.1f);
+    ASSERT_FALSE(ps->IsAlive());
+    Ref<ParticleSystem> held = ps;
+    EXPECT_EQ(held.get(), ps);
+    EXPECT_EQ(FindObjectsOfType<ParticleSystem>(true), std::vector<ParticleSystem*>{ps});
+    Destroy(ps->GetGameObject());
+    rt_.Step(0.1f);
+    EXPECT_EQ(held.get(), nullptr);
+}
+
 TEST_F(RenderTest, CaptureGivesABlankScreenHeadlessAndWritesOnlyPlainNames) {
     auto shot = ScreenCapture::CaptureScreenshotAsTexture();
     EXPECT_EQ(shot->Width(), 800);
