@@ -31,9 +31,12 @@ ojson Server::Impl::LoginAnswer(const std::string& playerId, bool created, const
 }
 
 std::string Server::Impl::HashPassword(const std::string& password) {
-    std::string hash = hasher->Hash(password);
-    if (hash.empty()) throw std::runtime_error("password hashing ran out of memory");
-    return hash;
+    char out[crypto_pwhash_STRBYTES];
+    if (Hashing([&] {
+            return crypto_pwhash_str(out, password.data(), password.size(), cfg.passwordOpsLimit, cfg.passwordMemLimit);
+        }) != 0)
+        throw std::runtime_error("password hashing ran out of memory");
+    return out;
 }
 
 std::string Server::Impl::NewAccount(DbConn& c, const DbValue& username, const DbValue& usernameKey, const DbValue& hash,
@@ -182,9 +185,10 @@ ojson Server::Impl::Login(Ctx& ctx) {
     });
     bool ok = false;
     if (!rows.empty() && rows[0][1] && password.size() <= 128) {
-        ok = hasher->Verify(*rows[0][1], password);
+        ok = Hashing([&] { return crypto_pwhash_str_verify(rows[0][1]->c_str(), password.data(), password.size()); }) == 0;
     } else {
-        hasher->Verify(dummyHash, password);  // the same cost as a known name
+        if (Hashing([&] { return crypto_pwhash_str_verify(dummyHash.c_str(), password.data(), password.size()); }) == 0)
+            ok = false;
     }
     if (!ok) {
         CountAddressFailure(addressScope);
