@@ -40,8 +40,8 @@ const double kSeconds = std::getenv("DROVASK_BENCH_SECONDS") ? std::atof(std::ge
 
 int Cores() { return std::max(1u, std::thread::hardware_concurrency()); }
 
-// Argon2id hashes per second with the server's default cost, on `threads` threads; `core` >= 0 pins them to that
-// core, as the one-core server is pinned.
+// Argon2id hashes per second with the server's default cost, on `threads` threads of this process; `core` >= 0
+// pins them to that core.
 double HashRate(int threads, int core = -1) {
     std::atomic<long> done{0};
     auto end = Clock::now() + std::chrono::duration<double>(kSeconds);
@@ -64,6 +64,51 @@ double HashRate(int threads, int core = -1) {
     auto start = Clock::now();
     for (auto& t : pool) t.join();
     return done / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The same in `processes` one-thread processes started together (all pinned to `core` when it is >= 0), as the
+// server hashes: each hash maps and unmaps its 64 MiB, and threads of one process contend on its address space.
+double ProcessHashRate(int processes, int core = -1) {
+    int go[2], done[2];
+    if (pipe(go) != 0 || pipe(done) != 0) std::exit(1);
+    std::vector<pid_t> pids;
+    for (int p = 0; p < processes; ++p) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(go[1]);
+            close(done[0]);
+            if (core >= 0) {
+                cpu_set_t set;
+                CPU_ZERO(&set);
+                CPU_SET(core % Cores(), &set);
+                sched_setaffinity(0, sizeof set, &set);
+            }
+            char b;
+            if (read(go[0], &b, 1) != 1) _exit(1);
+            long n = 0;
+            char out[crypto_pwhash_STRBYTES];
+            auto end = Clock::now() + std::chrono::duration<double>(kSeconds);
+            while (Clock::now() < end)
+                if (crypto_pwhash_str(out, "password", 8, crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                      crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0)
+                    ++n;
+            if (write(done[1], &n, sizeof n) != sizeof n) _exit(1);
+            _exit(0);
+        }
+        pids.push_back(pid);
+    }
+    close(go[0]);
+    close(done[1]);
+    auto start = Clock::now();
+    std::string start_all(static_cast<std::size_t>(processes), 'g');
+    if (write(go[1], start_all.data(), start_all.size()) != static_cast<ssize_t>(start_all.size())) std::exit(1);
+    long total = 0, n = 0;
+    while (read(done[0], &n, sizeof n) == sizeof n) total += n;
+    double secs = std::chrono::duration<double>(Clock::now() - start).count();
+    for (pid_t pid : pids) waitpid(pid, nullptr, 0);
+    close(go[1]);
+    close(done[0]);
+    return total / secs;
 }
 
 struct ServerProcess {
@@ -195,7 +240,7 @@ std::string Ratio(const char* label, double value, double baseline, double targe
     return buf;
 }
 
-void RunStore(const char* store, backend::ServerConfig base, double hash1, double hashN) {
+void RunStore(const char* store, backend::ServerConfig base, double hash1, double hashN, double hashThreads) {
     double oneCoreRead = 0, oneCoreWrite = 0, oneCoreRelay = 0;
     for (bool oneCore : {true, false}) {
         const char* mode = oneCore ? "one-core" : "all-cores";
@@ -291,17 +336,18 @@ void RunStore(const char* store, backend::ServerConfig base, double hash1, doubl
                (oneCore ? std::string() : versus(relay.rps, oneCoreRelay) + "; ") + Ratio("vs health", relay.rps, health.rps, 0.0));
         if (oneCore) oneCoreRelay = relay.rps;
         // Logins: enough connections to keep every core hashing. The machine's load changes within a run, so
-        // the hash rate is measured right before and right after them, on the cores the server runs on, and the
-        // logins are held against the mean of the two.
-        double before = HashRate(cores, oneCore ? 0 : -1);
+        // the hash rate is measured right before and right after them, on the cores the server runs on, in one
+        // one-thread process per core, and the logins are held against the mean of the two.
+        double before = ProcessHashRate(cores, oneCore ? 0 : -1);
         Result login = Drive(server.port, std::min(workers, cores * 2), [&](int w, httplib::Client& cli) {
             return PostJson(cli, "/account/login",
                             json{{"username", players[w].name}, {"password", "bench-password"}}.dump(), {});
         });
-        double after = HashRate(cores, oneCore ? 0 : -1);
+        double after = ProcessHashRate(cores, oneCore ? 0 : -1);
         double hash = (before + after) / 2;
-        std::printf("%-10s %-9s Argon2id hash rate %.1f/s before, %.1f/s after (%.1f/s at the start)\n", store, mode,
-                    before, after, oneCore ? hash1 : hashN);
+        std::printf("%-10s %-9s Argon2id hash rate %.1f/s before, %.1f/s after (%.1f/s at the start; %.1f/s in "
+                    "threads of one process)\n",
+                    store, mode, before, after, oneCore ? hash1 : hashN, oneCore ? hash1 : hashThreads);
         Report(store, mode, "login", login,
                Ratio("vs Argon2id hash rate", login.rps, hash, 0.8) +
                    (oneCore ? "; " + Ratio("vs anchor", login.rps, kAnchorLogins, 0.0) : std::string()));
@@ -380,14 +426,17 @@ int main() {
     fs::create_directories(dir);
 
     std::printf("cores: %d, %.1f s per measurement, 32 connections\n", Cores(), kSeconds);
-    double hash1 = HashRate(1, 0);
-    double hashN = HashRate(Cores());
-    std::printf("Argon2id (64 MiB, 2 passes) hash rate: %.1f/s on one core, %.1f/s on all cores\n", hash1, hashN);
+    double hash1 = ProcessHashRate(1, 0);
+    double hashN = ProcessHashRate(Cores());
+    double hashThreads = HashRate(Cores());
+    std::printf("Argon2id (64 MiB, 2 passes) hash rate: %.1f/s on one core, %.1f/s on all cores (one process per core; "
+                "%.1f/s in threads of one process)\n",
+                hash1, hashN, hashThreads);
 
     backend::ServerConfig base;
     base.logLevel = backend::LogLevel::Error;
     base.storageUrl = (dir / "bench.db").string();
-    RunStore("sqlite", base, hash1, hashN);
+    RunStore("sqlite", base, hash1, hashN, hashThreads);
 
     // PostgreSQL: $DROVASK_BENCH_PG, or a throw-away cluster of scripts/pg-cluster.
     // "skip" leaves PostgreSQL out.
@@ -413,7 +462,7 @@ int main() {
         backend::ServerConfig pgc = base;
         pgc.storageUrl = pg;
         pgc.storageSchema = "bench_" + std::to_string(getpid());
-        RunStore("postgres", pgc, hash1, hashN);
+        RunStore("postgres", pgc, hash1, hashN, hashThreads);
         RunScaleOut(pgc);
     } else {
         std::printf("postgres: skipped (no DROVASK_BENCH_PG and no cluster could be started)\n");

@@ -31,12 +31,9 @@ ojson Server::Impl::LoginAnswer(const std::string& playerId, bool created, const
 }
 
 std::string Server::Impl::HashPassword(const std::string& password) {
-    char out[crypto_pwhash_STRBYTES];
-    if (Hashing([&] {
-            return crypto_pwhash_str(out, password.data(), password.size(), cfg.passwordOpsLimit, cfg.passwordMemLimit);
-        }) != 0)
-        throw std::runtime_error("password hashing ran out of memory");
-    return out;
+    std::string hash = hasher->Hash(password);
+    if (hash.empty()) throw std::runtime_error("password hashing ran out of memory");
+    return hash;
 }
 
 std::string Server::Impl::NewAccount(DbConn& c, const DbValue& username, const DbValue& usernameKey, const DbValue& hash,
@@ -185,10 +182,9 @@ ojson Server::Impl::Login(Ctx& ctx) {
     });
     bool ok = false;
     if (!rows.empty() && rows[0][1] && password.size() <= 128) {
-        ok = Hashing([&] { return crypto_pwhash_str_verify(rows[0][1]->c_str(), password.data(), password.size()); }) == 0;
+        ok = hasher->Verify(*rows[0][1], password);
     } else {
-        if (Hashing([&] { return crypto_pwhash_str_verify(dummyHash.c_str(), password.data(), password.size()); }) == 0)
-            ok = false;
+        hasher->Verify(dummyHash, password);  // the same cost as a known name
     }
     if (!ok) {
         CountAddressFailure(addressScope);

@@ -257,6 +257,7 @@ bool Server::Open(std::string* error) {
     }
     m.ticketKey = m.cfg.ticketKey.value_or(ticket::RandomKey());
     m.socialSecret = m.cfg.socialAppSecret.value_or(ticket::RandomKey());
+    if (!m.hasher) m.hasher = std::make_unique<PasswordHasher>(m.cfg.passwordOpsLimit, m.cfg.passwordMemLimit, UsableCores());
     m.dummyHash = m.HashPassword(util::RandomToken());
     if (!m.cfg.tlsCertFile.empty() || !m.cfg.tlsKeyFile.empty()) {
         if (m.cfg.tlsCertFile.empty() || m.cfg.tlsKeyFile.empty()) {

@@ -24,6 +24,7 @@
 
 #include "platform/backend/Errors.h"
 #include "platform/backend/JsonDepth.h"
+#include "platform/backend/PasswordHasher.h"
 #include "platform/backend/Server.h"
 #include "platform/backend/ServerUtil.h"
 #include "platform/backend/Store.h"
@@ -213,30 +214,8 @@ struct Server::Impl {
     ticket::Key socialSecret{};
     std::string dummyHash;  // verified against for unknown user names, so both paths cost the same
 
-    // Argon2id runs at most one per core at a time: more only costs memory (64 MiB each).
-    std::mutex hashMutex;
-    std::condition_variable hashCv;
-    int hashSlots = UsableCores();
-
-    template <class F>
-    auto Hashing(F fn) {
-        {
-            std::unique_lock lock(hashMutex);
-            hashCv.wait(lock, [&] { return hashSlots > 0; });
-            --hashSlots;
-        }
-        struct Release {
-            Impl* m;
-            ~Release() {
-                {
-                    std::lock_guard lock(m->hashMutex);
-                    ++m->hashSlots;
-                }
-                m->hashCv.notify_one();
-            }
-        } release{this};
-        return fn();
-    }
+    // Argon2id, at most one hash per usable core at a time, in helper processes.
+    std::unique_ptr<PasswordHasher> hasher;
 
     std::mutex metricsMutex;
     std::map<std::string, EndpointStats> metrics;

@@ -180,9 +180,7 @@ void Server::Impl::SocialRoutes() {
             }
         } else {
             // Users made before secrets were kept have none and cannot log in.
-            bool ok = rows[0][1] && Hashing([&] {
-                          return crypto_pwhash_str_verify(rows[0][1]->c_str(), secret.data(), secret.size());
-                      }) == 0;
+            bool ok = rows[0][1] && hasher->Verify(*rows[0][1], secret);
             if (!ok) {
                 CountAddressFailure(addressScope);
                 throw GraphError{401, "Invalid name or secret."};

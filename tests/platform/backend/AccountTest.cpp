@@ -1,4 +1,12 @@
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "tests/platform/backend/Fixture.h"
 
@@ -6,6 +14,16 @@ namespace backend::test {
 namespace {
 
 using AccountTest = BackendTest;
+
+// Processes started by this one (the server's hashing helpers).
+std::vector<pid_t> Children() {
+    std::vector<pid_t> out;
+    for (auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream f(task.path() / "children");
+        for (pid_t pid; f >> pid;) out.push_back(pid);
+    }
+    return out;
+}
 
 TEST_P(AccountTest, RegisterThenLoginAndRefusals) {
     Start();
@@ -217,6 +235,43 @@ TEST_P(AccountTest, DisplayNamesAreUniqueAndSetAtomically) {
     }
     // 25 characters, counted as characters not bytes.
     EXPECT_TRUE(Call(a, [&](auto cb) { a.client->UpdateDisplayName("Çağrı_Öztürk_ğğğğğğğğğğğğ", cb); }).ok);
+}
+
+// Passwords are hashed in helper processes: one that dies costs no login, and none keeps the server's sockets.
+TEST_P(AccountTest, HashHelpersThatDieCostNoLoginAndHoldNoServerSocket) {
+    Start();
+    Player& a = NewClient();
+    ASSERT_TRUE(Call(a, [&](auto cb) { a.client->RegisterUser("Helen", "hunter22", cb); }).ok);
+    auto helpers = Children();
+    ASSERT_FALSE(helpers.empty());
+    for (pid_t pid : helpers) {  // fresh images of the program, not copies of this many-threaded process
+        std::ifstream cmd("/proc/" + std::to_string(pid) + "/cmdline");
+        std::string name;
+        std::getline(cmd, name, '\0');
+        EXPECT_EQ(name, "drovask-hash-helper");
+    }
+    for (pid_t pid : helpers) kill(pid, SIGKILL);
+    for (pid_t pid : helpers) waitpid(pid, nullptr, 0);  // reaped here, so the server finds its socket closed
+    Player& b = NewClient();
+    auto ok = Call(b, [&](auto cb) { b.client->LoginWithUsername("Helen", "hunter22", cb); });
+    EXPECT_TRUE(ok.ok) << ok.error.name;
+    auto wrong = Call(b, [&](auto cb) { b.client->LoginWithUsername("Helen", "hunter23", cb); });
+    EXPECT_EQ(wrong.error.code, 1005);
+    auto again = Call(b, [&](auto cb) { b.client->LoginWithUsername("Helen", "hunter22", cb); });
+    EXPECT_TRUE(again.ok) << again.error.name;
+    ASSERT_FALSE(Children().empty());  // a new helper took over
+
+    // Stopped, the server's port refuses connections: no helper holds the listening socket open.
+    int port = server->Port();
+    players_.clear();
+    server->Stop();
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_NE(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    close(fd);
 }
 
 DROVASK_BACKEND_STORES(AccountTest);
