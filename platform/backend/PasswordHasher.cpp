@@ -70,18 +70,15 @@ constexpr const char* kHelperVar = "DROVASK_HASH_HELPER";
 
 // Runs in every program that links the server; does nothing unless this process is a helper its server started.
 __attribute__((constructor(101))) void HelperEntry() {
-    const char* parent = std::getenv(kHelperVar);
-    if (!parent) return;
-    // The variable names the server that started us: one inherited by an unrelated run of the program is ignored.
-    char* end = nullptr;
-    long pid = std::strtol(parent, &end, 10);
-    if (end == parent || *end != '\0' || pid != static_cast<long>(getppid())) {
+    if (!std::getenv(kHelperVar)) return;
+    // A helper's fd 3 is its socket. Without one the variable was inherited by an unrelated run of the program,
+    // which goes on as usual. (A helper whose server is already gone finds the socket closed and leaves.)
+    int type = 0;
+    socklen_t len = sizeof type;
+    if (getsockopt(3, SOL_SOCKET, SO_TYPE, &type, &len) != 0 || type != SOCK_SEQPACKET) {
         unsetenv(kHelperVar);
         return;
     }
-    int type = 0;
-    socklen_t len = sizeof type;
-    if (getsockopt(3, SOL_SOCKET, SO_TYPE, &type, &len) != 0 || type != SOCK_SEQPACKET) _exit(1);
     if (sodium_init() < 0) _exit(1);
     // The server's terminal signals are its own to handle: a helper leaves when the server closes its socket.
     for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2}) signal(s, SIG_IGN);

@@ -50,9 +50,9 @@ std::string Server::Impl::GetData(Ctx& ctx) {
         if (!own && !isPublic) continue;
         if (!first) out += ',';
         first = false;
-        out += json(k).dump();
+        AppendJson(out, k);
         out += ":{\"value\":";
-        out += json(it->second[1].value_or("")).dump(-1, ' ', false, json::error_handler_t::replace);
+        AppendJson(out, it->second[1] ? std::string_view(*it->second[1]) : std::string_view());
         out += isPublic ? ",\"permission\":\"public\",\"updated\":" : ",\"permission\":\"private\",\"updated\":";
         out += std::to_string(std::stoll(it->second[3].value_or("0")));
         out += '}';

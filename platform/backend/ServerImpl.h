@@ -48,6 +48,10 @@ struct ApiError {
 
 // Answers never fail on what is stored: bytes that are not UTF-8 are written as U+FFFD.
 inline std::string DumpJson(const ojson& j) { return j.dump(-1, ' ', false, ojson::error_handler_t::replace); }
+// The same for one string, appended to `out` (most need no allocation of their own).
+inline void AppendJson(std::string& out, std::string_view text) {
+    if (!util::AppendJsonString(out, text)) out += json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 inline const json& Member(const json& body, const char* name) {
     static const json kNull;

@@ -3,6 +3,7 @@
 #include <sodium.h>
 #include <zlib.h>
 
+#include <array>
 #include <ctime>
 
 #include "platform/backend/HttpClient.h"
@@ -107,6 +108,46 @@ bool CleanUtf8(std::string_view s, std::size_t& count) { return DecodeUtf8(s, co
 bool ValidUtf8(std::string_view s) {
     std::size_t count = 0;
     return DecodeUtf8(s, count, true);
+}
+
+namespace {
+
+// Per byte: 0 written as it is, 1 a short escape, 2 left to the library (control), 3 part of a multi-byte character.
+constexpr std::array<unsigned char, 256> kJsonByteClass = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 0x20; ++c) t[c] = 2;
+    for (unsigned char c : {'"', '\\', '\n', '\r', '\t', '\b', '\f'}) t[c] = 1;
+    for (int c = 0x80; c < 0x100; ++c) t[c] = 3;
+    return t;
+}();
+
+}  // namespace
+
+bool AppendJsonString(std::string& out, std::string_view s) {
+    const std::size_t start = out.size();
+    bool high = false;
+    out += '"';
+    std::size_t run = 0;  // start of the bytes not yet appended
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        auto c = static_cast<unsigned char>(s[i]);
+        switch (kJsonByteClass[c]) {
+            case 0: continue;
+            case 3: high = true; continue;
+            case 2: out.resize(start); return false;
+            default: break;
+        }
+        out.append(s.data() + run, i - run);
+        out += '\\';
+        out += c == '\n' ? 'n' : c == '\r' ? 'r' : c == '\t' ? 't' : c == '\b' ? 'b' : c == '\f' ? 'f' : static_cast<char>(c);
+        run = i + 1;
+    }
+    if (high && !ValidUtf8(s)) {
+        out.resize(start);
+        return false;
+    }
+    out.append(s.data() + run, s.size() - run);
+    out += '"';
+    return true;
 }
 
 std::string FormatUtc(std::int64_t unixSeconds) {

@@ -18,6 +18,10 @@ std::string LowerAscii(std::string_view text);
 bool CleanUtf8(std::string_view text, std::size_t& count);
 // Valid UTF-8 (control characters allowed).
 bool ValidUtf8(std::string_view text);
+// Appends `text` as a quoted JSON string, byte for byte as the JSON library writes valid UTF-8 (non-ASCII kept);
+// false, with nothing appended, for text it leaves to the library: invalid UTF-8 or a control character
+// without a short escape.
+bool AppendJsonString(std::string& out, std::string_view text);
 
 // "dd.MM.yyyy HH:mm:ss" in UTC.
 std::string FormatUtc(std::int64_t unixSeconds);

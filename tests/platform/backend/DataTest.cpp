@@ -1,6 +1,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include "platform/backend/ServerUtil.h"
 #include "tests/platform/backend/Fixture.h"
 
 namespace backend::test {
@@ -159,6 +160,37 @@ TEST_P(DataTest, KilledServerLosesNoAcknowledgedWrite) {
     ASSERT_TRUE(back.ok);
     ASSERT_EQ(back.data["data"].size(), 40u);
     EXPECT_EQ(back.data["data"]["key39"]["value"], "value39");
+}
+
+// Answers write stored text themselves; every string must come out as the JSON library writes it, invalid
+// UTF-8 replaced the library's way.
+TEST(JsonAnswerText, StringsAreWrittenAsTheJsonLibraryWritesThem) {
+    const std::vector<std::string> cases = {
+        "",
+        "plain",
+        "[\n  {\n    \"Key\": 0,\n    \"Value\": 1\n  }\n]",
+        "back\\slash, slash / and tab\t, return\r, bell-free \b\f",
+        std::string("nul \0 and \x01 \x1f \x7f", 15),
+        "Çağrı Öztürk ünlü 中文 😀",
+        "\xC3\x28 broken pair",
+        "\xED\xA0\x80 surrogate",
+        "\xC0\xAF overlong",
+        "\xF4\x90\x80\x80 past the last code point",
+        "truncated \xE2\x82",
+        "\xFF",
+    };
+    for (const std::string& text : cases) {
+        std::string library = json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+        std::string out = "x";
+        if (util::AppendJsonString(out, text))
+            EXPECT_EQ(out, "x" + library) << text;
+        else
+            EXPECT_EQ(out, "x") << text;  // left to the library
+    }
+    // The text the answers carry most (ASCII, newlines, quotes, non-ASCII letters) takes the short way.
+    std::string out;
+    EXPECT_TRUE(util::AppendJsonString(out, cases[2]));
+    EXPECT_TRUE(util::AppendJsonString(out, cases[5]));
 }
 
 DROVASK_BACKEND_STORES(DataTest);
