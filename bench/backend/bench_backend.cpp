@@ -40,6 +40,15 @@ const double kSeconds = std::getenv("DROVASK_BENCH_SECONDS") ? std::atof(std::ge
 
 int Cores() { return std::max(1u, std::thread::hardware_concurrency()); }
 
+// Pins the calling thread (and what it forks or starts later) to `core`; nothing when it is negative.
+void PinTo(int core) {
+    if (core < 0) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(core % Cores(), &set);
+    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
+
 // Argon2id hashes per second with the server's default cost, on `threads` threads of this process; `core` >= 0
 // pins them to that core.
 double HashRate(int threads, int core = -1) {
@@ -48,12 +57,7 @@ double HashRate(int threads, int core = -1) {
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t)
         pool.emplace_back([&] {
-            if (core >= 0) {
-                cpu_set_t set;
-                CPU_ZERO(&set);
-                CPU_SET(core % Cores(), &set);
-                pthread_setaffinity_np(pthread_self(), sizeof set, &set);
-            }
+            PinTo(core);
             char out[crypto_pwhash_STRBYTES];
             while (Clock::now() < end) {
                 if (crypto_pwhash_str(out, "password", 8, crypto_pwhash_OPSLIMIT_INTERACTIVE,
@@ -77,12 +81,7 @@ double ProcessHashRate(int processes, int core = -1) {
         if (pid == 0) {
             close(go[1]);
             close(done[0]);
-            if (core >= 0) {
-                cpu_set_t set;
-                CPU_ZERO(&set);
-                CPU_SET(core % Cores(), &set);
-                sched_setaffinity(0, sizeof set, &set);
-            }
+            PinTo(core);
             char b;
             if (read(go[0], &b, 1) != 1) _exit(1);
             long n = 0;
@@ -123,12 +122,7 @@ ServerProcess StartServer(backend::ServerConfig cfg, int core) {
     pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        if (core >= 0) {
-            cpu_set_t set;
-            CPU_ZERO(&set);
-            CPU_SET(core % Cores(), &set);
-            sched_setaffinity(0, sizeof set, &set);
-        }
+        PinTo(core);
         engine::SetLogToStderr(false);
         backend::Server server(cfg);
         std::string error;

@@ -169,8 +169,7 @@ PasswordHasher::Helper PasswordHasher::Take() {
     return Spawn();
 }
 
-void PasswordHasher::Give(Helper h, bool healthy) {
-    if (!healthy) End(h);
+void PasswordHasher::Give(Helper h) {
     {
         std::lock_guard lock(mutex_);
         --busy_;
@@ -207,7 +206,7 @@ int PasswordHasher::Run(char op, std::string_view password, const std::string& e
             std::memcpy(&code, answer, 4);
             if (out && code == 0) *out = std::string(answer + 4, static_cast<std::size_t>(got) - 4);
             h.answered = true;
-            Give(h, true);
+            Give(h);
             return code;
         }
         // It died or broke: this hash runs here, and a new helper is started when next needed. One that never
@@ -220,7 +219,7 @@ int PasswordHasher::Run(char op, std::string_view password, const std::string& e
     }
     int code = Compute(op, opsLimit_, memLimit_, password, encoded.c_str(), result);
     if (out && code == 0) *out = result;
-    Give(h, true);  // no helper: only the slot goes back
+    Give(h);  // no helper: only the slot goes back
     return code;
 }
 

@@ -38,7 +38,7 @@ private:
         bool answered = false;  // it has hashed at least once
     };
     Helper Take();
-    void Give(Helper h, bool healthy);
+    void Give(Helper h);  // the slot back, and a live helper to the idle ones
     Helper Spawn() const;
     static void End(Helper& h);
     int Run(char op, std::string_view password, const std::string& encoded, std::string* out);

@@ -109,7 +109,7 @@ std::string Server::Impl::UpdateData(Ctx& ctx) {
         out += '[';
         for (auto it = begin; it != end; ++it) {
             if (it != begin) out += ',';
-            out += json(key(*it)).dump();
+            AppendJson(out, key(*it));
         }
         out += ']';
     };

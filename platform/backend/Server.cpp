@@ -173,6 +173,15 @@ void Server::Impl::JsonRoute(const std::string& path, bool auth, std::function<o
     });
 }
 
+void Server::Impl::WrittenRoute(const std::string& path, std::function<std::string(Ctx&)> fn) {
+    Route("POST", path, [this, path, fn](const httplib::Request& req, httplib::Response& res) {
+        Guard(path, req, res, [&] {
+            Ctx ctx{req, res, ParseBody(req), Authenticate(req)};
+            res.set_content(fn(ctx), "application/json");
+        });
+    });
+}
+
 bool Server::Impl::Allow(const std::string& key, int perMinute, int cost) {
     bool allowed = false;
     if (store->Dialect() == DbDialect::Sqlite) {
@@ -210,18 +219,8 @@ void Server::Impl::Routes() {
     JsonRoute("/account/logout", true, [this](Ctx& c) { return Logout(c); });
     JsonRoute("/account/display-name", true, [this](Ctx& c) { return SetDisplayName(c); });
     JsonRoute("/account/info", true, [this](Ctx& c) { return AccountInfo(c); });
-    Route("POST", "/data/get", [this](const httplib::Request& req, httplib::Response& res) {
-        Guard("/data/get", req, res, [&] {
-            Ctx ctx{req, res, ParseBody(req), Authenticate(req)};
-            res.set_content(GetData(ctx), "application/json");
-        });
-    });
-    Route("POST", "/data/update", [this](const httplib::Request& req, httplib::Response& res) {
-        Guard("/data/update", req, res, [&] {
-            Ctx ctx{req, res, ParseBody(req), Authenticate(req)};
-            res.set_content(UpdateData(ctx), "application/json");
-        });
-    });
+    WrittenRoute("/data/get", [this](Ctx& c) { return GetData(c); });
+    WrittenRoute("/data/update", [this](Ctx& c) { return UpdateData(c); });
     JsonRoute("/functions/execute", true, [this](Ctx& c) { return Execute(c); });
     JsonRoute("/tickets/room", true, [this](Ctx& c) { return RoomTicket(c); });
     JsonRoute("/push/register", true, [this](Ctx& c) { return RegisterDevice(c); });

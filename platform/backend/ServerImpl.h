@@ -276,6 +276,8 @@ struct Server::Impl {
     json ParseBody(const httplib::Request& req);
 
     void JsonRoute(const std::string& path, bool auth, std::function<ojson(Ctx&)> fn);
+    // The same for a logged-in player's route whose handler writes its whole JSON answer itself.
+    void WrittenRoute(const std::string& path, std::function<std::string(Ctx&)> fn);
 
     // The route table: every path is exact. Kept here too, so a request can be run in process (Server::Handle).
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
