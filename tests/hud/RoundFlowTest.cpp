@@ -96,6 +96,65 @@ TEST_F(RoundFlowTest, ForcedSpawnLengthByTutorialAndEdition) {
     }
 }
 
+TEST_F(RoundFlowTest, RoundEndStopsAForcedSpawnStillCountingDown) {
+    struct Case {
+        bool tutorial;
+        GameDataBuild::Project edition;
+    };
+    hud->inGamePanel = MakeObject("inGame");
+    hud->gameplayButtons = MakeObject("buttons");
+    Start(false);
+    for (const Case& c : {Case{false, GameDataBuild::Project::Drovask}, Case{false, GameDataBuild::Project::Tessik},
+                          Case{true, GameDataBuild::Project::Drovask}}) {
+        SCOPED_TRACE(std::to_string(c.tutorial) + "/" + std::to_string(static_cast<int>(c.edition)));
+        hud->tutorActive = c.tutorial;
+        build->project = c.edition;
+        hud->gameplayButtons->SetActive(false);
+        hud->StartGameUI();  // killed in the last seconds of the round
+        Run(0.5);
+        hud->victoryState = 2;
+        hud->sonucAnnouncerAktif = true;
+        hud->SonucAnnouncer();
+        EXPECT_FALSE(hud->zorunluSpawnAktif);
+        Run(8);  // longer than any forced spawn
+        EXPECT_FALSE(hud->inGamePanel->ActiveSelf());  // still the end screen: no spawn into it
+        EXPECT_FALSE(hud->gameplayButtons->ActiveSelf());
+        EXPECT_TRUE(hud->PanelTDMscoreboard->ActiveSelf());
+    }
+}
+
+TEST_F(RoundFlowTest, SpawnScreenEnablesItsButtonsAndTheSpawnDisablesThemKeepingNextShown) {
+    hud->nextToNativeButton = MakeObject("next");
+    auto* next = hud->nextToNativeButton->AddComponent<ui::UIButton>();
+    auto* spawn = hud->spawnButtonInGame->AddComponent<ui::UIButton>();
+    Start(false);
+    build->project = GameDataBuild::Project::Drovask;
+    EXPECT_FALSE(next->IsEnabled());  // the start-up disables both
+    EXPECT_FALSE(spawn->IsEnabled());
+    EXPECT_TRUE(hud->nextToNativeButton->ActiveSelf());
+    hud->StartGameUI();
+    EXPECT_TRUE(next->IsEnabled());
+    EXPECT_TRUE(spawn->IsEnabled());
+    EXPECT_TRUE(hud->spawnButtonInGame->ActiveSelf());
+    Run(2.5);  // the forced spawn
+    EXPECT_FALSE(next->IsEnabled());
+    EXPECT_TRUE(hud->nextToNativeButton->ActiveSelf());  // disabled, not hidden
+    EXPECT_FALSE(spawn->IsEnabled());
+    EXPECT_FALSE(hud->spawnButtonInGame->ActiveSelf());
+}
+
+TEST_F(RoundFlowTest, FirstSpawnHidesTheFirstSelectionPartsInTheEditionsWithASelectionWindow) {
+    hud->firstTimeCharacterSelectionElements = MakeObject("firstTime");
+    Start(false);
+    for (auto [edition, hidden] : {std::pair{GameDataBuild::Project::Tessik, true}, std::pair{GameDataBuild::Project::Pelmora, true},
+                                   std::pair{GameDataBuild::Project::Drovask, false}}) {
+        build->project = edition;
+        hud->firstTimeCharacterSelectionElements->SetActive(true);
+        hud->SpawnPlayerHud();
+        EXPECT_EQ(hud->firstTimeCharacterSelectionElements->ActiveSelf(), !hidden) << static_cast<int>(edition);
+    }
+}
+
 TEST_F(RoundFlowTest, LeavingByChoiceNeverShowsTheLostConnectionPanel) {
     Start(false);
     hud->ShowLostConnection();
