@@ -243,6 +243,8 @@ protected:
         runtime->Shutdown();
         runtime.reset();
         HudControl::Static = nullptr;
+        HudControl::coinVerdi = false;
+        HudControl::toplananXp = 0;
     }
     // Steps until `done` holds or `seconds` have passed; whether it held.
     template <class F>
