@@ -20,6 +20,14 @@ void ExperienceBar::Prepare(float xp, int level, float added, const std::vector<
     levelledUp = false;
 }
 
+void ExperienceBar::Continue(float xp, float added) {
+    gelenXp = baslangic = xp;
+    bitis = xp + added;
+    resetBar = true;
+    timer = 0;
+    levelledUp = false;  // a new bar: its first level-up comes at 99 % again
+}
+
 float ExperienceBar::Ratio() const {
     if (!(maxlvlEXP > 0)) return 0;
     return std::clamp(baslangic / maxlvlEXP, 0.0f, 1.0f);

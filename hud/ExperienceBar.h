@@ -22,6 +22,8 @@ struct ExperienceBar {
 
     // Starts a bar at `xp` of `level` that will add `added`.
     void Prepare(float xp, int level, float added, const std::vector<int>& table);
+    // Starts a new bar at `xp` that will add `added`, keeping the level and requirement shown.
+    void Continue(float xp, float added);
     // Slider value of the shown value (0..1; 0 when the requirement is not positive).
     float Ratio() const;
     // One step of `dt` seconds: Advance, then (after the widgets show the value) LevelUpIfFull.

@@ -127,8 +127,9 @@ void HudControl::Start() {
 }
 
 void HudControl::SpawnButtonlariniKapat() {
+    hudw::Enable(spawnButtonInGame, false);
     Show(spawnButtonInGame, false);
-    Show(nextToNativeButton, false);
+    hudw::Enable(nextToNativeButton, false);
 }
 
 void HudControl::ReportMultiplayerMapName(const std::string& mapName) {
@@ -332,6 +333,7 @@ void HudControl::Describe(engine::TypeBuilder& t) {
     F(gunsToggles_Rifle); F(gunsToggles_Shotgun); F(gunsToggles_Sniper); F(gunsToggles_MachineGun);
     F(gunsGrid_SMG); F(gunsGrid_Rifle); F(gunsGrid_Shotgun); F(gunsGrid_Sniper); F(gunsGrid_machineGun);
     F(teamAscoreMark); F(teamBscoreMark);
+    F(firstTimeCharacterSelectionElements);
 #undef F
 #define M(name) t.Method(#name, &H::name)
     M(AteseBasla); M(AtesiDurdur); M(Jump); M(Aim); M(AimKapat); M(Reload); M(ChangeWeapon); M(SelectSMG);

@@ -252,6 +252,7 @@ public:
     int countdownTicks = 0;  // steps run by the selection and between-rounds bars
     GO spawn_TDM_Scoreboard, gameplayButtons, nativeEkrani, nativeSliderGO, native_SpawnButton, lostConnectionGO,
         rentOfferGo, freeUpgradeOffer, adsComingLabel;
+    GO firstTimeCharacterSelectionElements;  // parts of the selection window shown only before the first spawn
     Label respawnTimeText_first, respawnTimeTextDeathInGame, respawnTimeText_Result, respawnTimeText,
         respawnTimeText_Native;
     R<ui::UIProgressBar> nativeSlider, sliderCharacterSelection;
@@ -320,8 +321,9 @@ public:
     Label healthKalanLabel;
     // The weapon in hand ran dry: the edition's automatic switch.
     void AutoSwitchWeapon();
-    // Publishes the weapon in hand as the player properties "GunID", "GunLv", "GunDmg" one second later.
-    void Start_Gun_SetCustomProperties(int gunID, int level, int damage);
+    // One second later publishes the weapon then in hand as the player properties "GunID", "GunLv", "GunDmg".
+    void Start_Gun_SetCustomProperties();
+    engine::Routine Gun_SetCustomProperties();
 
     // ---- combat feedback and pick-ups ----
     void ShowDamageIndicator(engine::Vector3 source, engine::Transform* player);
@@ -494,7 +496,6 @@ private:
     engine::Routine SelectionCountdown(float seconds, bool slider);
     void RequestSpawn();
     void StopCountdowns();
-    engine::Routine SetGunProperties(int gunID, int level, int damage);
     void PrepareBarWidgets(const Label& level, const R<ui::UIProgressBar>& slider, const Label& value);
     engine::Routine RunLevelBar(R<ui::UIProgressBar> slider, Label value, Label level, GO flying);
     const std::vector<int>& LevelTable() const;

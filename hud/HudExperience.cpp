@@ -9,6 +9,7 @@
 #include "hud/HudControl.h"
 #include "hud/HudWidgets.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "player/ParticleManager.h"
 #include "platform/engine/Time.h"
 
 using engine::PlayerPrefs;
@@ -99,6 +100,7 @@ engine::Routine HudControl::RunLevelBar(R<ui::UIProgressBar> slider, Label value
 }
 
 void HudControl::LvlUP() {
+    if (auto* pm = ParticleManager::Static.get()) pm->PlayLevelUpParticles();
     Text(lvlUpLabel, "LEVEL UP !");
     hudw::Restart(lvlUpLabelAlphaTween);
     hudw::Restart(lvlLabelScaleTween);
@@ -147,17 +149,15 @@ engine::Routine HudControl::DoubleOdul(int k, int x) {
     toplamCoin = (p ? p->TotalCoin() : 0) + k;
     if (p) p->SetTotalCoin(toplamCoin);
     toplananCoinDouble = 0;
+    if (auto* pm = ParticleManager::Static.get()) pm->Cash();
     co_await engine::WaitForSeconds(0.5f);
     if (k <= 0) {
         Text(toplamCoinText, std::to_string(toplamCoin));
         co_await engine::WaitForSeconds(0.05f);
     } else {
         // The level and requirement stay as the round bar left them.
-        xpBar.resetBar = true;
-        xpBar.timer = 0;
         p = Prof();
-        xpBar.gelenXp = xpBar.baslangic = p ? p->PlayerXP() : 0;
-        xpBar.bitis = xpBar.baslangic + static_cast<float>(x);
+        xpBar.Continue(p ? p->PlayerXP() : 0, static_cast<float>(x));
         if (p) p->SetPlayerXP(xpBar.bitis);
         StartCoroutine("StartLevelBarDouble", StartLevelBarDouble());
         Show(doubleXpGidenGo, true);

@@ -12,6 +12,7 @@
 #include "platform/netobj/NetObjects.h"
 #include "foundation/WeaponStats.h"
 #include "player/FPSController.h"
+#include "player/FPSWeapon.h"
 #include "player/PlayerNetwork.h"
 #include "player/PlayerWeapons.h"
 
@@ -178,14 +179,15 @@ bool HudControl::CheckKnifeToDeploy() {
 
 // ---- weapon properties ----
 
-void HudControl::Start_Gun_SetCustomProperties(int gunID, int level, int damage) {
-    StartCoroutine(SetGunProperties(gunID, level, damage));
-}
+void HudControl::Start_Gun_SetCustomProperties() { StartCoroutine(Gun_SetCustomProperties()); }
 
-engine::Routine HudControl::SetGunProperties(int gunID, int level, int damage) {
+engine::Routine HudControl::Gun_SetCustomProperties() {
     co_await engine::WaitForSeconds(1);
+    PlayerWeapons* pw = LocalWeapons();
+    const FPSWeapon* w = pw ? pw->currentSelectedWeapon.get() : nullptr;
+    if (!w) co_return;  // no avatar or nothing in hand now
     if (rt::Client* net = rt::NetObjects::CurrentClient())
-        net->SetLocalPlayerProperties({{"GunID", gunID}, {"GunLv", level}, {"GunDmg", damage}});
+        net->SetLocalPlayerProperties({{"GunID", w->globalIndex}, {"GunLv", w->silahLevel}, {"GunDmg", w->damage}});
 }
 
 void HudControl::GetWeaponButton(bool show, int id) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "economy/AdPlacements.h"
+#include "foundation/CharacterManager.h"
 #include "foundation/GameDataManager.h"
 #include "foundation/Profile.h"
 #include "foundation/SaveManager.h"
@@ -27,6 +28,14 @@ constexpr int kRentGames = 2;
 constexpr int kLevelCap = 50;
 
 ::Profile* Prof() { return SaveManager::Instance() ? SM::Profile() : nullptr; }
+
+// The `characterName` of a hero of the hero table; "" for none.
+std::string HeroName(int hero) {
+    auto* heroes = CharacterManager::Instance.get();
+    if (!heroes || hero < 0 || hero >= static_cast<int>(heroes->characterStats.size())) return "";
+    const CharacterStats* s = heroes->characterStats[static_cast<std::size_t>(hero)].get();
+    return s ? s->characterName : "";
+}
 
 // One offer class's records in the profile.
 struct ClassRecords {
@@ -232,7 +241,10 @@ void HudControl::PrepareFreeUpgradePopup() {
     Show(freeUpgradeOffer, freeUpgradeReady);
     if (!freeUpgradeReady) return;
     const WeaponStats* w = Entry(tmpWeaponStats, ownedGun);
-    if (upgradeGunSprite) upgradeGunSprite->spriteName = w->spriteName;
+    // In the Tessik edition the picture is the hero's, named by the hero.
+    if (upgradeGunSprite)
+        upgradeGunSprite->spriteName =
+            GameDataManager::CurrentProject() == GameDataBuild::Project::Tessik ? HeroName(equipedGun) : w->spriteName;
     damageNow = DamageAtLevel(*tmpWeaponStats, ownedGun, silahSeviye);
     Text(currentSideGunDamage, std::to_string(damageNow));
     if (silahSeviye <= kLevelCap - 1) {

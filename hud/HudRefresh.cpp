@@ -73,7 +73,7 @@ void HudControl::UIResetStep() {
             Text(scoreLabel_B, std::to_string(r->teamBScore));
         }
     }
-    Text(timeLabel, r->roundTimeString);
+    if (tdm || r->currentGameMode == "FFA") Text(timeLabel, r->roundTimeString);
 
     PlayerNetwork* me = r->playerObject ? r->playerObject->GetComponent<PlayerNetwork>() : nullptr;
     if (!me || me->playerKilled) {
@@ -155,7 +155,8 @@ void HudControl::UIResetStep() {
 
 void HudControl::ActionStep() {
     RoomController* r = rc.get();
-    const bool ghost = ghostMode;
+    // Ghost mode, or the ghost spawner's test switch, redraws the feed every step.
+    const bool ghost = ghostMode || (Spawner::Static && Spawner::Static->ghostModeTest);
     if (!ghost && !GameSettings::updateActionReports) return;
     const auto& lines = r ? r->actionReports : std::vector<ActionReport>{};
     for (int i = 0; i < GameSettings::actionReportsLimit; ++i) {

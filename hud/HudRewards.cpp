@@ -12,6 +12,8 @@
 #include "player/ParticleManager.h"
 #include "hud/HudWidgets.h"
 #include "hud/RankBands.h"
+#include "match/BuyMenu.h"
+#include "match/RoomController.h"
 #include "platform/engine/PlayerPrefs.h"
 
 using engine::PlayerPrefs;
@@ -27,7 +29,7 @@ void HudControl::SonucAnnouncer() {
     Show(inGamePanel, false);
     Show(selectCharacterWindow, false);
     StartCoroutine("NextButtonlariniAc", NextButtonlariniAc());
-    zorunluSpawnAktif = false;
+    ZorunluSpawnlariKapat();  // a countdown still running would spawn the player into the end screen
     Show(PanelTDMscoreboard, true);
     Show(scoreboardBack_Ingame, false);
     Show(settingsEkrani, false);
@@ -57,6 +59,7 @@ void HudControl::SonucAnnouncer() {
                 p->SetWin_Stat(totalWin);
             }
             hudw::Sound(&SoundController::PlayVictory);
+            if (auto* pm = ParticleManager::Static.get()) pm->PlayConfetti();
             break;
         default:
             break;
@@ -166,6 +169,8 @@ void HudControl::RewardTabloHazirla(const RewardCounts& counts) {
     Show(doubleButton, AdPlacements::Static && AdPlacements::Static->gostermeyeHazir);
     if (coinVerdi) return;
     DecreaseRentCount();
+    if (RoomController* r = rc.get())
+        if (auto* buy = dynamic_cast<BuyMenu*>(r->bm.get())) buy->ResetWeapons();
     toplananCoinDouble = 0;
     toplananXpDouble = 0;
     coinVerdi = true;
@@ -212,6 +217,7 @@ void HudControl::RewardTabloHazirla(const RewardCounts& counts) {
 engine::Routine HudControl::OdulVerEfect(int kazanilanOdul) {
     co_await engine::WaitForSeconds(0.5f);
     if (kazanilanOdul >= 1) {
+        if (auto* pm = ParticleManager::Static.get()) pm->Cash();
         Show(coinGidenGo, true);
         hudw::Restart(coinGidenTween);
         for (int i = 0; i < 15; ++i) {

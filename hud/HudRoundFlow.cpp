@@ -13,6 +13,7 @@
 #include "hud/HudWidgets.h"
 #include "match/GameSettings.h"
 #include "match/RoomController.h"
+#include "match/Spawner.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 
@@ -96,6 +97,7 @@ engine::Routine HudControl::ZorunluSpawnSkip(int n) {
 // ---- spawn screen ----
 
 void HudControl::StartGameUI() {
+    hudw::Enable(spawnButtonInGame, true);
     Show(spawnButtonInGame, true);
     const Project edition = GameDataManager::CurrentProject();
     if (tutorActive) {
@@ -108,7 +110,7 @@ void HudControl::StartGameUI() {
         StartCoroutine("ZorunluSpawn", ZorunluSpawn_Tessik(5));
     } else {
         Show(spawn_TDM_Scoreboard, true);
-        Show(nextToNativeButton, true);
+        hudw::Enable(nextToNativeButton, true);
         StartCoroutine("ZorunluSpawn", ZorunluSpawn(2));
     }
 }
@@ -177,6 +179,8 @@ void HudControl::RequestSpawn() {
 
 void HudControl::SpawnPlayerHud() {
     StartCoroutine("FadeInOut", FadeInOut());
+    const Project edition = GameDataManager::CurrentProject();
+    if (edition == Project::Tessik || edition == Project::Pelmora) Show(firstTimeCharacterSelectionElements, false);
     Show(selectCharacterWindow, false);
     Show(inGamePanel, true);
     Show(killCamGO, false);
@@ -244,6 +248,7 @@ engine::Routine HudControl::NativeSlider() {
     sliderTimer = 0;
     ListWeapons();
     co_await engine::WaitForSeconds(0.05f);
+    ListWeapons();
     while (sliderTimer < 1) {
         ++countdownTicks;
         sliderTimer += 0.02f;
@@ -327,6 +332,7 @@ void HudControl::TeamA() {
     Show(inGamePanel, true);
     Show(particleCamera, false);
     ghostPlayerTeamInt = 1;
+    if (auto* ghosts = Spawner::Static.get()) ghosts->RakipOlustur(1);  // the own side is team A
 }
 
 void HudControl::TeamB() {
@@ -338,6 +344,7 @@ void HudControl::TeamB() {
     Show(canvasObje, true);
     Show(inGamePanel, true);
     Show(particleCamera, false);
+    if (auto* ghosts = Spawner::Static.get()) ghosts->RakipOlustur(0);  // the own side is team B
 }
 
 void HudControl::FFF_Join() {

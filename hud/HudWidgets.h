@@ -13,6 +13,10 @@ namespace hudw {
 inline void Show(const engine::Ref<engine::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
 }
+// Lets the object's button react or not; what is shown stays as it is.
+inline void Enable(const engine::Ref<engine::GameObject>& go, bool on) {
+    if (auto* b = go ? go->GetComponent<ui::UIButton>() : nullptr) b->SetIsEnabled(on);
+}
 inline bool Showing(const engine::Ref<engine::GameObject>& go) { return go && go->ActiveInHierarchy(); }
 inline void Text(const engine::Ref<ui::UILabel>& l, std::string s) {
     if (l) l->SetText(std::move(s));

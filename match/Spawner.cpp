@@ -1,5 +1,7 @@
 #include "match/Spawner.h"
 
+#include <algorithm>
+
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
@@ -22,6 +24,8 @@ void Spawner::Describe(engine::TypeBuilder& t) {
 void Spawner::Start() {
     ghostMode = PlayerPrefs::GetInt("ghostMode", 0) != 0;
     singleMode = PlayerPrefs::GetInt("SingleMode", 0) != 0;
+    sceneSlotsA_ = teamAplayersCurrent;
+    sceneSlotsB_ = teamBplayersCurrent;
 }
 
 bool Spawner::CreateGhost(bool teamA, std::size_t slot) {
@@ -43,13 +47,16 @@ void Spawner::RakipOlustur(int teamID) {
     if (!ghostMode || singleMode) return;
     ghostTeamID = teamID != 0 ? 1 : 0;
     const bool enemyIsA = ghostTeamID == 0;
-    // A second call replaces the earlier ghosts and their loop.
+    // A second call replaces the earlier ghosts and their loop; the slots return to what the scene put there
+    // (the placeholder that keeps the player's slot free stays wherever the scene set it).
     StopCoroutine("OleniYarat");
-    for (auto* list : {&teamAplayersCurrent, &teamBplayersCurrent})
+    for (auto [list, scene] : {std::pair{&teamAplayersCurrent, &sceneSlotsA_}, std::pair{&teamBplayersCurrent, &sceneSlotsB_}}) {
         for (auto& g : *list)
-            if (g && g.get() != bosOyuncu.get()) engine::Destroy(g.get());
-    teamAplayersCurrent.assign(teamAplayers.size(), {});
-    teamBplayersCurrent.assign(teamBplayers.size(), {});
+            if (g && std::find(scene->begin(), scene->end(), g) == scene->end()) engine::Destroy(g.get());
+        *list = *scene;
+    }
+    teamAplayersCurrent.resize(teamAplayers.size());
+    teamBplayersCurrent.resize(teamBplayers.size());
 
     auto side = [&](bool teamA, bool enemy) {
         auto& templates = teamA ? teamAplayers : teamBplayers;

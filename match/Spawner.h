@@ -53,5 +53,7 @@ private:
     // A copy of template `slot` at a random point of the side; false when the side has no points.
     bool CreateGhost(bool teamA, std::size_t slot);
     std::vector<bool> aliveA_, aliveB_;  // the slot held a ghost at the last scan
+    // The slots as the scene set them (placeholders included), restored when the ghosts are made again.
+    std::vector<engine::Ref<engine::GameObject>> sceneSlotsA_, sceneSlotsB_;
 };
 ENGINE_COMPONENT(Spawner)

@@ -410,7 +410,7 @@ void FPSWeapon::DamageBelirle() {
     botDamage = static_cast<float>(v.starterDamage);
     if (playerWeapons && playerWeapons->isLocal) {
         if (HudControl* hud = HudControl::Static.get())
-            hud->Start_Gun_SetCustomProperties(globalIndex, silahLevel, damage);
+            hud->Start_Gun_SetCustomProperties();
         else
             playerWeapons->StartCoroutine(PublishGun(globalIndex, silahLevel, damage));
     }

@@ -522,6 +522,8 @@ def hud_template():
     by_field["PanelTDM"].setdefault("children", []).append(board)
     by_field["scoreboardPanelFFA"].setdefault("children", []).append(add("FFAPanel", kids=[table()])[1])
 
+    round_flow_parts(add, by_field, fields)
+
     fields["rewardSystemData"] = "RewardSystemData"
     fields["rankNames"] = RANK_NAMES
     hud_id = ids()
@@ -546,6 +548,13 @@ def hud_template():
     for entry in children:
         retarget(entry)
     return root
+
+
+def round_flow_parts(add, by_field, fields):
+    """Round-flow widgets: inside the selection window, the parts it shows only until the first spawn."""
+    oid, entry = add("FirstTimeElements")
+    by_field["selectCharacterWindow"].setdefault("children", []).append(entry)
+    fields["firstTimeCharacterSelectionElements"] = {"object": oid}
 
 
 def ui_root_entry(canvas):

@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "economy/QuestController.h"
+#include "match/BuyMenu.h"
+#include "match/RoomController.h"
+#include "platform/engine/render/ParticleSystem.h"
+#include "player/ParticleManager.h"
+#include "player/PlayerWeapons.h"
 #include "tests/hud/HudFixture.h"
 
 namespace {
@@ -77,6 +82,93 @@ TEST_F(HudRewardTest, RoundRewardIsPaidOnceWithItsExperienceCreditedBeforeTheBar
     hud->RewardTabloHazirla();
     EXPECT_EQ(hud->victory_reward->text, "-");
     EXPECT_EQ(Prof().TotalCoin(), 486 + 24);  // 10, + 10 / 4, doubled by manual fire
+}
+
+TEST_F(HudRewardTest, DoubleRewardAfterALevelUpRisesAtNinetyNinePercentAgain) {
+    tuning->experienceForLevelUp = {100, 250, 400};
+    tuning->victoryPoint = 116;  // 174 experience
+    Prof().SetPlayerLVL(1);
+    Prof().SetPlayerXP(0);
+    StartHud();
+    hud->victoryState = 1;
+    hud->RewardTabloHazirla();
+    Run(3);
+    ASSERT_EQ(Prof().PlayerLVL(), 2);
+    ASSERT_FLOAT_EQ(Prof().PlayerXP(), 74);
+    hud->DoubleOdulVer();  // 74 + 174 = 248 of 250
+    Run(4);
+    EXPECT_EQ(Prof().PlayerLVL(), 3);
+    EXPECT_FLOAT_EQ(Prof().PlayerXP(), 248);
+    EXPECT_EQ(hud->playerLevelText->text, "LEVEL 3");
+}
+
+TEST_F(HudRewardTest, RoundEndAndRewardsPlayTheirEffects) {
+    auto* pm = engine::GameObject::Create("Particles")->AddComponent<ParticleManager>();
+    auto effect = [](const char* name) {
+        auto* ps = engine::GameObject::Create(name)->AddComponent<engine::ParticleSystem>();
+        ps->loop = false;
+        ps->Stop(true, true);
+        return ps;
+    };
+    pm->confetti = effect("confetti");
+    pm->cash = effect("cash");
+    pm->levelUpParticle = effect("levelUp");
+    tuning->experienceForLevelUp = {100, 250};
+    Prof().SetPlayerLVL(1);
+    Prof().SetPlayerXP(0);
+    StartHud();
+    for (auto [state, confetti] : {std::pair{2, false}, std::pair{3, false}, std::pair{1, true}}) {
+        hud->victoryState = state;
+        hud->sonucAnnouncerAktif = true;
+        hud->SonucAnnouncer();
+        EXPECT_EQ(pm->confetti->IsPlaying(), confetti) << state;
+    }
+
+    tuning->victoryPoint = 80;  // 120 experience: one level
+    hud->RewardTabloHazirla();
+    Run(0.4);
+    EXPECT_FALSE(pm->cash->IsPlaying());
+    Run(0.2);  // the coins fly 0.5 s after the table
+    EXPECT_TRUE(pm->cash->IsPlaying());
+    EXPECT_FALSE(pm->levelUpParticle->IsPlaying());
+    Run(2);
+    ASSERT_EQ(Prof().PlayerLVL(), 2);
+    EXPECT_TRUE(pm->levelUpParticle->IsPlaying());
+
+    pm->cash->Stop(true, true);
+    hud->DoubleOdulVer();
+    EXPECT_TRUE(pm->cash->IsPlaying());
+}
+
+TEST_F(HudRewardTest, RewardTableRebuildsTheBuyWindowAfterARentalRunsOut) {
+    auto* go = engine::GameObject::Create("_RoomController(Clone)");
+    auto* rc = go->AddComponent<RoomController>();
+    rc->SetEnabled(false);
+    auto* buy = go->AddComponent<BuyMenu>();
+    buy->SetEnabled(false);
+    buy->rc = rc;
+    rc->bm = buy;
+    auto* avatar = engine::GameObject::Create("Me");
+    avatar->SetActive(false);
+    auto* rack = avatar->AddComponent<PlayerWeapons>();
+    rack->primaryWeapons.resize(1);
+    rack->rifleWeapons.resize(2);
+    rack->rifleWeapons[0].gunID = 10;
+    rack->rifleWeapons[1].gunID = 11;
+    rc->playerObject = avatar;
+    // A rented rifle with one game left, the permanent one beside it.
+    Prof().SetRifle_AnaSilahSonsuz(0);
+    Profile::SetSilahAlindimi(Prof().Rifle_Alindi(), 0, 1);
+    Profile::SetSilahKiralandi(Prof().Rifle_Kiralandi(), 1, 1);
+    Prof().SetEquiped_Rifle(1);
+    buy->ResetWeapons();
+    ASSERT_EQ(buy->rifleWeaponsTmp.front().gunID, 11);
+    StartHud();
+    hud->victoryState = 1;
+    hud->RewardTabloHazirla();
+    EXPECT_EQ(Prof().Equiped_Rifle(), 0);
+    ASSERT_EQ(buy->rifleWeaponsTmp.size(), 2u);
+    EXPECT_EQ(buy->rifleWeaponsTmp.front().gunID, 10);  // the permanent rifle is offered first now
 }
 
 TEST_F(HudRewardTest, InMatchCoinsArriveAtTheEndOfTheirRoutineWithoutAGuard) {

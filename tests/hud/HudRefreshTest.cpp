@@ -90,6 +90,40 @@ TEST_F(HudRefreshTest, GhostModeScoresShowTheGhostCountersByTheOwnSide) {
     Spawner::Static = nullptr;
 }
 
+TEST_F(HudRefreshTest, RoundTimeShowsOnlyInTeamAndFreeForAllMatches) {
+    rc->roundTimeString = "02:10";
+    StartHud();
+    for (auto [mode, shown] : {std::pair{"TDM", true}, std::pair{"FFA", true}, std::pair{"", false}}) {
+        hud->timeLabel->SetText("");
+        rc->currentGameMode = mode;
+        Run(0.12);
+        EXPECT_EQ(hud->timeLabel->text, shown ? "02:10" : "") << mode;
+    }
+}
+
+TEST_F(HudRefreshTest, GhostSpawnersTestSwitchRedrawsTheFeedEveryStep) {
+    for (int i = 0; i < 3; ++i) {
+        hud->vuranHud.push_back(Make<ui::UILabel>("left"));
+        hud->vurulanHud.push_back(Make<ui::UILabel>("right"));
+        hud->reportBG.push_back(MakeObject("bg"));
+    }
+    auto* go = engine::GameObject::Create("Spawner");
+    go->SetActive(false);
+    auto* ghosts = go->AddComponent<Spawner>();
+    Spawner::Static = ghosts;
+    StartHud();
+    rc->actionReports = {ActionReport("Ann", 1, "Bob", "[57BEF6FF]", "[FFCF00FF]", 5, 1)};
+    for (auto& bg : hud->reportBG) bg->SetActive(false);
+    for (bool testSwitch : {false, true}) {
+        ghosts->ghostModeTest = testSwitch;
+        GameSettings::updateActionReports = false;  // nothing flagged
+        Run(0.12);
+        EXPECT_EQ(hud->vurulanHud[0]->text, testSwitch ? "[FFCF00FF]Bob[-]" : "") << testSwitch;
+        EXPECT_EQ(hud->reportBG[0]->ActiveSelf(), testSwitch) << testSwitch;
+    }
+    Spawner::Static = nullptr;
+}
+
 TEST_F(HudRefreshTest, RoundResultIsCountedOnceAndNotForAPlayerWithoutATeam) {
     struct Case {
         int ourTeam, status;

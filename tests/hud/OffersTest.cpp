@@ -4,7 +4,14 @@
 #include "economy/AdPlacements.h"
 #include "foundation/GameDataBuild.h"
 #include "foundation/GameDataManager.h"
+#include "foundation/CharacterManager.h"
 #include "foundation/WeaponStats.h"
+#include "match/RoomController.h"
+#include "match/RoundCycle.h"
+#include "platform/netobj/NetObjects.h"
+#include "platform/realtime/Client.h"
+#include "player/FPSWeapon.h"
+#include "player/PlayerWeapons.h"
 #include "tests/hud/HudFixture.h"
 
 namespace {
@@ -167,6 +174,77 @@ TEST_F(Offers, KillCamShowsTheKillersWeaponAndClearsUnknownIds) {
         EXPECT_EQ(hud->usedEnemyGun->spriteName, sprite) << id;
         EXPECT_EQ(hud->gunName->Text(), name) << id;
     }
+}
+
+TEST_F(Offers, TessikFreeUpgradeShowsTheEquippedHerosPicture) {
+    build->project = GameDataBuild::Project::Tessik;
+    CharacterStats heroes[2];
+    heroes[0].characterName = "Vela";
+    heroes[1].characterName = "Orrin";
+    auto* cm = engine::GameObject::Create("Characters")->AddComponent<CharacterManager>();
+    cm->characterStats = {&heroes[0], &heroes[1]};
+    hud->upgradeGunSprite = Make<ui::UISprite>("picture");
+    Prof().SetEquiped_SMG(1);
+    Profile::SetSilahAlindimi(Prof().SMG_Alindi(), 1, 1);
+    hud->PrepareFreeUpgradePopup();
+    ASSERT_TRUE(hud->freeUpgradeReady);
+    EXPECT_EQ(hud->upgradeGunSprite->spriteName, "Orrin");  // the hero, not its weapon record "gun1"
+    EXPECT_EQ(hud->currentSideGunDamage->Text(), "40");
+}
+
+// The local player's weapon properties in an offline room, published from the avatar's rack.
+class GunProperties : public hudtest::HudFixture {
+protected:
+    void SetUp() override {
+        HudFixture::SetUp();
+        engine::SetLogToStderr(false);
+        client = std::make_unique<rt::Client>(rt::ClientSettings{});
+        rt::NetObjects::Install(*world->rt, *client);
+        client->SetOfflineMode(true);
+        client->CreateRoom("solo", rt::RoomOptions{});
+        world->Step(0.02);
+        auto* go = engine::GameObject::Create("_RoomController(Clone)");
+        rc = go->AddComponent<RoomController>();
+        rc->SetEnabled(false);
+        auto* avatar = engine::GameObject::Create("Me");
+        avatar->SetActive(false);
+        rack = avatar->AddComponent<PlayerWeapons>();
+        for (int i = 0; i < 2; ++i) guns[i] = avatar->AddComponent<FPSWeapon>();
+        guns[0]->globalIndex = 7, guns[0]->silahLevel = 2, guns[0]->damage = 40;
+        guns[1]->globalIndex = 9, guns[1]->silahLevel = 0, guns[1]->damage = 55;
+        rc->playerObject = avatar;
+        StartHud();
+    }
+    void TearDown() override {
+        rt::NetObjects::Uninstall();
+        HudFixture::TearDown();
+        client.reset();
+    }
+    int Published(const char* key) { return PropertyInt(client->LocalPlayer()->customProperties, key, -1); }
+    std::unique_ptr<rt::Client> client;
+    RoomController* rc = nullptr;
+    PlayerWeapons* rack = nullptr;
+    FPSWeapon* guns[2] = {};
+};
+
+TEST_F(GunProperties, EachPublicationShowsTheWeaponInHandOneSecondAfterItsStart) {
+    ASSERT_NE(client->LocalPlayer(), nullptr);
+    rack->currentSelectedWeapon = guns[0];
+    hud->Start_Gun_SetCustomProperties();
+    Run(0.5);
+    rack->currentSelectedWeapon = guns[1];  // switched within the second
+    hud->Start_Gun_SetCustomProperties();
+    Run(0.55);
+    EXPECT_EQ(Published("GunID"), 9);
+    EXPECT_EQ(Published("GunLv"), 0);
+    EXPECT_EQ(Published("GunDmg"), 55);
+    guns[1]->damage = 61;  // its damage changed before the second publication
+    Run(0.5);
+    EXPECT_EQ(Published("GunDmg"), 61);
+    rack->currentSelectedWeapon = static_cast<FPSWeapon*>(nullptr);  // nothing in hand: nothing published
+    hud->Start_Gun_SetCustomProperties();
+    Run(1.1);
+    EXPECT_EQ(Published("GunID"), 9);
 }
 
 }  // namespace

@@ -2,9 +2,18 @@
 // counts, and the spawns they end in.
 #include <gtest/gtest.h>
 
+#include "ai/AiTypes.h"
+#include "economy/EconomyTypes.h"
+#include "foundation/FoundationTypes.h"
 #include "foundation/GameDataManager.h"
+#include "foundation/NetworkCallbacks.h"
+#include "match/MatchTypes.h"
 #include "match/RoomController.h"
+#include "menu/ConnectMenu.h"
+#include "menu/MenuTypes.h"
 #include "menu/UlkeInfo.h"
+#include "platform/engine/Engine.h"
+#include "platform/netobj/NetObjects.h"
 #include "tests/hud/HudFixture.h"
 
 namespace {
@@ -96,6 +105,65 @@ TEST_F(RoundFlowTest, ForcedSpawnLengthByTutorialAndEdition) {
     }
 }
 
+TEST_F(RoundFlowTest, RoundEndStopsAForcedSpawnStillCountingDown) {
+    struct Case {
+        bool tutorial;
+        GameDataBuild::Project edition;
+    };
+    hud->inGamePanel = MakeObject("inGame");
+    hud->gameplayButtons = MakeObject("buttons");
+    Start(false);
+    for (const Case& c : {Case{false, GameDataBuild::Project::Drovask}, Case{false, GameDataBuild::Project::Tessik},
+                          Case{true, GameDataBuild::Project::Drovask}}) {
+        SCOPED_TRACE(std::to_string(c.tutorial) + "/" + std::to_string(static_cast<int>(c.edition)));
+        hud->tutorActive = c.tutorial;
+        build->project = c.edition;
+        hud->gameplayButtons->SetActive(false);
+        hud->StartGameUI();  // killed in the last seconds of the round
+        Run(0.5);
+        hud->victoryState = 2;
+        hud->sonucAnnouncerAktif = true;
+        hud->SonucAnnouncer();
+        EXPECT_FALSE(hud->zorunluSpawnAktif);
+        Run(8);  // longer than any forced spawn
+        EXPECT_FALSE(hud->inGamePanel->ActiveSelf());  // still the end screen: no spawn into it
+        EXPECT_FALSE(hud->gameplayButtons->ActiveSelf());
+        EXPECT_TRUE(hud->PanelTDMscoreboard->ActiveSelf());
+    }
+}
+
+TEST_F(RoundFlowTest, SpawnScreenEnablesItsButtonsAndTheSpawnDisablesThemKeepingNextShown) {
+    hud->nextToNativeButton = MakeObject("next");
+    auto* next = hud->nextToNativeButton->AddComponent<ui::UIButton>();
+    auto* spawn = hud->spawnButtonInGame->AddComponent<ui::UIButton>();
+    Start(false);
+    build->project = GameDataBuild::Project::Drovask;
+    EXPECT_FALSE(next->IsEnabled());  // the start-up disables both
+    EXPECT_FALSE(spawn->IsEnabled());
+    EXPECT_TRUE(hud->nextToNativeButton->ActiveSelf());
+    hud->StartGameUI();
+    EXPECT_TRUE(next->IsEnabled());
+    EXPECT_TRUE(spawn->IsEnabled());
+    EXPECT_TRUE(hud->spawnButtonInGame->ActiveSelf());
+    Run(2.5);  // the forced spawn
+    EXPECT_FALSE(next->IsEnabled());
+    EXPECT_TRUE(hud->nextToNativeButton->ActiveSelf());  // disabled, not hidden
+    EXPECT_FALSE(spawn->IsEnabled());
+    EXPECT_FALSE(hud->spawnButtonInGame->ActiveSelf());
+}
+
+TEST_F(RoundFlowTest, FirstSpawnHidesTheFirstSelectionPartsInTheEditionsWithASelectionWindow) {
+    hud->firstTimeCharacterSelectionElements = MakeObject("firstTime");
+    Start(false);
+    for (auto [edition, hidden] : {std::pair{GameDataBuild::Project::Tessik, true}, std::pair{GameDataBuild::Project::Pelmora, true},
+                                   std::pair{GameDataBuild::Project::Drovask, false}}) {
+        build->project = edition;
+        hud->firstTimeCharacterSelectionElements->SetActive(true);
+        hud->SpawnPlayerHud();
+        EXPECT_EQ(hud->firstTimeCharacterSelectionElements->ActiveSelf(), !hidden) << static_cast<int>(edition);
+    }
+}
+
 TEST_F(RoundFlowTest, LeavingByChoiceNeverShowsTheLostConnectionPanel) {
     Start(false);
     hud->ShowLostConnection();
@@ -136,6 +204,72 @@ TEST_F(RoundFlowTest, NationMatchShowsBothCountriesAndUnknownIndicesReadAsTheFir
         EXPECT_EQ(hud->teamAtext->text, c.a) << c.country << "/" << c.opponent;
         EXPECT_EQ(hud->teamBtext->text, c.b) << c.country << "/" << c.opponent;
     }
+}
+
+// The shipped Arena map with its HUD in an offline team room: the automatic join and the match controller's
+// respawn countdown lead to the HUD's forced spawn.
+class RoundFlowInArena : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::SetLogToStderr(false);
+        RegisterFoundationTypes();
+        RegisterEconomyTypes();
+        RegisterAiTypes();
+        RegisterMenuTypes();
+        RegisterMatchTypes();
+        engine::RuntimeOptions o;
+        o.contentRoot = std::filesystem::path(DROVASK_SOURCE_DIR) / "content";
+        o.memoryPrefs = true;
+        runtime = std::make_unique<engine::Runtime>(o);
+        PlayerPrefs::SetInt("Tutor", 1);
+        client = std::make_unique<rt::Client>(rt::ClientSettings{});
+        rt::NetObjects::Install(*runtime, *client);
+        NetworkCallbacks::SetClient(client.get());
+        client->SetOfflineMode(true);
+        rt::RoomOptions ro;
+        ro.customRoomProperties = {{"GameMode", "TDM"}, {"RoundDuration", 300.0f}, {"MapName", "Arena"}};
+        client->CreateRoom("solo", ro);
+        runtime->Step(0.02);
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Arena"));
+        runtime->Step(0.02);
+        auto* go = ConnectMenu::HandOff();
+        ASSERT_NE(go, nullptr);
+        rc = go->GetComponent<RoomController>();
+    }
+    void TearDown() override {
+        NetworkCallbacks::SetClient(nullptr);
+        rt::NetObjects::Uninstall();
+        client.reset();
+        runtime->Shutdown();
+        runtime.reset();
+        HudControl::Static = nullptr;
+        HudControl::coinVerdi = false;
+        HudControl::toplananXp = 0;
+    }
+    // Steps until `done` holds or `seconds` have passed; whether it held.
+    template <class F>
+    bool RunUntil(F done, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / 0.05); ++i) {
+            if (done()) return true;
+            runtime->Step(0.05);
+        }
+        return done();
+    }
+    std::unique_ptr<engine::Runtime> runtime;
+    std::unique_ptr<rt::Client> client;
+    RoomController* rc = nullptr;
+};
+
+TEST_F(RoundFlowInArena, RoundEndingWhileTheForcedSpawnCountsKeepsThePlayerOnTheEndScreen) {
+    ASSERT_TRUE(RunUntil([] { return HudControl::Static && HudControl::Static->zorunluSpawnAktif; }, 10));
+    HudControl* hud = HudControl::Static.get();
+    ASSERT_FALSE(rc->playerObject);
+    client->SetRoomProperties({{"GameStatus", 1}});  // the round ends (team A won)
+    ASSERT_TRUE(RunUntil([&] { return !hud->sonucAnnouncerAktif; }, 1));
+    runtime->StepFrames(80, 0.05);  // past the forced spawn
+    EXPECT_FALSE(rc->playerObject);  // no avatar made into the end screen
+    EXPECT_FALSE(hud->inGamePanel->ActiveSelf());
+    EXPECT_TRUE(hud->PanelTDMscoreboard->ActiveSelf());
 }
 
 }  // namespace

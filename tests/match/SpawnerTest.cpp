@@ -1,103 +1,153 @@
-// Ghost-mode opponents: who is created where, names, re-creation after a death, the ghost scores, and a second
-// creation replacing the first.
+// Ghost-mode opponents in the shipped Arena map with its HUD, in an offline room: the team buttons bring the
+// ghosts, the map's placeholder keeps the player's slot free, names, re-creation after a death, the ghost scores,
+// and no ghosts outside ghost mode.
 #include <gtest/gtest.h>
 
+#include "ai/AiTypes.h"
+#include "economy/EconomyTypes.h"
+#include "foundation/FoundationTypes.h"
+#include "foundation/NetworkCallbacks.h"
+#include "hud/HudControl.h"
+#include "match/MatchTypes.h"
 #include "match/Spawner.h"
-#include "tests/foundation/World.h"
+#include "menu/ConnectMenu.h"
+#include "menu/MenuTypes.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/netobj/NetObjects.h"
 
 namespace {
 
-class SpawnerTest : public ::testing::Test {
+using Objects = std::vector<engine::Ref<engine::GameObject>>;
+
+class GhostMap : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::SetLogToStderr(false);
-        world = std::make_unique<testworld::World>("match");
-        engine::SceneManager::CreateScene("Map");
-        engine::PlayerPrefs::SetInt("ghostMode", 1);
-        auto* go = engine::GameObject::Create("Spawner");
-        go->SetActive(false);
-        spawner = go->AddComponent<Spawner>();
-        for (int side = 0; side < 2; ++side) {
-            for (int i = 0; i < 2; ++i) {
-                auto* t = engine::GameObject::Create(std::string(side ? "GhostB" : "GhostA") + std::to_string(i));
-                t->SetActive(false);  // a template kept switched off in the scene
-                (side ? spawner->teamBplayers : spawner->teamAplayers).emplace_back(t);
-            }
-            for (int p = 0; p < 3; ++p) {
-                auto* pt = engine::GameObject::Create("Point");
-                pt->GetTransform()->SetPosition({side ? 50.0f : -50.0f, 0, static_cast<float>(p)});
-                (side ? spawner->teamBpos : spawner->teamApos).emplace_back(pt->GetTransform());
-            }
-        }
-        go->SetActive(true);
-        world->Step(0.02);
+        RegisterFoundationTypes();
+        RegisterEconomyTypes();
+        RegisterAiTypes();
+        RegisterMenuTypes();
+        RegisterMatchTypes();
+        engine::RuntimeOptions o;
+        o.contentRoot = std::filesystem::path(DROVASK_SOURCE_DIR) / "content";
+        o.memoryPrefs = true;
+        runtime = std::make_unique<engine::Runtime>(o);
+        client = std::make_unique<rt::Client>(rt::ClientSettings{});
+        rt::NetObjects::Install(*runtime, *client);
+        NetworkCallbacks::SetClient(client.get());
+        client->SetOfflineMode(true);
     }
-    void TearDown() override { world.reset(); }
-    int Live(const std::vector<engine::Ref<engine::GameObject>>& v) {
+    void TearDown() override {
+        NetworkCallbacks::SetClient(nullptr);
+        rt::NetObjects::Uninstall();
+        client.reset();
+        runtime->Shutdown();
+        runtime.reset();
+    }
+    // Enters a team match in Arena, in ghost mode or not, and lets the HUD start (in ghost mode the automatic
+    // join then picks a side at random).
+    void Enter(bool ghostMode) {
+        engine::PlayerPrefs::SetInt("ghostMode", ghostMode ? 1 : 0);
+        rt::RoomOptions ro;
+        ro.customRoomProperties = {{"GameMode", "TDM"}, {"RoundDuration", 300.0f}, {"MapName", "Arena"}};
+        client->CreateRoom("solo", ro);
+        runtime->Step(0.02);
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Arena"));
+        runtime->Step(0.02);
+        ASSERT_NE(ConnectMenu::HandOff(), nullptr);
+        Run(1.5);
+        spawner = Spawner::Static.get();
+        hud = HudControl::Static.get();
+        ASSERT_NE(spawner, nullptr);
+        ASSERT_NE(hud, nullptr);
+        ASSERT_TRUE(spawner->bosOyuncu);
+    }
+    void Run(double seconds) { runtime->StepFrames(static_cast<int>(seconds / 0.05 + 0.5), 0.05); }
+    // Ghost copies in the slots (the placeholder is none).
+    int Ghosts(const Objects& slots) const {
         int n = 0;
-        for (auto& g : v) n += g ? 1 : 0;
+        for (auto& g : slots) n += g && g != spawner->bosOyuncu ? 1 : 0;
         return n;
     }
-    std::unique_ptr<testworld::World> world;
+
+    std::unique_ptr<engine::Runtime> runtime;
+    std::unique_ptr<rt::Client> client;
     Spawner* spawner = nullptr;
+    HudControl* hud = nullptr;
 };
 
-TEST_F(SpawnerTest, PlayerOnTeamAFacesTwoGhostsAndGetsOneMateThenTheLoopFillsTheLastSlot) {
-    spawner->RakipOlustur(1);
-    EXPECT_EQ(spawner->ghostTeamID, 1);
-    EXPECT_EQ(Live(spawner->teamBplayersCurrent), 2);
-    EXPECT_EQ(Live(spawner->teamAplayersCurrent), 1);
-    EXPECT_TRUE(spawner->teamAplayersCurrent[0]);
-    EXPECT_EQ(spawner->teamBsayisi, 2);
-    EXPECT_EQ(spawner->teamAsayisi, 1);
-    for (auto& g : spawner->teamBplayersCurrent) EXPECT_FLOAT_EQ(g->GetTransform()->Position().x, 50);
-    ASSERT_EQ(spawner->olusanNamesA.size(), 2u);
-    EXPECT_EQ(spawner->olusanNamesA[0].rfind("Player ", 0), 0u);
-    world->Run(3.2, 0.1);
-    EXPECT_EQ(Live(spawner->teamAplayersCurrent), 2);  // no placeholder in the player's slot
-    EXPECT_EQ(spawner->ghostDeath, 0);                 // nobody died
+TEST_F(GhostMap, TeamButtonsBringTwoEnemiesAndOneMateAndThePlaceholderKeepsThePlayersSlot) {
+    Enter(true);
+    struct Case {
+        const char* button;
+        int ghostTeamID;
+        bool ownSideA;
+    };
+    Objects earlier;
+    for (const Case& c : {Case{"TeamA", 1, true}, Case{"TeamB", 0, false}, Case{"TeamA", 1, true}}) {
+        SCOPED_TRACE(c.button);
+        if (c.ownSideA) hud->TeamA();
+        else hud->TeamB();
+        runtime->Step(0.05);
+        for (auto& g : earlier) EXPECT_FALSE(g);  // the ghosts of the earlier choice are gone
+        const Objects& own = c.ownSideA ? spawner->teamAplayersCurrent : spawner->teamBplayersCurrent;
+        const Objects& enemy = c.ownSideA ? spawner->teamBplayersCurrent : spawner->teamAplayersCurrent;
+        EXPECT_EQ(spawner->ghostTeamID, c.ghostTeamID);
+        EXPECT_EQ(hud->ghostPlayerTeamInt, c.ownSideA ? 1 : 2);
+        EXPECT_EQ(Ghosts(enemy), 2);
+        EXPECT_EQ(Ghosts(own), 1);
+        ASSERT_EQ(own.size(), 2u);
+        EXPECT_EQ(own.back(), spawner->bosOyuncu);
+        for (auto& g : enemy) {
+            ASSERT_TRUE(g);
+            EXPECT_TRUE(g->ActiveSelf());
+            // Arena's team A stands at negative z, team B at positive z.
+            EXPECT_EQ(g->GetTransform()->Position().z > 0, c.ownSideA);
+        }
+        Run(4);  // the re-creation loop has scanned every slot
+        EXPECT_EQ(own.back(), spawner->bosOyuncu);  // no second mate
+        EXPECT_EQ(Ghosts(own), 1);
+        EXPECT_EQ(Ghosts(enemy), 2);
+        earlier.clear();
+        for (auto* list : {&own, &enemy})
+            for (auto& g : *list)
+                if (g != spawner->bosOyuncu) earlier.push_back(g);
+    }
 }
 
-TEST_F(SpawnerTest, AKilledEnemyGhostComesBackAtItsSideAndCountsForThePlayer) {
-    spawner->RakipOlustur(1);
-    spawner->teamAplayersCurrent[1] = engine::GameObject::Create("Placeholder");  // the player's slot
-    world->Run(1.2, 0.1);  // one scan sees the ghosts alive
+TEST_F(GhostMap, AKilledEnemyGhostComesBackAtItsSideAndCountsForThePlayer) {
+    Enter(true);
+    hud->TeamA();
+    Run(1.2);  // one scan sees the ghosts alive
     engine::Destroy(spawner->teamBplayersCurrent[1].get());
-    world->Run(1.5, 0.1);
+    Run(1.5);
     EXPECT_FALSE(spawner->teamBplayersCurrent[1]);
-    world->Run(2.0, 0.1);
+    Run(2.0);
     ASSERT_TRUE(spawner->teamBplayersCurrent[1]);
-    EXPECT_FLOAT_EQ(spawner->teamBplayersCurrent[1]->GetTransform()->Position().x, 50);
+    EXPECT_GT(spawner->teamBplayersCurrent[1]->GetTransform()->Position().z, 0);
     EXPECT_EQ(spawner->ghostDeath, 1);
     spawner->Resetle();
     EXPECT_EQ(spawner->ghostDeath, 0);
-    EXPECT_EQ(Live(spawner->teamBplayersCurrent), 2);  // the ghosts stay
+    EXPECT_EQ(Ghosts(spawner->teamBplayersCurrent), 2);  // the ghosts stay
 }
 
-TEST_F(SpawnerTest, SecondCreationReplacesTheFirstAndNoGhostsOutsideGhostMode) {
-    spawner->RakipOlustur(1);
-    engine::Ref<engine::GameObject> first = spawner->teamBplayersCurrent[0];
-    spawner->RakipOlustur(0);  // now the player is on team B
-    world->Step(0.02);
-    EXPECT_FALSE(first);
-    EXPECT_EQ(Live(spawner->teamAplayersCurrent), 2);
-    EXPECT_EQ(Live(spawner->teamBplayersCurrent), 1);
-    EXPECT_EQ(spawner->RunningCoroutineCount(), 1);
-
-    spawner->ghostMode = false;
-    spawner->StopAllCoroutines();
-    spawner->teamAplayersCurrent.clear();
-    spawner->RakipOlustur(1);
-    EXPECT_TRUE(spawner->teamAplayersCurrent.empty());
-    EXPECT_EQ(spawner->RunningCoroutineCount(), 0);
-}
-
-TEST_F(SpawnerTest, StoredNamesStandOnBothSidesAtTheSameSlot) {
+TEST_F(GhostMap, StoredNamesStandOnBothSidesAtTheSameSlot) {
     engine::PlayerPrefs::SetString("rakip0", "Vex");
-    spawner->RakipOlustur(1);
+    Enter(true);
+    hud->TeamA();
     EXPECT_EQ(spawner->olusanNamesA[0], "Vex");
     EXPECT_EQ(spawner->olusanNamesB[0], "Vex");
-    EXPECT_NE(spawner->olusanNamesB[1], "Vex");
+    EXPECT_EQ(spawner->olusanNamesB[1].rfind("Player ", 0), 0u);
+}
+
+TEST_F(GhostMap, TeamButtonsOutsideGhostModeBringNoGhosts) {
+    Enter(false);
+    hud->TeamA();
+    Run(4);
+    EXPECT_EQ(Ghosts(spawner->teamAplayersCurrent), 0);
+    EXPECT_EQ(Ghosts(spawner->teamBplayersCurrent), 0);
+    EXPECT_EQ(spawner->RunningCoroutineCount(), 0);
 }
 
 }  // namespace
