@@ -91,32 +91,35 @@ CHILD_BUTTONS = [
 ]
 HIT_NUMBERS = 5
 # ---- player buttons of the match HUD (laid out in layout units; parents stand at the origin) ----
+# Placed clear of the action buttons (their saved layout, the health button at the centre when none is saved)
+# and of the look swipe at the right, so that each takes the touches aimed at it.
 # Objects of OBJECTS that are buttons themselves: (field, click, position).
 PLAYER_OBJECT_CLICKS = [
     ("changeButtonGO", "ChangeWeapon", (502.5, 2.2)),
     ("spawnButtonInGame", "SpawnPlayerHud", (0, -220)),
-    ("nextToNativeButton", "NativeEkraninaGec", (220, -220)),
+    ("nextToNativeButton", "NativeEkraninaGec", (-220, -220)),
     ("native_SpawnButton", "SpawnPlayerHud_REPLAY", (0, -150)),
-    ("result_SpawnButton", "NativeEkraninaGec", (-220, -220)),
+    ("result_SpawnButton", "NativeEkraninaGec", (-220, -150)),
 ]
 # Buttons placed inside an object of OBJECTS (None: the root): (parent field, name, click, position).
 PLAYER_BUTTONS = [
     (None, "chatButton", "Chat", (-580, 310)),
-    (None, "teamChatButton", "TeamChat", (-470, 310)),
-    (None, "scoreboardButton", "ScoreboardShow", (-360, 310)),
-    (None, "optionsButton", "Options", (-250, 310)),
-    (None, "settingsButton", "Setting_Open", (580, 310)),
+    ("inGamePanel", "teamChatButton", "TeamChat", (-470, 310)),
+    ("inGamePanel", "scoreboardButton", "ScoreboardShow", (-360, 310)),
+    ("inGamePanel", "optionsButton", "Options", (-250, 310)),
+    ("inGamePanel", "settingsButton", "Setting_Open", (580, 310)),
     ("chatInputGO", "sendButton", "SendChat", (260, 0)),
     ("scoreboardBack_Ingame", "scoreboardCloseButton", "ScoreboardClose", (580, 310)),
     ("butonlarEnd", "skipButton", "GoToResultScreen", (0, -300)),
-    ("settingsEkrani", "settingsSaveButton", "SettingSave", (-200, -220)),
-    ("settingsEkrani", "settingsCloseButton", "Setting_Close", (0, -220)),
-    ("settingsEkrani", "leaveRoomButton", "LeaveRoom", (200, -220)),
-] + [("settingsEkrani", colour, colour, (-250 + 100 * i, -100)) for i, colour in enumerate(
+    ("settingsEkrani", "settingsSaveButton", "SettingSave", (-200, 110)),
+    ("settingsEkrani", "settingsCloseButton", "Setting_Close", (0, 110)),
+    ("settingsEkrani", "leaveRoomButton", "LeaveRoom", (200, 110)),
+] + [("settingsEkrani", colour, colour, (-250 + 100 * i, 220)) for i, colour in enumerate(
     ("White_Crosshair", "Yellow_Crosshair", "Magenta_Crosshair", "Blue_Crosshair", "Red_Crosshair",
      "Green_Crosshair"))]
 # Class buttons of the weapon-change popup that are always offered: (name, click).
 POPUP_EXTRA = [("Pistol", "SelectPistol"), ("Knife", "SelectKnife")]
+POPUP_POSITION, POPUP_CELL = (-330, 120), 110
 # Team choice on the scoreboards: (object name under its panel, click, position).
 TEAM_BUTTONS = [("TeamA", "TeamA", (-300, -250)), ("TeamB", "TeamB", (300, -250))]
 FFA_JOIN = ("JoinButton", "FFF_Join", (0, -250))
@@ -471,7 +474,10 @@ def hud_template():
     for entry in children:
         if entry["name"] == "QuestsButton":
             place(entry, (-580, 200))
+    # The class popup opens above the centre, its cells wider than a button.
+    place(by_field["changeWeaponWeaponButtons"], POPUP_POSITION)
     class_grid = by_field["changeWeaponWeaponButtons"]["children"][-1]
+    class_grid["components"][0]["fields"]["cellWidth"] = POPUP_CELL
     for name, method in POPUP_EXTRA:
         class_grid["children"].append(add(name, [sprite("button"), click(method), {"type": "UICollider"}])[1])
     for comp in by_field["chatInputGO"]["components"]:

@@ -68,19 +68,7 @@ TEST_F(Feedback, HealsStopAtFullHealth) {
     }
 }
 
-TEST_F(Feedback, HealthKitCountsDownToZeroAndHidesTheButton) {
-    hud->healthKalanLabel = Make<ui::UILabel>("kits");
-    hud->healthButtonGO = MakeObject("kitButton");
-    StartHud();
-    SetOwn("PlayerHP", 100);
-    hud->toplamCanKutusu = 1;
-    hud->CanVer();
-    Run(0.1);
-    EXPECT_EQ(hud->healthKalanLabel->Text(), "+0");
-    EXPECT_FALSE(hud->healthButtonGO->ActiveSelf());
-    hud->CanVer();  // the video kit still heals with none left
-    EXPECT_EQ(hud->toplamCanKutusu, 0);
-}
+// The health kit is pressed on the shipped HUD: ShippedButtons.HealthKitsRunOutAtTheButtonThePlayerPresses.
 
 TEST_F(Feedback, ArmourRegenerationAddsToTheArmourWrittenMeanwhile) {
     hud->maxArmor = 150;
