@@ -252,8 +252,10 @@ TEST_F(HudContent, MapsPlaceTheSoundHubTheEffectServiceAndTheMatchMusic) {
         SCOPED_TRACE(map);
         SoundController::Static = nullptr;
         ParticleManager::Static = nullptr;
+        engine::LogCapture logs;
         ASSERT_TRUE(engine::SceneManager::LoadScene(map));
         runtime->Step(0.02);
+        for (const auto& e : logs.Entries()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
         auto* sound = SoundController::Static.get();
         ASSERT_NE(sound, nullptr);
         ASSERT_EQ(sound->audioSources.size(), 2u);
