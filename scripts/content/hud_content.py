@@ -120,6 +120,7 @@ PLAYER_BUTTONS = [
 # Class buttons of the weapon-change popup that are always offered: (name, click).
 POPUP_EXTRA = [("Pistol", "SelectPistol"), ("Knife", "SelectKnife")]
 POPUP_POSITION, POPUP_CELL = (-330, 120), 110
+CHAT_ROW_POSITION = (-300, 230)
 # Team choice on the scoreboards: (object name under its panel, click, position).
 TEAM_BUTTONS = [("TeamA", "TeamA", (-300, -250)), ("TeamB", "TeamB", (300, -250))]
 FFA_JOIN = ("JoinButton", "FFF_Join", (0, -250))
@@ -480,9 +481,12 @@ def hud_template():
     class_grid["components"][0]["fields"]["cellWidth"] = POPUP_CELL
     for name, method in POPUP_EXTRA:
         class_grid["children"].append(add(name, [sprite("button"), click(method), {"type": "UICollider"}])[1])
+    # The chat row: tapped to type, sent by Return or its send button.
     for comp in by_field["chatInputGO"]["components"]:
         if comp["type"] == "UIInput":
             comp["fields"]["onSubmit"] = [{"target": {"object": 0}, "method": "SendChat"}]
+    by_field["chatInputGO"]["components"].append({"type": "UICollider"})
+    place(by_field["chatInputGO"], CHAT_ROW_POSITION)
     for field in ("comboKillGO", "comboKill_Headshot"):
         fade = {"type": "TweenAlpha", "enabled": False, "fields": dict(BANNER_FADE)}
         if field == "comboKillGO":

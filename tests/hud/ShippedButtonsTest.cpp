@@ -75,6 +75,7 @@ TEST_F(ShippedButtons, EachButtonDoesWhatItIsFor) {
          [&] { return GameSettings::switchWeaponIndex == 7 && !Shown(hud->changeWeaponWeaponButtons); }},
         {"pistol", open(hud->changeWeaponWeaponButtons, "changeButtonGO"), "Pistol", [] { return GameSettings::switchWeaponIndex == 6; }},
         {"chat", nullptr, "chatButton", [&] { return Shown(hud->chatInputGO); }},
+        {"typing", open(hud->chatInputGO, "chatButton"), "chatInputGO", [&] { return hud->uiInputChat->IsSelected(); }},
         {"send", open(hud->chatInputGO, "chatButton"), "sendButton", [&] { return !Shown(hud->chatInputGO); }},
         {"scoreboard", nullptr, "scoreboardButton",
          [&] { return Shown(hud->PanelTDMscoreboard) && !Shown(hud->inGamePanel); }},
