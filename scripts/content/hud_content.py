@@ -121,6 +121,8 @@ PLAYER_BUTTONS = [
 POPUP_EXTRA = [("Pistol", "SelectPistol"), ("Knife", "SelectKnife")]
 POPUP_POSITION, POPUP_CELL = (-330, 120), 110
 CHAT_ROW_POSITION = (-300, 230)
+SETTINGS_SLIDERS = [("musicSlader", (-250, -60)), ("sensitivitySlader", (-250, -120))]
+SLIDER_SIZE = (300, 30)
 # Team choice on the scoreboards: (object name under its panel, click, position).
 TEAM_BUTTONS = [("TeamA", "TeamA", (-300, -250)), ("TeamB", "TeamB", (300, -250))]
 FFA_JOIN = ("JoinButton", "FFF_Join", (0, -250))
@@ -481,6 +483,19 @@ def hud_template():
     class_grid["components"][0]["fields"]["cellWidth"] = POPUP_CELL
     for name, method in POPUP_EXTRA:
         class_grid["children"].append(add(name, [sprite("button"), click(method), {"type": "UICollider"}])[1])
+    # The settings panel's sliders: tracks a finger drags, with their fill.
+    for name, position in SETTINGS_SLIDERS:
+        entry = next(e for e in children if e["name"] == name)
+        children.remove(entry)
+        track, fill = ids(), ids()
+        width, height = SLIDER_SIZE
+        _fid, fill_entry = add("Fill", [{"type": "UISprite", "id": fill, "fields": {
+            "atlas": ATLAS, "spriteName": "bar", "width": width, "height": height, "depth": 1, "type": "Filled"}}])
+        entry["components"] = [
+            {"type": "UIWidget", "id": track, "fields": {"width": width, "height": height}}, {"type": "UICollider"},
+            {"type": "UISlider", "fields": {"background": {"component": track}, "foreground": {"component": fill}}}]
+        entry["children"] = [fill_entry]
+        by_field["settingsEkrani"].setdefault("children", []).append(place(entry, position))
     # The chat row: tapped to type, sent by Return or its send button.
     for comp in by_field["chatInputGO"]["components"]:
         if comp["type"] == "UIInput":

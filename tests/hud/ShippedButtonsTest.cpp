@@ -170,11 +170,20 @@ TEST_F(ShippedButtons, MusicSliderSetsTheMatchMusic) {
     ASSERT_TRUE(hud->musicSource);
     EXPECT_FLOAT_EQ(hud->musicSource->Volume(), 0.4f);
     EXPECT_TRUE(hud->musicSource->IsPlaying());
-    hud->musicSlader->SetValue(0.7f);
     ASSERT_TRUE(Press("settingsButton"));
+    // A finger on the music slider's track, seven tenths along.
+    auto* slider = hud->musicSlader.get();
+    ASSERT_TRUE(ScreenPointOf(slider->GetGameObject()->Name())) << why;
+    const float width = static_cast<float>(slider->GetComponent<ui::UIWidget>()->width);
+    engine::Vector2 at = ui::UIRoot::Of(slider->GetTransform())
+                             ->WorldToScreen(slider->GetTransform()->TransformPoint({0.2f * width, 0, 0}));
+    Touch(engine::TouchPhase::Began, at);
+    Touch(engine::TouchPhase::Ended, at);
+    EXPECT_NEAR(slider->Value(), 0.7f, 0.01f);
+    EXPECT_FLOAT_EQ(hud->musicSource->Volume(), 0.4f);  // not before it is saved
     ASSERT_TRUE(Press("settingsSaveButton"));
-    EXPECT_FLOAT_EQ(hud->musicSource->Volume(), 0.7f);
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("music_value", 0), 0.7f);
+    EXPECT_NEAR(hud->musicSource->Volume(), 0.7f, 0.01f);
+    EXPECT_NEAR(PlayerPrefs::GetFloat("music_value", 0), 0.7f, 0.01f);
 }
 
 }  // namespace
