@@ -2,6 +2,7 @@
 // buttons are the ones the hub hides, the kill banners go away, and the music slider sets the match music.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "hud/ButtonLayout.h"
@@ -184,6 +185,34 @@ TEST_F(ShippedButtons, MusicSliderSetsTheMatchMusic) {
     ASSERT_TRUE(Press("settingsSaveButton"));
     EXPECT_NEAR(hud->musicSource->Volume(), 0.7f, 0.01f);
     EXPECT_NEAR(PlayerPrefs::GetFloat("music_value", 0), 0.7f, 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+// The scene's sound hub and effect service answer the HUD: a press clicks, a health kit shows its heal effect.
+TEST_F(ShippedButtons, PressesSoundOnTheSoundHubAndTheKitShowsItsHealEffect) {
+    StartHud();
+    auto* sound = SoundController::Static.get();
+    ASSERT_NE(sound, nullptr);
+    Run(0.5);  // the start-up's one-shots have played
+    auto playing = [&] {
+        return std::any_of(sound->audioSources.begin(), sound->audioSources.end(),
+                           [](const auto& s) { return s && s->IsPlaying(); });
+    };
+    ASSERT_FALSE(playing());
+    ASSERT_TRUE(Press("settingsButton"));
+    EXPECT_TRUE(playing());
+    ASSERT_TRUE(Press("settingsCloseButton"));
+
+    auto* particles = ParticleManager::Static.get();
+    ASSERT_TRUE(particles && particles->recoveryGO);
+    SetOwn("PlayerHP", 100);
+    hud->toplamCanKutusu = 1;
+    ASSERT_TRUE(Press("healthButton"));
+    EXPECT_TRUE(particles->recoveryGO->ActiveSelf());
+    EXPECT_TRUE(particles->recoveryParticle->IsPlaying());
 }
 
 }  // namespace
