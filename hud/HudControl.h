@@ -485,6 +485,8 @@ public:
 
 private:
     void SetCrosshairColor(int index);
+    // A health kit's heal and count (the button's kit and the rewarded video's).
+    void UseHealthKit();
     void HandOverMaster();
     void SelectClass(int switchWeaponIndex, bool refreshPerks);
     void ApplySensitivity();

@@ -226,6 +226,11 @@ engine::Routine HudControl::VampireArmorRoutine(int amount) {
 }
 
 void HudControl::CanVer() {
+    if (toplamCanKutusu <= 0) return;  // no kit left: the button does nothing
+    UseHealthKit();
+}
+
+void HudControl::UseHealthKit() {
     if (tutorActive && !healthTutorEnded) {
         HealthTutorBitir();
         healthTutorEnded = true;
@@ -269,7 +274,7 @@ void HudControl::HealthVideoIzle() {
 
 void HudControl::HealthVideoIzlendi() {
     Show(healthKitButton, false);
-    CanVer();
+    UseHealthKit();  // the watched video is the kit: it heals with none left
     if (auto* pool = ProbsPoolManager::Instance.get()) Show(pool->healthKit, false);
 }
 

@@ -106,6 +106,8 @@ play::Status PlayRoomEntry::Step(const play::Step& step, bool first, std::string
         // A returning player: the tutorial is behind them, so the match shows its full controls.
         if (!a.value("tutorial", false)) {
             engine::PlayerPrefs::SetInt("Tutor", 1);
+            // with manual fire chosen in the settings, so the fire button shows (automatic fire hides it)
+            engine::PlayerPrefs::SetInt("FireOption", 1);
             // and the button layout the menu's control settings save on the first run: their defaults.
             if (engine::PlayerPrefs::GetInt("Kayitli", 0) != 1) {
                 for (const layout::ButtonKey* k : {&layout::kFire, &layout::kAim, &layout::kReload, &layout::kWeapon,

@@ -157,7 +157,10 @@ bool Holds(const json& c, std::string& seen) {
         return v && Matches(*v, c);
     }
     if (c.contains("target")) {
-        const bool shown = engine::PlayProbes::Target(c["target"].get<std::string>()).has_value();
+        // A target the game publishes, else a toolkit or canvas object of that name, as a press finds them.
+        const std::string name = c["target"].get<std::string>();
+        engine::GameObject* go = engine::PlayProbes::Target(name) ? nullptr : engine::GameObject::Find(name);
+        const bool shown = engine::PlayProbes::Target(name).has_value() || (go && go->ActiveInHierarchy());
         seen = shown ? "it is shown" : "it is not shown";
         return shown;
     }

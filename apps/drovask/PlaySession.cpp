@@ -6,6 +6,8 @@
 
 #include "apps/drovask/GameHost.h"
 #include "apps/drovask/SavedUserData.h"
+#include "menu/ConnectMenu.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayProbes.h"
 
@@ -28,6 +30,15 @@ PlaySession::PlaySession(play::Script script, std::filesystem::path report, Game
       report_(std::move(report)) {
     runner_.AddStepKind("enterRoom", [this](const play::Step& step, bool first, std::string& error) {
         return entry_.Step(step, first, error);
+    });
+    // "openMenu": a first start without an account goes on to the menu as the start-up scene hands over; the
+    // step ends when the menu's controller runs (it starts the tutorial until that is done).
+    runner_.AddStepKind("openMenu", [](const play::Step&, bool first, std::string& error) {
+        if (first && !engine::FindObjectOfType<ConnectMenu>() && !engine::SceneManager::LoadScene("Menu")) {
+            error = "the menu scene \"Menu\" is missing";
+            return play::Status::Failed;
+        }
+        return engine::FindObjectOfType<ConnectMenu>() ? play::Status::Done : play::Status::Running;
     });
 }
 

@@ -28,8 +28,7 @@ ATLAS = "Hud"
 # Objects shown and hidden by the hub: (field, starts active).
 OBJECTS = [
     ("scoreGO", True), ("singleplayerParent", False), ("teamASpriteInGame", False),
-    ("teamBSpriteScoreInGame", False), ("tutorGO", False), ("fireButtonGO", True), ("reloadButtonGO", True),
-    ("aimButtonGO", True), ("changeButtonGO", True), ("healthButtonGO", True), ("rankGO", False),
+    ("teamBSpriteScoreInGame", False), ("tutorGO", False), ("changeButtonGO", True), ("rankGO", False),
     ("PanelTDM", True), ("rentIdentificator", False), ("roomNameGO", False), ("spawnButtonInGame", False),
     ("nextToNativeButton", False), ("energyBarGo", False), ("screenShotGo", False), ("fadeInOutTexture", False),
     ("questIcon_Aktif", False), ("questIcon_Pasif", True), ("PanelTDMscoreboard", True),
@@ -68,13 +67,14 @@ LABELS = [
 BARS = ["hpSlider", "armorSlider", "questSlider_0", "questSlider_1", "questSlider_2", "levelSlider",
         "levelSliderSingle", "skillGunUiSlider", "nativeSlider", "sliderCharacterSelection", "fireSlider"]
 SLIDERS = ["musicSlader", "sensitivitySlader"]
-# Button sprites and the handlers their presses call: (field, press, release, click).
+# Action button sprites, the handlers their presses call and the object field the hub shows and hides them by
+# (the button itself): (field, object field, press, release, click, layout position before a saved layout).
 BUTTONS = [
-    ("fireButton", "AteseBasla", "AtesiDurdur", None),
-    ("aimButton", None, None, "Aim"),
-    ("reloadButton", None, None, "Reload"),
-    ("jumpButton", None, None, "Jump"),
-    ("healthButton", None, None, "CanVer"),
+    ("fireButton", "fireButtonGO", "AteseBasla", "AtesiDurdur", None, (410.6, -189.0)),
+    ("aimButton", "aimButtonGO", None, None, "Aim", (252.0, -134.6)),
+    ("reloadButton", "reloadButtonGO", None, None, "Reload", (357.5, -36.2)),
+    ("jumpButton", None, None, None, "Jump", (206.5, -261.6)),
+    ("healthButton", "healthButtonGO", None, None, "CanVer", (40.0, -280.0)),
 ]
 # Objects of OBJECTS that are buttons themselves: (field, click).
 OBJECT_CLICKS = [("doubleButton", "GetDoubleVideo"), ("rentOfferGo", "RentWeapon"), ("currentUpgrade", "GetUpgradeFree"),
@@ -90,6 +90,47 @@ CHILD_BUTTONS = [
     (None, "QuestsButton", "Quests_Ac_Kapa", None),
 ]
 HIT_NUMBERS = 5
+# ---- player buttons of the match HUD (laid out in layout units; parents stand at the origin) ----
+# Placed clear of the action buttons (their saved layout, the health button at the centre when none is saved)
+# and of the look swipe at the right, so that each takes the touches aimed at it.
+# Objects of OBJECTS that are buttons themselves: (field, click, position).
+PLAYER_OBJECT_CLICKS = [
+    ("changeButtonGO", "ChangeWeapon", (502.5, 2.2)),
+    ("spawnButtonInGame", "SpawnPlayerHud", (0, -220)),
+    ("nextToNativeButton", "NativeEkraninaGec", (-220, -220)),
+    ("native_SpawnButton", "SpawnPlayerHud_REPLAY", (0, -150)),
+    ("result_SpawnButton", "NativeEkraninaGec", (-220, -150)),
+]
+# Buttons placed inside an object of OBJECTS (None: the root): (parent field, name, click, position).
+PLAYER_BUTTONS = [
+    (None, "chatButton", "Chat", (-580, 310)),
+    ("inGamePanel", "teamChatButton", "TeamChat", (-470, 310)),
+    ("inGamePanel", "scoreboardButton", "ScoreboardShow", (-360, 310)),
+    ("inGamePanel", "optionsButton", "Options", (-250, 310)),
+    ("inGamePanel", "settingsButton", "Setting_Open", (580, 310)),
+    ("chatInputGO", "sendButton", "SendChat", (260, 0)),
+    ("scoreboardBack_Ingame", "scoreboardCloseButton", "ScoreboardClose", (580, 310)),
+    ("butonlarEnd", "skipButton", "GoToResultScreen", (0, -300)),
+    ("settingsEkrani", "settingsSaveButton", "SettingSave", (-200, 110)),
+    ("settingsEkrani", "settingsCloseButton", "Setting_Close", (0, 110)),
+    ("settingsEkrani", "leaveRoomButton", "LeaveRoom", (200, 110)),
+] + [("settingsEkrani", colour, colour, (-250 + 100 * i, 220)) for i, colour in enumerate(
+    ("White_Crosshair", "Yellow_Crosshair", "Magenta_Crosshair", "Blue_Crosshair", "Red_Crosshair",
+     "Green_Crosshair"))]
+# Class buttons of the weapon-change popup that are always offered: (name, click).
+POPUP_EXTRA = [("Pistol", "SelectPistol"), ("Knife", "SelectKnife")]
+POPUP_POSITION, POPUP_CELL = (-330, 120), 110
+CHAT_ROW_POSITION = (-300, 230)
+SETTINGS_SLIDERS = [("musicSlader", (-250, -60)), ("sensitivitySlader", (-250, -120))]
+SLIDER_SIZE = (300, 30)
+# Team choice on the scoreboards: (object name under its panel, click, position).
+TEAM_BUTTONS = [("TeamA", "TeamA", (-300, -250)), ("TeamB", "TeamB", (300, -250))]
+FFA_JOIN = ("JoinButton", "FFF_Join", (0, -250))
+# Kill and head-shot banners: they pop in, stay, and fade out; the kill banner then hides itself.
+BANNER_POP = {"from": [0.5, 0.5, 1], "to": [1, 1, 1], "duration": 0.25}
+BANNER_FADE = {"from": 1, "to": 0, "delay": 1.5, "duration": 0.5}
+# The match music the settings panel's music slider sets.
+MUSIC_CLIP = "Hud/music"
 # Tutorial and single-player end widgets placed inside another object: (field, parent field, starts active).
 NESTED = [
     ("rotateButton", "tutorGO", True), ("moveButton", "tutorGO", False), ("fireTutorInfo", "tutorGO", False),
@@ -304,13 +345,17 @@ def hud_template():
         oid, entry = add(name, [{"type": "UISlider"}])
         fields[name] = {"object": oid}
         children.append(entry)
-    for name, press, release, click in BUTTONS:
+    for name, go_field, press, release, click, position in BUTTONS:
         button = {"type": "UIButton", "fields": {}}
         for key, method in (("onPress", press), ("onRelease", release), ("onClick", click)):
             if method:
                 button["fields"][key] = [{"target": {"object": 0}, "method": method}]
         oid, entry = add(name, [sprite(name.replace("Button", "")), button, {"type": "UICollider"}])
+        entry["position"] = [position[0], position[1], 0]
         fields[name] = {"object": oid}
+        if go_field:
+            fields[go_field] = {"object": oid}
+            by_field[go_field] = entry
         children.append(entry)
     input_id = ids()
     by_field["chatInputGO"]["components"].append(
@@ -418,6 +463,54 @@ def hud_template():
             fields[field] = {"component": button["id"]}
         oid, entry = add(name, [sprite("button"), button, {"type": "UICollider"}])
         (by_field[parent].setdefault("children", []) if parent else children).append(entry)
+    # ---- player buttons ----
+    def place(entry, position):
+        entry["position"] = [position[0], position[1], 0]
+        return entry
+
+    for field, method, position in PLAYER_OBJECT_CLICKS:
+        by_field[field]["components"] += [click(method), {"type": "UICollider"}]
+        place(by_field[field], position)
+    for parent, name, method, position in PLAYER_BUTTONS:
+        _oid, entry = add(name, [sprite("button"), click(method), {"type": "UICollider"}])
+        (by_field[parent].setdefault("children", []) if parent else children).append(place(entry, position))
+    for entry in children:
+        if entry["name"] == "QuestsButton":
+            place(entry, (-580, 200))
+    # The class popup opens above the centre, its cells wider than a button.
+    place(by_field["changeWeaponWeaponButtons"], POPUP_POSITION)
+    class_grid = by_field["changeWeaponWeaponButtons"]["children"][-1]
+    class_grid["components"][0]["fields"]["cellWidth"] = POPUP_CELL
+    for name, method in POPUP_EXTRA:
+        class_grid["children"].append(add(name, [sprite("button"), click(method), {"type": "UICollider"}])[1])
+    # The settings panel's sliders: tracks a finger drags, with their fill.
+    for name, position in SETTINGS_SLIDERS:
+        entry = next(e for e in children if e["name"] == name)
+        children.remove(entry)
+        track, fill = ids(), ids()
+        width, height = SLIDER_SIZE
+        _fid, fill_entry = add("Fill", [{"type": "UISprite", "id": fill, "fields": {
+            "atlas": ATLAS, "spriteName": "bar", "width": width, "height": height, "depth": 1, "type": "Filled"}}])
+        entry["components"] = [
+            {"type": "UIWidget", "id": track, "fields": {"width": width, "height": height}}, {"type": "UICollider"},
+            {"type": "UISlider", "fields": {"background": {"component": track}, "foreground": {"component": fill}}}]
+        entry["children"] = [fill_entry]
+        by_field["settingsEkrani"].setdefault("children", []).append(place(entry, position))
+    # The chat row: tapped to type, sent by Return or its send button.
+    for comp in by_field["chatInputGO"]["components"]:
+        if comp["type"] == "UIInput":
+            comp["fields"]["onSubmit"] = [{"target": {"object": 0}, "method": "SendChat"}]
+    by_field["chatInputGO"]["components"].append({"type": "UICollider"})
+    place(by_field["chatInputGO"], CHAT_ROW_POSITION)
+    for field in ("comboKillGO", "comboKill_Headshot"):
+        fade = {"type": "TweenAlpha", "enabled": False, "fields": dict(BANNER_FADE)}
+        if field == "comboKillGO":
+            fade["fields"]["onFinished"] = [{"target": {"object": 0}, "method": "ComboLabelKapa"}]
+        by_field[field]["components"] += [{"type": "TweenScale", "enabled": False, "fields": dict(BANNER_POP)}, fade]
+    music_id = ids()
+    children.append(add("MatchMusic", [{"type": "AudioSource", "id": music_id, "fields": {
+        "clip": MUSIC_CLIP, "loop": True, "playOnAwake": True, "volume": 0.15}}])[1])
+    fields["musicSource"] = {"component": music_id}
     # Hit direction indicator and the ring of floating damage numbers (each with its efficiency arrow).
     iid, indicator = add("DamageIndicator", [sprite("icon")])
     fields["IndicatorTransform"] = {"object": iid}
@@ -521,6 +614,16 @@ def hud_template():
         total("TeamA", "PoliceScore"), total("TeamB", "RebelScore")])
     by_field["PanelTDM"].setdefault("children", []).append(board)
     by_field["scoreboardPanelFFA"].setdefault("children", []).append(add("FFAPanel", kids=[table()])[1])
+    # The team buttons are the score groups of the team scoreboard; free-for-all has its join button.
+    for group in board["children"]:
+        for name, method, position in TEAM_BUTTONS:
+            if group["name"] == name:
+                group["components"] = [sprite("button"), click(method), {"type": "UICollider"}]
+                group["position"] = [position[0], position[1], 0]
+    name, method, position = FFA_JOIN
+    _oid, join = add(name, [sprite("button"), click(method), {"type": "UICollider"}])
+    join["position"] = [position[0], position[1], 0]
+    by_field["scoreboardPanelFFA"]["children"].append(join)
 
     round_flow_parts(add, by_field, fields)
 
@@ -540,7 +643,7 @@ def hud_template():
     # Button handlers target the root, where the hub is.
     def retarget(entry):
         for comp in entry.get("components", []):
-            for key in ("onPress", "onRelease", "onClick"):
+            for key in ("onPress", "onRelease", "onClick", "onSubmit", "onFinished"):
                 for d in comp.get("fields", {}).get(key, []):
                     d["target"] = {"object": root["id"]}
         for kid in entry.get("children", []):
@@ -644,6 +747,71 @@ def room_ui_component():
                                          "navigationButton": ATLAS + "/button"}}
 
 
+# ---- scene services the HUD calls: the sound hub and the effect service, templates placed in each map ----
+SOUND_TEMPLATE = "SoundController"
+PARTICLE_TEMPLATE = "ParticleManager"
+# Named one-shot clips of the sound hub (silent placeholders of a fixed length under audio/Hud/).
+SOUND_CLIPS = [
+    "hitmarker", "hitmarker_head", "negative", "singleplayerEnd", "ammoPickUp", "armorPickUp", "rankStarDown",
+    "rank", "casino", "coinSeveral", "openingCase", "spray", "gem", "tutor", "screenshot", "upgrade",
+    "upgradeFailed", "victory", "defeat", "draw", "kill", "metalHit", "gorevTamam", "time", "health", "roundEnd",
+    "armory", "equip", "registerCash", "lvlUp", "headShot", "firstBlood", "clickSound", "coinHitSound", "zafer",
+    "aimON", "aimOFF", "show_weapon", "chooseMap", "odul", "timeIsUp", "hediye", "spin", "youLose", "gameOver"]
+SOUND_LISTS = {"combolar": 8, "kills": 1, "starts": 1, "sayac": 3}
+CLIP_SECONDS = 0.2
+
+
+def sound_clips():
+    names = SOUND_CLIPS + ["%s%d" % (key, i) for key, n in SOUND_LISTS.items() for i in range(n)]
+    out = {"Hud/" + n: {"length": CLIP_SECONDS, "frequency": 44100, "channels": 1} for n in names}
+    out[MUSIC_CLIP] = {"length": 30.0, "frequency": 44100, "channels": 1}
+    return out
+
+
+def sound_template():
+    ids = Ids()
+    root_id, one_a, one_b, end, tick = ids(), ids(), ids(), ids(), ids()
+    fields = {n: "Hud/" + n for n in SOUND_CLIPS}
+    for key, n in SOUND_LISTS.items():
+        fields[key] = ["Hud/%s%d" % (key, i) for i in range(n)]
+    fields["audioSources"] = [{"component": one_a}, {"component": one_b}]
+    fields["ayarlanacakKaynaklar"] = [{"component": one_a}, {"component": one_b}]
+    fields["backgroundGameEnd"] = {"component": end}
+    fields["tiktok"] = {"component": tick}
+
+    def source(name, cid, extra=None):
+        f = {"playOnAwake": False}
+        f.update(extra or {})
+        return {"name": name, "components": [{"type": "AudioSource", "id": cid, "fields": f}]}
+    return {"name": SOUND_TEMPLATE, "id": root_id, "components": [{"type": "SoundController", "fields": fields}],
+            "children": [source("OneShot 0", one_a), source("OneShot 1", one_b),
+                         source("EndMusic", end, {"clip": "Hud/singleplayerEnd"}),
+                         source("Tick", tick, {"clip": "Hud/time", "loop": True})]}
+
+
+def particle_template():
+    ids = Ids()
+    root_id = ids()
+    fields, kids = {}, []
+    for go_field, ps_field in (("cashGO", "cash"), ("confettiGO", "confetti"), ("killCashGO", "killCashParticle"),
+                               ("recoveryGO", "recoveryParticle"), (None, "levelUpParticle")):
+        oid, pid = ids(), ids()
+        kids.append({"name": ps_field, "id": oid, "active": go_field is None, "components": [
+            {"type": "ParticleSystem", "id": pid, "fields": {"playOnAwake": False, "loop": False, "duration": 1,
+                                                              "startLifetime": 1}}]})
+        if go_field:
+            fields[go_field] = {"object": oid}
+        fields[ps_field] = {"component": pid}
+    return {"name": PARTICLE_TEMPLATE, "id": root_id, "components": [{"type": "ParticleManager", "fields": fields}],
+            "children": kids}
+
+
+def scene_services():
+    """The sound hub and the effect service placed in a map scene."""
+    return [{"template": SOUND_TEMPLATE, "name": "SoundController"},
+            {"template": PARTICLE_TEMPLATE, "name": "ParticleManager"}]
+
+
 def text(obj):
     return json.dumps(obj, indent=2, ensure_ascii=False) + "\n"
 
@@ -653,7 +821,11 @@ def files():
         CONTENT / "templates" / (TEMPLATE + ".json"): text(hud_template()),
         CONTENT / "assets" / "RewardSystemData.json": text(reward_data()),
         CONTENT / "assets" / "UlkeInfo.json": text(ulke_info()),
+        CONTENT / "templates" / (SOUND_TEMPLATE + ".json"): text(sound_template()),
+        CONTENT / "templates" / (PARTICLE_TEMPLATE + ".json"): text(particle_template()),
     }
+    for name, clip in sound_clips().items():
+        out[CONTENT / "audio" / (name + ".json")] = text(clip)
     for name, asset in perk_assets().items():
         out[CONTENT / "assets" / (name + ".json")] = text(asset)
     for lang, table in localisation_tables().items():

@@ -117,6 +117,7 @@ def map_scene(name, m):
         hud_content.ui_root_entry(canvas),
         {"name": "BotSystem", "children": [ghost_spawner(ids, m)]},
     ]})
+    objects.extend(hud_content.scene_services())
     objects.extend(ammo_spots(m))
     objects.append({"name": "GUIStyles", "components": [{"type": "SetupGUIStyles", "fields": {
         "guiSkin": None, "closeIcon": "close", "closeIconHover": "close_hover"}}]})

@@ -48,9 +48,9 @@ TEST_F(Feedback, HealsStopAtFullHealth) {
         {"regeneration from 990: one step", 990, [](HudControl& h) { h.healGenerationAktif = true; }, 3, 1000},
         {"regeneration below full: 25 a second", 500, [](HudControl& h) { h.healGenerationAktif = true; }, 2.1, 550},
         {"regeneration of the dead: none", 0, [](HudControl& h) { h.healGenerationAktif = true; }, 3, 0},
-        {"kit at 900: one step to full", 900, [](HudControl& h) { h.CanVer(); }, 0.1, 1000},
-        {"kit at 50: 200 a second", 50, [](HudControl& h) { h.CanVer(); }, 2.5, 650},
-        {"kit at 50: full after four seconds", 50, [](HudControl& h) { h.CanVer(); }, 6, 1000},
+        {"kit at 900: one step to full", 900, [](HudControl& h) { h.toplamCanKutusu = 1; h.CanVer(); }, 0.1, 1000},
+        {"kit at 50: 200 a second", 50, [](HudControl& h) { h.toplamCanKutusu = 1; h.CanVer(); }, 2.5, 650},
+        {"kit at 50: full after four seconds", 50, [](HudControl& h) { h.toplamCanKutusu = 1; h.CanVer(); }, 6, 1000},
         {"steal at 990", 990, [](HudControl& h) { h.Vampire(25); }, 1, 1000},
         {"steal at 1000: nothing", 1000, [](HudControl& h) { h.Vampire(25); }, 1, 1000},
         {"steal below full", 400, [](HudControl& h) { h.Vampire(25); }, 1, 425},
@@ -68,19 +68,7 @@ TEST_F(Feedback, HealsStopAtFullHealth) {
     }
 }
 
-TEST_F(Feedback, HealthKitCountsDownToZeroAndHidesTheButton) {
-    hud->healthKalanLabel = Make<ui::UILabel>("kits");
-    hud->healthButtonGO = MakeObject("kitButton");
-    StartHud();
-    SetOwn("PlayerHP", 100);
-    hud->toplamCanKutusu = 1;
-    hud->CanVer();
-    Run(0.1);
-    EXPECT_EQ(hud->healthKalanLabel->Text(), "+0");
-    EXPECT_FALSE(hud->healthButtonGO->ActiveSelf());
-    hud->CanVer();  // the video kit still heals with none left
-    EXPECT_EQ(hud->toplamCanKutusu, 0);
-}
+// The health kit is pressed on the shipped HUD: ShippedButtons.HealthKitsRunOutAtTheButtonThePlayerPresses.
 
 TEST_F(Feedback, ArmourRegenerationAddsToTheArmourWrittenMeanwhile) {
     hud->maxArmor = 150;

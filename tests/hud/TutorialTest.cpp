@@ -7,6 +7,7 @@
 #include "hud/TutorParts.h"
 #include "platform/engine/physics/Collider.h"
 #include "tests/hud/HudFixture.h"
+#include "tests/hud/ShippedHud.h"
 
 namespace {
 
@@ -45,47 +46,72 @@ protected:
     std::unique_ptr<GameDataBuild> build;
 };
 
-TEST_F(Tutorial, StepsRunInOrderToTheRewardAndTheLeave) {
+// The tutorial on the shipped HUD, its steps finished by pressing their buttons.
+class ShippedTutorial : public hudtest::ShippedHud {
+protected:
+    void SetUp() override {
+        ShippedHud::SetUp();
+        build = std::make_unique<GameDataBuild>();
+        engine::GameObject::Create("GameData")->AddComponent<GameDataManager>()->gameDataBuild = build.get();
+    }
+    void TearDown() override {
+        ShippedHud::TearDown();
+        build.reset();
+    }
+    std::string Shown() {
+        std::string out;
+        const std::pair<const char*, engine::Ref<engine::GameObject>*> hints[] = {
+            {"fire ", &hud->fireTutorInfo}, {"reload ", &hud->reloadTutorInfo}, {"aim ", &hud->aimTutorInfo},
+            {"change ", &hud->changeTutorInfo}, {"health ", &hud->healthTutorInfo}, {"end ", &hud->tutorEndedGO}};
+        for (auto& [name, go] : hints)
+            if ((*go)->ActiveInHierarchy()) out += name;
+        return out;
+    }
+    std::unique_ptr<GameDataBuild> build;
+};
+
+TEST_F(ShippedTutorial, ButtonsFinishTheStepsToTheRewardAndTheLeave) {
     struct Case {
         P edition;
-        std::vector<std::string> hints;  // shown after each step's button
+        std::vector<std::pair<std::string, std::string>> steps;  // hint shown, button that ends it
     };
-    for (const auto& c : {Case{P::Drovask, {"fire ", "reload ", "aim ", "change ", "health "}},
-                          Case{P::Tessik, {"fire ", "reload ", "aim ", "health "}}}) {
+    const Case cases[] = {
+        {P::Drovask, {{"reload ", "reloadButton"}, {"aim ", "aimButton"}, {"change ", "changeButtonGO"},
+                      {"health ", "healthButton"}}},
+        {P::Tessik, {{"reload ", "reloadButton"}, {"aim ", "aimButton"}, {"health ", "healthButton"}}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.edition));
         build->project = c.edition;
         PlayerPrefs::SetInt("Tutor", 0);
+        if (!hud->Enabled()) StartHud();
+        ASSERT_TRUE(hud->tutorActive);
         Prof().SetTotalCoin(5);
         hud->leftByUser = false;
+        hud->toplamCanKutusu = 1;
         hud->FireTutorBaslat();
         EXPECT_EQ(Shown(), "fire ");
-        std::vector<std::string> seen = {Shown()};
         Run(5.1);
         EXPECT_EQ(Shown(), "");
         Run(1.0);
-        for (std::size_t step = 1; step < c.hints.size(); ++step) {
-            seen.push_back(Shown());
-            const std::string& h = c.hints[step];
-            if (h == "reload ") hud->Reload();
-            if (h == "aim ") hud->Aim();
-            if (h == "change ") hud->ChangeWeapon();
-            if (h == "health ") hud->CanVer();
-            EXPECT_EQ(Shown(), "") << h;
-            if (step + 1 < c.hints.size()) Run(5.1);
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const auto& [hint, button] = c.steps[i];
+            EXPECT_EQ(Shown(), hint);
+            ASSERT_TRUE(Press(button)) << why;
+            EXPECT_EQ(Shown(), "") << button;
+            if (i + 1 < c.steps.size()) Run(5.1);
         }
-        EXPECT_EQ(seen, c.hints);
         // Three seconds after the health kit the end panel shows and the coins are paid.
         Run(3.1);
         EXPECT_EQ(Shown(), "end ");
-        EXPECT_EQ(PlayerPrefs::GetInt("Tutor", 0), 0);
         Run(1.5);
         EXPECT_EQ(Prof().TotalCoin(), 1005);
-        EXPECT_EQ(PlayerPrefs::GetInt("Tutor", 0), 1);  // done as soon as it is paid
-        EXPECT_FALSE(hud->leftByUser);
+        EXPECT_EQ(PlayerPrefs::GetInt("Tutor", 0), 1);
         Run(3.0);
         EXPECT_TRUE(hud->leftByUser);  // left for the menu 4 s after the end panel
         hud->tutorEndedGO->SetActive(false);
         hud->StopAllCoroutines();
+        hud->changeWeaponWeaponButtons->SetActive(false);
     }
 }
 

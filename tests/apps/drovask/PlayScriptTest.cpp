@@ -225,6 +225,26 @@ TEST_F(PlayScriptRun, WaitEndsWhenTheValueHoldsAndTimesOutCleanlyWhenNot) {
     EXPECT_EQ(Calls(), (std::vector<std::string>{"press", "release"}));
 }
 
+TEST_F(PlayScriptRun, WaitForATargetAlsoWaitsForAButtonOfThatNameToShow) {
+    engine::GameObject* jump = engine::GameObject::Find("Jump");
+    ASSERT_NE(jump, nullptr);
+    jump->SetActive(false);
+    ASSERT_EQ(Run(R"([{"wait": {"target": "Jump"}, "timeout": 1}])"), play::Status::Failed);
+    EXPECT_EQ(runner->Error(), "step 1 (wait {\"target\":\"Jump\"}): timed out after 1 s waiting for target \"Jump\" "
+                               "shown (it is not shown)");
+    std::string error;
+    auto script = play::ParseScript(R"([{"wait": {"target": "Jump"}, "timeout": 5}, {"press": "Jump"}])", error);
+    ASSERT_TRUE(script) << error;
+    runner = std::make_unique<play::Runner>(std::move(*script));
+    for (int i = 0; i < 100 && runner->GetStatus() == play::Status::Running; ++i) {
+        if (i == 10) jump->SetActive(true);
+        runner->BeforeFrame();
+        rt->Step(dt);
+    }
+    ASSERT_EQ(runner->GetStatus(), play::Status::Done) << runner->Error();
+    EXPECT_EQ(Calls().back(), "click:Jump");
+}
+
 TEST_F(PlayScriptRun, AStepWithWhileRunsOnlyWhileItsConditionHolds) {
     // Dead: the fire target and the player named are gone, and their steps are passed over.
     fixture->health = 0;
