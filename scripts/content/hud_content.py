@@ -30,7 +30,7 @@ OBJECTS = [
     ("scoreGO", True), ("singleplayerParent", False), ("teamASpriteInGame", False),
     ("teamBSpriteScoreInGame", False), ("tutorGO", False), ("changeButtonGO", True), ("rankGO", False),
     ("PanelTDM", True), ("rentIdentificator", False), ("roomNameGO", False), ("spawnButtonInGame", False),
-    ("nextToNativeButton", False), ("energyBarGo", False), ("screenShotGo", False), ("fadeInOutTexture", False),
+    ("nextToNativeButton", True), ("energyBarGo", False), ("screenShotGo", False), ("fadeInOutTexture", False),
     ("questIcon_Aktif", False), ("questIcon_Pasif", True), ("PanelTDMscoreboard", True),
     ("PanelTDMresualt", False), ("butonlarEnd", False), ("result_SpawnButton", False), ("inGamePanel", True),
     ("scoreboardBack_Ingame", False), ("settingsEkrani", False), ("mvp_A", False), ("mvp_B", False),
