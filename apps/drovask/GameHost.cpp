@@ -13,6 +13,7 @@
 #include "match/MatchTypes.h"
 #include "menu/MenuTypes.h"
 #include "online/PlayFabClientBackend.h"
+#include "online/OnlineTypes.h"
 #include "online/PlayFabManager.h"
 #include "platform/backend/Client.h"
 #include "platform/backend/Server.h"
@@ -128,6 +129,7 @@ bool GameHost::Start(std::string& error) {
     RegisterEconomyTypes();
     RegisterAiTypes();
     RegisterMenuTypes();
+    RegisterOnlineTypes();
     RegisterMatchTypes();
 
     // The backend: --backend, else DROVASK_BACKEND_URL, else one embedded on loopback.
