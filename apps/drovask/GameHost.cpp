@@ -14,6 +14,7 @@
 #include "menu/MenuTypes.h"
 #include "online/PlayFabClientBackend.h"
 #include "online/OnlineTypes.h"
+#include "platform/engine/Application.h"
 #include "online/PlayFabManager.h"
 #include "platform/backend/Client.h"
 #include "platform/backend/Server.h"
@@ -152,6 +153,7 @@ bool GameHost::Start(std::string& error) {
         cfg.ticketKey = ticket::LoadOrCreateKeyFile(ticketKeyFile, &error);
         if (!cfg.ticketKey) return false;
         cfg.socialStandIn = true;  // the embedded default offers the social-network stand-in
+        cfg.storeVersion = engine::Application::Version();  // its store page publishes the running version
         cfg.socialAppSecret = ticket::LoadOrCreateKeyFile(dir / "social.key", &error);
         if (!cfg.socialAppSecret) return false;
         m.backendServer = std::make_unique<backend::Server>(cfg);
