@@ -51,6 +51,14 @@ backend::Error NoBackend() {
     e.message = "no backend client";
     return e;
 }
+
+backend::Error NoSaveManager() {
+    backend::Error e;
+    e.code = 1;
+    e.name = backend::ErrorName(1);
+    e.message = "no save manager";
+    return e;
+}
 }  // namespace
 
 void PlayFabManager::SetBackend(std::shared_ptr<PlayFabBackend> backend) { BackendSlot() = std::move(backend); }
@@ -337,7 +345,7 @@ void CreateUnder(const std::string& name, const Profile::Dictionary& records, Pl
         }
         SaveManager* sm = SM::sm();
         if (!sm) {
-            if (completion) completion(false, PlayFabManager::Failure(NoBackend()), nullptr);
+            if (completion) completion(false, PlayFabManager::Failure(NoSaveManager()), nullptr);
             return;
         }
         sm->LoadProfile(name);
@@ -364,7 +372,7 @@ void PlayFabManager::GetOrCreateProfileForLogin(const std::string& username, Pro
         Profile::Dictionary records = ToDictionary(keys, data);
         SaveManager* sm = SM::sm();
         if (!sm) {
-            if (completion) completion(false, Failure(NoBackend()), nullptr);
+            if (completion) completion(false, Failure(NoSaveManager()), nullptr);
             return;
         }
         if (data.size() > 9) {

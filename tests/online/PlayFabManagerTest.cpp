@@ -244,10 +244,9 @@ TEST_F(PlayFabManagerTest, ReadsNeedEnoughRecords) {
     Register("Reader");
     struct Case {
         int records;
-        bool own;
         bool found;
     };
-    for (const Case& c : {Case{7, true, false}, Case{8, true, true}}) {
+    for (const Case& c : {Case{7, false}, Case{8, true}}) {
         auto other = Other("acct" + std::to_string(c.records), "Own" + std::to_string(c.records), NumberedRecords(c.records));
         // Read as that player.
         PlayFabManager::SetBackend(std::make_shared<PlayFabClientBackend>(other));
@@ -264,9 +263,8 @@ TEST_F(PlayFabManagerTest, ReadsNeedEnoughRecords) {
         }
     }
     // Another player's profile needs a "username" record.
-    std::string withName, without;
-    auto a = Other("named", "Named", {{"username", "Named"}});
-    auto b = Other("nameless", "Nameless", {{"country", "3"}, {"TotalCoin", "9"}});
+    Other("named", "Named", {{"username", "Named"}});
+    Other("nameless", "Nameless", {{"country", "3"}, {"TotalCoin", "9"}});
     auto idA = AwaitId([](auto cb) { PlayFabManager::GetPlayerIDByDisplayName("Named", cb); });
     auto idB = AwaitId([](auto cb) { PlayFabManager::GetPlayerIDByDisplayName("Nameless", cb); });
     ASSERT_TRUE(idA.ok && idB.ok);
@@ -329,11 +327,14 @@ TEST_F(PlayFabManagerTest, DisplayNameChecksTellFreeTakenAndOwnNames) {
         bool exists;
     };
     for (const Case& c : {Case{"Held", false, true}, Case{"Nobody", true, false}, Case{"Mine", true, true}}) {
+        engine::LogCapture log;
         auto u = Await([&](auto cb) { PlayFabManager::CheckDisplayNameIsUseable(c.name, cb); });
         EXPECT_EQ(u.ok, c.useable) << c.name;
         if (!c.useable) {
             EXPECT_EQ(Text(u), "NameNotAvailable") << c.name;
         }
+        // A free or taken name is an answer, not a failure: nothing is logged.
+        EXPECT_FALSE(log.Contains("errorCode")) << c.name;
         auto e = Await([&](auto cb) { PlayFabManager::CheckDisplayNameIsExist(c.name, cb); });
         EXPECT_EQ(e.ok, c.exists) << c.name;
         if (!c.exists) {
@@ -511,8 +512,14 @@ TEST_F(PlayFabManagerTest, FriendWordsFollowTheServerFunctions) {
     Register("Aye");
     ASSERT_TRUE(Await([](auto cb) { PlayFabManager::UpdateDisplayName("Aye", cb); }).ok);
     std::string me = PlayFabManager::playfabID;
-    auto as = [&](std::shared_ptr<backend::Client> who) { PlayFabManager::SetBackend(std::make_shared<CountingBackend>(who)); PlayFabManager::playfabID = who->CurrentLogin()->playerId; };
-    auto asMe = [&] { PlayFabManager::SetBackend(counting); PlayFabManager::playfabID = me; };
+    auto as = [&](std::shared_ptr<backend::Client> who) {
+        PlayFabManager::SetBackend(std::make_shared<CountingBackend>(who));
+        PlayFabManager::playfabID = who->CurrentLogin()->playerId;
+    };
+    auto asMe = [&] {
+        PlayFabManager::SetBackend(counting);
+        PlayFabManager::playfabID = me;
+    };
     using Op = void (*)(const std::string&, PlayFabManager::IdCompletion);
     struct Step {
         const char* what;
