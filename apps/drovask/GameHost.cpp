@@ -12,10 +12,12 @@
 #include "foundation/NetworkCallbacks.h"
 #include "match/MatchTypes.h"
 #include "menu/MenuTypes.h"
+#include "online/OnlineTypes.h"
 #include "online/PlayFabClientBackend.h"
 #include "online/PlayFabManager.h"
 #include "platform/backend/Client.h"
 #include "platform/backend/Server.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
 #include "platform/netobj/NetObjects.h"
@@ -128,6 +130,7 @@ bool GameHost::Start(std::string& error) {
     RegisterEconomyTypes();
     RegisterAiTypes();
     RegisterMenuTypes();
+    RegisterOnlineTypes();
     RegisterMatchTypes();
 
     // The backend: --backend, else DROVASK_BACKEND_URL, else one embedded on loopback.
@@ -150,6 +153,7 @@ bool GameHost::Start(std::string& error) {
         cfg.ticketKey = ticket::LoadOrCreateKeyFile(ticketKeyFile, &error);
         if (!cfg.ticketKey) return false;
         cfg.socialStandIn = true;  // the embedded default offers the social-network stand-in
+        cfg.storeVersion = engine::Application::Version();  // its store page publishes the running version
         cfg.socialAppSecret = ticket::LoadOrCreateKeyFile(dir / "social.key", &error);
         if (!cfg.socialAppSecret) return false;
         m.backendServer = std::make_unique<backend::Server>(cfg);

@@ -17,6 +17,6 @@ void SavedUserData::UpdateUserData(const std::vector<std::pair<std::string, std:
                     if (updated.count(key)) (*saved)[key] = value;
                 ++*accepted;
             }
-            if (done) done(ok, ok ? ServerError{} : PlayFabClientBackend::ToServerError(error));
+            if (done) done(ok, error);
         });
 }

@@ -21,6 +21,23 @@ public:
     void UpdateDisplayName(const std::string& displayName, Done done) override {
         inner_->UpdateDisplayName(displayName, std::move(done));
     }
+    void LoginWithUsername(const std::string& username, const std::string& password, Answer done) override {
+        inner_->LoginWithUsername(username, password, std::move(done));
+    }
+    void RegisterUser(const std::string& username, const std::string& password, Answer done) override {
+        inner_->RegisterUser(username, password, std::move(done));
+    }
+    void LoginWithSocialToken(const std::string& accessToken, Answer done) override {
+        inner_->LoginWithSocialToken(accessToken, std::move(done));
+    }
+    void ForgetLogin() override { inner_->ForgetLogin(); }
+    void GetAccountInfoByDisplayName(const std::string& displayName, Answer done) override {
+        inner_->GetAccountInfoByDisplayName(displayName, std::move(done));
+    }
+    void ExecuteFunction(const std::string& name, const nlohmann::json& parameter, bool generateEvent,
+                         Answer done) override {
+        inner_->ExecuteFunction(name, parameter, generateEvent, std::move(done));
+    }
 
     // The keys and values the backend has accepted so far; empty before the first accepted write.
     const std::map<std::string, std::string>& Saved() const { return *saved_; }

@@ -33,15 +33,29 @@ Error MakeError(int code, std::string message, int http, const std::string& endp
 Client::Client(std::string baseUrl, engine::MainThreadQueue& queue, ClientOptions options)
     : baseUrl_(std::move(baseUrl)),
       options_(std::move(options)),
+      queue_(queue),
       state_(std::make_shared<State>()),
       http_(std::make_unique<HttpClient>(queue, options_.workers)) {
     while (!baseUrl_.empty() && baseUrl_.back() == '/') baseUrl_.pop_back();
+    ParsedUrl u;
+    if (ParseUrl(baseUrl_, u)) {
+        bool loopback = u.host == "localhost" || u.host == "::1" || u.host.rfind("127.", 0) == 0;
+        carriesCredentials_ = u.scheme == "https" || loopback;
+    }
 }
 
 Client::~Client() { http_.reset(); }
 
 void Client::Call(const std::string& path, json body, bool auth, bool storesLogin, Callback done,
                   std::chrono::milliseconds timeout) {
+    if ((auth || storesLogin) && !carriesCredentials_) {
+        // Nothing is sent: the request would carry a password or token in the clear.
+        Error e = MakeError(static_cast<int>(ErrorCode::ConnectionError), "credentials go over https only", 0, path);
+        queue_.Post([done = std::move(done), e] {
+            if (done) done(false, e, json::object());
+        });
+        return;
+    }
     HttpFields headers;
     if (auth) headers = AuthHeaders();
     HttpRequest req = MakeJsonPost(baseUrl_ + path, body.dump(), headers);

@@ -91,6 +91,8 @@ public:
     // The header that authenticates other requests to this backend (the relay); empty when not logged in.
     HttpFields AuthHeaders() const;
     const std::string& BaseUrl() const { return baseUrl_; }
+    // Whether passwords and tokens may travel to this address: https, or plain http to loopback only.
+    bool CarriesCredentials() const { return carriesCredentials_; }
 
 private:
     void Call(const std::string& path, nlohmann::json body, bool auth, bool storesLogin, Callback done,
@@ -106,6 +108,8 @@ private:
 
     std::string baseUrl_;
     ClientOptions options_;
+    engine::MainThreadQueue& queue_;
+    bool carriesCredentials_ = false;
     std::shared_ptr<State> state_;
     std::unique_ptr<HttpClient> http_;
 };

@@ -25,7 +25,10 @@ public:
         bool ok = static_cast<int>(pages.size()) - 1 != failPage;
         if (ok)
             for (const auto& [k, v] : entries) stored[k] = v;
-        auto finish = [done, ok] { done(ok, ok ? ServerError{} : ServerError{1001, "AccountNotFound", "refused"}); };
+        auto finish = [done, ok] {
+            backend::Error refused{1001, "AccountNotFound", "refused"};
+            done(ok, ok ? backend::Error{} : refused);
+        };
         if (deferred)
             waiting.push_back(finish);
         else
@@ -35,12 +38,12 @@ public:
         std::map<std::string, std::string> out;
         for (const auto& k : keys)
             if (auto it = stored.find(k); it != stored.end()) out[k] = it->second;
-        done(true, out, ServerError{});
+        done(true, out, backend::Error{});
     }
     std::vector<std::string> displayNames;
     void UpdateDisplayName(const std::string& name, Done done) override {
         displayNames.push_back(name);
-        done(true, ServerError{});
+        done(true, backend::Error{});
     }
     // Answers the held requests one by one (each may queue the next page).
     void Release() {

@@ -228,6 +228,29 @@ TEST_P(ClientTest, ForgettingTheLoginWins) {
     EXPECT_FALSE(p.client->IsLoggedIn());
 }
 
+// Passwords and tokens travel over https, or plain http to loopback only; anything else is refused unsent.
+TEST(ClientCredentialsTest, PlainHttpCarriesCredentialsOnlyToLoopback) {
+    struct Case {
+        const char* url;
+        bool carries;
+    } cases[] = {
+        {"http://127.0.0.1:8080", true}, {"http://localhost:1", true}, {"http://[::1]:2", true},
+        {"https://backend.example.org", true}, {"http://backend.example.org", false}, {"http://10.0.0.5:80", false},
+        {"not an address", false},
+    };
+    engine::MainThreadQueue queue;
+    for (const auto& c : cases) {
+        Client client(c.url, queue);
+        EXPECT_EQ(client.CarriesCredentials(), c.carries) << c.url;
+    }
+    // Refused without a request: the answer comes at once, through the queue, as a connection error.
+    Client plain("http://192.0.2.1:9", queue);
+    auto r = Await(queue, [&](auto cb) { plain.LoginWithUsername("someone", "pw-secret", cb); });
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error.code, 2);
+    EXPECT_EQ(r.error.message, "credentials go over https only");
+}
+
 DROVASK_BACKEND_STORES(ClientTest);
 
 }  // namespace
