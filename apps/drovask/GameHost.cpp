@@ -12,6 +12,8 @@
 #include "foundation/NetworkCallbacks.h"
 #include "match/MatchTypes.h"
 #include "menu/MenuTypes.h"
+#include "online/BackendSession.h"
+#include "online/OnlineTypes.h"
 #include "online/PlayFabClientBackend.h"
 #include "online/PlayFabManager.h"
 #include "platform/backend/Client.h"
@@ -113,6 +115,7 @@ GameHost::~GameHost() {
     NetworkCallbacks::SetClient(nullptr);
     if (m.roomsClient && rt::NetObjects::CurrentClient() == m.roomsClient.get()) rt::NetObjects::Uninstall();
     PlayFabManager::SetBackend(nullptr);
+    BackendSession::Install(nullptr);
     rt::Network::SetInstance(nullptr);
     m.regionSource.reset();
     m.roomsClient.reset();
@@ -129,6 +132,7 @@ bool GameHost::Start(std::string& error) {
     RegisterAiTypes();
     RegisterMenuTypes();
     RegisterMatchTypes();
+    RegisterOnlineTypes();
 
     // The backend: --backend, else DROVASK_BACKEND_URL, else one embedded on loopback.
     sdk::SdkConfig config = sdk::LoadSdkConfig(m.options.contentDir, m.options.dataDir);
@@ -192,6 +196,8 @@ bool GameHost::Start(std::string& error) {
     m.backendClient = std::make_shared<backend::Client>(config.backendUrl, engine::MainThreadQueue::Default());
     m.savedUserData = std::make_shared<SavedUserData>(m.backendClient);
     PlayFabManager::SetBackend(m.savedUserData);
+    // The relay signs its posts with this client's session, and each of its logins reaches push delivery.
+    BackendSession::Install(m.backendClient);
 
     rt::ClientSettings rs;
     for (const auto& region : kRegions) rs.regions[region] = rooms;
