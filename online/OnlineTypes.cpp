@@ -2,10 +2,17 @@
 
 #include "online/FacebookManager.h"
 #include "online/FirebaseManager.h"
+#include "online/HostMenuManager.h"
+#include "online/HostMenuUIManager.h"
+#include "online/InvitePlayerToRoomBehaviour.h"
+#include "online/LobbyPlayerBehaviour.h"
+#include "online/SearchRoomManager.h"
 #include "online/WebServerCommunication.h"
 
 bool RegisterOnlineTypes() {
     static const bool all = engine_registered_FacebookManager && engine_registered_FirebaseManager &&
-                            engine_registered_WebServerCommunication;
+                            engine_registered_WebServerCommunication && engine_registered_SearchRoomManager &&
+                            engine_registered_HostMenuManager && engine_registered_HostMenuUIManager &&
+                            engine_registered_InvitePlayerToRoomBehaviour && engine_registered_LobbyPlayerBehaviour;
     return all;
 }
