@@ -40,7 +40,7 @@ std::string FirebaseManager::ThrottleKey(const std::string& kind) { return "Last
 
 void FirebaseManager::Start() {
     auto* services = sdk::Services::Instance();
-    if (!services) return;
+    if (!services || Instance() != this) return;  // a duplicate from a later scene is on its way out
     auto& push = services->Push();
     tokenSubscription_ = push.TokenReceived.Subscribe([this](const std::string& t) { OnTokenReceived(t); });
     messageSubscription_ = push.MessageReceived.Subscribe([this](const sdk::PushMessage& m) { OnMessageReceived(m); });
