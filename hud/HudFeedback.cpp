@@ -359,7 +359,7 @@ void HudControl::Quests_Ac_Kapa() {
 
 void HudControl::ScreenShot() {
     Sound(&SoundController::PlayScreenShot);
-    if (auto* fb = FacebookManager::Instance.get()) fb->ScreenShot();
+    FacebookManager::Instance()->ScreenShot();
 }
 
 void HudControl::AnalyticLevelReport(int level) {

@@ -1,8 +1,20 @@
 #include "online/OnlineTypes.h"
 
+#include "online/FacebookManager.h"
+#include "online/FirebaseManager.h"
+#include "online/HostMenuManager.h"
+#include "online/HostMenuUIManager.h"
+#include "online/InvitePlayerToRoomBehaviour.h"
+#include "online/LobbyPlayerBehaviour.h"
+#include "online/SearchRoomManager.h"
 #include "online/VersionControl.h"
+#include "online/WebServerCommunication.h"
 
 bool RegisterOnlineTypes() {
-    static const bool all = engine_registered_VersionControl;
+    static const bool all = engine_registered_FacebookManager && engine_registered_FirebaseManager &&
+                            engine_registered_WebServerCommunication && engine_registered_SearchRoomManager &&
+                            engine_registered_HostMenuManager && engine_registered_HostMenuUIManager &&
+                            engine_registered_InvitePlayerToRoomBehaviour && engine_registered_LobbyPlayerBehaviour &&
+                            engine_registered_VersionControl;
     return all;
 }

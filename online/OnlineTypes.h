@@ -1,3 +1,4 @@
 #pragma once
-// Keeps the online components registered by name however the game library is linked.
+// Makes sure every component type of this folder is registered for content loading (a program that loads
+// scenes naming them calls it once before the first load).
 bool RegisterOnlineTypes();

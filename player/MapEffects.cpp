@@ -15,8 +15,7 @@ void OyuncuPano::Describe(engine::TypeBuilder& t) {
 }
 
 void OyuncuPano::PanoHazirla() {
-    FacebookManager* social = FacebookManager::Instance.get();
-    engine::Texture2D* picture = social ? social->ProfilePic.get() : nullptr;
+    engine::Texture2D* picture = FacebookManager::Instance()->ProfilePic.get();
     if (billboard) billboard->SetActive(picture != nullptr);
     if (sponsorbillboard) sponsorbillboard->SetActive(picture == nullptr);
     if (!picture) return;

@@ -12,6 +12,7 @@
 #include "foundation/NetworkCallbacks.h"
 #include "match/MatchTypes.h"
 #include "menu/MenuTypes.h"
+#include "online/BackendSession.h"
 #include "online/OnlineTypes.h"
 #include "online/PlayFabClientBackend.h"
 #include "online/PlayFabManager.h"
@@ -115,6 +116,7 @@ GameHost::~GameHost() {
     NetworkCallbacks::SetClient(nullptr);
     if (m.roomsClient && rt::NetObjects::CurrentClient() == m.roomsClient.get()) rt::NetObjects::Uninstall();
     PlayFabManager::SetBackend(nullptr);
+    BackendSession::Install(nullptr);
     rt::Network::SetInstance(nullptr);
     m.regionSource.reset();
     m.roomsClient.reset();
@@ -196,6 +198,8 @@ bool GameHost::Start(std::string& error) {
     m.backendClient = std::make_shared<backend::Client>(config.backendUrl, engine::MainThreadQueue::Default());
     m.savedUserData = std::make_shared<SavedUserData>(m.backendClient);
     PlayFabManager::SetBackend(m.savedUserData);
+    // The relay signs its posts with this client's session, and each of its logins reaches push delivery.
+    BackendSession::Install(m.backendClient);
 
     rt::ClientSettings rs;
     for (const auto& region : kRegions) rs.regions[region] = rooms;

@@ -98,16 +98,23 @@ void Client::Send(HttpRequest req, const std::string& path, bool storesLogin, Ca
             auto player = data.find("playerId");
             if (token == data.end() || !token->is_string() || player == data.end() || !player->is_string())
                 return fail(static_cast<int>(ErrorCode::UnknownError), "login answer without a token", r.status);
-            std::lock_guard lock(state->mutex);
-            if (state->generation == generation) {
-                Login l;
-                l.entityToken = token->get<std::string>();
-                l.playerId = player->get<std::string>();
-                if (auto e = data.find("entityId"); e != data.end() && e->is_string()) l.entityId = e->get<std::string>();
-                if (auto x = data.find("tokenExpiresAt"); x != data.end() && x->is_number_integer())
-                    l.expiresAt = x->get<std::int64_t>();
-                state->login = l;
+            std::shared_ptr<std::function<void(const std::string&)>> listener;
+            std::string held;
+            {
+                std::lock_guard lock(state->mutex);
+                if (state->generation == generation) {
+                    Login l;
+                    l.entityToken = token->get<std::string>();
+                    l.playerId = player->get<std::string>();
+                    if (auto e = data.find("entityId"); e != data.end() && e->is_string()) l.entityId = e->get<std::string>();
+                    if (auto x = data.find("tokenExpiresAt"); x != data.end() && x->is_number_integer())
+                        l.expiresAt = x->get<std::int64_t>();
+                    state->login = l;
+                    listener = state->listener;
+                    held = l.entityToken;
+                }
             }
+            if (listener && *listener) (*listener)(held);
         }
         if (done) done(true, Error{}, data);
     });
@@ -134,9 +141,19 @@ void Client::Logout(Callback done) {
 }
 
 void Client::ForgetLogin() {
+    std::shared_ptr<std::function<void(const std::string&)>> listener;
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->login.reset();
+        ++state_->generation;
+        listener = state_->listener;
+    }
+    if (listener && *listener) (*listener)("");
+}
+
+void Client::SetLoginListener(std::function<void(const std::string& entityToken)> listener) {
     std::lock_guard lock(state_->mutex);
-    state_->login.reset();
-    ++state_->generation;
+    state_->listener = std::make_shared<std::function<void(const std::string&)>>(std::move(listener));
 }
 
 bool Client::IsLoggedIn() const {

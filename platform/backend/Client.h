@@ -88,6 +88,10 @@ public:
     // Needs no login. Result: {"regions": {region code: "host:port"}}; empty when the backend names none.
     void GetRoomRegions(Callback done);
 
+    // Called with the entity token whenever a login is held, and with "" when it is forgotten (log-out),
+    // on the thread of the call's callback, before that callback.
+    void SetLoginListener(std::function<void(const std::string& entityToken)> listener);
+
     // The header that authenticates other requests to this backend (the relay); empty when not logged in.
     HttpFields AuthHeaders() const;
     const std::string& BaseUrl() const { return baseUrl_; }
@@ -104,6 +108,7 @@ private:
         std::mutex mutex;
         std::optional<Login> login;
         std::uint64_t generation = 0;  // bumps on ForgetLogin, so a login answered later doesn't come back
+        std::shared_ptr<std::function<void(const std::string&)>> listener;
     };
 
     std::string baseUrl_;

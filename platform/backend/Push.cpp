@@ -173,20 +173,11 @@ void Server::Impl::Relay(const httplib::Request& req, httplib::Response& res) {
         !util::ValidUtf8(*body) || !util::ValidUtf8(*data) ||
         (*inApp != "0" && *inApp != "1") || data->size() > 8192)
         return refuse();
-    // Entries "key∀valueΣ".
-    const std::string sep = "\xE2\x88\x80", end = "\xCE\xA3";
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (!util::ParseRelayData(*data, pairs)) return refuse();
     ojson entries = ojson::object();
-    std::size_t pos = 0;
-    while (pos < data->size()) {
-        auto e = data->find(end, pos);
-        if (e == std::string::npos) return refuse();
-        std::string entry = data->substr(pos, e - pos);
-        auto s = entry.find(sep);
-        if (s == std::string::npos || s == 0) return refuse();
-        std::string key = entry.substr(0, s);
-        if (key != "SentDate") entries[key] = entry.substr(s + sep.size());
-        pos = e + end.size();
-    }
+    for (auto& [key, value] : pairs)
+        if (key != "SentDate") entries[key] = value;
     std::int64_t now = Now();
     entries["SentDate"] = util::FormatUtc(now);
     bool queued = false, allowed = false;

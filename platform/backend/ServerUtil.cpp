@@ -211,6 +211,42 @@ std::string SolidPng(int width, int height, unsigned char r, unsigned char g, un
     return out;
 }
 
+bool ParseRelayData(std::string_view data, std::vector<std::pair<std::string, std::string>>& entries) {
+    static constexpr std::string_view sep = "\xE2\x88\x80", end = "\xCE\xA3";
+    entries.clear();
+    std::string key, value;
+    bool inValue = false;
+    std::size_t i = 0;
+    while (i < data.size()) {
+        std::string_view rest = data.substr(i);
+        std::string& into = inValue ? value : key;
+        if (rest[0] == '\\') {
+            std::string_view after = rest.substr(1);
+            std::size_t n = after.starts_with(sep) ? sep.size() : after.starts_with(end) ? end.size()
+                                                              : after.starts_with('\\') ? 1
+                                                                                         : 0;
+            // A "\\" before any other character is kept as it stands.
+            into.append(n ? after.substr(0, n) : rest.substr(0, 1));
+            i += 1 + n;
+        } else if (rest.starts_with(sep) && !inValue) {
+            if (key.empty()) return false;
+            inValue = true;
+            i += sep.size();
+        } else if (rest.starts_with(end)) {
+            if (!inValue) return false;
+            entries.emplace_back(std::move(key), std::move(value));
+            key.clear();
+            value.clear();
+            inValue = false;
+            i += end.size();
+        } else {
+            into.push_back(rest[0]);
+            ++i;
+        }
+    }
+    return key.empty() && !inValue;
+}
+
 std::vector<std::pair<std::string, std::string>> ParseForm(std::string_view body) {
     std::vector<std::pair<std::string, std::string>> out;
     std::size_t pos = 0;

@@ -29,6 +29,11 @@ std::string FormatUtc(std::int64_t unixSeconds);
 // A width x height PNG of one colour with a darker square in the middle.
 std::string SolidPng(int width, int height, unsigned char r, unsigned char g, unsigned char b);
 
+// The relay's data field: entries "key∀valueΣ" concatenated, where "∀", "Σ" and "\" inside a key or value are
+// written behind a "\" (a "\" before any other character, or a further "∀" in a value, stands as it is).
+// False for an unterminated entry or an empty key.
+bool ParseRelayData(std::string_view data, std::vector<std::pair<std::string, std::string>>& entries);
+
 // Decoded pairs of an URL-encoded form ("a=1&b=2"), in order.
 std::vector<std::pair<std::string, std::string>> ParseForm(std::string_view body);
 

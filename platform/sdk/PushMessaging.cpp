@@ -26,6 +26,11 @@ bool IsToken(const std::string& t) {
     return true;
 }
 
+// The token is a private address of this device: it travels over HTTPS, or plain HTTP to this machine only.
+bool Confidential(const backend::ParsedUrl& u) {
+    return u.scheme == "https" || u.host == "127.0.0.1" || u.host == "localhost" || u.host == "::1" || u.host == "[::1]";
+}
+
 // The backend wraps answers as {"code":..,"data":{..}}; plain objects are taken as they are.
 nlohmann::json Data(const std::string& body) {
     auto doc = nlohmann::json::parse(body, nullptr, false);
@@ -38,6 +43,10 @@ PushMessaging::PushMessaging(PushMessagingOptions options)
     : poster_(options.queue ? *options.queue : engine::MainThreadQueue::Default()),
       options_(std::move(options)),
       cancel_(std::make_shared<HttpCancel>()) {
+    if (backend::ParsedUrl u; !options_.baseUrl.empty() && backend::ParseUrl(options_.baseUrl, u) && !Confidential(u)) {
+        engine::LogWarning("push delivery is off: the backend is reached over plain HTTP");
+        insecure_ = true;
+    }
     if (!options_.dataFolder.empty())
         token_ = LoadOrCreateValue(options_.dataFolder / "push-token", [] { return RandomHex(32); }, IsToken, 0600);
     thread_ = std::thread([this] { Run(); });
@@ -59,7 +68,7 @@ void PushMessaging::CheckAndFixDependencies(std::function<void(DependencyStatus)
     DependencyStatus s = DependencyStatus::Available;
     if (options_.baseUrl.empty())
         s = DependencyStatus::UnavailableDisabled;
-    else if (backend::ParsedUrl u; !backend::ParseUrl(options_.baseUrl, u))
+    else if (backend::ParsedUrl u; insecure_ || !backend::ParseUrl(options_.baseUrl, u))
         s = DependencyStatus::UnavailableInvalid;
     else if (token_.empty())
         s = DependencyStatus::UnavailableMissing;
@@ -101,7 +110,8 @@ void PushMessaging::Run() {
     double retry = options_.retrySeconds;
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || (!session_.empty() && !options_.baseUrl.empty() && !token_.empty()); });
+        wake_.wait(lock, [this] { return stopping_ || (!session_.empty() && !options_.baseUrl.empty() && !insecure_ && !token_.empty());
+        });
         if (stopping_) return;
         std::string session = session_;
         std::uint64_t serial = sessionSerial_;

@@ -33,7 +33,7 @@ struct PushMessage {
 };
 
 struct PushMessagingOptions {
-    std::string baseUrl;                       // the backend; "" leaves the service unavailable
+    std::string baseUrl;                       // the backend; "" (or plain HTTP to another machine) leaves the service unavailable
     std::filesystem::path dataFolder;          // holds "push-token"
     engine::MainThreadQueue* queue = nullptr;  // where events are raised
     int waitSeconds = 25;                      // how long one poll may wait on the backend
@@ -73,6 +73,7 @@ private:
     std::string session_;
     std::uint64_t sessionSerial_ = 0;
     bool polling_ = false, registered_ = false, stopping_ = false;
+    bool insecure_ = false;  // plain HTTP to another machine: the token is never sent
     std::shared_ptr<HttpCancel> cancel_;
     std::thread thread_;
 };

@@ -274,6 +274,26 @@ TEST_P(AccountTest, HashHelpersThatDieCostNoLoginAndHoldNoServerSocket) {
     close(fd);
 }
 
+// Whoever holds the client's login hears each new session token and its end, in order.
+TEST_P(AccountTest, LoginListenerHearsEachSessionAndTheLogOut) {
+    Start();
+    Player& p = NewClient();
+    std::vector<std::string> heard;
+    p.client->SetLoginListener([&](const std::string& token) { heard.push_back(token); });
+    ASSERT_TRUE(Call(p, [&](auto cb) { p.client->RegisterUser("listened", "secret-listened", cb); }).ok);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], p.client->CurrentLogin()->entityToken);
+    EXPECT_FALSE(Call(p, [&](auto cb) { p.client->LoginWithUsername("listened", "wrong-password", cb); }).ok);
+    EXPECT_EQ(heard.size(), 1u);  // a failed login changes nothing
+    ASSERT_TRUE(Call(p, [&](auto cb) { p.client->LoginWithUsername("listened", "secret-listened", cb); }).ok);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1], p.client->CurrentLogin()->entityToken);
+    EXPECT_NE(heard[1], heard[0]);
+    Call(p, [&](auto cb) { p.client->Logout(cb); });
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[2], "");
+}
+
 DROVASK_BACKEND_STORES(AccountTest);
 
 }  // namespace

@@ -97,6 +97,45 @@ TEST_P(PushTest, RelayRefusals) {
     EXPECT_EQ(Call(device, [&](auto cb) { device.client->RegisterPushToken("short", cb); }).error.code, 1019);
 }
 
+// Names may hold the data field's own markers: "∀", "Σ" and "\\" written behind a "\\" arrive as they were.
+TEST_P(PushTest, RelayDataKeepsEscapedMarkersInKeysAndValues) {
+    Start();
+    Player& sender = NewPlayer("sender");
+    Player& device = NewPlayer("device");
+    const std::string token = "device-token-escapes1";
+    ASSERT_TRUE(Call(device, [&](auto cb) { device.client->RegisterPushToken(token, cb); }).ok);
+    const std::string A = "\xE2\x88\x80", S = "\xCE\xA3";
+    struct Case {
+        std::string data;
+        json delivered;  // null: refused
+    } cases[] = {
+        {"AddedAsFriend" + A + "Ali\\" + S + "Veli" + S, {{"AddedAsFriend", "Ali" + S + "Veli"}}},
+        {"AddedAsFriend" + A + "x\\" + A + "y\\\\" + S, {{"AddedAsFriend", "x" + A + "y\\"}}},
+        {"K\\" + A + "ey" + A + "v" + S, {{"K" + A + "ey", "v"}}},
+        {"AddedAsFriend" + A + "a" + A + "b\\q" + S, {{"AddedAsFriend", "a" + A + "b\\q"}}},  // kept as they stand
+        {"AddedAsFriend" + A + "Ali\\" + S, nullptr},  // the escaped end leaves the entry open
+        {A + "v" + S, nullptr},
+    };
+    std::int64_t ack = 0;
+    for (auto& c : cases) {
+        auto relay = SendHttp(MakeFormPost(server->BaseUrl() + "/sendFirebaseMessage.php", RelayForm(token, c.data),
+                                           sender.client->AuthHeaders()));
+        auto polled = Call(device, [&](auto cb) { device.client->PollPushMessages(token, ack, 0, cb); });
+        auto& messages = polled.data["messages"];
+        if (c.delivered.is_null()) {
+            EXPECT_EQ(relay.body, "([ERROR]) NotSentNotification") << c.data;
+            EXPECT_TRUE(messages.empty()) << c.data;
+            continue;
+        }
+        EXPECT_EQ(relay.body, "([SUCCESSFUL])") << c.data;
+        ASSERT_EQ(messages.size(), 1u) << c.data;
+        ack = messages[0]["id"];
+        json data = messages[0]["data"];
+        data.erase("SentDate");
+        EXPECT_EQ(data, c.delivered) << c.data;
+    }
+}
+
 // Text that is not UTF-8 is refused at the relay; a message stored with such bytes anyway (an older server)
 // is still delivered, with the bad bytes replaced, and never blocks the device's queue.
 TEST_P(PushTest, RelayRefusesInvalidUtf8AndDeliveryNeverFailsOnStoredText) {

@@ -289,6 +289,35 @@ TEST(PushMessaging, TokenIsKeptAcrossRunsAndAnUnconfiguredServiceIsUnavailable) 
     EXPECT_EQ(*status, DependencyStatus::UnavailableDisabled);
 }
 
+// The device token is never sent in the clear to another machine: such a backend leaves push unavailable.
+TEST(PushMessaging, APlainHttpBackendElsewhereNeverSeesTheToken) {
+    Backend be;
+    const std::string dave = be.Register("dave");
+    TempDir data;
+    PushMessagingOptions o;
+    o.baseUrl = "http://push.example:8080";
+    o.dataFolder = data.Path();
+    o.waitSeconds = 1;
+    engine::LogCapture log;
+    PushMessaging push(o);
+    EXPECT_TRUE(log.Contains("plain HTTP"));
+    std::optional<DependencyStatus> status;
+    push.CheckAndFixDependencies([&](DependencyStatus s) { status = s; });
+    ASSERT_TRUE(PumpUntil([&] { return status.has_value(); }));
+    EXPECT_EQ(*status, DependencyStatus::UnavailableInvalid);
+    push.SetSession(dave);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(push.Polling());
+    EXPECT_FALSE(push.Registered());
+    // The same over loopback registers.
+    o.baseUrl = be.Url();
+    TempDir other;
+    o.dataFolder = other.Path();
+    PushMessaging local(o);
+    local.SetSession(dave);
+    ASSERT_TRUE(PumpUntil([&] { return local.Registered(); }));
+}
+
 // ---- social network -------------------------------------------------------------------------------------------
 
 struct Social {
