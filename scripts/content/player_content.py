@@ -99,9 +99,11 @@ def rack(ids, first_person_parent, body_children, sources):
                 foley["isShotgun"] = True
             flash = ids()
             weapon["muzzleFlash"] = ref("component", flash)
+            # The clips move the model inside the weapon; the rack's sway leans the weapon itself.
             fp_objects.append({"name": name, "active": False, "children": [
-                {"name": "MuzzleFlash", "position": [0, 0.05, 0.6], "components": [
-                    {"type": "MeshRenderer", "id": flash, "enabled": False}]},
+                {"name": MODEL, "children": [
+                    {"name": "MuzzleFlash", "position": [0, 0.05, 0.6], "components": [
+                        {"type": "MeshRenderer", "id": flash, "enabled": False}]}]},
             ], "components": [
                 {"type": "FPSWeapon", "id": fp, "fields": weapon},
                 {"type": "Animation", "fields": {"clips": list(clips.values()), "playAutomatically": False}},
@@ -365,6 +367,9 @@ def clip(length, wrap, curves, events=()):
     return doc
 
 
+MODEL = "Model"  # the weapon model's node inside a first-person weapon, which its clips animate
+
+
 def swing(path, peak, length):
     """A bone turned about x to `peak` degrees and back."""
     return {"path": path, "property": "euler", "keys": [[0, 0, 0, 0], [length / 2, peak, 0, 0], [length, 0, 0, 0]]}
@@ -379,11 +384,11 @@ def weapon_clips(cls):
     """Clip names and documents of one class's weapon models: idle, fire, reload, deploy."""
     base = f"Weapon{asset_stem(cls)}"
     return {
-        "idle": (base + "_idle", clip(1.0, "Once", [swing("", 1, 1.0)])),
-        "fire": (base + "_fire", clip(0.2, "Once", [swing("", -4, 0.2)], FIRE_EVENTS.get(cls, ()))),
-        "reload": (base + "_reload", clip(1.0, "Once", [swing("", 25, 1.0)], RELOAD_EVENTS[cls])),
+        "idle": (base + "_idle", clip(1.0, "Once", [swing(MODEL, 1, 1.0)])),
+        "fire": (base + "_fire", clip(0.2, "Once", [swing(MODEL, -4, 0.2)], FIRE_EVENTS.get(cls, ()))),
+        "reload": (base + "_reload", clip(1.0, "Once", [swing(MODEL, 25, 1.0)], RELOAD_EVENTS[cls])),
         "deploy": (base + "_deploy", clip(0.5, "ClampForever",
-                                          [{"path": "", "property": "euler", "keys": [[0, 40, 0, 0], [0.5, 0, 0, 0]]}],
+                                          [{"path": MODEL, "property": "euler", "keys": [[0, 40, 0, 0], [0.5, 0, 0, 0]]}],
                                           [(0.05, "PlayDeploy")])),
     }
 

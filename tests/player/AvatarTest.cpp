@@ -446,6 +446,39 @@ TEST_F(Avatar, EveryWeaponClipEventNamesAnOperationOfItsModel) {
     EXPECT_GT(events, 57 * 3);
 }
 
+// The rack's sway as the player walks the avatar: the holder swings diagonally and the weapon leans; standing
+// still both calm down.
+TEST_F(Avatar, WalkingSwaysTheWeaponHolderAndLeansTheWeaponAndStandingStillCalmsBoth) {
+    PlayerWeapons* rack = pn->playerWeapons;
+    Run(1.5f);
+    ASSERT_NE(rack->currentSelectedWeapon.get(), nullptr);
+    engine::Transform* holder = rack->firstPersonWeapons;
+    ASSERT_NE(holder, nullptr);
+    const Vector3 rest = rack->defaultSwayPosition;
+    auto sway = [&](float seconds) {  // the largest swing from the rest place
+        float most = 0;
+        for (int i = 0; i < static_cast<int>(seconds / 0.05f); ++i) {
+            Run(0.05f);
+            const Vector3 p = holder->LocalPosition();
+            EXPECT_NEAR(p.x - rest.x, p.y - rest.y, 1e-5f) << "the swing is diagonal";
+            EXPECT_FLOAT_EQ(p.z, rest.z);
+            most = std::max(most, std::fabs(p.x - rest.x));
+        }
+        return most;
+    };
+    auto lean = [&] { return rack->currentSelectedWeapon->GetTransform()->LocalRotation(); };
+    GameSettings::moveDirection = {0, 1};
+    const float walking = sway(1.5f);  // on the arena's floor
+    EXPECT_TRUE(pn->fpsController->isMoving);
+    EXPECT_LT(engine::Quaternion::Angle(lean(), engine::Quaternion::Euler(15, -50, 0)), 1) << "leaning while walking";
+    GameSettings::moveDirection = {0, 0};
+    Run(2);
+    const float still = sway(2);
+    EXPECT_NEAR(walking, 0.1f * (0.1f + 0.02f), 0.002f);
+    EXPECT_LT(still, 0.1f * (0.005f + 0.005f) + 1e-4f);
+    EXPECT_LT(engine::Quaternion::Angle(lean(), engine::Quaternion::Identity()), 1);
+}
+
 TEST_F(Avatar, FootstepsSoundWhileWalkingAndStopAtDeath) {
     engine::AudioSource* steps = pn->walkingAudio;
     ASSERT_NE(steps, nullptr);

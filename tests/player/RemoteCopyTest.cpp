@@ -30,6 +30,7 @@
 #include "player/PlayerNetwork.h"
 #include "player/PlayerWeapons.h"
 #include "player/SoldierAnimation.h"
+#include "tests/player/GameStatics.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ rt::Vector3 Wire(Vector3 v) { return {v.x, v.y, v.z}; }
 class RemoteCopy : public ::testing::Test {
 protected:
     RemoteCopy() {
+        playertest::ResetGameStatics();
         engine::SetLogToStderr(false);
         rt::ServerConfig cfg;
         server = std::make_unique<rt::RoomServer>(cfg);
@@ -58,9 +60,7 @@ protected:
         floor->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
     }
     ~RemoteCopy() override {
-        RoomController::Static = nullptr;
-        GameSettings::currentGameMode.reset();
-        GameSettings::ourTeam = 0;
+        playertest::ResetGameStatics();
         rt::NetObjects::Uninstall();
         shooter.reset();
         other.reset();
