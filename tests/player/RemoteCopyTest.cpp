@@ -369,6 +369,10 @@ TEST_F(RemoteCopy, ARemoteShotgunFiresAtItsTablesInterval) {
                    copy->playerWeapons->totalWeapons[shotgun]->thirdPersonWeapon.get();
     }, 60));
     Frames(20);
+    // The copy's interval and spread ceiling are the table's (without the owner's perks, which it does not know).
+    FPSWeapon* tp = copy->playerWeapons->currentSelectedWeapon;
+    EXPECT_FLOAT_EQ(copy->playerWeapons->SetOf(tp)->fireRate, interval);
+    EXPECT_FLOAT_EQ(tp->highestBulletSpread, RoomController::Static->weapons[shotgun]->accuracy * 0.5f);
     NewImpacts();
     seen.clear();
     const float seconds = 4;
