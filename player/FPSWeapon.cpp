@@ -20,6 +20,7 @@
 #include "player/HitBox.h"
 #include "player/ParticleManager.h"
 #include "player/PlayerNetwork.h"
+#include "player/PlayerNetworkInfo.h"
 #include "match/GameSettings.h"
 #include "platform/engine/physics/Physics.h"
 #include "player/PlayerWeapons.h"
@@ -161,6 +162,7 @@ void FPSWeapon::Deploy() {
     isReloading = false;
     if (!firstPerson) {
         if (set) PlayOnFirstSource(set->takeInSound.get());
+        ThirdPersonValues();
         doneTaking = true;
     } else if (GetGameObject()->ActiveInHierarchy()) {
         StartCoroutine("TakeInAnimation", TakeInAnimation());
@@ -280,6 +282,11 @@ engine::Routine FPSWeapon::DoMuzzleFlash() {
 }
 
 engine::Routine FPSWeapon::TakeInAnimation() {
+    if (HudControl* hud = HudControl::Static.get(); hud && hud->aimButton) {
+        PlayerWeapons::WeaponSet* set = playerWeapons ? playerWeapons->SetOf(this) : nullptr;
+        bool aims = set && set->aimType != PlayerWeapons::AimType::None;
+        hud->aimButton->GetGameObject()->SetActive(aims && !hud->tutorActive);
+    }
     doneTaking = false;
     const float seconds = FindAnimSpeed_Deploy();
     if (fpsAnimations.deploy) PlayModelClip(fpsAnimations.deploy, fpsAnimations.deploy->length / seconds);
@@ -420,6 +427,15 @@ void FPSWeapon::DamageBelirle() {
     if (playerWeapons && playerWeapons->playerNetwork) playerWeapons->playerNetwork->UpdateMoveSpeed(v.moveSpeed);
 }
 
+void FPSWeapon::ThirdPersonValues() {
+    const WeaponStats* s = Stats();
+    PlayerWeapons::WeaponSet* set = playerWeapons ? playerWeapons->SetOf(this) : nullptr;
+    if (!s || !set) return;
+    weapondamage::DeployValues v = weapondamage::ComputeDeployValues(s, {}, 0);
+    newFireRate = set->fireRate = weapondamage::AtLeastMinTime(v.fireRate);
+    highestBulletSpread = v.highestBulletSpread;
+}
+
 void FPSWeapon::DamageUpdate(TessikType characterType) {
     if (auto e = weapondamage::Efficiency(tessikType, static_cast<int>(characterType))) damageEfficiency = *e;
     damage = weapondamage::ChartDamage(starterDamage, damageEfficiency);
@@ -515,7 +531,10 @@ engine::Routine FPSWeapon::ReduceSpreadOverTime() {
 }
 
 bool FPSWeapon::RollCritical() {
-    bool crit = weapondamage::IsCritical(criticalChanceMode, engine::Random::Range(0, 10), critical.criticalBulletReady);
+    HudControl* hud = HudControl::Static.get();
+    bool chanceMode = hud && hud->criticalChanceModeActive;
+    bool crit = weapondamage::IsCritical(chanceMode, chanceMode ? engine::Random::Range(0, 10) : 1,
+                                         critical.criticalBulletReady);
     criticalString = crit ? " Critical !" : "";
     redText = crit;
     return crit;
@@ -525,7 +544,7 @@ void FPSWeapon::ShootBullet(engine::Vector3 firePoint, engine::Vector3 fireDirec
     PlayerWeapons::WeaponSet* set = playerWeapons ? playerWeapons->SetOf(this) : nullptr;
     float range = set && set->fireType == PlayerWeapons::FireType::Knife ? static_cast<float>(knifeRange)
                                                                             : static_cast<float>(bulletRange);
-    critical.CountRay(ateseHazir, criticalBulletActive);
+    critical.CountRay(ateseHazir, HudControl::Static && HudControl::Static->criticalBulletActive);
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(firePoint, fireDirection.Normalized(), &hit, range)) return;
     const std::string& tag = hit.Tag();
@@ -541,10 +560,16 @@ void FPSWeapon::ShootBullet(engine::Vector3 firePoint, engine::Vector3 fireDirec
     if (tag == "Body") {
         HitBox* box = hit.collider->GetGameObject()->GetComponent<HitBox>();
         if (!box) return;
+        if (GameDataManager::CurrentProject() == GameDataBuild::Project::Tessik) {
+            PlayerNetwork* target = box->playerNetwork.get();
+            PlayerNetworkInfo* info = target ? target->_playerNetworkInfo.get() : nullptr;
+            DamageUpdate(info ? info->tessikType : TessikType::fire);
+        }
         int part = static_cast<int>(box->bodyPart);
         bool crit = RollCritical();
-        int mult = weapondamage::PlayerHitMultiplier(crit, part, headHunterSkill);
-        weapondamage::FloatingNumber n = weapondamage::PlayerHitNumber(damage, part, mult, headHunterSkill && part == 0, crit);
+        const bool headHunter = HudControl::Static && HudControl::Static->headHunterSkillActive;
+        int mult = weapondamage::PlayerHitMultiplier(crit, part, headHunter);
+        weapondamage::FloatingNumber n = weapondamage::PlayerHitNumber(damage, part, mult, headHunter && part == 0, crit);
         HUD_Damage = n.text;
         redText = n.red;
         HudControl* hud = HudControl::Static.get();
@@ -565,6 +590,8 @@ void FPSWeapon::ShootBullet(engine::Vector3 firePoint, engine::Vector3 fireDirec
         }
     } else if (tag == "HitBox") {
         auto* relay = hit.collider->GetGameObject()->GetComponent<QuarnelAI::Enemy_TakeDamage>();
+        if (GameDataManager::CurrentProject() == GameDataBuild::Project::Tessik && relay && relay->playerNetworkInfo)
+            DamageUpdate(relay->playerNetworkInfo->tessikType);
         int multiplier = relay ? relay->damageMultiplier : 1;
         bool crit = RollCritical();
         HudControl* hud = HudControl::Static.get();

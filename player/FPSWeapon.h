@@ -69,11 +69,8 @@ public:
     float botDamage = 0;
     int damageEfficiency = 0;
     float newFireRate = 1;
-    float highestBulletSpread = 1;
+    float highestBulletSpread = 4.5f;
     weapondamage::CriticalCounter critical;
-    bool criticalChanceMode = false;  // the HUD's skill flags of the primary in hand
-    bool criticalBulletActive = false;
-    bool headHunterSkill = false;
     std::string criticalString;
     bool redText = false;
     std::string HUD_Damage;
@@ -90,7 +87,7 @@ public:
     int knifeRange = 3;
     float nextFireTime = 0;
     float bulletSpread = 0;
-    float timeToSpreadCooldown = 0.5f;
+    float timeToSpreadCooldown = 1;
 
     void Deploy();
     // A first-person copy deployed while its object was off takes the weapon in once it is shown.
@@ -124,6 +121,9 @@ public:
     engine::Routine BarDataUpdate(engine::Ref<HitBox> box);
     void BarDataUpdateAI(int health);
     void DamageBelirle();
+    // A third-person copy's interval and spread ceiling from the match table (it never deploys as a
+    // first-person copy, whose deploy works them out with the owner's perks).
+    void ThirdPersonValues();
     void DamageUpdate(TessikType characterType);
 
     static void Describe(engine::TypeBuilder& t);

@@ -99,6 +99,10 @@ void PlayerNetwork::Describe(engine::TypeBuilder& t) {
     t.Field("playerFlagMeshRenderer", &P::playerFlagMeshRenderer);
     t.Field("bayrakTextures", &P::bayrakTextures);
     t.Field("soldierBody0", &P::soldierBody0);
+    t.Field("recoveryGO", &P::recoveryGO);
+    t.Field("recoveryParticle", &P::recoveryParticle);
+    t.Field("spawnEffectGO", &P::spawnEffectGO);
+    t.Field("spawnEffectParticle", &P::spawnEffectParticle);
     t.Field("teamALook_body", &P::teamALook_body);
     t.Field("teamALook_Leg", &P::teamALook_Leg);
     t.Field("teamBLook_body", &P::teamBLook_body);
@@ -480,9 +484,9 @@ void PlayerNetwork::Update() {
         taggedForTeam_ = GameSettings::ourTeam;
         TagZones(ZoneTag());
     }
+    // The body shows once a state says where the copy is, and stays through death (it falls) and respawn.
     bool hasState = !View() || View()->HasReceivedState();
-    if (thirdPersonBody && thirdPersonBody->ActiveSelf() != (hasState && !playerKilled))
-        thirdPersonBody->SetActive(hasState && !playerKilled);
+    if (thirdPersonBody && thirdPersonBody->ActiveSelf() != hasState) thirdPersonBody->SetActive(hasState);
     RefreshZones();
     if (!hasState) return;
     InterpolatePosition();
@@ -491,6 +495,7 @@ void PlayerNetwork::Update() {
         Vector3 p = thisT->Position();
         Vector3 look{smoothAimPos.x - p.x, 0, smoothAimPos.z - p.z};
         if (look.SqrMagnitude() > 1e-10f) thisT->LookAt(p + look);
+        if (playerWeapons && playerWeapons->playerCamera) playerWeapons->playerCamera->LookAt(smoothAimPos);
     }
     if (isFiringRemote && playerWeapons) playerWeapons->FireRemote();
     if (currentWeaponIndex != previousWeaponIndex && playerWeapons) {
@@ -571,7 +576,7 @@ void PlayerNetwork::DamageGhost(std::vector<float> values, Vector3 source) {
     View()->RPC("DamageRemoteFromAI", rt::RpcTarget::All, *v, damage::kGhostKiller, source);
 }
 
-void PlayerNetwork::ApplyModel(const std::array<int, 4>& values, int killerID, const rt::NetInfo& info, bool fromAI) {
+bool PlayerNetwork::DamageAccepted(const std::array<int, 4>& values, int killerID, const rt::NetInfo& info, bool fromAI) {
     damage::DamageCall call;
     call.values.assign(values.begin(), values.end());
     call.killerId = killerID;
@@ -588,8 +593,19 @@ void PlayerNetwork::ApplyModel(const std::array<int, 4>& values, int killerID, c
     if (refused) {
         engine::LogWarning(std::string(kTag) + (fromAI ? "DamageRemoteFromAI" : "DamageRemote") + " refused from actor " +
                            std::to_string(info.sender) + ": " + *refused);
+        return false;
+    }
+    return true;
+}
+
+void PlayerNetwork::ApplyModel(const std::array<int, 4>& values, int killerID, const rt::NetInfo& info, bool fromAI) {
+    // Others' damage only: the owner's own falls and traps still count.
+    if (protected_ && info.sender != OwnerActor()) {
+        engine::LogWarning(std::string(kTag) + (fromAI ? "DamageRemoteFromAI" : "DamageRemote") + " refused from actor " +
+                           std::to_string(info.sender) + ": the victim is spawn-shielded");
         return;
     }
+    int hp = OwnerProperty("PlayerHP").value_or(damage::kFullHealth);
     damage::Health h{hp, OwnerProperty("PlayerArmor").value_or(playerArmor)};
     h = damage::ApplyArmour(h, GetDMG(values[0], values[1], values[3]));
     Net()->SetPlayerProperties(OwnerActor(), {{"PlayerHP", h.hp}, {"PlayerArmor", h.armour}});
@@ -622,8 +638,9 @@ void PlayerNetwork::PlayHitSound() {
 }
 
 void PlayerNetwork::DamageRemote(std::array<int, 4> values, int killerID, Vector3 target, const rt::NetInfo& info) {
+    if (!Net() || !DamageAccepted(values, killerID, info, false)) return;
     HitFeedback(target);
-    if (playerKilled || !Net()) return;
+    if (playerKilled) return;
     if (killerID == LocalActor() && killerID == info.sender) {
         lastWeaponID = LocalGunID();
         lastBodyPart = values[1];
@@ -634,8 +651,9 @@ void PlayerNetwork::DamageRemote(std::array<int, 4> values, int killerID, Vector
 }
 
 void PlayerNetwork::DamageRemoteFromAI(std::array<int, 4> values, int killerID, Vector3 target, const rt::NetInfo& info) {
+    if (!Net() || !DamageAccepted(values, killerID, info, true)) return;
     HitFeedback(target);
-    if (playerKilled || !Net()) return;
+    if (playerKilled) return;
     if (killerID == LocalActor() && killerID == info.sender) {
         lastWeaponID = LocalGunID();
         lastBodyPart = values[1];
@@ -958,20 +976,26 @@ void PlayerNetwork::PoolSpawnRPC(const rt::NetInfo& info) {
     TagZones(ZoneTag());
 }
 
+// Shots pass through for 2.6 s while the spawn effect plays and the body's renderer blinks, ending shown.
 engine::Routine PlayerNetwork::KursunIslemez() {
     protected_ = true;
     RefreshZones();
-    if (thirdPersonBody && !IsMine()) thirdPersonBody->SetActive(false);
+    if (soldierBody0) soldierBody0->SetEnabled(false);
     co_await engine::WaitForSeconds(0.4f);
+    if (spawnEffectGO) spawnEffectGO->SetActive(true);
+    if (spawnEffectParticle) {
+        spawnEffectParticle->Stop(true, true);
+        spawnEffectParticle->Play();
+    }
     int i = 0;
     co_await engine::WaitForSeconds(0.1f);
     for (;;) {
         int previous = i++;
         if (previous >= 21) break;
-        bool hasState = !View() || View()->HasReceivedState();
-        if (thirdPersonBody && !IsMine() && !playerKilled) thirdPersonBody->SetActive(previous % 2 == 0 && hasState);
+        if (soldierBody0) soldierBody0->SetEnabled(previous % 2 == 0);
         co_await engine::WaitForSeconds(0.1f);
     }
+    if (spawnEffectGO) spawnEffectGO->SetActive(false);
     protected_ = false;
     RefreshZones();
 }
@@ -1004,7 +1028,14 @@ void PlayerNetwork::FillAmmo() {
 void PlayerNetwork::RecoveryParticleRemote() {
     if (View()) View()->RPC("RecoveryParticleRPC", rt::RpcTarget::Others);
 }
-void PlayerNetwork::RecoveryParticleRPC(const rt::NetInfo& info) { (void)FromOwner(info, "RecoveryParticleRPC"); }
+void PlayerNetwork::RecoveryParticleRPC(const rt::NetInfo& info) {
+    if (!FromOwner(info, "RecoveryParticleRPC")) return;
+    if (recoveryGO) recoveryGO->SetActive(true);
+    if (recoveryParticle) {
+        recoveryParticle->Stop(true, true);
+        recoveryParticle->Play();
+    }
+}
 
 // ---- the avatar link ----
 

@@ -17,6 +17,7 @@
 #include "platform/engine/audio/Audio.h"
 #include "platform/engine/physics/CharacterController.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/Renderer.h"
 #include "platform/engine/render/Texture.h"
 #include "platform/netobj/NetObjects.h"
@@ -57,6 +58,9 @@ public:
     // Looks: the body renderer, the side's body and leg materials, nation-match jerseys and badges, the arms,
     // and one body per weapon for the hero edition.
     engine::Ref<engine::MeshRenderer> soldierBody0;
+    // The heal effect other clients see, and the spawn effect of every copy.
+    engine::Ref<engine::GameObject> recoveryGO, spawnEffectGO;
+    engine::Ref<engine::ParticleSystem> recoveryParticle, spawnEffectParticle;
     engine::Ref<engine::Material> teamALook_body, teamALook_Leg, teamBLook_body, teamBLook_Leg;
     bool lodVar = false;  // the body renderer has two material slots (body, legs)
     engine::Ref<engine::Texture2D> formaTextureA, formaTextureB;  // jerseys: own side, other side
@@ -164,6 +168,8 @@ public:
     bool IsMine() const;
     // Hit zones take hits (spawn protection over and, on remote copies, a first state received).
     bool ZonesLive() const { return zonesLive_; }
+    // The spawn protection is running: this copy's zones are off and the master refuses damage to it.
+    bool Shielded() const { return protected_; }
 
     static void Describe(engine::TypeBuilder& t);
 
@@ -182,6 +188,8 @@ private:
     void TagZones(const std::string& tag);
     int taggedForTeam_ = -1;  // GameSettings::ourTeam the remote copy's zones were last tagged for
     void RefreshZones();
+    // The checks every client makes on a damage call before it shows or applies anything; logs a refusal.
+    bool DamageAccepted(const std::array<int, 4>& values, int killerID, const rt::NetInfo& info, bool fromAI);
     void ApplyModel(const std::array<int, 4>& values, int killerID, const rt::NetInfo& info, bool fromAI);
     void Die(bool byBot);
     void HitFeedback(engine::Vector3 source);

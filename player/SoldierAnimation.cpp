@@ -76,9 +76,19 @@ void SoldierAnimation::Setup() {
         soldierAnimationComponent->Sample();
         s->enabled = false;
     }
+    doneSetup = true;
+    StartTimers();
+}
+
+void SoldierAnimation::StartTimers() {
+    if (!GetGameObject()->ActiveInHierarchy()) return;  // OnEnable starts them once the body is shown
+    CancelInvoke();
     Invoke("RecalculateBoneRotations", kSampleSeconds);
     InvokeRepeating("CalculatePlayerSpeed", 0, kSampleSeconds);
-    doneSetup = true;
+}
+
+void SoldierAnimation::OnEnable() {
+    if (doneSetup) StartTimers();
 }
 
 void SoldierAnimation::SetPose(bool pistol, bool rifle, bool knife, const WeaponAnimationSet& set) {
@@ -190,6 +200,7 @@ void SoldierAnimation::PlayReloadAnimation(float) {
 }
 
 void SoldierAnimation::DoHitMovement() {
+    if (!GetGameObject()->ActiveInHierarchy()) return;  // a hidden body does not flinch
     hitPosition = {static_cast<float>(engine::Random::Range(-15, 15)), static_cast<float>(engine::Random::Range(-15, 15))};
     StopCoroutine("DoHitMovementRoutine");
     StartCoroutine("DoHitMovementRoutine", DoHitMovementRoutine());

@@ -62,6 +62,9 @@ public:
     bool doneSetup = false;
 
     void Setup();
+    // The sampling timers run for the component's life: switching the body off stops them, showing it again
+    // restarts them.
+    void OnEnable() override;
     void LateUpdate() override;
     void PlayFireAnimation();
     void PlayReloadAnimation(float duration);
@@ -87,6 +90,7 @@ private:
     };
     std::vector<BonePose> restPose_;
     engine::AnimationState* State(const Clip& clip) const;
+    void StartTimers();
 };
 ENGINE_COMPONENT(SoldierAnimation)
 

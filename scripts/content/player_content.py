@@ -42,19 +42,26 @@ def zone(ids, name, pos, shape):
 
 
 def ragdoll(ids, head, torso, limbs):
-    """A kinematic body on every bone, jointed to the torso; returns the bodies' ids."""
+    """A kinematic body on every bone, jointed as a body is: the head at the neck, thighs at the hips, shins at
+    the knees (to their thighs), arms at the shoulders; returns the bodies' ids."""
+    up_left, up_right, low_left, low_right, arm_left, arm_right = limbs
+    # bone: (parent bone, pivot in the bone's own space)
+    joints = {id(head): (torso, [0, -0.14, 0]),
+              id(up_left): (torso, [0, 0.25, 0]), id(up_right): (torso, [0, 0.25, 0]),
+              id(low_left): (up_left, [0, 0.225, 0]), id(low_right): (up_right, [0, 0.225, 0]),
+              id(arm_left): (torso, [0, 0.25, 0]), id(arm_right): (torso, [0, 0.25, 0])}
     bodies = []
-    torso_body = None
+    body_of = {}
     for go in [torso, head] + limbs:
         rb = ids()
+        body_of[id(go)] = rb
         go["components"].append({"type": "Rigidbody", "id": rb, "fields": {
             "mass": 8 if go is torso else 3, "isKinematic": True, "useGravity": False}})
-        if go is torso:
-            torso_body = rb
-        else:
-            go["components"].append({"type": "ConeTwistJoint", "fields": {
-                "connectedBody": ref("component", torso_body), "axis": [0, 1, 0]}})
         bodies.append(rb)
+    for go in [head] + limbs:
+        parent, pivot = joints[id(go)]
+        go["components"].append({"type": "ConeTwistJoint", "fields": {
+            "connectedBody": ref("component", body_of[id(parent)]), "anchor": pivot, "axis": [0, 1, 0]}})
     return bodies
 
 
@@ -68,6 +75,9 @@ CLASSES = [
     ("machineGunWeapons", "MachineGun", "MachineGun", "CameraAndIronsights", 100, 200, 10),
     ("specialWeapons", "Special", "MachineGun", "CameraAndIronsights", 30, 90, 0),
 ]
+
+
+BODY_HAND = [0.2, 1.35, 0.35]  # where the body holds its weapon: third-person shots start there
 
 
 def rack(ids, first_person_parent, body_children, sources):
@@ -89,14 +99,16 @@ def rack(ids, first_person_parent, body_children, sources):
                 foley["isShotgun"] = True
             flash = ids()
             weapon["muzzleFlash"] = ref("component", flash)
+            # The clips move the model inside the weapon; the rack's sway leans the weapon itself.
             fp_objects.append({"name": name, "active": False, "children": [
-                {"name": "MuzzleFlash", "position": [0, 0.05, 0.6], "components": [
-                    {"type": "MeshRenderer", "id": flash, "enabled": False}]},
+                {"name": MODEL, "children": [
+                    {"name": "MuzzleFlash", "position": [0, 0.05, 0.6], "components": [
+                        {"type": "MeshRenderer", "id": flash, "enabled": False}]}]},
             ], "components": [
                 {"type": "FPSWeapon", "id": fp, "fields": weapon},
                 {"type": "Animation", "fields": {"clips": list(clips.values()), "playAutomatically": False}},
                 {"type": "SilahSes", "fields": foley}]})
-            body_children.append({"name": name + "_TP", "active": False, "components": [
+            body_children.append({"name": name + "_TP", "active": False, "position": BODY_HAND, "components": [
                 {"type": "FPSWeapon", "id": tp, "fields": {"weaponType": cls}}]})
             sets.append({
                 "firstPersonWeapon": ref("component", fp), "thirdPersonWeapon": ref("component", tp),
@@ -116,6 +128,13 @@ def rack(ids, first_person_parent, body_children, sources):
     return lists
 
 
+def effect(name, obj, ps, seconds):
+    """A hidden one-shot particle effect at the avatar's feet (heal, spawn)."""
+    return {"name": name, "id": obj, "active": False, "position": [0, 0.1, 0], "components": [
+        {"type": "ParticleSystem", "id": ps, "fields": {
+            "duration": seconds, "loop": False, "startLifetime": 0.6, "playOnAwake": False}}]}
+
+
 def avatar():
     ids = Ids()
     view, pn, info, fc, cc, pw = ids(), ids(), ids(), ids(), ids(), ids()
@@ -125,9 +144,11 @@ def avatar():
     anim, animator, tp_source, aim_obj, spine2_obj = ids(), ids(), ids(), ids(), ids()
     player_audio, walking_audio = ids(), ids()
     badge, flag, body_renderer = ids(), ids(), ids()
+    recovery_obj, recovery_ps, spawn_fx_obj, spawn_fx_ps = ids(), ids(), ids(), ids()
     fp_sources = [ids(), ids(), ids()]
     head, head_go = zone(ids, "Head", [0, 1.68, 0], ("SphereCollider", {"radius": 0.14}))
-    torso, torso_go = zone(ids, "Spine", [0, 1.2, 0], ("BoxCollider", {"size": [0.45, 0.6, 0.3]}))
+    # The chest a little ahead of the hips: a dead body's ragdoll tips over instead of balancing on its legs.
+    torso, torso_go = zone(ids, "Spine", [0, 1.2, 0.04], ("BoxCollider", {"size": [0.45, 0.6, 0.3]}))
     limbs = []
     limb_gos = []
     for name, pos, size in [
@@ -188,6 +209,10 @@ def avatar():
                 "playerFlagMeshRenderer": ref("component", flag),
                 "bayrakTextures": [f"Flags/flag{i}" for i in range(len(FLAG_COLOURS))],
                 "soldierBody0": ref("component", body_renderer),
+                "recoveryGO": ref("object", recovery_obj),
+                "recoveryParticle": ref("component", recovery_ps),
+                "spawnEffectGO": ref("object", spawn_fx_obj),
+                "spawnEffectParticle": ref("component", spawn_fx_ps),
                 "lodVar": True,
                 "teamALook_body": "Player/TeamA_Body", "teamALook_Leg": "Player/TeamA_Leg",
                 "teamBLook_body": "Player/TeamB_Body", "teamBLook_Leg": "Player/TeamB_Leg",
@@ -247,6 +272,8 @@ def avatar():
             {"name": "NameLabel", "id": label_obj, "position": [0, 2.1, 0], "components": [
                 {"type": "UIWorldLabel", "id": label, "fields": {"alignment": "Center"}},
             ]},
+            effect("RecoveryEffect", recovery_obj, recovery_ps, 1.0),
+            effect("SpawnEffect", spawn_fx_obj, spawn_fx_ps, 2.2),
             {"name": "HitBoxForAI", "id": ai_obj, "layer": ZONE_LAYER, "tag": "BodyAI", "components": [
                 {"type": "CapsuleCollider", "fields": {"center": [0, 1, 0], "radius": 0.35, "height": 1.9}},
             ]},
@@ -340,6 +367,9 @@ def clip(length, wrap, curves, events=()):
     return doc
 
 
+MODEL = "Model"  # the weapon model's node inside a first-person weapon, which its clips animate
+
+
 def swing(path, peak, length):
     """A bone turned about x to `peak` degrees and back."""
     return {"path": path, "property": "euler", "keys": [[0, 0, 0, 0], [length / 2, peak, 0, 0], [length, 0, 0, 0]]}
@@ -354,11 +384,11 @@ def weapon_clips(cls):
     """Clip names and documents of one class's weapon models: idle, fire, reload, deploy."""
     base = f"Weapon{asset_stem(cls)}"
     return {
-        "idle": (base + "_idle", clip(1.0, "Once", [swing("", 1, 1.0)])),
-        "fire": (base + "_fire", clip(0.2, "Once", [swing("", -4, 0.2)], FIRE_EVENTS.get(cls, ()))),
-        "reload": (base + "_reload", clip(1.0, "Once", [swing("", 25, 1.0)], RELOAD_EVENTS[cls])),
+        "idle": (base + "_idle", clip(1.0, "Once", [swing(MODEL, 1, 1.0)])),
+        "fire": (base + "_fire", clip(0.2, "Once", [swing(MODEL, -4, 0.2)], FIRE_EVENTS.get(cls, ()))),
+        "reload": (base + "_reload", clip(1.0, "Once", [swing(MODEL, 25, 1.0)], RELOAD_EVENTS[cls])),
         "deploy": (base + "_deploy", clip(0.5, "ClampForever",
-                                          [{"path": "", "property": "euler", "keys": [[0, 40, 0, 0], [0.5, 0, 0, 0]]}],
+                                          [{"path": MODEL, "property": "euler", "keys": [[0, 40, 0, 0], [0.5, 0, 0, 0]]}],
                                           [(0.05, "PlayDeploy")])),
     }
 

@@ -7,10 +7,11 @@
 //
 // Commands: seed <n> (the random numbers from that seed) | join <room> <TDM|FFA> <round seconds> <kill limit, 0 none> | kill <actor> (hits that actor's avatar
 // until it dies) | write <key> <int> (an own player property) | forge <actor> <nick> (calls that name that player
-// falsely) | state | leave | quit
+// falsely) | copy <actor> (what this client shows of that player's avatar) | state | leave | quit
 //
 // Printed: pid <n> | joined <actor> master <actor> | ready | team <n> | spawned <view id> | dead | status <n> winner <actor>
 // | master <actor> | counts <actor>:<kills>/<deaths> ... | feed <left>|<right> | cash <n> | refused <message>
+// | copy <actor> killed <0|1> body <0|1> drawn <0|1> head <height>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -40,6 +41,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "platform/netobj/NetObjects.h"
+#include "platform/engine/render/Renderer.h"
 #include "player/PlayerNetwork.h"
 
 namespace {
@@ -242,6 +244,19 @@ int main(int argc, char** argv) {
                 int value = 0;
                 in >> key >> value;
                 client.SetLocalPlayerProperties({{key, value}});
+            } else if (cmd == "copy") {
+                int actor = 0;
+                in >> actor;
+                if (PlayerNetwork* pn = AvatarOf(actor)) {
+                    const bool body = pn->thirdPersonBody && pn->thirdPersonBody->ActiveInHierarchy();
+                    const bool drawn = body && pn->soldierBody0 && pn->soldierBody0->Enabled();
+                    const float head = pn->headHitBoxes.empty() || !pn->headHitBoxes[0]
+                                           ? -1
+                                           : pn->headHitBoxes[0]->GetTransform()->Position().y -
+                                                 pn->GetTransform()->Position().y;
+                    Print("copy " + std::to_string(actor) + " killed " + std::to_string(pn->playerKilled) + " body " +
+                          std::to_string(body) + " drawn " + std::to_string(drawn) + " head " + std::to_string(head));
+                }
             } else if (cmd == "state") {
                 watch.counts.clear();
                 watch.status = -1;
@@ -269,6 +284,7 @@ int main(int argc, char** argv) {
                           engine::Vector3{0, 0, 1});
             }
         }
+        client.Update();  // the owned avatars' state streams go out, as the game's host sends them each frame
         runtime.Step(0.02);
         watch.Check(client);
         next += std::chrono::milliseconds(20);

@@ -234,9 +234,9 @@ TEST_F(MatchClients, ForgedCallsFromAnotherClientChangeNothing) {
     ASSERT_NE(cid.WaitFor("forged", 5), "");
     std::vector<nettest::Peer*> others{&ann, &bob};
     // Nine calls: the server drops the three master-only ones; every client refuses the four room calls that
-    // name someone else and the damage with the wrong arguments; the master, which applies damage, also the
-    // damage in another's name.
-    EXPECT_TRUE(Until(others, [&](nettest::Peer& p) { return p.Count("refused") == (&p == &ann ? 6 : 5); }, 5));
+    // name someone else, the damage with the wrong arguments and the damage in another's name (checked before
+    // any of its feedback shows).
+    EXPECT_TRUE(Until(others, [&](nettest::Peer& p) { return p.Count("refused") == 6; }, 5));
     for (auto* p : all) p->Settle(0.5);
     for (auto* p : others) {
         EXPECT_EQ(p->Count("feed Ann|Zed"), 0);

@@ -32,6 +32,7 @@
 #include "player/GunRentSystem.h"
 #include "player/PlayerWeapons.h"
 #include "player/SoldierAnimation.h"
+#include "tests/player/GameStatics.h"
 
 namespace avatartest {
 
@@ -40,6 +41,7 @@ using engine::Vector3;
 class Avatar : public ::testing::Test {
 protected:
     explicit Avatar(bool withHud = false) {
+        playertest::ResetGameStatics();
         engine::SetLogToStderr(false);
         rt::NetObjects::Install(runtime, client);
         client.SetOfflineMode(true);
@@ -77,8 +79,8 @@ protected:
         Run(0.1f);
     }
     ~Avatar() override {
-        HudControl::Static = nullptr;
         rt::NetObjects::Uninstall();
+        playertest::ResetGameStatics();
     }
     static engine::RuntimeOptions Options() {
         engine::RuntimeOptions o;

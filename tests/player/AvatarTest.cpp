@@ -104,7 +104,8 @@ TEST_F(Avatar, BotAttackPassesTheZoneRuleWithTheAmountAsZone) {
     EXPECT_EQ(logs.Count("not a finite number"), 2);
 }
 
-TEST_F(Avatar, ForgedDamageChangesNothing) {
+TEST_F(Avatar, ForgedDamageChangesNothingAndShowsNothing) {
+    Run(2.6f);  // past the spawn shield
     struct Case {
         const char* what;
         std::array<int, 4> values;
@@ -124,14 +125,20 @@ TEST_F(Avatar, ForgedDamageChangesNothing) {
         else pn->DamageRemote(c.values, c.killer, {}, From(c.sender));
         EXPECT_EQ(Prop("PlayerHP"), 1000) << c.what;
         EXPECT_EQ(Prop("PlayerArmor"), 150) << c.what;
+        // Refused before any of the hit's feedback: no slow-down, no hit sound.
+        EXPECT_EQ(pn->fpsController->fallSlowDown, 1.0f) << c.what;
+        EXPECT_FALSE(pn->playerAudio->IsPlaying()) << c.what;
     }
     EXPECT_EQ(logs.Count("refused"), 7);
     pn->DamageRemote({40, 0, 1, 1}, 2, {}, From(2));  // an honest head hit by actor 2
     EXPECT_EQ(Prop("PlayerHP"), 940);
     EXPECT_EQ(Prop("PlayerArmor"), 90);
+    EXPECT_EQ(pn->fpsController->fallSlowDown, 0.5f);
+    EXPECT_TRUE(pn->playerAudio->IsPlaying());
 }
 
 TEST_F(Avatar, DeathAtZeroHealthThenRespawnRestoresEverything) {
+    Run(2.6f);  // past the spawn shield
     pn->DamageRemote({1000, 1, 1, 1}, 2, {}, From(2));  // 500 through armour 150: 1000 - 850
     EXPECT_FALSE(pn->playerKilled);
     pn->DamageRemote({1000, 1, 1, 1}, 2, {}, From(2));
@@ -247,14 +254,20 @@ TEST_F(Avatar, KillCallsOnlyFromTheMaster) {
     EXPECT_TRUE(pn->playerKilled);
 }
 
-TEST_F(Avatar, SpawnShieldHoldsForTwoPointSixSeconds) {
+TEST_F(Avatar, SpawnShieldHoldsForTwoPointSixSecondsAndTheMasterRefusesDamageUnderIt) {
     pn->PoolSpawn();
     EXPECT_FALSE(pn->ZonesLive());
-    Run(2.4f);
+    Run(0.1f);
+    pn->DamageRemote({40, 1, 1, 1}, 2, {}, From(2));  // another player's hit, past the zones
+    EXPECT_EQ(Prop("PlayerHP"), 1000);
+    EXPECT_EQ(logs.Count("spawn-shielded"), 1);
+    Run(2.3f);
     EXPECT_FALSE(pn->ZonesLive());
     Run(0.4f);
     EXPECT_TRUE(pn->ZonesLive());
     for (const auto& c : pn->torsoHitBoxes) EXPECT_TRUE(c->Enabled());
+    pn->DamageRemote({40, 1, 1, 1}, 2, {}, From(2));
+    EXPECT_EQ(Prop("PlayerHP"), 980);
 }
 
 TEST_F(Avatar, StreamRoundTripKeepsFieldOrderAndBoundsWhatItReads) {
@@ -433,77 +446,37 @@ TEST_F(Avatar, EveryWeaponClipEventNamesAnOperationOfItsModel) {
     EXPECT_GT(events, 57 * 3);
 }
 
-TEST_F(Avatar, BodyPoseFollowsTheFireTypeAndTheMovement) {
-    SoldierAnimation* body = pn->soldierAnimation;
-    ASSERT_NE(body, nullptr);
-    pn->thirdPersonBody->SetActive(true);
-    body->playerWeapons = pn->playerWeapons;
-    body->Setup();
-    engine::Animator* animator = body->playerAnimator;
-    ASSERT_NE(animator, nullptr);
-
-    // Pose by the fire type in hand; a knife pose without an idle clip falls back to the rifle pose.
-    struct Pose {
-        PlayerWeapons::FireType fire;
-        bool knifeIdle;
-        bool pistol, rifle, knife;
-    } poses[] = {
-        {PlayerWeapons::FireType::Pistol, true, true, false, false},
-        {PlayerWeapons::FireType::MachineGun, true, false, true, false},
-        {PlayerWeapons::FireType::Knife, true, false, false, true},
-        {PlayerWeapons::FireType::Knife, false, false, true, false},
+// The rack's sway as the player walks the avatar: the holder swings diagonally and the weapon leans; standing
+// still both calm down.
+TEST_F(Avatar, WalkingSwaysTheWeaponHolderAndLeansTheWeaponAndStandingStillCalmsBoth) {
+    PlayerWeapons* rack = pn->playerWeapons;
+    Run(1.5f);
+    ASSERT_NE(rack->currentSelectedWeapon.get(), nullptr);
+    engine::Transform* holder = rack->firstPersonWeapons;
+    ASSERT_NE(holder, nullptr);
+    const Vector3 rest = rack->defaultSwayPosition;
+    auto sway = [&](float seconds) {  // the largest swing from the rest place
+        float most = 0;
+        for (int i = 0; i < static_cast<int>(seconds / 0.05f); ++i) {
+            Run(0.05f);
+            const Vector3 p = holder->LocalPosition();
+            EXPECT_NEAR(p.x - rest.x, p.y - rest.y, 1e-5f) << "the swing is diagonal";
+            EXPECT_FLOAT_EQ(p.z, rest.z);
+            most = std::max(most, std::fabs(p.x - rest.x));
+        }
+        return most;
     };
-    auto knifeIdle = body->knifeSet.idle;
-    int round = 0;
-    for (const Pose& c : poses) {
-        body->knifeSet.idle = c.knifeIdle ? knifeIdle : nullptr;
-        FPSWeapon* w = pn->playerWeapons->primaryWeapons[static_cast<std::size_t>(round++ % 2)].thirdPersonWeapon;
-        pn->playerWeapons->SetOf(w)->fireType = c.fire;
-        pn->playerWeapons->currentSelectedWeapon = w;
-        Run(0.05f);
-        EXPECT_EQ(animator->GetBool("Pistol"), c.pistol) << round;
-        EXPECT_EQ(animator->GetBool("Rifle"), c.rifle) << round;
-        EXPECT_EQ(animator->GetBool("Knife"), c.knife) << round;
-    }
-
-    // Pure strafing: 0.6 m sideways per sample walks forward in the animator.
-    body->isMoving = true;
-    body->lastPosition = body->GetTransform()->Position() - body->GetTransform()->Right() * 0.6f;
-    body->CalculatePlayerSpeed();
-    EXPECT_NEAR(body->strafeSpeed, -0.366f, 1e-3f);
-    EXPECT_NEAR(body->forwardSpeed, 0.366f, 1e-3f);
-    body->movementState = 3;  // airborne: the animator keeps what it had
-    animator->SetFloat("Vertical", 0.9f);
-    body->LateUpdate();
-    EXPECT_FLOAT_EQ(animator->GetFloat("Vertical"), 0.9f);
-    body->movementState = 1;
-    body->LateUpdate();
-    EXPECT_NEAR(animator->GetFloat("Vertical"), 0.366f, 1e-3f);
-    body->isMoving = false;
-    body->CalculatePlayerSpeed();
-    EXPECT_EQ(body->forwardSpeed, 0);
-    EXPECT_EQ(body->strafeSpeed, 0);
-
-    // Death: the ragdoll falls and the body ignores weapon changes; respawn puts every bone back.
-    engine::Transform* head = pn->headHitBoxes[0]->GetTransform();
-    engine::Vector3 rest = head->LocalPosition();
-    body->PlayKillAnimation();
-    EXPECT_FALSE(animator->Enabled());
-    for (const auto& rb : body->ragdollObjeleri) {
-        EXPECT_FALSE(rb->IsKinematic());
-        EXPECT_TRUE(rb->UseGravity());
-    }
-    bool pistol = animator->GetBool("Pistol");
-    pn->playerWeapons->SetOf(pn->playerWeapons->currentSelectedWeapon)->fireType =
-        pistol ? PlayerWeapons::FireType::MachineGun : PlayerWeapons::FireType::Pistol;
-    pn->playerWeapons->currentSelectedWeapon = pn->playerWeapons->secondaryWeapons[0].thirdPersonWeapon;
-    Run(1.0f);
-    EXPECT_EQ(animator->GetBool("Pistol"), pistol);
-    EXPECT_GT(engine::Vector3::Distance(head->LocalPosition(), rest), 0.05f) << "the head fell";
-    body->AnimationReset();
-    EXPECT_TRUE(animator->Enabled());
-    for (const auto& rb : body->ragdollObjeleri) EXPECT_TRUE(rb->IsKinematic());
-    EXPECT_LT(engine::Vector3::Distance(head->LocalPosition(), rest), 1e-4f);
+    auto lean = [&] { return rack->currentSelectedWeapon->GetTransform()->LocalRotation(); };
+    GameSettings::moveDirection = {0, 1};
+    const float walking = sway(1.5f);  // on the arena's floor
+    EXPECT_TRUE(pn->fpsController->isMoving);
+    EXPECT_LT(engine::Quaternion::Angle(lean(), engine::Quaternion::Euler(15, -50, 0)), 1) << "leaning while walking";
+    GameSettings::moveDirection = {0, 0};
+    Run(2);
+    const float still = sway(2);
+    EXPECT_NEAR(walking, 0.1f * (0.1f + 0.02f), 0.002f);
+    EXPECT_LT(still, 0.1f * (0.005f + 0.005f) + 1e-4f);
+    EXPECT_LT(engine::Quaternion::Angle(lean(), engine::Quaternion::Identity()), 1);
 }
 
 TEST_F(Avatar, FootstepsSoundWhileWalkingAndStopAtDeath) {

@@ -4,6 +4,8 @@
 
 #include "ai/EnemyHub.h"
 #include "economy/QuestController.h"
+#include "foundation/GameDataBuild.h"
+#include "foundation/GameDataManager.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Tweeners.h"
 #include "tests/player/AvatarFixture.h"
@@ -62,8 +64,39 @@ protected:
         return go;
     }
 
+    // An enemy's avatar 10 m ahead with its zones set up, past its spawn shield.
+    PlayerNetwork* Target() {
+        GameSettings::ourTeam = 2;
+        engine::GameObject* go = rt::NetObjects::Instantiate("PlayerAvatar", {0, 0.05f, 10}, engine::Quaternion());
+        auto* target = go->GetComponent<PlayerNetwork>();
+        Run(3.0f);
+        target->thirdPersonBody->SetActive(true);
+        target->hitBoxForAI->SetActive(false);
+        target->SetupBoxes(target->headHitBoxes, damage::BodyPart::Head);
+        target->SetupBoxes(target->torsoHitBoxes, damage::BodyPart::Torso);
+        EXPECT_TRUE(target->ZonesLive());
+        return target;
+    }
+    // One shot at the given pitch, `settle` seconds after the last (the spread calms down), with the target's
+    // health put back first (owner and target share this client).
+    void Shoot(FPSWeapon* w, float pitch, float settle = 0.05f) {
+        client.SetLocalPlayerProperties({{"PlayerHP", 1000}, {"PlayerArmor", 150}});
+        Run(settle);
+        Pitch(pitch);
+        w->Fire();
+    }
+    // The edition of the build data.
+    void Edition(GameDataBuild::Project p) {
+        build_ = std::make_shared<GameDataBuild>();
+        build_->project = p;
+        engine::GameObject::Create("data")->AddComponent<GameDataManager>()->gameDataBuild = build_.get();
+    }
+
     QuestController* quests = nullptr;
+    std::shared_ptr<GameDataBuild> build_;
 };
+
+constexpr float kTorso = 2.3f, kHead = 0;  // camera pitch at the target 10 m ahead
 
 TEST_F(CombatHud, PlayerHitShowsMarkerNumberStealsLifeCountsTheQuestAndFeedsTheTargetsBars) {
     GameSettings::ourTeam = 2;
@@ -227,12 +260,15 @@ TEST_F(CombatHud, SniperAutomaticFireChargesTheSliderBeforeEachShot) {
     EXPECT_EQ(w->ammo.clip, clip) << "charging, no shot yet";
     Run(0.4f);
     EXPECT_EQ(w->ammo.clip, clip - 1) << "one shot once the charge is full";
-    wall->SetActive(false);
-    Run(0.05f);
+    // Charged part of the way again, then off target: the charge runs down by 0.01 a tick.
+    for (int i = 0; i < 10 && !(hud->fireSlider->Value() > 0.1f && hud->fireSlider->Value() < 0.7f); ++i) Run(0.05f);
     const float charge = hud->fireSlider->Value();
-    Wall("Tas");
+    ASSERT_GT(charge, 0.1f);
+    ASSERT_LT(charge, 0.7f);
+    wall->SetTag("Tas");
     Run(0.3f);
-    EXPECT_LT(hud->fireSlider->Value(), charge + 1e-6f) << "off target the charge runs down";
+    EXPECT_NEAR(hud->fireSlider->Value(), charge - 6 * 0.01f, 0.011f) << "from " << charge;
+    EXPECT_EQ(w->ammo.clip, clip - 1) << "no second shot";
 }
 
 TEST_F(CombatHud, BillboardUnderTheCrosshairShowsTheScreenshotButton) {
@@ -246,6 +282,103 @@ TEST_F(CombatHud, BillboardUnderTheCrosshairShowsTheScreenshotButton) {
     billboard->SetTag("Tas");
     Run(0.2f);
     EXPECT_FALSE(hud->screenShotGo->ActiveSelf());
+}
+
+// The primary's skills as the HUD holds them decide each hit: the chance mode makes about one hit in ten
+// critical, the head hunter doubles a head hit and says so, and without either no hit is critical.
+TEST_F(CombatHud, TheHudsWeaponSkillsDecideCriticalAndHeadHunterHits) {
+    PlayerNetwork* target = Target();
+    ASSERT_NE(target, nullptr);
+    FPSWeapon* w = Ready(1);
+    w->damage = 40;
+    engine::Random::InitState(11);
+    struct Case {
+        const char* what;
+        bool chance, hunter;
+        float pitch, settle;  // the head is small: the spread calms between shots
+        int shots, fewest, most;  // critical hits
+    } cases[] = {
+        {"no skill", false, false, kTorso, 0.05f, 60, 0, 0},
+        {"chance mode", true, false, kTorso, 0.05f, 60, 1, 20},
+        {"head hunter", false, true, kHead, 1.0f, 10, 0, 10},
+    };
+    for (const Case& c : cases) {
+        hud->criticalChanceModeActive = c.chance;
+        hud->headHunterSkillActive = c.hunter;
+        int crits = 0;
+        w->ammo.clip = 500;  // no reload on the way
+        for (int i = 0; i < c.shots; ++i) {
+            Shoot(w, c.pitch, c.settle);
+            ASSERT_FALSE(w->HUD_Damage.empty()) << c.what;
+            crits += w->HUD_Damage.find("Critical") != std::string::npos;
+            if (c.hunter) {
+                EXPECT_EQ(w->HUD_Damage, "160 Head Hunter !");
+                EXPECT_EQ(Prop("PlayerHP"), 880) << "the head at 40 x 2 x 3, half through the armour";
+            }
+            w->HUD_Damage.clear();
+        }
+        EXPECT_GE(crits, c.fewest) << c.what;
+        EXPECT_LE(crits, c.most) << c.what;
+    }
+    hud->criticalChanceModeActive = hud->headHunterSkillActive = false;
+}
+
+// In the hero edition the elemental chart sets the damage of each hit by the target's type.
+TEST_F(CombatHud, InTheHeroEditionEachHitTakesTheChartsDamageForItsTarget) {
+    PlayerNetwork* target = Target();
+    ASSERT_NE(target, nullptr);
+    FPSWeapon* w = Ready(1);
+    Edition(GameDataBuild::Project::Tessik);
+    w->tessikType = TessikType::fire;
+    const int starter = w->starterDamage;
+    ASSERT_GT(starter, 1);
+    // A player of grass: fire is strong against it.
+    target->_playerNetworkInfo->tessikType = TessikType::grass;
+    Shoot(w, kTorso);
+    EXPECT_EQ(w->damageEfficiency, 1);
+    EXPECT_EQ(w->HUD_Damage, std::to_string(starter + starter / 2));
+
+    // A bot of water: fire is weak against it.
+    engine::GameObject* bot = engine::GameObject::Create("Bot");
+    bot->GetTransform()->SetPosition({0, 0, 6});
+    auto* health = bot->AddComponent<QuarnelAI::Enemy_Health>();
+    health->maxHealth = health->enemyHealth = 800;
+    auto* info = bot->AddComponent<PlayerNetworkInfo>();
+    info->tessikType = TessikType::water;
+    engine::GameObject* box = engine::GameObject::Create("Chest");
+    box->SetTag("HitBox");
+    box->GetTransform()->SetParent(bot->GetTransform());
+    box->GetTransform()->SetLocalPosition({0, 1.6f, 0});
+    box->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 0.5f});
+    box->AddComponent<QuarnelAI::Enemy_TakeDamage>()->playerNetworkInfo = info;
+    Shoot(w, kHead);
+    EXPECT_EQ(w->damageEfficiency, -1);
+    EXPECT_EQ(health->enemyHealth, 800 - (starter - starter / 2));
+}
+
+// Each deploy shows the aim button for a weapon that aims, unless the tutorial is on.
+TEST_F(CombatHud, EachDeployShowsTheAimButtonForAWeaponThatAims) {
+    hud->aimButton = engine::GameObject::Create("AimButton")->AddComponent<ui::UISprite>();
+    FPSWeapon* w = Ready(1);
+    PlayerWeapons::WeaponSet* set = pn->playerWeapons->SetOf(w);
+    struct Case {
+        PlayerWeapons::AimType aim;
+        bool tutor, shown;
+    } cases[] = {
+        {PlayerWeapons::AimType::None, false, false},
+        {PlayerWeapons::AimType::CameraOnly, false, true},
+        {PlayerWeapons::AimType::CameraOnly, true, false},
+        {PlayerWeapons::AimType::CameraAndIronsights, false, true},
+    };
+    for (const Case& c : cases) {
+        set->aimType = c.aim;
+        hud->tutorActive = c.tutor;
+        hud->aimButton->GetGameObject()->SetActive(!c.shown);
+        w->Deploy();
+        Run(0.05f);
+        EXPECT_EQ(hud->aimButton->GetGameObject()->ActiveSelf(), c.shown) << static_cast<int>(c.aim) << c.tutor;
+    }
+    hud->tutorActive = false;
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // Map-scene effects: the billboard's picture or sponsor board, and the lens and light ranges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/render/Camera.h"
 #include "online/FacebookManager.h"
 #include "player/MapEffects.h"
 
@@ -61,17 +65,41 @@ TEST_F(MapEffects, LensAlphaSweepsBetweenItsTwoValuesAndTheLightStaysInRange) {
     const float low = lens->originValue, high = lens->valueToGo;
     ASSERT_GE(high - low, 0.3f);
     ASSERT_LE(high - low, 0.6f);
+    // Over four seconds the alpha runs from end to end and turns back once a second, 0.02 s a step.
+    float least = 1, most = 0, previous = material.GetColor("_Color").a;
+    int turns = 0, direction = 0;
+    std::vector<int> turnSteps;
     for (int i = 0; i < 200; ++i) {
         runtime.Step(0.02);
-        float a = material.GetColor("_Color").a;
+        const float a = material.GetColor("_Color").a;
         EXPECT_GE(a, low - 1e-4f);
         EXPECT_LE(a, high + 1e-4f);
+        least = std::min(least, a);
+        most = std::max(most, a);
+        const int now = a > previous + 1e-6f ? 1 : a < previous - 1e-6f ? -1 : direction;
+        if (direction != 0 && now != direction) turnSteps.push_back(i);
+        direction = now;
+        previous = a;
     }
-    for (float t = 0; t < 20; t += 0.37f) {
-        float v = LightFlicker::Intensity({t * 3, -t, 0}, t);
-        EXPECT_GE(v, 1.5f);
-        EXPECT_LE(v, 1.85f);
+    EXPECT_NEAR(least, low, 0.02f);
+    EXPECT_NEAR(most, high, 0.02f);
+    ASSERT_GE(turnSteps.size(), 3u);
+    for (std::size_t i = 1; i < turnSteps.size(); ++i) EXPECT_NEAR(turnSteps[i] - turnSteps[i - 1], 50, 2);
+
+    // A flickering light follows its place and the clock, inside its range.
+    auto* lamp = engine::GameObject::Create("Lamp");
+    lamp->GetTransform()->SetPosition({2, 5, 0});
+    auto* light = lamp->AddComponent<engine::Light>();
+    lamp->AddComponent<LightFlicker>();
+    std::set<float> seen;
+    for (int i = 0; i < 50; ++i) {
+        runtime.Step(0.02);
+        EXPECT_FLOAT_EQ(light->intensity, LightFlicker::Intensity({2, 5, 0}, engine::Time::Elapsed()));
+        EXPECT_GE(light->intensity, 1.5f);
+        EXPECT_LE(light->intensity, 1.85f);
+        seen.insert(light->intensity);
     }
+    EXPECT_GT(seen.size(), 40u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "player/FPSWeapon.h"
 #include "player/PlayerWeapons.h"
 #include "player/SceneEffects.h"
+#include "tests/player/GameStatics.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ TEST(Ammunition, RefillResetAndShells) {
 class Rack : public ::testing::Test {
 protected:
     Rack() : rt_(Options()) {
+        playertest::ResetGameStatics();
         engine::SceneManager::CreateScene("arena");
         engine::GameObject* avatar = engine::GameObject::Create("avatar");
         rack = avatar->AddComponent<PlayerWeapons>();
@@ -92,6 +94,7 @@ protected:
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / 0.05f + 0.5f); ++i) rt_.Step(0.05);
     }
+    ~Rack() override { playertest::ResetGameStatics(); }
     FPSWeapon* InHand() { return rack->currentSelectedWeapon.get(); }
 
     engine::Runtime rt_;
@@ -275,35 +278,6 @@ TEST_F(Rack, TimedRemovalAndMovers) {
     Run(0.2f);
     EXPECT_FALSE(ref);
     EXPECT_NEAR(mover->GetTransform()->Position().x, 1.2f, 0.11f);
-}
-
-TEST_F(Rack, SimpleBobSwingsTheHolderAlongZWhileWalkingAndEasesItBackAtRest) {
-    engine::GameObject* holder = engine::GameObject::Create("holder");
-    holder->GetTransform()->SetLocalPosition({0.1f, -0.2f, 0.3f});
-    rack->firstPersonWeapons = holder->GetTransform();
-    rack->defaultSwayPosition = {0.1f, -0.2f, 0.3f};
-    auto* fc = engine::GameObject::Create("mover")->AddComponent<FPSController>();
-    fc->SetEnabled(false);  // the flags below stand as set
-    rack->fpsController = fc;
-    fc->isMoving = fc->isGrounded = true;
-    fc->speed = 6;
-    float low = 1, high = -1;
-    for (int i = 0; i < 200; ++i) {
-        rack->DoWeaponBobbing();
-        engine::Vector3 p = holder->GetTransform()->LocalPosition();
-        EXPECT_FLOAT_EQ(p.x, 0.1f);
-        EXPECT_FLOAT_EQ(p.y, -0.2f);
-        low = std::min(low, p.z - 0.3f);
-        high = std::max(high, p.z - 0.3f);
-    }
-    EXPECT_NEAR(low, -rack->bobbingAmount, 0.002f);
-    EXPECT_NEAR(high, rack->bobbingAmount, 0.002f);
-    fc->isMoving = false;
-    holder->GetTransform()->SetLocalPosition({0.1f, -0.2f, 0.4f});
-    Run(0.05f);
-    rack->DoWeaponBobbing();
-    EXPECT_EQ(rack->timer, 0);
-    EXPECT_NEAR(holder->GetTransform()->LocalPosition().z, 0.375f, 1e-4f) << "a quarter of the way back at 20 frames a second";
 }
 
 }  // namespace
