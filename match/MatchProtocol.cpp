@@ -12,13 +12,18 @@ std::vector<std::string> LobbyKeys(bool hasKillLimit) {
     return keys;
 }
 
-bool IsMasterOnlyCall(const std::string& method) {
-    static const std::array<const char*, 13> kMasterOnly{
+const std::vector<std::string>& MasterOnlyCalls() {
+    static const std::vector<std::string> kMasterOnly{
         "AddAIKillToPlayerInfo", "AddAIDeathPlayerInfo", "AddAIStrikeToPlayerInfo", "SendMasterState",
         "KillPlayer",            "KillPlayerYeni",       "AddKillAI_Remote",        "Remote_SendInfoToOthers",
         "RemoteAttackGraphics",  "Kill_RPC",             "RemoteSetColliderTags",   "SyncRoomInfo",
         "PlayerKicked"};
-    return std::any_of(kMasterOnly.begin(), kMasterOnly.end(), [&](const char* m) { return method == m; });
+    return kMasterOnly;
+}
+
+bool IsMasterOnlyCall(const std::string& method) {
+    const auto& all = MasterOnlyCalls();
+    return std::find(all.begin(), all.end(), method) != all.end();
 }
 
 bool AcceptStrikeUpdate(const Sender& s, int playerID) { return s.IsMaster() || (s.actor != 0 && s.actor == playerID); }

@@ -113,6 +113,7 @@ struct Sender {
 };
 
 // Calls only the master may send (the server drops them too).
+const std::vector<std::string>& MasterOnlyCalls();
 bool IsMasterOnlyCall(const std::string& method);
 // "UpdateStrikeToPlayerInfo": from the master, or from the player whose id it carries.
 bool AcceptStrikeUpdate(const Sender& s, int playerID);

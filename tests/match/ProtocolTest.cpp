@@ -1,7 +1,10 @@
 // Room keys listed in the lobby, bot keys, and the sender rules receivers apply to calls from other clients.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "match/MatchProtocol.h"
+#include "platform/realtime/RoomServer.h"
 
 namespace {
 
@@ -21,9 +24,10 @@ TEST(MatchProtocol, BotSlotSixIsAddressedBySuffixAndId) {
 }
 
 TEST(MatchProtocol, MasterOnlyCallsMatchTheServersList) {
-    for (const char* m : {"AddAIKillToPlayerInfo", "AddAIDeathPlayerInfo", "AddAIStrikeToPlayerInfo", "SendMasterState",
-                          "KillPlayer", "KillPlayerYeni", "AddKillAI_Remote", "Kill_RPC", "RemoteSetColliderTags"})
-        EXPECT_TRUE(IsMasterOnlyCall(m)) << m;
+    const auto server = rt::ServerConfig::DefaultMasterOnlyCalls();
+    EXPECT_EQ(std::set<std::string>(MasterOnlyCalls().begin(), MasterOnlyCalls().end()),
+              std::set<std::string>(server.begin(), server.end()));
+    for (const std::string& m : server) EXPECT_TRUE(IsMasterOnlyCall(m)) << m;
     for (const char* m : {"UpdateStrikeToPlayerInfo", "PostActivityRemote", "SendChatRemote", "DamageRemote",
                           "ApplyDamageRemote", "RemoteEnemyReset"})
         EXPECT_FALSE(IsMasterOnlyCall(m)) << m;
