@@ -322,7 +322,8 @@ engine::Routine RoomController::RemainingTime() {
 }
 
 void RoomController::OnRoomPropertiesUpdate(const rt::Properties&) {
-    if (!doneSetup) return;
+    // Handled from the first start-up step on (the queue runs again from there): a round that ends while this
+    // client is entering still shows its end screen and pays its winner.
     ApplyRoomUpdate(OnRoomProperties(RoomProps(Net())));
 }
 
@@ -519,7 +520,14 @@ void RoomController::SpawnPlayer(int team) {
             GameSettings::switchWeaponIndex = 1;
             StartCoroutine(ApplyWeaponsLater());
         }
-        if (welcomeCamera) welcomeCamera->SetActive(false);
+        if (point) {
+            if (welcomeCamera) welcomeCamera->SetActive(false);
+        } else {
+            // Nowhere to stand (no spawn point on this side, or no checkpoint yet): the overview stays on.
+            engine::LogWarning("RoomController: no spawn point for team " + std::to_string(team) +
+                               "; staying on the overview camera");
+            ShowOverview();
+        }
         StopCoroutine("PurchaseTimer");
         StartCoroutine("PurchaseTimer", PurchaseTimer());
     } else {
@@ -865,6 +873,7 @@ void RoomController::SubstractCash(int type) {
     const Sound s = MatchCash::SubstractCash(type, price);
     if (s != Sound::None && audioSource) {
         audioSource->Stop();
+        audioSource->SetClip(s == Sound::Buy ? buySound.get() : cashRegisterSound.get());
         audioSource->Play();
     }
     StartCashColors();

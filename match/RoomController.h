@@ -18,6 +18,7 @@
 #include "match/RoundClock.h"
 #include "match/RoundCycle.h"
 #include "platform/engine/Fields.h"
+#include "platform/engine/audio/Audio.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 #include "platform/netobj/NetObjects.h"
@@ -92,7 +93,7 @@ public:
     int aiCountryID = 0, aiKillCount = 0, aiDeathCount = 0, aiWeaponIndex = 0, aiCharType = 0;
 
     // ---- cash sounds ----
-    std::string buySound, cashRegisterSound;  // clip names
+    engine::Ref<engine::AudioClip> buySound, cashRegisterSound;  // refill and purchase
 
     // ---- start-up and frames ----
     void Awake() override;

@@ -11,6 +11,7 @@
 #include "match/MultiplayerChat.h"
 #include "match/RoomController.h"
 #include "match/Scoreboard.h"
+#include "ai/CheckpointManager.h"
 #include "ai/Networked_Spawner.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/audio/Audio.h"
@@ -273,6 +274,8 @@ TEST_F(RoomControllerTest, CallsFromOthersThatNameSomeoneElseAreRefused) {
 }
 
 TEST_F(RoomControllerTest, TeamChatStaysInTheTeamAndSpacesAreNotSent) {
+    client->SetLocalPlayerProperties({{"Team", 1}});
+    world->Step(0.02);
     rc->ourTeam = 1;
     chat->TeamChat();
     chat->SendChat_Hud("   ");
@@ -391,6 +394,48 @@ TEST_F(SpawnTest, EndScreenHidesTheWeaponRackAndTheNextSpawnShowsIt) {
     EXPECT_FALSE(rack->ActiveSelf());
     rc->SpawnPlayer(1);
     EXPECT_TRUE(rack->ActiveSelf());
+}
+
+// With no point to spawn on, the player keeps the overview camera (and is told why in the log), first spawn or later.
+TEST_F(SpawnTest, ASpawnWithNoPointKeepsTheOverviewCameraShowing) {
+    struct Case {
+        const char* what;
+        bool spawnedBefore;
+        bool single;  // single-player, checkpoints with none saved
+        int team;
+    };
+    const Case cases[] = {{"no points", false, false, 2}, {"no points, respawn", true, false, 1},
+                          {"no checkpoint", false, true, 1}, {"no checkpoint, respawn", true, true, 1}};
+    const auto points = rc->teamASpawnPoints;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (rc->playerObject) engine::DestroyImmediate(rc->playerObject.get());
+        rc->playerObject = nullptr;
+        rc->singleMode = false;
+        rc->welcomeCamera = engine::GameObject::Create("WelcomeCamera");
+        if (k.spawnedBefore) {
+            rc->SpawnPlayer(1);
+            ASSERT_TRUE(rc->playerObject);
+            EXPECT_FALSE(rc->welcomeCamera->ActiveSelf());
+        }
+        engine::GameObject* checkpoints = nullptr;
+        if (!k.single) rc->teamASpawnPoints.clear();
+        if (k.single) {
+            rc->singleMode = true;
+            checkpoints = engine::GameObject::Create("Checkpoints");
+            checkpoints->AddComponent<CheckpointManager>();
+        }
+        engine::LogCapture logs;
+        rc->SpawnPlayer(k.team);
+        EXPECT_TRUE(rc->welcomeCamera->ActiveSelf());
+        EXPECT_EQ(logs.Count("no spawn point"), 1);
+        if (rc->playerObject) EXPECT_FALSE(rc->playerObject->ActiveSelf());
+        if (checkpoints) engine::DestroyImmediate(checkpoints);
+        CheckpointManager::Instance = nullptr;
+        rc->teamASpawnPoints = points;
+        engine::DestroyImmediate(rc->welcomeCamera.get());
+    }
+    rc->singleMode = false;
 }
 
 TEST_F(SpawnTest, WithoutAnAvatarTemplateNoAvatarIsMade) {
