@@ -82,6 +82,7 @@ public:
 
     // ---- feed and player lists ----
     std::vector<engine::Ref<engine::GameObject>> playersAI;
+    std::vector<engine::Ref<engine::GameObject>> newPlayerList;  // what AddPlayersToList last built
     std::vector<engine::Ref<engine::GameObject>> teamAPlayersAll, teamBPlayersAll;
     std::string spectatorNames;
     std::vector<rt::PlayerInfo> teamAPlayers, teamBPlayers;
@@ -140,6 +141,12 @@ public:
                          int killedTeamGhost, int ourTeamGhost, int strike);
     void JoinedTeamAI(int team, const std::string& killerName);
     void RefreshPlayerList_AI();
+    // Empties newPlayerList, appends `objects` in order and returns the list.
+    std::vector<engine::Ref<engine::GameObject>>& AddPlayersToList(const std::vector<engine::GameObject*>& objects);
+    // Order by "Kills", most first: b's count minus a's.
+    static int SortPlayers(const rt::PlayerInfo& a, const rt::PlayerInfo& b);
+    // Writes the local player's "Ping" with the present round-trip time.
+    void RefreshPing();
     void ResetKillDeathsFromScript();
     void AddTeamScoreAI(int teamID);
     void AddKillForPlayer(int playerID, int killCount);
@@ -180,6 +187,15 @@ public:
     void UpdateStrikeForAI(int playerID, int strikeCount);
     void BotStop();
     void BotPlay();
+
+    // ---- monster waves ----
+    int CurrentWave() const { return -1; }
+    void SetCurrentWave(int) {}
+    void UpdateGameLogicMob();
+    // Takes wave min(waveNum, count - 1) of the wave table and makes three monsters.
+    void SetNewWave(int waveNum);
+    // A room-owned "Skeleton" at team A's first spawn point.
+    void CreateMod();
 
     // ---- cash ----
     void AddKillCash(int bodyPart);

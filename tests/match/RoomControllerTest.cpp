@@ -469,3 +469,75 @@ TEST_F(SpawnTest, DeadPlayersOverviewCameraFollowsTheKillerOrElseTheAvatar) {
 }
 
 }  // namespace
+
+namespace {
+
+// Operations kept for the monster mode and the lists, which nothing in a match calls today.
+TEST_F(RoomControllerTest, WaveOperationsMakeThreeRoomMonstersAtTeamAsFirstPoint) {
+    rc->SetCurrentWave(3);
+    EXPECT_EQ(rc->CurrentWave(), -1);
+    testworld::WriteFile(world->content / "templates/Skeleton.json",
+                         R"({"name": "Skeleton", "components": [{"type": "NetworkView"}]})");
+    auto count = [] {
+        int n = 0;
+        for (auto* v : engine::FindObjectsOfType<rt::NetworkView>())
+            if (v->GetGameObject()->Name() == "Skeleton(Clone)") ++n;
+        return n;
+    };
+    {
+        engine::LogCapture logs;
+        rc->UpdateGameLogicMob();
+        EXPECT_EQ(count(), 0);
+        EXPECT_EQ(logs.Count("no spawn point for a monster"), 3);
+    }
+    auto* point = engine::GameObject::Create("A0")->GetTransform();
+    point->SetPosition({5, 0, -2});
+    rc->teamASpawnPoints = {point, engine::GameObject::Create("A1")->GetTransform()};
+    rc->SetNewWave(99);  // past the table: its last wave
+    world->Step(0.02);
+    EXPECT_EQ(count(), 3);
+    for (auto* v : engine::FindObjectsOfType<rt::NetworkView>())
+        if (v->GetGameObject()->Name() == "Skeleton(Clone)") {
+            EXPECT_EQ(v->GetGameObject()->GetTransform()->Position(), point->Position());
+            EXPECT_TRUE(v->IsRoomObject());
+        }
+}
+
+TEST_F(RoomControllerTest, PlayerListsPingAndBotNames) {
+    // The list of avatars and bots is rebuilt from the objects tagged "Player" on every refresh.
+    auto* a = engine::GameObject::Create("A");
+    auto* b = engine::GameObject::Create("B");
+    a->SetTag("Player");
+    b->SetTag("Player");
+    rc->RefreshPlayerList_AI();
+    EXPECT_EQ(rc->playersAI.size(), 2u);
+    EXPECT_EQ(&rc->AddPlayersToList({b}), &rc->newPlayerList);
+    ASSERT_EQ(rc->newPlayerList.size(), 1u);
+    EXPECT_EQ(rc->newPlayerList[0].get(), b);
+
+    rt::PlayerInfo three{1, "Ann", "", {{"Kills", 3}}}, five{2, "Bob", "", {{"Kills", 5}}}, none{3, "Cid", "", {}};
+    EXPECT_EQ(RoomController::SortPlayers(three, five), 2);
+    EXPECT_EQ(RoomController::SortPlayers(five, three), -2);
+    EXPECT_EQ(RoomController::SortPlayers(none, three), 3);
+
+    client->SetLocalPlayerProperties({{"Ping", 999}});
+    rc->RefreshPing();
+    world->Step(0.02);
+    EXPECT_EQ(PropertyInt(Me(), "Ping", -1), client->GetPing());
+
+    struct Name {
+        const char* what;
+        std::optional<rt::Value> stored;
+        std::optional<std::string> read;
+    } names[] = {{"missing", std::nullopt, std::nullopt},
+                 {"a name", rt::Value(std::string("Zed")), std::string("Zed")},
+                 {"not text", rt::Value(7), std::string("Unknown")}};
+    for (const Name& n : names) {
+        SCOPED_TRACE(n.what);
+        if (n.stored) client->SetRoomProperties({{"AIName5", *n.stored}});
+        world->Step(0.02);
+        EXPECT_EQ(rc->GetAIName(500005), n.read);
+    }
+}
+
+}  // namespace
