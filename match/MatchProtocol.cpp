@@ -42,6 +42,5 @@ bool AcceptChat(const Sender& s, const std::string& senderName, int senderTeam) 
     return s.actor != 0 && senderName == s.nick && senderTeam == s.team;
 }
 
-bool AcceptDamage(const Sender& s, int killerID) { return s.actor != 0 && killerID == s.actor; }
 
 }  // namespace match

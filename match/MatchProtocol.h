@@ -124,7 +124,5 @@ bool AcceptNationLine(const Sender& s, int killerID);
 bool AcceptActivityLine(const Sender& s, const std::string& leftText, const std::string& rightText, bool ghostMode);
 // "SendChatRemote": name and team are the sender's.
 bool AcceptChat(const Sender& s, const std::string& senderName, int senderTeam);
-// "DamageRemote": the killer is the sender.
-bool AcceptDamage(const Sender& s, int killerID);
 
 }  // namespace match

@@ -46,9 +46,6 @@ TEST(MatchProtocol, ForgedCallsNamingAnotherPlayerAreRefused) {
     EXPECT_FALSE(AcceptNationLine(kPlayer, 1));
     EXPECT_FALSE(AcceptNationLine(kMaster, 2));
 
-    EXPECT_TRUE(AcceptDamage(kPlayer, 2));
-    EXPECT_FALSE(AcceptDamage(kPlayer, 500001));
-
     EXPECT_TRUE(AcceptChat(kPlayer, "Ann", 1));
     EXPECT_FALSE(AcceptChat(kPlayer, "Max", 1));
     EXPECT_FALSE(AcceptChat(kPlayer, "Ann", 2));
