@@ -174,7 +174,7 @@ struct Client::Core : std::enable_shared_from_this<Core> {
         double now = local();
         double rtt = std::max(0.0, now - p.clientTime);
         std::lock_guard lock(timeMutex);
-        if (p.clientTime < clockSince) return;  // answered on the clock before the room was entered or left
+        if (p.clientTime <= clockSince) return;  // answered on the clock before the room was entered or left
         samples.emplace_back(rtt, p.serverTime + rtt / 2 - now);
         if (samples.size() > 8) samples.pop_front();
         auto best = std::min_element(samples.begin(), samples.end());
