@@ -1,7 +1,5 @@
 #include "match/MatchProtocol.h"
 
-#include <algorithm>
-#include <array>
 
 namespace match {
 
@@ -19,11 +17,6 @@ const std::vector<std::string>& MasterOnlyCalls() {
         "RemoteAttackGraphics",  "Kill_RPC",             "RemoteSetColliderTags",   "SyncRoomInfo",
         "PlayerKicked"};
     return kMasterOnly;
-}
-
-bool IsMasterOnlyCall(const std::string& method) {
-    const auto& all = MasterOnlyCalls();
-    return std::find(all.begin(), all.end(), method) != all.end();
 }
 
 bool AcceptStrikeUpdate(const Sender& s, int playerID) { return s.IsMaster() || (s.actor != 0 && s.actor == playerID); }

@@ -112,9 +112,8 @@ struct Sender {
     bool IsMaster() const { return actor != 0 && actor == master; }
 };
 
-// Calls only the master may send (the server drops them too).
+// Calls only the master may send: what the room server drops from anyone else (the embedded one takes this list).
 const std::vector<std::string>& MasterOnlyCalls();
-bool IsMasterOnlyCall(const std::string& method);
 // "UpdateStrikeToPlayerInfo": from the master, or from the player whose id it carries.
 bool AcceptStrikeUpdate(const Sender& s, int playerID);
 // "PostActivityRemote_Nation": the killer is the sender.

@@ -25,12 +25,11 @@ TEST(MatchProtocol, BotSlotSixIsAddressedBySuffixAndId) {
 
 TEST(MatchProtocol, MasterOnlyCallsMatchTheServersList) {
     const auto server = rt::ServerConfig::DefaultMasterOnlyCalls();
-    EXPECT_EQ(std::set<std::string>(MasterOnlyCalls().begin(), MasterOnlyCalls().end()),
-              std::set<std::string>(server.begin(), server.end()));
-    for (const std::string& m : server) EXPECT_TRUE(IsMasterOnlyCall(m)) << m;
+    const std::set<std::string> ours(MasterOnlyCalls().begin(), MasterOnlyCalls().end());
+    EXPECT_EQ(ours, std::set<std::string>(server.begin(), server.end()));
     for (const char* m : {"UpdateStrikeToPlayerInfo", "PostActivityRemote", "SendChatRemote", "DamageRemote",
                           "ApplyDamageRemote", "RemoteEnemyReset"})
-        EXPECT_FALSE(IsMasterOnlyCall(m)) << m;
+        EXPECT_EQ(ours.count(m), 0u) << m;
 }
 
 // Sender 2 ("Ann", team 1) in a room whose master is actor 1.
