@@ -1,7 +1,9 @@
 #include "foundation/SaveManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "foundation/EncryptionAndDecryption.h"
 #include "foundation/Extension.h"
@@ -10,6 +12,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MainThread.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/sdk/CredentialStore.h"
@@ -321,7 +324,28 @@ void SaveManager::OnApplicationFocus(bool focused) {
     if (!focused && engine::Time::Elapsed() >= 2.0f) SaveLocal(false);
 }
 
-void SaveManager::OnApplicationQuit() { SaveLocal(true); }
+void SaveManager::OnApplicationQuit() {
+    FlushToBackend();
+    SaveLocal(true);
+}
+
+// A change still under the debounce goes to the backend now, and the quit waits a bounded time for the save
+// (and one on its way already) to be answered; the answers arrive through the main-thread queue.
+void SaveManager::FlushToBackend() {
+    const bool backendPlayer = loginInfo && loginInfo->loginMethod != ::LoginInfo::LoginMethod::Guest;
+    if (anyChange && backendPlayer && !Refuses(false)) {
+        anyChange = false;
+        SyncWithWebServer(nullptr, false);
+    }
+    if (!inFlight_ && !pendingSave_) return;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(0.0f, quitSyncWait));
+    while ((inFlight_ || pendingSave_) && std::chrono::steady_clock::now() < deadline) {
+        if (engine::MainThreadQueue::Default().Drain() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (inFlight_ || pendingSave_)
+        engine::LogWarning("DrovaskKelo quit: the backend save was not answered in time; the local file holds it");
+}
 
 void SaveManager::OnDestroy() {
     // A refused duplicate owns nothing of the player's and writes nothing.

@@ -56,6 +56,9 @@ public:
     // Whether a backend save is on its way, and whether another is waiting for it.
     bool SaveInFlight() const { return inFlight_; }
 
+    // How long the quit waits, in real seconds, for the backend to take a change still under the debounce.
+    float quitSyncWait = 3.0f;
+
     void Awake() override;
     void Update() override;
     void OnApplicationFocus(bool focused) override;
@@ -71,6 +74,7 @@ private:
     std::optional<std::string> ReadJson(const std::string& path);
     bool Refuses(bool force) const;
     void StartBackendSave(std::vector<std::function<void(bool)>> callbacks);
+    void FlushToBackend();
 
     bool inFlight_ = false;
     bool pendingSave_ = false;

@@ -201,22 +201,34 @@ void BuyMenu::DrawWindow() {
                        : buySection == BuySection::Special ? selectedSpecial
                                                            : selectedPrimary;
     const int cash = rc ? rc->GetCash() : 0;
+    // One row of boxes in a scroll view under the tabs, both bars always shown.
+    constexpr float kBoxW = 200, kBoxH = 230, kStep = 210;
+    const float rowWidth = 15.0f + kStep * static_cast<float>(list->size());
+    buyMenuScroll = GUI::BeginScrollView({10, 85, 830, 255}, buyMenuScroll, {0, 0, rowWidth, kBoxH + 5}, true, true);
+    int bought = -1;
     for (std::size_t i = 0; i < list->size(); ++i) {
         const WeaponSet& w = (*list)[i];
-        const float bx = 15.0f + 210.0f * static_cast<float>(i);
-        GUI::Label({bx, 110, 200, 25}, WeaponName(w), &GameSettings::hudInfoStyle);
-        GUI::Label({bx, 135, 200, 20}, std::to_string(w.weaponCost) + " $");
-        GUI::Label({bx, 165, 200, 20}, std::string("Fire Type: ") + FireTypeName(w.fireType));
-        GUI::Label({bx, 195, 200, 20}, "Ammo per clip: " + std::to_string(w.bulletsPerClip));
-        GUI::Label({bx, 215, 200, 20}, "Reserve ammo: " + std::to_string(w.reserveBullets));
-        GUI::Label({bx, 245, 200, 20}, "Head damage: " + std::to_string(w.headDamage));
-        GUI::Label({bx, 265, 200, 20}, "Torso damage: " + std::to_string(w.torsoDamage));
-        GUI::Label({bx, 285, 200, 20}, "Limbs damage: " + std::to_string(w.limbsDamage));
+        const float bx = 5.0f + kStep * static_cast<float>(i);
+        GUI::Box({bx, 0, kBoxW, kBoxH}, "");
+        const float lx = bx + 5, lw = kBoxW - 10;
+        GUI::Label({lx, 5, lw, 25}, WeaponName(w), &GameSettings::hudInfoStyle);
+        const engine::Color before = GUI::Color();
+        GUI::SetColor(w.weaponCost <= cash ? GameSettings::drawColor : GameSettings::customRedColor);
+        GUI::Label({lx, 30, lw, 20}, std::to_string(w.weaponCost) + " $");
+        GUI::SetColor(before);
+        GUI::Label({lx, 60, lw, 20}, std::string("Fire Type: ") + FireTypeName(w.fireType));
+        GUI::Label({lx, 90, lw, 20}, "Ammo per clip: " + std::to_string(w.bulletsPerClip));
+        GUI::Label({lx, 110, lw, 20}, "Reserve ammo: " + std::to_string(w.reserveBullets));
+        GUI::Label({lx, 140, lw, 20}, "Head damage: " + std::to_string(w.headDamage));
+        GUI::Label({lx, 160, lw, 20}, "Torso damage: " + std::to_string(w.torsoDamage));
+        GUI::Label({lx, 180, lw, 20}, "Limbs damage: " + std::to_string(w.limbsDamage));
         const bool isChosen = static_cast<int>(i) == chosen;
         GUI::SetEnabled(!isChosen && w.weaponCost <= cash);
-        if (GUI::Button({bx, 310, 200, 25}, isChosen ? "Equipped" : "Buy")) Buy(static_cast<int>(i));
+        if (GUI::Button({lx, kBoxH - 30, lw, 25}, isChosen ? "Equipped" : "Buy")) bought = static_cast<int>(i);
         GUI::SetEnabled(true);
     }
+    GUI::EndScrollView();
+    if (bought >= 0) Buy(bought);
 }
 
 void BuyMenu::Buy(int index) {

@@ -1,7 +1,5 @@
 #include "match/MatchProtocol.h"
 
-#include <algorithm>
-#include <array>
 
 namespace match {
 
@@ -12,13 +10,13 @@ std::vector<std::string> LobbyKeys(bool hasKillLimit) {
     return keys;
 }
 
-bool IsMasterOnlyCall(const std::string& method) {
-    static const std::array<const char*, 13> kMasterOnly{
+const std::vector<std::string>& MasterOnlyCalls() {
+    static const std::vector<std::string> kMasterOnly{
         "AddAIKillToPlayerInfo", "AddAIDeathPlayerInfo", "AddAIStrikeToPlayerInfo", "SendMasterState",
         "KillPlayer",            "KillPlayerYeni",       "AddKillAI_Remote",        "Remote_SendInfoToOthers",
         "RemoteAttackGraphics",  "Kill_RPC",             "RemoteSetColliderTags",   "SyncRoomInfo",
         "PlayerKicked"};
-    return std::any_of(kMasterOnly.begin(), kMasterOnly.end(), [&](const char* m) { return method == m; });
+    return kMasterOnly;
 }
 
 bool AcceptStrikeUpdate(const Sender& s, int playerID) { return s.IsMaster() || (s.actor != 0 && s.actor == playerID); }
@@ -37,6 +35,5 @@ bool AcceptChat(const Sender& s, const std::string& senderName, int senderTeam) 
     return s.actor != 0 && senderName == s.nick && senderTeam == s.team;
 }
 
-bool AcceptDamage(const Sender& s, int killerID) { return s.actor != 0 && killerID == s.actor; }
 
 }  // namespace match

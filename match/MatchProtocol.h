@@ -112,8 +112,8 @@ struct Sender {
     bool IsMaster() const { return actor != 0 && actor == master; }
 };
 
-// Calls only the master may send (the server drops them too).
-bool IsMasterOnlyCall(const std::string& method);
+// Calls only the master may send: what the room server drops from anyone else (the embedded one takes this list).
+const std::vector<std::string>& MasterOnlyCalls();
 // "UpdateStrikeToPlayerInfo": from the master, or from the player whose id it carries.
 bool AcceptStrikeUpdate(const Sender& s, int playerID);
 // "PostActivityRemote_Nation": the killer is the sender.
@@ -123,7 +123,5 @@ bool AcceptNationLine(const Sender& s, int killerID);
 bool AcceptActivityLine(const Sender& s, const std::string& leftText, const std::string& rightText, bool ghostMode);
 // "SendChatRemote": name and team are the sender's.
 bool AcceptChat(const Sender& s, const std::string& senderName, int senderTeam);
-// "DamageRemote": the killer is the sender.
-bool AcceptDamage(const Sender& s, int killerID);
 
 }  // namespace match

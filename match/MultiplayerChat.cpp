@@ -4,6 +4,7 @@
 #include "match/GameSettings.h"
 #include "match/MatchProtocol.h"
 #include "match/RoomController.h"
+#include "match/RoundCycle.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 
@@ -36,9 +37,18 @@ engine::Routine MultiplayerChat::ClearChat() {
     chatInput.clear();
 }
 
+// The side the local player's "Team" property holds now, which is what receivers check a line's sender against;
+// a team change reaches rc->ourTeam only with the next player list or round.
+int MultiplayerChat::LocalTeam() const {
+    const int fallback = rc ? rc->ourTeam : GameSettings::ourTeam;
+    auto* c = NetworkCallbacks::Client();
+    const rt::PlayerInfo* me = c && c->InRoom() ? c->LocalPlayer() : nullptr;
+    return me ? PropertyInt(me->customProperties, "Team", fallback) : fallback;
+}
+
 void MultiplayerChat::SendChat_Hud(const std::string& text) {
     auto* c = NetworkCallbacks::Client();
-    SendChat(c ? c->NickName() : std::string(), text, rc ? rc->ourTeam : 0, chatState == ChatState::Team);
+    SendChat(c ? c->NickName() : std::string(), text, LocalTeam(), chatState == ChatState::Team);
 }
 
 void MultiplayerChat::SendChat(const std::string& senderName, const std::string& text, int senderTeam,
@@ -55,7 +65,7 @@ void MultiplayerChat::SendChat(const std::string& senderName, const std::string&
 
 void MultiplayerChat::SendChatRemote(const std::string& senderName, const std::string& text, int senderTeam,
                                      bool isTeamChat) {
-    Receive(senderName, text, senderTeam, isTeamChat, rc ? rc->ourTeam : GameSettings::ourTeam);
+    Receive(senderName, text, senderTeam, isTeamChat, LocalTeam());
 }
 
 void MultiplayerChat::OnSendChatRemote(std::string senderName, std::string text, int senderTeam, bool isTeamChat,

@@ -38,5 +38,6 @@ public:
 
 private:
     engine::Routine ClearChat();
+    int LocalTeam() const;
 };
 ENGINE_COMPONENT(MultiplayerChat)

@@ -17,6 +17,7 @@
 #include "match/MultiplayerChat.h"
 #include "match/SpawnDraw.h"
 #include "match/Spawner.h"
+#include "match/WaveManager.h"
 #include "player/FPSMouseLook.h"
 #include "player/PlayerNetwork.h"
 #include "player/PlayerNetworkInfo.h"
@@ -322,7 +323,8 @@ engine::Routine RoomController::RemainingTime() {
 }
 
 void RoomController::OnRoomPropertiesUpdate(const rt::Properties&) {
-    if (!doneSetup) return;
+    // Handled from the first start-up step on (the queue runs again from there): a round that ends while this
+    // client is entering still shows its end screen and pays its winner.
     ApplyRoomUpdate(OnRoomProperties(RoomProps(Net())));
 }
 
@@ -519,7 +521,14 @@ void RoomController::SpawnPlayer(int team) {
             GameSettings::switchWeaponIndex = 1;
             StartCoroutine(ApplyWeaponsLater());
         }
-        if (welcomeCamera) welcomeCamera->SetActive(false);
+        if (point) {
+            if (welcomeCamera) welcomeCamera->SetActive(false);
+        } else {
+            // Nowhere to stand (no spawn point on this side, or no checkpoint yet): the overview stays on.
+            engine::LogWarning("RoomController: no spawn point for team " + std::to_string(team) +
+                               "; staying on the overview camera");
+            ShowOverview();
+        }
         StopCoroutine("PurchaseTimer");
         StartCoroutine("PurchaseTimer", PurchaseTimer());
     } else {
@@ -710,9 +719,42 @@ void RoomController::JoinedTeamAI(int team, const std::string& killerName) {
     SendAll(match::calls::PostActivityRemote, {"", -1, killerName + " joined", 0, (team == 1 || team == 2) ? team : 0, 0});
 }
 
+std::vector<engine::Ref<engine::GameObject>>& RoomController::AddPlayersToList(
+    const std::vector<engine::GameObject*>& objects) {
+    newPlayerList.clear();
+    for (auto* go : objects) newPlayerList.emplace_back(go);
+    return newPlayerList;
+}
+
+int RoomController::SortPlayers(const rt::PlayerInfo& a, const rt::PlayerInfo& b) {
+    return PropertyInt(b.customProperties, MatchPlayerProperties::Kills) -
+           PropertyInt(a.customProperties, MatchPlayerProperties::Kills);
+}
+
+void RoomController::RefreshPing() {
+    auto* c = Net();
+    if (InRoom(c)) c->SetLocalPlayerProperties({{MatchPlayerProperties::Ping, c->GetPing()}});
+}
+
+void RoomController::UpdateGameLogicMob() { SetNewWave(0); }
+
+void RoomController::SetNewWave(int waveNum) {
+    const auto& waves = WaveManager::Wawes();
+    [[maybe_unused]] const Wave& wave =
+        waves[static_cast<std::size_t>(std::clamp(waveNum, 0, static_cast<int>(waves.size()) - 1))];
+    for (int i = 0; i < 3; ++i) CreateMod();
+}
+
+void RoomController::CreateMod() {
+    if (teamASpawnPoints.empty() || !teamASpawnPoints[0]) {
+        engine::LogWarning("RoomController: no spawn point for a monster");
+        return;
+    }
+    rt::NetObjects::InstantiateRoomObject("Skeleton", teamASpawnPoints[0]->Position(), engine::Quaternion::Identity());
+}
+
 void RoomController::RefreshPlayerList_AI() {
-    playersAI.clear();
-    for (auto* go : engine::GameObject::FindGameObjectsWithTag("Player")) playersAI.emplace_back(go);
+    playersAI = AddPlayersToList(engine::GameObject::FindGameObjectsWithTag("Player"));
     teamAPlayersAll.clear();
     teamBPlayersAll.clear();
     spectatorNames.clear();
@@ -778,8 +820,9 @@ std::optional<std::string> RoomController::GetAIName(int playerID) {
     if (!InRoom(c)) return aiName;
     const auto& props = RoomProps(c);
     auto it = props.find(BotRoomProperties::Key(BotRoomProperties::AIName, match::BotSlot(playerID)));
-    if (it == props.end() || !it->second.IsString()) return std::nullopt;
-    aiName = it->second.AsString();
+    if (it == props.end()) return std::nullopt;
+    // A name that cannot be read as text.
+    aiName = it->second.IsString() ? it->second.AsString() : std::string("Unknown");
     return aiName;
 }
 
@@ -865,6 +908,7 @@ void RoomController::SubstractCash(int type) {
     const Sound s = MatchCash::SubstractCash(type, price);
     if (s != Sound::None && audioSource) {
         audioSource->Stop();
+        audioSource->SetClip(s == Sound::Buy ? buySound.get() : cashRegisterSound.get());
         audioSource->Play();
     }
     StartCashColors();

@@ -18,6 +18,7 @@
 #include "match/RoundClock.h"
 #include "match/RoundCycle.h"
 #include "platform/engine/Fields.h"
+#include "platform/engine/audio/Audio.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 #include "platform/netobj/NetObjects.h"
@@ -81,6 +82,7 @@ public:
 
     // ---- feed and player lists ----
     std::vector<engine::Ref<engine::GameObject>> playersAI;
+    std::vector<engine::Ref<engine::GameObject>> newPlayerList;  // what AddPlayersToList last built
     std::vector<engine::Ref<engine::GameObject>> teamAPlayersAll, teamBPlayersAll;
     std::string spectatorNames;
     std::vector<rt::PlayerInfo> teamAPlayers, teamBPlayers;
@@ -92,7 +94,7 @@ public:
     int aiCountryID = 0, aiKillCount = 0, aiDeathCount = 0, aiWeaponIndex = 0, aiCharType = 0;
 
     // ---- cash sounds ----
-    std::string buySound, cashRegisterSound;  // clip names
+    engine::Ref<engine::AudioClip> buySound, cashRegisterSound;  // refill and purchase
 
     // ---- start-up and frames ----
     void Awake() override;
@@ -139,6 +141,12 @@ public:
                          int killedTeamGhost, int ourTeamGhost, int strike);
     void JoinedTeamAI(int team, const std::string& killerName);
     void RefreshPlayerList_AI();
+    // Empties newPlayerList, appends `objects` in order and returns the list.
+    std::vector<engine::Ref<engine::GameObject>>& AddPlayersToList(const std::vector<engine::GameObject*>& objects);
+    // Order by "Kills", most first: b's count minus a's.
+    static int SortPlayers(const rt::PlayerInfo& a, const rt::PlayerInfo& b);
+    // Writes the local player's "Ping" with the present round-trip time.
+    void RefreshPing();
     void ResetKillDeathsFromScript();
     void AddTeamScoreAI(int teamID);
     void AddKillForPlayer(int playerID, int killCount);
@@ -179,6 +187,15 @@ public:
     void UpdateStrikeForAI(int playerID, int strikeCount);
     void BotStop();
     void BotPlay();
+
+    // ---- monster waves ----
+    int CurrentWave() const { return -1; }
+    void SetCurrentWave(int) {}
+    void UpdateGameLogicMob();
+    // Takes wave min(waveNum, count - 1) of the wave table and makes three monsters.
+    void SetNewWave(int waveNum);
+    // A room-owned "Skeleton" at team A's first spawn point.
+    void CreateMod();
 
     // ---- cash ----
     void AddKillCash(int bodyPart);

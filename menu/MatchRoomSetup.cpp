@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "match/MatchProtocol.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 
@@ -20,11 +21,8 @@ rt::RoomOptions MatchRoomOptions(const MatchRoomSetup& setup) {
     o.customRoomProperties["GameMode"] = setup.gameMode;
     o.customRoomProperties["RoundDuration"] = setup.roundDuration;
     o.customRoomProperties["RT"] = setup.roundDuration;
-    o.customRoomPropertiesForLobby = {"MapName", "GameMode", "RoundDuration", "RT"};
-    if (setup.killLimit > 0) {
-        o.customRoomProperties["KillLimit"] = setup.killLimit;
-        o.customRoomPropertiesForLobby.push_back("KillLimit");
-    }
+    o.customRoomPropertiesForLobby = match::LobbyKeys(setup.killLimit > 0);
+    if (setup.killLimit > 0) o.customRoomProperties["KillLimit"] = setup.killLimit;
     return o;
 }
 

@@ -10,6 +10,7 @@
 #include "economy/EconomyTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/NetworkCallbacks.h"
+#include "match/MatchProtocol.h"
 #include "match/MatchTypes.h"
 #include "menu/MenuTypes.h"
 #include "online/BackendSession.h"
@@ -174,6 +175,7 @@ bool GameHost::Start(std::string& error) {
         cfg.listenAddress = "127.0.0.1";
         cfg.port = 0;
         cfg.regions = kRegions;
+        cfg.masterOnlyCalls = match::MasterOnlyCalls();
         std::error_code ec;
         fs::create_directories(ticketKeyFile.parent_path(), ec);
         cfg.ticketKey = ticket::LoadOrCreateKeyFile(ticketKeyFile, &error);

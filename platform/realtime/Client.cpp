@@ -114,6 +114,7 @@ struct Client::Core : std::enable_shared_from_this<Core> {
     std::deque<std::pair<double, double>> samples;  // (round trip, offset)
     int pingMs = 0;
     mutable double lastTime = 0;
+    double clockSince = -1;  // local time of the last change of clock (room entered or left)
 
     Core(ClientSettings s, engine::MainThreadQueue& q) : settings(std::move(s)), queue(q) {
         clock = settings.clock;
@@ -173,6 +174,7 @@ struct Client::Core : std::enable_shared_from_this<Core> {
         double now = local();
         double rtt = std::max(0.0, now - p.clientTime);
         std::lock_guard lock(timeMutex);
+        if (p.clientTime <= clockSince) return;  // answered on the clock before the room was entered or left
         samples.emplace_back(rtt, p.serverTime + rtt / 2 - now);
         if (samples.size() > 8) samples.pop_front();
         auto best = std::min_element(samples.begin(), samples.end());
@@ -512,7 +514,18 @@ struct Client::Core : std::enable_shared_from_this<Core> {
         return p;
     }
 
+    // Each room has its own clock: entering one takes its time, leaving it waits for the next ping's answer.
+    void changeClock(std::optional<double> roomTime) {
+        std::lock_guard lock(timeMutex);
+        samples.clear();
+        lastTime = 0;
+        clockSince = local();
+        haveOffset = roomTime.has_value();
+        if (roomTime) offset = *roomTime - clockSince;
+    }
+
     void afterRoomGone() {
+        if (room) changeClock(std::nullopt);
         room.reset();
         localActor = 0;
         views.clear();
@@ -620,6 +633,7 @@ struct Client::Core : std::enable_shared_from_this<Core> {
             room = std::move(r);
             localActor = m.actor;
             views.clear();
+            changeClock(m.serverTime);
             inLobby = false;
             roomList.clear();
             state = ClientState::Joined;

@@ -60,6 +60,7 @@ struct Room {
     int nextActor = 1;
     int master = 0;
     double masterLastHeard = 0;
+    double clockOrigin = 0;  // the server's clock when the room was made: its members' network time counts from it
     std::list<Instantiate> instantiations;                     // cached for late joiners, in order
     std::list<Rpc> buffered;                                   // buffered calls, in order
     std::unordered_map<int, std::list<Instantiate>::iterator> viewObject;  // every view id of a cached object
@@ -113,6 +114,9 @@ struct Core {
     ServerMetrics counters;  // server thread only
 
     double now() const { return clock(); }
+    // The network time a room's members see: seconds since the room was made, above 1 from the start, so that
+    // it stays precise as a float however long the server has run. Outside a room, the server's clock.
+    double roomTime(const Room* r) const { return r ? 2.0 + now() - r->clockOrigin : now(); }
     std::int64_t nowUnix() const;
 
     void log(LogLevel level, const std::string& msg) const {

@@ -80,7 +80,8 @@ public:
     std::uint16_t Port() const;
     ServerMetrics Metrics() const;
     std::string MetricsJson() const;
-    // The network clock, seconds; above 1 from the start.
+    // The server's clock, seconds; above 1 from the start. In a room, the network time counts from the room's
+    // creation instead (also above 1 from its start).
     double Time() const;
 
     // Decodes and handles one packet as if a connected, welcomed client had sent it (for the fuzzer).

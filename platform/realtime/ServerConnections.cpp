@@ -186,7 +186,7 @@ void Core::handle(Session& s, Decoded& d) {
     case Op::SetMaster:
         if (needRoom()) onSetMaster(s, std::get<SetMaster>(d.message));
         break;
-    case Op::Ping: send(&s, Pong{std::get<Ping>(d.message).clientTime, now()}, false); break;
+    case Op::Ping: send(&s, Pong{std::get<Ping>(d.message).clientTime, roomTime(s.room)}, false); break;
     case Op::FindFriends: onFindFriends(s, std::get<FindFriends>(d.message)); break;
     case Op::SetNickName: {
         auto& m = std::get<SetNickName>(d.message);

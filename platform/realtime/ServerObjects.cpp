@@ -22,7 +22,7 @@ void Core::onRpc(Session& s, Rpc& m) {
     if (m.method.empty()) return dropOutOfOrder(s, Op::Rpc);
     if (masterOnly.count(m.method) && r.master != s.actor) return dropUnauthorised(s, "master-only call " + m.method);
     m.sender = s.actor;
-    m.serverTime = now();
+    m.serverTime = roomTime(&r);
     switch (m.target) {
     case RpcTarget::All:
     case RpcTarget::Others: broadcast(r, m, s.actor); break;
@@ -66,7 +66,7 @@ void Core::onInstantiate(Session& s, Instantiate& m) {
         return dropOutOfOrder(s, Op::Instantiate);
     }
     m.owner = s.actor;
-    m.serverTime = now();
+    m.serverTime = roomTime(&r);
     r.instantiations.push_back(m);
     auto it = std::prev(r.instantiations.end());
     for (int v : m.viewIds) r.viewObject[v] = it;

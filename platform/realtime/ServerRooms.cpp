@@ -53,6 +53,7 @@ void Core::createRoom(Session& s, Op op, std::string name, RoomOptions options, 
     room->name = name;
     room->partition = &p;
     room->options = std::move(options);
+    room->clockOrigin = now();
     Room& r = *room;
     p.rooms.emplace(name, std::move(room));
     log(LogLevel::Debug, who(s) + " created room " + name);
@@ -95,7 +96,7 @@ void Core::enterRoom(Session& s, Room& r, Properties playerProps, bool created) 
     j.options = r.options;
     for (auto& [n, act] : r.actors) j.players.push_back(act.info);
     j.master = r.master;
-    j.serverTime = now();
+    j.serverTime = roomTime(&r);
     send(&s, j);
     broadcast(r, PlayerJoined{joiner}, nr);
     // Late joiners: properties came with Joined; then the objects, then the buffered calls.

@@ -108,6 +108,25 @@ TEST_F(SaveManagerTest, QuitSaveIsForced) {
     EXPECT_NE(ReadFile(ProfilePath("Quitter")).find("\"_TotalGold\":42"), std::string::npos);
 }
 
+// A change still under the debounce goes to the backend at quit; a backend that does not answer holds the quit
+// only for the bounded wait, and the local file is written all the same.
+TEST_F(SaveManagerTest, QuitSendsAChangeUnderTheDebounceAndWaitsForTheBackendOnlySoLong) {
+    sm->LoadProfile("Owner");
+    LogInOwnAccount();
+    world->Run(3.0);
+    backend->pages.clear();
+    backend->deferred = true;
+    sm->quitSyncWait = 0.2f;
+    sm->profile->SetTotalCoin(77);
+    world->Step(0.1);
+    world->rt->SendApplicationQuit();
+    ASSERT_EQ(backend->pages.size(), 1u);
+    EXPECT_TRUE(sm->SaveInFlight());
+    EXPECT_NE(ReadFile(ProfilePath("Owner")).find("\"_TotalCoin\":77,"), std::string::npos);
+    backend->Release();
+    EXPECT_EQ(backend->stored["TotalCoin"], "77");
+}
+
 TEST_F(SaveManagerTest, GuestSyncIsALocalSaveAndReportsItsOutcome) {
     sm->LoadProfile("Guest1");
     sm->loginInfo->loginMethod = Method::Guest;

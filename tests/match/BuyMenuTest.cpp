@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "match/BuyMenu.h"
+#include "match/GameSettings.h"
 #include "match/RoomController.h"
 #include "platform/ui/ImGui.h"
 #include "platform/ui/UISystem.h"
@@ -91,6 +92,63 @@ TEST_F(BuyMenuTest, ADeathClearsTheChoicesAndTheChosenIndexOutsideFallsBack) {
     std::vector<PlayerWeapons::WeaponSet> list = rack->primaryWeapons;
     BuyMenu::ChosenFirst(list, 7);
     EXPECT_EQ(Names(list), (std::vector<std::string>{"Gun0", "Gun3", "Gun1", "Gun2"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Seven entries: those past the window's edge are scrolled into it and bought; prices the cash covers are drawn
+// in the draw colour, the others in the red one.
+TEST_F(BuyMenuTest, EntriesPastTheEdgeScrollIntoTheWindowAndPricesShowWhetherTheCashCovers) {
+    for (int cost : {400, 500, 600})
+        rack->primaryWeapons.push_back(Entry("Gun" + std::to_string(cost / 100), cost, rack->GetGameObject()));
+    buy->ResetWeapons();
+    ASSERT_EQ(Names(buy->primaryWeaponsTmp),
+              (std::vector<std::string>{"Gun2", "Gun3", "Gun1", "Gun0", "Gun4", "Gun5", "Gun6"}));
+    rc->ResetCash();
+    rc->totalCash -= 550;
+    buy->SetEnabled(true);
+    world->Step(0.02);
+    auto& ctx = ui::imgui::Context::Default();
+    auto entryButton = [&](std::size_t index) -> const ui::imgui::DrawCommand* {
+        std::vector<const ui::imgui::DrawCommand*> entries;
+        for (const auto* b : ctx.LastFrame().All(ui::imgui::ControlKind::Button))
+            if (b->text == "Buy" || b->text == "Equipped") entries.push_back(b);
+        return index < entries.size() ? entries[index] : nullptr;
+    };
+    const auto windows = ctx.LastFrame().All(ui::imgui::ControlKind::Window);
+    ASSERT_EQ(windows.size(), 1u);
+    const engine::Rect win = windows[0]->rect;
+    auto inside = [&](const engine::Rect& r) {
+        return r.x >= win.x && r.y >= win.y && r.x + r.width <= win.x + win.width && r.y + r.height <= win.y + win.height;
+    };
+
+    struct Price {
+        const char* text;
+        engine::Color color;
+    } prices[] = {{"0 $", GameSettings::drawColor},
+                  {"500 $", GameSettings::drawColor},
+                  {"600 $", GameSettings::customRedColor}};
+    for (const Price& p : prices) {
+        const auto* label = ctx.LastFrame().Find(ui::imgui::ControlKind::Label, p.text);
+        ASSERT_NE(label, nullptr) << p.text;
+        EXPECT_EQ(label->color, p.color) << p.text;
+    }
+
+    // Gun5, the sixth entry, lies past the right edge until the row is scrolled.
+    ASSERT_NE(entryButton(5), nullptr);
+    EXPECT_FALSE(inside(entryButton(5)->rect));
+    ASSERT_TRUE(ctx.ScrollTo(0, {10000, 0}));
+    world->Step(0.02);
+    const auto* gun5 = entryButton(5);
+    ASSERT_NE(gun5, nullptr);
+    EXPECT_TRUE(inside(gun5->rect));
+    EXPECT_TRUE(gun5->enabled);
+    ASSERT_TRUE(ctx.PressButtonAt({gun5->rect.x + 5, gun5->rect.y + 5}));
+    world->Step(0.02);
+    EXPECT_EQ(rc->GetCash(), 50);
+    EXPECT_EQ(buy->selectedPrimary, 5);
 }
 
 }  // namespace

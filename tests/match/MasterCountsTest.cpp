@@ -9,6 +9,7 @@
 #include "foundation/NetworkCallbacks.h"
 #include "match/MasterCounts.h"
 #include "match/RoomController.h"
+#include "match/RoundCycle.h"
 #include "platform/realtime/RoomServer.h"
 #include "tests/foundation/World.h"
 
@@ -142,6 +143,79 @@ TEST_F(MasterKeepsCounts, ANewMasterSeedsFromTheRoom) {
     rc->OnMasterClientSwitched(me);
     EXPECT_EQ(rc->masterCounts.Kept(me.actorNumber, "Kills"), 6);
     EXPECT_EQ(rc->masterCounts.Kept(other->LocalActorNumber(), "Kills"), 0);
+}
+
+// A client entering a room whose round ends while its controller is still starting up: the master (a plain
+// client here) ends the round while the entering client's queue is paused, as the menu pauses it for the map.
+class EnteringAsTheRoundEnds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::SetLogToStderr(false);
+        server = std::make_unique<rt::RoomServer>(rt::ServerConfig{});
+        std::string error;
+        ASSERT_TRUE(server->Start(&error)) << error;
+        world = std::make_unique<testworld::World>("match");
+        settings.regions["eu"] = "127.0.0.1:" + std::to_string(server->Port());
+        master = std::make_unique<rt::Client>(settings);
+        master->SetNickName("Max");
+        rt::RoomOptions o;
+        o.customRoomProperties = {{"GameMode", "FFA"}, {"RoundDuration", 300.0f}, {"RT", 300.0f}, {"GameStatus", 0}};
+        ASSERT_TRUE(Join(*master, o));
+        ann = std::make_unique<rt::Client>(settings);
+        rt::NetObjects::Install(*world->rt, *ann);
+        NetworkCallbacks::SetClient(ann.get());
+        ann->SetNickName("Ann");
+        ASSERT_TRUE(Join(*ann, {}));
+        ASSERT_FALSE(ann->IsMasterClient());
+    }
+    void TearDown() override {
+        NetworkCallbacks::SetClient(nullptr);
+        rt::NetObjects::Uninstall();
+        ann.reset();
+        master.reset();
+        world.reset();
+        server->Stop();
+    }
+    bool Join(rt::Client& c, const rt::RoomOptions& o) {
+        return c.ConnectToRegion("eu") && Pump([&] { return c.InLobby(); }) && c.JoinOrCreateRoom("r", o) &&
+               Pump([&] { return c.InRoom(); });
+    }
+    bool Pump(const std::function<bool()>& done, double seconds = 10) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            world->Step(0.02);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+
+    std::unique_ptr<rt::RoomServer> server;
+    std::unique_ptr<testworld::World> world;
+    rt::ClientSettings settings;
+    std::unique_ptr<rt::Client> master, ann;
+};
+
+TEST_F(EnteringAsTheRoundEnds, TheEnteringWinnerSeesTheEndScreenAndIsPaid) {
+    ann->SetMessageQueueRunning(false);
+    master->SetRoomProperties({{"GameStatus", 3}, {"WinningPlayer", rt::Value(rt::PlayerRef{ann->LocalActorNumber()})},
+                               {"ReferenceTime", static_cast<float>(master->Time())}});
+    ASSERT_TRUE(Pump([&] { return PropertyInt(master->CurrentRoom()->options.customRoomProperties, "GameStatus") == 3; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the change reaches Ann's paused queue
+
+    engine::SceneManager::CreateScene("Ice Town");
+    auto* overview = engine::GameObject::Create("WelcomeCamera");
+    overview->SetActive(false);
+    auto* go = engine::GameObject::Create("_RoomController(Clone)");
+    go->SetActive(false);
+    go->AddComponent<rt::NetworkView>()->viewID = 100;
+    auto* rc = go->AddComponent<RoomController>();
+    rc->welcomeCamera = overview;
+    go->SetActive(true);
+    ASSERT_TRUE(Pump([&] { return rc->doneSetup; }));
+    EXPECT_EQ(rc->currentGameStatus, 3);
+    EXPECT_TRUE(overview->ActiveSelf()) << "the end screen's overview";
+    ASSERT_TRUE(Pump([&] { return rc->GetCash() == 500; }, 2)) << "the round's win is paid";
 }
 
 }  // namespace

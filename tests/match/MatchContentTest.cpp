@@ -82,6 +82,38 @@ TEST_F(MatchContent, RoomControllerTemplateCarriesItsComponentsAndView100) {
     EXPECT_EQ(Errors(logs), std::vector<std::string>{});
 }
 
+// The shipped controller plays its own clip for an ammunition refill and for a purchase.
+TEST_F(MatchContent, RefillAndPurchasePlayTheirClipsOnTheControllersSource) {
+    engine::LogCapture logs;
+    engine::SceneManager::CreateScene("Empty");
+    auto* go = engine::Assets::InstantiateTemplate("_RoomController");
+    ASSERT_NE(go, nullptr);
+    runtime->StepFrames(6, 0.02);
+    auto* rc = go->GetComponent<RoomController>();
+    auto* source = go->GetComponent<engine::AudioSource>();
+    auto* buy = go->GetComponent<BuyMenu>();
+    ASSERT_TRUE(rc && source && buy);
+    buy->primaryWeaponsTmp.resize(1);
+    buy->primaryWeaponsTmp[0].weaponCost = 300;
+    buy->selectedPrimary = 0;
+    struct Case {
+        int type;  // -1 refill, else the buy window's class
+        const char* clip;
+    } cases[] = {{-1, "buy"}, {1, "cash_register"}, {-1, "buy"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.clip);
+        rc->ResetCash();
+        rc->totalCash -= 5000;
+        source->Stop();
+        rc->SubstractCash(k.type);
+        ASSERT_NE(source->Clip(), nullptr);
+        EXPECT_EQ(source->Clip()->Name(), k.clip);
+        EXPECT_GT(source->Clip()->length, 0.05f);
+        EXPECT_TRUE(source->IsPlaying());
+    }
+    EXPECT_EQ(Errors(logs), std::vector<std::string>{});
+}
+
 TEST_F(MatchContent, MapScenesLoadWithSpawnPointsAndTheirRoomObjects) {
     for (const char* map : {"Tutor", "Ice Town", "Single0", "Dust Yard", "Arena"}) {
         engine::LogCapture logs;

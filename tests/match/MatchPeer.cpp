@@ -7,11 +7,12 @@
 //
 // Commands: seed <n> (the random numbers from that seed) | join <room> <TDM|FFA> <round seconds> <kill limit, 0 none> | kill <actor> (hits that actor's avatar
 // until it dies) | write <key> <int> (an own player property) | forge <actor> <nick> (calls that name that player
-// falsely) | copy <actor> (what this client shows of that player's avatar) | state | leave | quit
+// falsely) | chat <public|team> <text> (typed into the chat and sent) | copy <actor> (what this client shows of that
+// player's avatar) | state | leave | quit
 //
 // Printed: pid <n> | joined <actor> master <actor> | ready | team <n> | spawned <view id> | dead | status <n> winner <actor>
-// | master <actor> | counts <actor>:<kills>/<deaths> ... | feed <left>|<right> | cash <n> | refused <message>
-// | copy <actor> killed <0|1> body <0|1> drawn <0|1> head <height>
+// | master <actor> | counts <actor>:<kills>/<deaths> ... | feed <left>|<right> | cash <n> | chat <sender>|<text><[T]>
+// | refused <message> | copy <actor> killed <0|1> body <0|1> drawn <0|1> head <height>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -32,6 +33,7 @@
 #include "foundation/GameDataManager.h"
 #include "foundation/NetworkCallbacks.h"
 #include "match/MatchTypes.h"
+#include "match/MultiplayerChat.h"
 #include "match/RoomController.h"
 #include "menu/ConnectMenu.h"
 #include "menu/MenuTypes.h"
@@ -65,6 +67,7 @@ struct Watch {
     int team = -1, status = -1, master = -1, cash = 0;
     std::string counts;
     std::set<std::string> feed;
+    std::set<std::string> chatSeen;
 
     void Check(rt::Client& c) {
         if (c.InRoom() && !joined) {
@@ -102,6 +105,10 @@ struct Watch {
         for (const auto& r : rc->actionReports)
             if (feed.insert(r.leftText + "|" + r.rightText).second) Print("feed " + r.leftText + "|" + r.rightText);
         if (rc->GetCash() != cash) Print("cash " + std::to_string(cash = rc->GetCash()));
+        if (auto* chat = rc->GetComponent<MultiplayerChat>())
+            for (auto it = chat->messages.rbegin(); it != chat->messages.rend(); ++it)
+                if (std::string line = it->senderName + "|" + it->text + it->isTeamChat; chatSeen.insert(line).second)
+                    Print("chat " + line);
     }
 };
 
@@ -239,6 +246,19 @@ int main(int argc, char** argv) {
                     client.Rpc(view, "KillPlayer", rt::RpcTarget::Others, {me});
                 }
                 Print("forged");
+            } else if (cmd == "chat") {
+                // As the chat buttons do: open public or team chat, then send the typed text.
+                std::string kind, text;
+                in >> kind;
+                std::getline(in >> std::ws, text);
+                if (RoomController* rc = RoomController::Static.get())
+                    if (auto* chat = rc->GetComponent<MultiplayerChat>()) {
+                        if (kind == "team")
+                            chat->TeamChat();
+                        else
+                            chat->Chat();
+                        chat->SendChat_Hud(text);
+                    }
             } else if (cmd == "write") {
                 std::string key;
                 int value = 0;

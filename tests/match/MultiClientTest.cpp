@@ -100,33 +100,74 @@ TEST_F(MatchClients, AKillReachesEveryClientWithTheMastersCountsAndTheRoundEndsO
     nettest::Peer& cid = Join("Cid", "TDM 24 0");
     std::vector<nettest::Peer*> all{&ann, &bob, &cid};
     ASSERT_TRUE(Until(all, [](nettest::Peer& p) { return p.Count("spawned") > 0; }, 20));
-    const int a = Actor(ann), b = Actor(bob), c = Actor(cid);
-    ASSERT_NE(Team(ann), Team(bob)) << "the later player joins the smaller side";
-    for (auto* p : all) EXPECT_TRUE(Team(*p) == 1 || Team(*p) == 2);
+    const int a = Actor(ann);
+    // Bob and Cid enter together, so either may take the side opposite Ann: the join rule guarantees two
+    // against one, with Ann never alone with both.
+    int sideA = 0;
+    for (auto* p : all) {
+        EXPECT_TRUE(Team(*p) == 1 || Team(*p) == 2);
+        sideA += Team(*p) == 1;
+    }
+    EXPECT_TRUE(sideA == 1 || sideA == 2) << "the later players join the smaller side";
+    ASSERT_TRUE(Team(bob) != Team(ann) || Team(cid) != Team(ann));
+    nettest::Peer& killer = Team(bob) != Team(ann) ? bob : cid;
+    nettest::Peer& third = &killer == &bob ? cid : bob;
+    const int k = Actor(killer), t = Actor(third);
     const std::string annAvatar = ann.WaitFor("spawned");
 
-    bob.Send("kill " + std::to_string(a));
+    killer.Send("kill " + std::to_string(a));
     ASSERT_NE(ann.WaitFor("dead", 10), "");
+    const std::string line = std::string("feed ") + (&killer == &bob ? "Bob" : "Cid") + "|Ann";
     EXPECT_TRUE(Until(all, [&](nettest::Peer& p) {
-        return CountsOf(p, b) == Counts{1, 0} && CountsOf(p, a) == Counts{0, 1} && p.Count("feed Bob|Ann") == 1;
+        return CountsOf(p, k) == Counts{1, 0} && CountsOf(p, a) == Counts{0, 1} && p.Count(line) == 1;
     }, 10)) << "every client shows the kill line and the master's counts";
-    EXPECT_NE(bob.WaitFor("cash 100", 5), "") << "the killer earns 100";
+    EXPECT_NE(killer.WaitFor("cash 100", 5), "") << "the killer earns 100";
 
     // Counts a player writes for itself are put back by the master.
-    cid.Send("write Kills 50");
-    cid.Settle(1);
-    EXPECT_TRUE(Until(all, [&](nettest::Peer& p) { return CountsOf(p, c) == Counts{0, 0}; }, 5));
+    third.Send("write Kills 50");
+    third.Settle(1);
+    EXPECT_TRUE(Until(all, [&](nettest::Peer& p) { return CountsOf(p, t) == Counts{0, 0}; }, 5));
 
     // The dead player comes back on the same avatar.
     const std::size_t died = ann.Index("dead");
     EXPECT_NE(ann.WaitFor(annAvatar, 15, died + 1), "");
 
-    // The clock runs out: team Bob wins on every client, and the next round starts with counts at 0.
-    const std::string won = "status " + std::to_string(Team(bob));
+    // The clock runs out: the killer's team wins on every client, and the next round starts with counts at 0.
+    const std::string won = "status " + std::to_string(Team(killer));
     EXPECT_TRUE(Until(all, [&](nettest::Peer& p) { return p.Count(won) == 1; }, 30));
     EXPECT_TRUE(Until(all, [&](nettest::Peer& p) {
-        return p.WaitFor("status 0", 0, p.Index(won)) != "" && CountsOf(p, b) == Counts{0, 0};
+        return p.WaitFor("status 0", 0, p.Index(won)) != "" && CountsOf(p, k) == Counts{0, 0};
     }, 12));
+    for (auto* p : all) EXPECT_EQ(p->Count("refused"), 0) << p->All();
+}
+
+// A player who changes sides chats on the new side at once: the public line reaches everyone, the team line
+// reaches the new team mates and not the old side.
+TEST_F(MatchClients, ChatAfterATeamSwitchArrives) {
+    nettest::Peer& ann = Join("Ann", "TDM 60 0");
+    ASSERT_NE(ann.WaitFor("spawned", 20), "");
+    nettest::Peer& bob = Join("Bob", "TDM 60 0");
+    ASSERT_NE(bob.WaitFor("spawned", 20), "");
+    nettest::Peer& cid = Join("Cid", "TDM 60 0");
+    std::vector<nettest::Peer*> all{&ann, &bob, &cid};
+    ASSERT_TRUE(Until(all, [](nettest::Peer& p) { return p.Count("spawned") > 0; }, 20));
+    ASSERT_NE(Team(ann), Team(bob));
+    // Of Ann and Bob, the one on Cid's side moves over to the other.
+    nettest::Peer& mover = Team(ann) == Team(cid) ? ann : bob;
+    nettest::Peer& mate = &mover == &ann ? bob : ann;
+    const int to = Team(mate);
+    mover.Send("write Team " + std::to_string(to));
+    ASSERT_NE(mover.WaitFor("team " + std::to_string(to), 5), "");
+
+    mover.Send("chat public hello-everyone");
+    mover.Send("chat team hello-mates");
+    const std::string name = &mover == &ann ? "Ann" : "Bob";
+    const std::string pub = "chat " + name + "|hello-everyone";
+    const std::string team = "chat " + name + "|hello-mates[T]";
+    EXPECT_TRUE(Until(all, [&](nettest::Peer& p) { return p.Count(pub) == 1; }, 10));
+    EXPECT_TRUE(Until({&mover, &mate}, [&](nettest::Peer& p) { return p.Count(team) == 1; }, 10));
+    cid.Settle(1);
+    EXPECT_EQ(cid.Count(team), 0) << "the old side does not see the team line";
     for (auto* p : all) EXPECT_EQ(p->Count("refused"), 0) << p->All();
 }
 

@@ -1,7 +1,10 @@
 // Room keys listed in the lobby, bot keys, and the sender rules receivers apply to calls from other clients.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "match/MatchProtocol.h"
+#include "platform/realtime/RoomServer.h"
 
 namespace {
 
@@ -21,12 +24,12 @@ TEST(MatchProtocol, BotSlotSixIsAddressedBySuffixAndId) {
 }
 
 TEST(MatchProtocol, MasterOnlyCallsMatchTheServersList) {
-    for (const char* m : {"AddAIKillToPlayerInfo", "AddAIDeathPlayerInfo", "AddAIStrikeToPlayerInfo", "SendMasterState",
-                          "KillPlayer", "KillPlayerYeni", "AddKillAI_Remote", "Kill_RPC", "RemoteSetColliderTags"})
-        EXPECT_TRUE(IsMasterOnlyCall(m)) << m;
+    const auto server = rt::ServerConfig::DefaultMasterOnlyCalls();
+    const std::set<std::string> ours(MasterOnlyCalls().begin(), MasterOnlyCalls().end());
+    EXPECT_EQ(ours, std::set<std::string>(server.begin(), server.end()));
     for (const char* m : {"UpdateStrikeToPlayerInfo", "PostActivityRemote", "SendChatRemote", "DamageRemote",
                           "ApplyDamageRemote", "RemoteEnemyReset"})
-        EXPECT_FALSE(IsMasterOnlyCall(m)) << m;
+        EXPECT_EQ(ours.count(m), 0u) << m;
 }
 
 // Sender 2 ("Ann", team 1) in a room whose master is actor 1.
@@ -41,9 +44,6 @@ TEST(MatchProtocol, ForgedCallsNamingAnotherPlayerAreRefused) {
     EXPECT_TRUE(AcceptNationLine(kPlayer, 2));
     EXPECT_FALSE(AcceptNationLine(kPlayer, 1));
     EXPECT_FALSE(AcceptNationLine(kMaster, 2));
-
-    EXPECT_TRUE(AcceptDamage(kPlayer, 2));
-    EXPECT_FALSE(AcceptDamage(kPlayer, 500001));
 
     EXPECT_TRUE(AcceptChat(kPlayer, "Ann", 1));
     EXPECT_FALSE(AcceptChat(kPlayer, "Max", 1));

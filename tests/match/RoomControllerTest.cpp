@@ -11,6 +11,7 @@
 #include "match/MultiplayerChat.h"
 #include "match/RoomController.h"
 #include "match/Scoreboard.h"
+#include "ai/CheckpointManager.h"
 #include "ai/Networked_Spawner.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/audio/Audio.h"
@@ -273,6 +274,8 @@ TEST_F(RoomControllerTest, CallsFromOthersThatNameSomeoneElseAreRefused) {
 }
 
 TEST_F(RoomControllerTest, TeamChatStaysInTheTeamAndSpacesAreNotSent) {
+    client->SetLocalPlayerProperties({{"Team", 1}});
+    world->Step(0.02);
     rc->ourTeam = 1;
     chat->TeamChat();
     chat->SendChat_Hud("   ");
@@ -393,6 +396,48 @@ TEST_F(SpawnTest, EndScreenHidesTheWeaponRackAndTheNextSpawnShowsIt) {
     EXPECT_TRUE(rack->ActiveSelf());
 }
 
+// With no point to spawn on, the player keeps the overview camera (and is told why in the log), first spawn or later.
+TEST_F(SpawnTest, ASpawnWithNoPointKeepsTheOverviewCameraShowing) {
+    struct Case {
+        const char* what;
+        bool spawnedBefore;
+        bool single;  // single-player, checkpoints with none saved
+        int team;
+    };
+    const Case cases[] = {{"no points", false, false, 2}, {"no points, respawn", true, false, 1},
+                          {"no checkpoint", false, true, 1}, {"no checkpoint, respawn", true, true, 1}};
+    const auto points = rc->teamASpawnPoints;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (rc->playerObject) engine::DestroyImmediate(rc->playerObject.get());
+        rc->playerObject = nullptr;
+        rc->singleMode = false;
+        rc->welcomeCamera = engine::GameObject::Create("WelcomeCamera");
+        if (k.spawnedBefore) {
+            rc->SpawnPlayer(1);
+            ASSERT_TRUE(rc->playerObject);
+            EXPECT_FALSE(rc->welcomeCamera->ActiveSelf());
+        }
+        engine::GameObject* checkpoints = nullptr;
+        if (!k.single) rc->teamASpawnPoints.clear();
+        if (k.single) {
+            rc->singleMode = true;
+            checkpoints = engine::GameObject::Create("Checkpoints");
+            checkpoints->AddComponent<CheckpointManager>();
+        }
+        engine::LogCapture logs;
+        rc->SpawnPlayer(k.team);
+        EXPECT_TRUE(rc->welcomeCamera->ActiveSelf());
+        EXPECT_EQ(logs.Count("no spawn point"), 1);
+        if (rc->playerObject) EXPECT_FALSE(rc->playerObject->ActiveSelf());
+        if (checkpoints) engine::DestroyImmediate(checkpoints);
+        CheckpointManager::Instance = nullptr;
+        rc->teamASpawnPoints = points;
+        engine::DestroyImmediate(rc->welcomeCamera.get());
+    }
+    rc->singleMode = false;
+}
+
 TEST_F(SpawnTest, WithoutAnAvatarTemplateNoAvatarIsMade) {
     engine::LogCapture logs;
     build->resourcePrefabs.clear();
@@ -421,6 +466,78 @@ TEST_F(SpawnTest, DeadPlayersOverviewCameraFollowsTheKillerOrElseTheAvatar) {
     EXPECT_EQ(look->target.get(), voice->GetTransform());
     rc->SpawnPlayer(0);  // spectating follows nothing
     EXPECT_FALSE(look->target);
+}
+
+}  // namespace
+
+namespace {
+
+// Operations kept for the monster mode and the lists, which nothing in a match calls today.
+TEST_F(RoomControllerTest, WaveOperationsMakeThreeRoomMonstersAtTeamAsFirstPoint) {
+    rc->SetCurrentWave(3);
+    EXPECT_EQ(rc->CurrentWave(), -1);
+    testworld::WriteFile(world->content / "templates/Skeleton.json",
+                         R"({"name": "Skeleton", "components": [{"type": "NetworkView"}]})");
+    auto count = [] {
+        int n = 0;
+        for (auto* v : engine::FindObjectsOfType<rt::NetworkView>())
+            if (v->GetGameObject()->Name() == "Skeleton(Clone)") ++n;
+        return n;
+    };
+    {
+        engine::LogCapture logs;
+        rc->UpdateGameLogicMob();
+        EXPECT_EQ(count(), 0);
+        EXPECT_EQ(logs.Count("no spawn point for a monster"), 3);
+    }
+    auto* point = engine::GameObject::Create("A0")->GetTransform();
+    point->SetPosition({5, 0, -2});
+    rc->teamASpawnPoints = {point, engine::GameObject::Create("A1")->GetTransform()};
+    rc->SetNewWave(99);  // past the table: its last wave
+    world->Step(0.02);
+    EXPECT_EQ(count(), 3);
+    for (auto* v : engine::FindObjectsOfType<rt::NetworkView>())
+        if (v->GetGameObject()->Name() == "Skeleton(Clone)") {
+            EXPECT_EQ(v->GetGameObject()->GetTransform()->Position(), point->Position());
+            EXPECT_TRUE(v->IsRoomObject());
+        }
+}
+
+TEST_F(RoomControllerTest, PlayerListsPingAndBotNames) {
+    // The list of avatars and bots is rebuilt from the objects tagged "Player" on every refresh.
+    auto* a = engine::GameObject::Create("A");
+    auto* b = engine::GameObject::Create("B");
+    a->SetTag("Player");
+    b->SetTag("Player");
+    rc->RefreshPlayerList_AI();
+    EXPECT_EQ(rc->playersAI.size(), 2u);
+    EXPECT_EQ(&rc->AddPlayersToList({b}), &rc->newPlayerList);
+    ASSERT_EQ(rc->newPlayerList.size(), 1u);
+    EXPECT_EQ(rc->newPlayerList[0].get(), b);
+
+    rt::PlayerInfo three{1, "Ann", "", {{"Kills", 3}}}, five{2, "Bob", "", {{"Kills", 5}}}, none{3, "Cid", "", {}};
+    EXPECT_EQ(RoomController::SortPlayers(three, five), 2);
+    EXPECT_EQ(RoomController::SortPlayers(five, three), -2);
+    EXPECT_EQ(RoomController::SortPlayers(none, three), 3);
+
+    client->SetLocalPlayerProperties({{"Ping", 999}});
+    rc->RefreshPing();
+    world->Step(0.02);
+    EXPECT_EQ(PropertyInt(Me(), "Ping", -1), client->GetPing());
+
+    struct Name {
+        const char* what;
+        std::optional<rt::Value> stored;
+        std::optional<std::string> read;
+    } names[] = {{"missing", std::nullopt, std::nullopt},
+                 {"a name", rt::Value(std::string("Zed")), std::string("Zed")},
+                 {"not text", rt::Value(7), std::string("Unknown")}};
+    for (const Name& n : names) {
+        SCOPED_TRACE(n.what);
+        if (n.stored) client->SetRoomProperties({{"AIName5", *n.stored}});
+        world->Step(0.02);
+        EXPECT_EQ(rc->GetAIName(500005), n.read);
+    }
 }
 
 }  // namespace

@@ -47,6 +47,38 @@ TEST_F(InjectedClock, OneFakeClockDrivesNetworkTimeAndMasterTakeOver) {
     ASSERT_TRUE(Pump([&] { return b->IsMasterClient() && a->MasterClientActor() == b->LocalActorNumber(); }));
 }
 
+// The game reads network time as a float. On a server that has run for three months a float of its clock moves in
+// steps of half a second; a room's clock counts from the room's creation, so the room's members read frame steps.
+TEST_F(InjectedClock, ARoomsNetworkTimeStaysPreciseAsAFloatOnAServerRunningForMonths) {
+    clock->Set(100);
+    ServerConfig cfg;
+    cfg.clock = clock;
+    StartServer(cfg);
+    clock->Advance(90 * 86400.0);
+    auto& a = Joined("a");
+    auto& b = Joined("b");
+    EXPECT_NEAR(a->Time(), b->Time(), 1e-6) << "the room's members share its clock";
+    EXPECT_GT(b->Time(), 1.0);
+    for (int i = 0; i < 5; ++i) {
+        const float before = static_cast<float>(b->Time());
+        clock->Advance(0.02);
+        EXPECT_NEAR(static_cast<float>(b->Time()) - before, 0.02f, 1e-4f);
+    }
+    // What the server stamps reads on the same clock.
+    ASSERT_TRUE(a->Rpc(1, "Tick", RpcTarget::Others));
+    ASSERT_TRUE(Pump([&] { return !b.rec.calls.empty(); }));
+    EXPECT_NEAR(b.rec.calls.back().info.timestamp, b->Time(), 1e-6);
+
+    // Another room made later has a clock of its own, which its members take on entering.
+    ASSERT_TRUE(b->LeaveRoom());
+    ASSERT_TRUE(Pump([&] { return b->InLobby(); }));
+    clock->Advance(30);
+    ASSERT_TRUE(b->JoinOrCreateRoom("later"));
+    ASSERT_TRUE(Pump([&] { return b->InRoom(); }));
+    EXPECT_NEAR(b->Time(), 2.0, 1e-6);
+    EXPECT_NEAR(a->Time() - b->Time(), 30.0 + 0.1, 1e-6);
+}
+
 // Notes who wrote each property change, as the callbacks see it.
 struct WriterProbe : ClientCallbacks {
     Client* client = nullptr;
