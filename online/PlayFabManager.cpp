@@ -18,7 +18,7 @@ std::shared_ptr<PlayFabBackend>& BackendSlot() {
 ServerError NoBackend() { return ServerError{2, "ServiceUnavailable", "no backend client"}; }
 
 void LogError(const ServerError& e) {
-    engine::LogError("PlayFab error " + std::to_string(e.code) + " " + e.error + ": " + e.message);
+    engine::LogError("PlayFab error " + std::to_string(e.code) + " " + engine::LogSafe(e.error) + ": " + engine::LogSafe(e.message));
 }
 
 void ReadProfile(const std::string& id, PlayFabManager::ProfileCompletion completion) {

@@ -560,8 +560,8 @@ struct Client::Core : std::enable_shared_from_this<Core> {
             welcomed = true;
             userId = m.userId;
             // The server's word: with tickets the nick is the account's display name.
+            nickFromTicket = m.authenticated && m.nickName != nickName;
             nickName = m.nickName;
-            nickFromTicket = m.authenticated;
             connectedRegion = m.region;
             {
                 std::lock_guard lock(timeMutex);

@@ -73,6 +73,7 @@ struct Session {
     std::uint64_t endpoint = 0;  // address and port (endpointKey)
     bool introduced = false;    // counted as a client by the connection limits
     std::string ticketId;       // the signature of the ticket it came with
+    bool nickFromTicket = false;  // the nick is the ticket's display name
     bool welcomed = false;
     bool closing = false;
     std::string userId, nickName;

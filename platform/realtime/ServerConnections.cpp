@@ -48,9 +48,14 @@ void Core::onHello(Session& s, Hello& m) {
         if (t->region != m.region) return refuse(s, DisconnectCause::InvalidAuthentication, "ticket for another region");
         s.ticketId = m.ticket.substr(m.ticket.rfind('.') + 1);
         s.userId = t->playerId;
-        // The backend keeps display names unique: the ticket's is the nick, whatever the client says.
-        s.nickName = t->displayName.empty() ? t->playerId : t->displayName;
-        if (s.nickName.size() > kMaxNickBytes) s.nickName.resize(kMaxNickBytes);
+        // The backend keeps display names unique: the ticket's is the nick, whatever the client says. An account
+        // without one keeps the client's, which a room makes unique.
+        if (!t->displayName.empty()) {
+            s.nickName = t->displayName.substr(0, kMaxNickBytes);
+            s.nickFromTicket = true;
+        } else {
+            s.nickName = m.nickName;
+        }
         authenticated = true;
     } else {
         s.nickName = m.nickName;
@@ -194,7 +199,7 @@ void Core::handle(Session& s, Decoded& d) {
     case Op::SetNickName: {
         auto& m = std::get<SetNickName>(d.message);
         if (!needNoRoom(d.op)) break;
-        if (!s.ticketId.empty()) return dropOutOfOrder(s, d.op);  // the ticket names the player
+        if (s.nickFromTicket) return dropOutOfOrder(s, d.op);  // the ticket names the player
         s.nickName = m.nickName.substr(0, kMaxNickBytes);
         break;
     }
