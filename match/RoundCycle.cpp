@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "match/MatchProtocol.h"
+#include "platform/engine/Math.h"
 
 using match::BotRoomProperties;
 using match::MatchRoomProperties;
