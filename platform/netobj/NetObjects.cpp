@@ -193,14 +193,19 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
     }
 
     // Why the template rules refuse this instantiation; empty when they allow it.
-    // `first`: the object's first view id (0 before it has one). Room objects pass the server's check that
-    // only the master makes them.
-    std::string Refusal(const std::string& name, int creator, bool roomOwned, int first, engine::GameObject& tpl) const {
+    double joinedAt = 0;  // network time of this client's join: the replay's objects were made before it
+
+    // `first`: the object's first view id (0 before it has one); `made`: its creation's network time. Room
+    // objects pass the server's check that only the master makes them, and so do the master's objects made
+    // before this client joined (their creator may have handed the role on since).
+    std::string Refusal(const std::string& name, int creator, bool roomOwned, int first, double madeAt,
+                        engine::GameObject& tpl) const {
         NetworkView* root = tpl.GetComponent<NetworkView>();
         auto rule = root ? InstantiationRuleFromName(root->instantiation) : std::nullopt;
         if (!rule) return "the template is not instantiable over the network";
         if (*rule == InstantiationRule::Master) {
-            if (!roomOwned && creator != client->MasterClientActor()) return "only the master may instantiate it";
+            if (!roomOwned && creator != client->MasterClientActor() && !(madeAt > 0 && madeAt < joinedAt))
+                return "only the master may instantiate it";
             return {};
         }
         if (roomOwned) return "it is a player's template, not a room object";
@@ -295,7 +300,8 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
                      "instantiation of \"" + in.templateName + "\" dropped: no such template");
             return;
         }
-        if (std::string no = Refusal(in.templateName, in.creator, in.roomOwned, first, *tpl); !no.empty()) {
+        if (std::string no = Refusal(in.templateName, in.creator, in.roomOwned, first, in.info.timestamp, *tpl);
+            !no.empty()) {
             dropOnce("refused", in.templateName + "/" + std::to_string(in.creator),
                      "instantiation of \"" + in.templateName + "\" by actor " + std::to_string(in.creator) +
                          " refused: " + no);
@@ -347,6 +353,8 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
     }
 
     // ---- the room ----
+
+    void OnJoinedRoom() override { joinedAt = client->Time(); }
 
     void OnLeftRoom() override {
         // The room's objects exist only in the room.
@@ -587,7 +595,7 @@ engine::GameObject* Create(const std::string& name, engine::Vector3 pos, engine:
         return nullptr;
     }
     Client& c = *g_service->client;
-    if (std::string no = g_service->Refusal(name, c.LocalActorNumber(), room, 0, *tpl); !no.empty()) {
+    if (std::string no = g_service->Refusal(name, c.LocalActorNumber(), room, 0, 0, *tpl); !no.empty()) {
         warn("instantiation of \"" + name + "\" refused: " + no);
         return nullptr;
     }

@@ -245,6 +245,21 @@ TEST_F(MultiClient, OfflineModeRunsTheSameCallsLocally) {
     EXPECT_EQ(p.Ask("views", "views"), "views 7:1:mine:state");
 }
 
+TEST_F(MultiClient, ALateJoinerTakesTheMastersObjectsMadeBeforeTheRolePassedOn) {
+    ASSERT_TRUE(started);
+    Peer& a = Join("ann");
+    Peer& b = Join("bob");
+    ASSERT_NE(a.WaitFor("entered 2"), "");
+    ASSERT_EQ(a.Ask("inst Crate 4", "inst"), "inst 1001");  // the master's own, not a room object
+    AllSee({&b}, "view 1001 instantiated by 1");
+    a.Send("master 2");
+    AllSee({&a, &b}, "master 2");
+    // ann, no longer the master, may not make another; a client joining now still gets the first.
+    EXPECT_EQ(a.Ask("inst Crate 5", "inst"), "inst 0");
+    Peer& c = Join("cy");
+    EXPECT_NE(c.WaitFor("view 1001 instantiated by 1 data 4"), "");
+}
+
 // A forged wire-level peer as the room's master, behind a server whose rules pass what it sends: the receiver
 // itself refuses what the templates' marking forbids, and logs what the peer sent escaped and bounded.
 class ForgedPeer : public MultiClient {

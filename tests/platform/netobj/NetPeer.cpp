@@ -6,7 +6,7 @@
 // Commands: join <room> | joinkeep <room> (objects stay when their owner leaves) | inst <template> <int> |
 // roominst <template> | rpc <view> <All|Others|AllBuffered|OthersBuffered|MasterClient> <text> |
 // rpcto <view> <actor> <text> | flood <count> <bytes> (that many Crates, each with a buffered call) | bad <view> | badarity <view> | hp <view> <n> | destroy <view> | views |
-// pause | resume | load <scene> | leave | offline | quit
+// pause | resume | load <scene> | leave | master <actor> | offline | quit
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -175,6 +175,10 @@ int main(int argc, char** argv) {
                 engine::SceneManager::LoadScene(scene);
             } else if (cmd == "leave") {
                 client.LeaveRoom();
+            } else if (cmd == "master") {
+                int actor = 0;
+                in >> actor;
+                client.SetMasterClient(actor);
             } else if (cmd == "offline") {
                 client.SetOfflineMode(true);
             } else if (cmd == "quit") {
