@@ -200,6 +200,7 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
     // before this client joined (their creator may have handed the role on since).
     std::string Refusal(const std::string& name, int creator, bool roomOwned, int first, double madeAt,
                         engine::GameObject& tpl) const {
+        if (client->OfflineMode()) return {};  // nothing comes from outside: the game makes what it likes
         NetworkView* root = tpl.GetComponent<NetworkView>();
         auto rule = root ? InstantiationRuleFromName(root->instantiation) : std::nullopt;
         if (!rule) return "the template is not instantiable over the network";
