@@ -91,7 +91,7 @@ bool Extension::EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 int Extension::ToInt(std::string_view text) {
     if (auto v = ParseInt(text)) return *v;
-    engine::LogWarning("Can't parse this string: " + std::string(text));
+    engine::LogWarning("Can't parse this string: " + engine::LogSafe(text));
     return 0;
 }
 

@@ -443,7 +443,7 @@ void Profile::SetData(const Dictionary& data) {
                     SetPlayerXP(Extension::ToFloat(text));
                 } catch (const std::exception&) {
                     // Unreadable: the key keeps its default.
-                    engine::LogWarning("Can't parse this string: " + text);
+                    engine::LogWarning("Can't parse this string: " + engine::LogSafe(text));
                     continue;
                 }
                 break;

@@ -103,7 +103,7 @@ void HudControl::UIResetStep() {
     Text(cashText, std::to_string(r->GetCash()) + " $");
 
     if (tdm) {
-        Text(respawnTimeText_TDM_End, std::to_string(static_cast<int>(r->currentRoundTime)) + " Sec.");
+        Text(respawnTimeText_TDM_End, std::to_string(engine::Mathf::CheckedInt(r->currentRoundTime)) + " Sec.");
         const int status = r->currentGameStatus;
         const int team = GameSettings::ourTeam;
         // A player without a team (joined late) gets the panels but no result of their own.

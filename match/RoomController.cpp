@@ -318,7 +318,7 @@ engine::Routine RoomController::RemainingTime() {
         co_await engine::WaitForSeconds(5);
         auto* c = Net();
         if (IsMaster() && InRoom(c))
-            c->SetRoomProperties({{RoundStateProperties::RT, static_cast<int>(currentRoundTime)}});
+            c->SetRoomProperties({{RoundStateProperties::RT, engine::Mathf::CheckedInt(currentRoundTime)}});
     }
 }
 

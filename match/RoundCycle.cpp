@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "match/MatchProtocol.h"
+#include "platform/engine/Math.h"
 
 using match::BotRoomProperties;
 using match::MatchRoomProperties;
@@ -19,7 +20,7 @@ const rt::Value* Find(const rt::Properties& props, const char* key) {
 int PropertyInt(const rt::Properties& props, const std::string& key, int fallback) {
     auto it = props.find(key);
     if (it == props.end() || !it->second.IsNumber()) return fallback;
-    return static_cast<int>(it->second.AsNumber());
+    return engine::Mathf::CheckedInt(it->second.AsNumber());
 }
 
 std::vector<rt::PlayerInfo> TeamPlayers(const std::vector<rt::PlayerInfo>& players, int team) {
@@ -124,7 +125,7 @@ void RoundCycle::FixedStep(float now, bool isMaster, const Hooks& hooks) {
     }
     roundTimeSound = true;
     currentRoundTime = match::RoundTimeLeft(roundDuration, now, referenceTime);
-    const int c = static_cast<int>(std::ceil(currentRoundTime));
+    const int c = engine::Mathf::CheckedInt(std::ceil(currentRoundTime));
     seconds = static_cast<float>(c % 60);
     minutes = static_cast<float>((c / 60) % 60);
     roundTimeString = match::ClockText(currentRoundTime);

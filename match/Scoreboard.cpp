@@ -36,7 +36,7 @@ void FlagSprite(PlayerInfo* row, int id) {
 std::optional<int> Count(const rt::Properties& p, const char* key) {
     auto it = p.find(key);
     if (it == p.end() || !it->second.IsNumber()) return std::nullopt;
-    return static_cast<int>(it->second.AsNumber());
+    return engine::Mathf::CheckedInt(it->second.AsNumber());
 }
 }  // namespace
 

@@ -66,7 +66,7 @@ PlayFabBackend* PlayFabManager::Backend() { return BackendSlot().get(); }
 bool PlayFabManager::IsClientLoggedIn() { return Backend() && Backend()->IsClientLoggedIn(); }
 
 ServerError PlayFabManager::Failure(const backend::Error& error) {
-    engine::LogError(error.ToJson().dump());
+    engine::LogError(error.ToJson().dump(-1, ' ', true));  // ASCII only: outside text stays one line
     return ServerError::Create(static_cast<std::int32_t>(error.code));
 }
 

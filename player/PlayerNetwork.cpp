@@ -279,8 +279,8 @@ void PlayerNetwork::Start() {
         auto it = owner->customProperties.find("UlkeInt");
         int country = 0;
         if (it != owner->customProperties.end()) {
-            country = it->second.IsString() ? std::atoi(it->second.AsString().c_str())
-                                            : static_cast<int>(it->second.AsNumber(0));
+            country = engine::Mathf::CheckedInt(it->second.IsString() ? std::strtod(it->second.AsString().c_str(), nullptr)
+                                                                      : it->second.AsNumber(0));
         }
         ulkeInt = std::max(country, 0);
         if (_playerNetworkInfo) {

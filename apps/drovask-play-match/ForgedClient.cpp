@@ -34,7 +34,11 @@ bool ForgedClient::Pump(const std::function<bool()>& done, double seconds) {
             if (!d) continue;
             if (auto* w = std::get_if<Welcome>(&d->message); w && d->op == Op::Welcome) welcomed_ = true;
             if (auto* r = std::get_if<Refused>(&d->message)) refused_ = true, refusal_ = r->message;
-            if (auto* j = std::get_if<Joined>(&d->message)) actor_ = j->actor, master_ = j->master;
+            if (auto* j = std::get_if<Joined>(&d->message)) {
+                actor_ = j->actor, master_ = j->master;
+                for (const auto& p : j->players)
+                    if (p.actorNumber == actor_) nick_ = p.nickName;
+            }
             if (auto* m = std::get_if<MasterChanged>(&d->message)) master_ = m->actor;
             if (auto* f = std::get_if<OpFailed>(&d->message); f && f->op == Op::JoinRoom) joinFailed_ = true;
             received.push_back(std::move(*d));
@@ -45,7 +49,8 @@ bool ForgedClient::Pump(const std::function<bool()>& done, double seconds) {
 }
 
 bool ForgedClient::Connect(const std::string& host, int port, const std::string& appVersion,
-                           const std::string& region, const std::string& ticket, std::string& error, double seconds) {
+                           const std::string& region, const std::string& ticket, std::string& error, double seconds,
+                           const std::string& nick) {
     ENetAddress a{};
     enet_address_set_host_ip(&a, host.c_str());
     a.port = static_cast<enet_uint16>(port);
@@ -58,6 +63,7 @@ bool ForgedClient::Connect(const std::string& host, int port, const std::string&
     h.appVersion = appVersion;
     h.region = region;
     h.ticket = ticket;
+    h.nickName = nick;
     Send(h);
     if (!Pump([&] { return welcomed_ || refused_ || disconnected_; }, seconds) || !welcomed_) {
         error = refused_ ? "refused: " + refusal_ : "no welcome";
@@ -106,6 +112,14 @@ void ForgedClient::Stream(std::vector<StreamEntry> entries) {
 
 void ForgedClient::SetMaster(int actor) {
     Send(rt::wire::SetMaster{actor});
+}
+
+void ForgedClient::Instantiate(const std::string& templateName, int n, bool roomOwned) {
+    rt::wire::Instantiate m;
+    m.templateName = templateName;
+    m.viewIds = {roomOwned ? rt::kFirstRoomObjectViewId + n : actor_ * rt::kMaxViewIds + n};
+    m.roomOwned = roomOwned;
+    Send(m);
 }
 
 }  // namespace playmatch

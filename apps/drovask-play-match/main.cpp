@@ -220,7 +220,8 @@ int main(int argc, char** argv) {
     app.add_flag("--relay", s.relay, "Put a relay adding 5% loss, 80 ms delay and 20 ms jitter in front of the room server");
     app.add_flag("--forged", s.forged,
                  "Also run a forged raw client with its own valid ticket that sends master-only calls, damage in "
-                 "others' names and foreign property writes during the round");
+                 "others' names, foreign property writes, templates the game never instantiates over the network "
+                 "and the first player's nick during the round");
     app.add_option("--timeout", s.timeout, "Give up after this many seconds (default: the round plus 150 s)");
     app.add_flag("--keep", s.keep, "Keep the work folder (logs, scripts, reports) even when the run passes");
     app.add_option("--build-dir", s.buildDir, "Where the programs are built")->capture_default_str();
@@ -365,7 +366,7 @@ int main(int argc, char** argv) {
         }
     }
     playmatch::ForgedClient forger;
-    ojson forgerReport = {{"joined", false}, {"actor", 0}, {"batches", 0}};
+    ojson forgerReport = {{"joined", false}, {"actor", 0}, {"batches", 0}, {"nick", ""}, {"templates", ojson::array()}};
     const std::string roomName = "play-" + std::to_string(s.seed);
 
     // ---- clients ----
@@ -394,7 +395,8 @@ int main(int argc, char** argv) {
     auto lastNote = started, lastForgery = started;
     bool forgerConnected = false;
     if (s.forged) {
-        forgerConnected = forger.Connect("127.0.0.1", roomsPort, "1.45", "eu", forgerTicket, error);
+        // With the first player's nick in its hello: the room must list it under its own account's name.
+        forgerConnected = forger.Connect("127.0.0.1", roomsPort, "1.45", "eu", forgerTicket, error, 10, players[0].name);
         if (!forgerConnected) Progress("the forger could not connect: " + error);
     }
     for (;;) {
@@ -406,7 +408,17 @@ int main(int argc, char** argv) {
                     if (forger.JoinRoom(roomName, error, 0.5)) {
                         forgerReport["joined"] = true;
                         forgerReport["actor"] = forger.Actor();
-                        Progress("the forger joined as actor " + std::to_string(forger.Actor()));
+                        forgerReport["nick"] = forger.Nick();
+                        Progress("the forger joined as actor " + std::to_string(forger.Actor()) + ", nick " + forger.Nick());
+                        // Once: templates the game never instantiates over the network (the match controller,
+                        // the HUD root, the dialog system) and its avatar as a room object.
+                        int n = 1;
+                        for (const char* t : {"_RoomController", "HudRoot", "DialogSystem"}) {
+                            forger.Instantiate(t, n++);
+                            forgerReport["templates"].push_back(t);
+                        }
+                        forger.Instantiate("PlayerAvatar", n++, true);
+                        forgerReport["templates"].push_back("PlayerAvatar as a room object");
                     }
                 } else {
                     // Master-only calls, damage named after the master, and writes to others' counts and the

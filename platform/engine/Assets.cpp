@@ -129,6 +129,14 @@ bool Assets::Exists(const std::string& name) {
     return std::filesystem::exists(Store().root / "assets" / (name + ".json"), ec);
 }
 
+bool Assets::TemplateExists(const std::string& name) {
+    auto& s = Store();
+    if (auto it = s.templates.find(name); it != s.templates.end() && it->second.get()) return true;
+    if (s.root.empty() || !ValidName(name)) return false;
+    std::error_code ec;
+    return std::filesystem::exists(s.root / "templates" / (name + ".json"), ec);
+}
+
 Asset* Assets::Add(const std::string& name, std::unique_ptr<Asset> asset) {
     if (!asset) return nullptr;
     if (asset->Name().empty()) asset->SetName(name);
@@ -153,12 +161,12 @@ GameObject* Assets::LoadTemplate(const std::string& name) {
     Runtime::Impl* rt = CurrentImpl();
     if (!rt) return nullptr;
     if (!ValidName(name)) {
-        LogError("Template name '" + name + "' is not a plain relative name");
+        LogError("Template name '" + LogSafe(name) + "' is not a plain relative name");
         return nullptr;
     }
     auto text = ReadContentFile("templates/" + name + ".json");
     if (!text) {
-        LogWarning("Template '" + name + "' not found");
+        LogWarning("Template '" + LogSafe(name) + "' not found");
         return nullptr;
     }
     Json j;

@@ -60,6 +60,8 @@ class Assets {
     // The name an asset was loaded or added under; empty for unknown ones.
     static std::string NameOf(const Asset* asset);
 
+    // Whether the template `name` is loaded or its file exists (no load, nothing logged).
+    static bool TemplateExists(const std::string& name);
     // The object template `name` (never active; clone it with Instantiate). Null when missing; retried.
     static GameObject* LoadTemplate(const std::string& name);
     // Clones the template `name`; null when it is missing.

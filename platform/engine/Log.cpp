@@ -1,6 +1,8 @@
 #include "platform/engine/Log.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -26,6 +28,9 @@ std::atomic<bool> g_stderr{true};
 
 void LogMessage(LogType type, std::string_view message) {
     LogEntry entry{type, std::string(message)};
+    // A NUL would end the line for most readers: it is written as an escape like the other controls.
+    for (std::size_t at = entry.message.find('\0'); at != std::string::npos; at = entry.message.find('\0', at + 2))
+        entry.message.replace(at, 1, "\\0");
     std::vector<std::shared_ptr<LogSink>> sinks;
     {
         auto& r = registry();
@@ -34,9 +39,74 @@ void LogMessage(LogType type, std::string_view message) {
     }
     if (g_stderr.load()) {
         const char* prefix = type == LogType::Error ? "error: " : type == LogType::Warning ? "warning: " : "";
-        std::fprintf(stderr, "%s%s\n", prefix, entry.message.c_str());
+        // In one write, the whole message.
+        std::string line = prefix + entry.message + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
     }
     for (auto& sink : sinks) (*sink)(entry);
+}
+
+std::string LogSafe(std::string_view text, std::size_t maxBytes) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(std::min(text.size(), maxBytes) + 8);
+    std::size_t i = 0;
+    for (; i < text.size() && i < maxBytes; ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+        case '\0': out += "\\0"; continue;
+        case '\n': out += "\\n"; continue;
+        case '\r': out += "\\r"; continue;
+        case '\t': out += "\\t"; continue;
+        case '\\': out += "\\\\"; continue;
+        default: break;
+        }
+        if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            // A C1 control in UTF-8 (U+0080..U+009F: some terminals take U+009B as an escape sequence's start).
+            auto n = static_cast<unsigned char>(text[++i]);
+            out += "\\u00";
+            out += hex[n >> 4];
+            out += hex[n & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (i < text.size()) out += "...";
+    return out;
+}
+
+LogLimiter::LogLimiter(double perSecond, double burst, std::function<double()> clock)
+    : perSecond_(perSecond), burst_(burst), tokens_(burst), last_(0), clock_(std::move(clock)) {
+    last_ = Now();
+}
+
+double LogLimiter::Now() const {
+    if (clock_) return clock_();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool LogLimiter::Allow() {
+    double t = Now();
+    tokens_ = std::min(burst_, tokens_ + std::max(0.0, t - last_) * perSecond_);
+    last_ = t;
+    if (tokens_ < 1) {
+        ++heldBack_;
+        return false;
+    }
+    tokens_ -= 1;
+    return true;
+}
+
+void LogLimiter::Warn(const std::string& line) {
+    std::uint64_t before = heldBack_;
+    if (!Allow()) return;
+    heldBack_ = 0;
+    LogWarning(before ? line + " (" + std::to_string(before) + " similar lines held back)" : line);
 }
 
 void Log(std::string_view message) { LogMessage(LogType::Log, message); }

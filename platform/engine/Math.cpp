@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdio>
+#include <limits>
 
 #include "platform/engine/Time.h"
 
@@ -106,13 +107,21 @@ float Round(float f) {
 }
 
 int RoundToInt(float f) {
-    return static_cast<int>(Round(f));
+    return CheckedInt(Round(f));
 }
+
+int CheckedInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(v);
+}
+
 int FloorToInt(float f) {
-    return static_cast<int>(std::floor(f));
+    return CheckedInt(std::floor(f));
 }
 int CeilToInt(float f) {
-    return static_cast<int>(std::ceil(f));
+    return CheckedInt(std::ceil(f));
 }
 float Sign(float f) {
     return f >= 0.0f ? 1.0f : -1.0f;

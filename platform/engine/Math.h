@@ -40,6 +40,9 @@ bool Approximately(float a, float b);
 // Rounds to the nearest integer; halves go to the even neighbour (2.5 -> 2, 3.5 -> 4).
 float Round(float f);
 int RoundToInt(float f);
+// A number from outside (the network, a file) as an int, truncated toward zero as a cast does, but defined
+// for every input: NaN reads as 0 and values past the int range as its nearest end.
+int CheckedInt(double v);
 int FloorToInt(float f);
 int CeilToInt(float f);
 float Sign(float f);  // 1 for zero and positive values

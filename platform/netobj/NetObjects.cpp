@@ -14,7 +14,8 @@ namespace rt {
 
 namespace {
 
-void warn(const std::string& msg) { engine::LogWarning("[netobj] " + msg); }
+// Lines carry names from the network: escaped, one line each.
+void warn(const std::string& msg) { engine::LogWarning("[netobj] " + engine::LogSafe(msg, 1000)); }
 
 // ---- declarations ----
 
@@ -171,11 +172,48 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
     engine::Runtime* runtime = nullptr;
     Client* client = nullptr;
     std::map<int, engine::Ref<engine::GameObject>> objects;  // first view id -> the instantiated root
+    struct Made {
+        int creator = 0;
+        std::string templateName;
+    };
+    std::map<int, Made> made;  // first view id -> who made it from what
+    // Drops are logged once per kind and name; names come from the network, so both the memory of what was
+    // logged and the lines are bounded.
+    static constexpr std::size_t kMaxRemembered = 256;
+    static constexpr std::size_t kKeyNameBytes = 64;
     std::set<std::string> logged;
+    engine::LogLimiter lines{5, 20};
     std::string why;  // why a call did not convert (reused)
 
-    void dropOnce(const std::string& key, const std::string& message) {
-        if (logged.insert(key).second) warn(message);
+    void dropOnce(const std::string& kind, const std::string& name, const std::string& message) {
+        std::string key = kind + ":" + name.substr(0, kKeyNameBytes);
+        if (logged.count(key)) return;
+        if (logged.size() < kMaxRemembered) logged.insert(key);
+        lines.Warn("[netobj] " + engine::LogSafe(message, 1000));
+    }
+
+    // Why the template rules refuse this instantiation; empty when they allow it.
+    double joinedAt = 0;  // network time of this client's join: the replay's objects were made before it
+
+    // `first`: the object's first view id (0 before it has one); `made`: its creation's network time. Room
+    // objects pass the server's check that only the master makes them, and so do the master's objects made
+    // before this client joined (their creator may have handed the role on since).
+    std::string Refusal(const std::string& name, int creator, bool roomOwned, int first, double madeAt,
+                        engine::GameObject& tpl) const {
+        if (client->OfflineMode()) return {};  // nothing comes from outside: the game makes what it likes
+        NetworkView* root = tpl.GetComponent<NetworkView>();
+        auto rule = root ? InstantiationRuleFromName(root->instantiation) : std::nullopt;
+        if (!rule) return "the template is not instantiable over the network";
+        if (*rule == InstantiationRule::Master) {
+            if (!roomOwned && creator != client->MasterClientActor() && !(madeAt > 0 && madeAt < joinedAt))
+                return "only the master may instantiate it";
+            return {};
+        }
+        if (roomOwned) return "it is a player's template, not a room object";
+        for (const auto& [id, m] : made)
+            if (m.creator == creator && m.templateName == name && id != first)
+                if (auto o = objects.find(id); o != objects.end() && o->second) return "its creator already has one";
+        return {};
     }
 
     NetInfo Info(int sender, double timestamp, NetworkView* view) const {
@@ -188,7 +226,7 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
     void Deliver(NetworkView& view, const std::string& method, const std::vector<Value>& args, const NetInfo& info) {
         Method* m = NetObjectsAccess::CachedMethod(view, method);
         if (!m) {
-            dropOnce("undeclared:" + method, "remote call \"" + method + "\" dropped: no component declares it");
+            dropOnce("undeclared", method, "remote call \"" + method + "\" dropped: no component declares it");
             return;
         }
         // The receivers, remembered per view for the last name while the object's components stay the same.
@@ -218,7 +256,7 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
             collect(cache.receivers);
         }
         if (receivers->empty()) {
-            dropOnce("noreceiver:" + method, "remote call \"" + method + "\" dropped: nothing on view " +
+            dropOnce("noreceiver", method, "remote call \"" + method + "\" dropped: nothing on view " +
                                                  std::to_string(view.ViewID()) + " declares it");
             return;
         }
@@ -231,7 +269,7 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
             if (!c->IsAlive()) continue;
             why.clear();
             if (!static_cast<const Declaration*>(d)->invoke(*c, args, info, why))
-                dropOnce("mismatch:" + method, "remote call \"" + method + "\" dropped: " + why);
+                dropOnce("mismatch", method, "remote call \"" + method + "\" dropped: " + why);
         }
     }
 
@@ -243,7 +281,7 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
     void OnRpc(const RpcCall& call) override {
         NetworkView* view = Live(call.viewId);
         if (!view) {
-            dropOnce("noview:" + call.method, "remote call \"" + call.method + "\" dropped: no view " +
+            dropOnce("noview", call.method, "remote call \"" + call.method + "\" dropped: no view " +
                                                   std::to_string(call.viewId));
             return;
         }
@@ -256,10 +294,18 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
         if (in.viewIds.empty()) return;
         int first = in.viewIds.front();
         if (auto it = objects.find(first); it != objects.end() && it->second) return;  // already here
-        engine::GameObject* tpl = engine::Assets::LoadTemplate(in.templateName);
+        engine::GameObject* tpl =
+            engine::Assets::TemplateExists(in.templateName) ? engine::Assets::LoadTemplate(in.templateName) : nullptr;
         if (!tpl) {
-            dropOnce("template:" + in.templateName,
+            dropOnce("template", in.templateName,
                      "instantiation of \"" + in.templateName + "\" dropped: no such template");
+            return;
+        }
+        if (std::string no = Refusal(in.templateName, in.creator, in.roomOwned, first, in.info.timestamp, *tpl);
+            !no.empty()) {
+            dropOnce("refused", in.templateName + "/" + std::to_string(in.creator),
+                     "instantiation of \"" + in.templateName + "\" by actor " + std::to_string(in.creator) +
+                         " refused: " + no);
             return;
         }
         Pending saved = g_pending;
@@ -268,6 +314,7 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
         g_pending = saved;
         if (!go) return;
         objects[first] = go;
+        made[first] = {in.creator, in.templateName};
         auto views = go->GetComponentsInChildren<NetworkView>(true);
         if (views.size() != in.viewIds.size())
             warn("\"" + in.templateName + "\" has " + std::to_string(views.size()) + " views for " +
@@ -294,6 +341,7 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
         if (it == objects.end()) return;
         engine::GameObject* go = it->second.get();
         objects.erase(it);
+        made.erase(firstViewId);
         if (go) engine::DestroyImmediate(go);
     }
 
@@ -307,10 +355,13 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
 
     // ---- the room ----
 
+    void OnJoinedRoom() override { joinedAt = client->Time(); }
+
     void OnLeftRoom() override {
         // The room's objects exist only in the room.
         auto gone = std::move(objects);
         objects.clear();
+        made.clear();
         for (auto& [id, ref] : gone)
             if (engine::GameObject* go = ref.get()) engine::DestroyImmediate(go);
     }
@@ -435,6 +486,7 @@ NetworkView* NetworkView::Of(const engine::GameObject& go) { return go.GetCompon
 void NetworkView::Describe(engine::TypeBuilder& t) {
     t.Field("viewID", &NetworkView::viewID);
     t.Field("observed", &NetworkView::observed);
+    t.Field("instantiation", &NetworkView::instantiation);
 }
 
 NetworkView* NetBehaviour::View() const {
@@ -543,8 +595,12 @@ engine::GameObject* Create(const std::string& name, engine::Vector3 pos, engine:
         warn("instantiation of \"" + name + "\" refused: no such template");
         return nullptr;
     }
-    int views = static_cast<int>(tpl->GetComponentsInChildren<NetworkView>(true).size());
     Client& c = *g_service->client;
+    if (std::string no = g_service->Refusal(name, c.LocalActorNumber(), room, 0, 0, *tpl); !no.empty()) {
+        warn("instantiation of \"" + name + "\" refused: " + no);
+        return nullptr;
+    }
+    int views = static_cast<int>(tpl->GetComponentsInChildren<NetworkView>(true).size());
     std::vector<int> ids =
         room ? c.InstantiateRoomObject(name, {pos.x, pos.y, pos.z}, {rot.x, rot.y, rot.z, rot.w}, std::move(data),
                                        std::max(viewCount, views))

@@ -54,6 +54,9 @@ class NetworkView : public engine::Behaviour {
 public:
     int viewID = 0;  // field "viewID": a fixed id authored in a scene or template; 0 = allocated at creation
     std::vector<engine::Ref<engine::Component>> observed;  // field "observed": components whose state streams
+    // field "instantiation", on a template's root view: who may instantiate the template over the network,
+    // "owner" (each player its own, one live copy) or "master"; empty: nobody (docs/networking.md).
+    std::string instantiation;
 
     int ViewID() const;
     void SetViewID(int id);  // registers the view under the new id

@@ -70,6 +70,7 @@ struct Client::Core : std::enable_shared_from_this<Core> {
     bool offline = false;
     double offlineStart = 0;
     bool welcomed = false;
+    bool nickFromTicket = false;  // the server took the nick from the ticket
     bool inLobby = false;
     bool disconnectRequested = false;
     DisconnectCause refusedCause = DisconnectCause::None;
@@ -106,6 +107,12 @@ struct Client::Core : std::enable_shared_from_this<Core> {
     std::atomic<bool> paused{false};
     std::atomic<double> pausedAt{0};
     std::atomic<double> keepAlive{45};
+    // While the main thread holds the incoming queue (a scene load) the network thread tells the server that
+    // this client is still there, so a master keeps its role through a slow load.
+    std::atomic<bool> queueHeld{false};
+    std::atomic<double> queueHeldAt{0};
+    static constexpr double kHeldHeartbeatSeconds = 0.5;  // how often
+    static constexpr double kHeldHeartbeatLimit = 30;     // for at most this long
 
     // network clock estimate
     mutable std::mutex timeMutex;
@@ -191,7 +198,7 @@ struct Client::Core : std::enable_shared_from_this<Core> {
         }
         ENetPeer* peer = enet_host_connect(host, &address, kChannelCount, 0);
         bool connected = false, goodbyeSent = false;
-        double started = local(), nextPing = 0, goodbyeAt = 0;
+        double started = local(), nextPing = 0, nextHeartbeat = 0, goodbyeAt = 0;
         DisconnectCause cause = DisconnectCause::None;
         bool done = false;
         // From Joined to ReplayDone the messages are held and then handed over together, so the
@@ -250,6 +257,10 @@ struct Client::Core : std::enable_shared_from_this<Core> {
                 if (now >= nextPing) {
                     nextPing = now + 1.0;
                     sendRaw(Encode(Ping{now}, false), false);
+                }
+                if (queueHeld && now - queueHeldAt.load() < kHeldHeartbeatLimit && now >= nextHeartbeat) {
+                    nextHeartbeat = now + kHeldHeartbeatSeconds;
+                    sendRaw(Encode(Heartbeat{}, false), true);
                 }
             }
             ENetEvent ev;
@@ -561,6 +572,9 @@ struct Client::Core : std::enable_shared_from_this<Core> {
             auto& m = std::get<Welcome>(d.message);
             welcomed = true;
             userId = m.userId;
+            // The server's word: with tickets the nick is the account's display name.
+            nickFromTicket = m.authenticated && m.nickName != nickName;
+            nickName = m.nickName;
             connectedRegion = m.region;
             {
                 std::lock_guard lock(timeMutex);
@@ -944,6 +958,7 @@ std::string Client::CloudRegion() const { return core_->connectedRegion; }
 DisconnectCause Client::LastDisconnectCause() const { return core_->lastCause; }
 void Client::SetNickName(const std::string& name) {
     if (name == core_->nickName) return;
+    if (core_->welcomed && core_->nickFromTicket) return;  // the ticket names the player
     core_->nickName = name;
     if (!core_->room && core_->welcomed) core_->send(wire::SetNickName{name});
 }
@@ -1124,6 +1139,8 @@ std::vector<FriendInfo> Client::FriendList() const { return core_->friends; }
 void Client::SetMessageQueueRunning(bool running) {
     if (core_->queueRunning == running) return;
     core_->queueRunning = running;
+    core_->queueHeldAt = core_->local();
+    core_->queueHeld = !running;
     if (running) {
         std::lock_guard lock(core_->mutex);
         if (!core_->inbox.empty() && !core_->dispatchPosted) {

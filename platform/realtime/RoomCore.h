@@ -64,6 +64,7 @@ struct Room {
     std::list<Instantiate> instantiations;                     // cached for late joiners, in order
     std::list<Rpc> buffered;                                   // buffered calls, in order
     std::unordered_map<int, std::list<Instantiate>::iterator> viewObject;  // every view id of a cached object
+    std::unordered_map<int, int> objectsOf;  // live objects per owning actor (room objects not counted)
 };
 
 struct Session {
@@ -73,6 +74,7 @@ struct Session {
     std::uint64_t endpoint = 0;  // address and port (endpointKey)
     bool introduced = false;    // counted as a client by the connection limits
     std::string ticketId;       // the signature of the ticket it came with
+    bool nickFromTicket = false;  // the nick is the ticket's display name
     bool welcomed = false;
     bool closing = false;
     std::string userId, nickName;
@@ -87,6 +89,9 @@ struct Session {
     double windowStart = 0;
     std::uint64_t windowDrops = 0;
     int throttledWindows = 0;
+    // instantiation limits, per room stay
+    double instTokens = 0, instRefill = 0;
+    int refusedInstantiations = 0;
 };
 
 struct Core {
@@ -112,6 +117,8 @@ struct Core {
     std::unordered_set<std::string> masterOnly;
     std::mt19937_64 rng{std::random_device{}()};
     ServerMetrics counters;  // server thread only
+    // Warnings that clients' messages cause (drops, refusals) are bounded in rate.
+    engine::LogLimiter clientWarnings{20, 50, [this] { return now(); }};
 
     double now() const { return clock(); }
     // The network time a room's members see: seconds since the room was made, above 1 from the start, so that
@@ -119,9 +126,10 @@ struct Core {
     double roomTime(const Room* r) const { return r ? 2.0 + now() - r->clockOrigin : now(); }
     std::int64_t nowUnix() const;
 
+    // Lines carry names from clients: escaped, one line each.
     void log(LogLevel level, const std::string& msg) const {
         if (level < cfg.logLevel) return;
-        std::string line = "[rooms] " + msg;
+        std::string line = "[rooms] " + engine::LogSafe(msg, 1000);
         if (level == LogLevel::Error) engine::LogError(line);
         else if (level == LogLevel::Warning) engine::LogWarning(line);
         else engine::Log(line);
@@ -219,6 +227,8 @@ struct Core {
     // The joiner's own properties as stored: nulls dropped, within the key limit.
     bool validPlayerProperties(Session& s, Op op, Properties& p);
     int capacity(const Room& r) const;
+    // `nick`, or, when another player of the room has it, a variant no one has.
+    std::string uniqueNick(const Room& r, const std::string& nick, int actor) const;
     void createRoom(Session& s, Op op, std::string name, RoomOptions options, Properties playerProps);
     void joinExisting(Session& s, Op op, Room& r, Properties playerProps);
     void enterRoom(Session& s, Room& r, Properties playerProps, bool created);
@@ -235,6 +245,9 @@ struct Core {
     int viewOwner(const Room& r, int viewId) const;
     void onRpc(Session& s, Rpc& m);
     void onInstantiate(Session& s, Instantiate& m);
+    // Why an instantiation breaks the template rules or the sender's limits; empty when it does not.
+    std::string instantiationRefusal(Session& s, const Instantiate& m);
+    void trackObject(Room& r, const Instantiate& m, int delta);
     void onDestroy(Session& s, Destroy& m);
     void onStream(Session& s, Stream& m);
     void onSetMaster(Session& s, SetMaster& m);

@@ -40,6 +40,10 @@ std::vector<std::string> ServerConfig::DefaultMasterOnlyCalls() {
             "PlayerKicked"};
 }
 
+std::map<std::string, InstantiationRule> ServerConfig::DefaultInstantiableTemplates() {
+    return {{"PlayerAvatar", InstantiationRule::Owner}};
+}
+
 namespace {
 
 void initEnet() {
@@ -148,6 +152,7 @@ struct RoomServer::Impl : Core {
         j["droppedUnauthorised"] = m.droppedUnauthorised;
         j["droppedThrottled"] = m.droppedThrottled;
         j["rateDisconnects"] = m.rateDisconnects;
+        j["instantiationDrops"] = m.instantiationDrops;
         return j.dump();
     }
 

@@ -3,12 +3,14 @@
 // ENet. Embeddable: Start binds (port 0 picks a free port) and runs the server on its own thread.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Time.h"
+#include "platform/realtime/Types.h"
 #include "platform/ticket/RoomTicket.h"
 
 namespace rt {
@@ -33,6 +35,11 @@ struct ServerConfig {
     int maxBufferedCallsPerRoom = 4096;
     int maxCachedObjectsPerRoom = 2048;
     int maxPropertiesPerSet = 1024;  // keys of a room's or a player's properties
+    // The templates that may be instantiated over the network and by whom; any other is refused.
+    std::map<std::string, InstantiationRule> instantiableTemplates = DefaultInstantiableTemplates();
+    int maxObjectsPerPlayer = 32;          // live objects one player owns (room objects not counted)
+    int maxInstantiationsPerSecond = 10;   // per player, a token bucket of one second
+    int maxRefusedInstantiations = 20;     // refused instantiations in one room, past which the sender is dropped
     double helloTimeoutSeconds = 10;  // a connection that does not introduce itself in time is closed
     int maxConnectionsPerAddress = 64;  // connections of one IP address, introduced or not
     int maxPendingConnections = 64;     // connections that have not introduced themselves yet
@@ -50,6 +57,8 @@ struct ServerConfig {
     std::shared_ptr<engine::Clock> clock;
 
     static std::vector<std::string> DefaultMasterOnlyCalls();
+    // The game's network templates, as their NetworkView's "instantiation" field marks them in content/templates.
+    static std::map<std::string, InstantiationRule> DefaultInstantiableTemplates();
 };
 
 struct ServerMetrics {
@@ -65,6 +74,7 @@ struct ServerMetrics {
     std::uint64_t droppedUnauthorised = 0;  // authority rules
     std::uint64_t droppedThrottled = 0;
     std::uint64_t rateDisconnects = 0;
+    std::uint64_t instantiationDrops = 0;  // senders dropped from their room for refused instantiations
 };
 
 class RoomServer {

@@ -24,7 +24,8 @@ bool LoadRoomsConfig(const std::string& path, RoomsOptions& out, std::string* er
             "listen", "port", "regions", "auth", "ticketKeyFile", "ticketKeyEnv", "logLevel", "maxClients", "maxRooms",
             "maxPlayersPerRoom", "maxMessagesPerSecond", "maxBytesPerSecond", "maxMessageBytes",
             "masterTakeoverSeconds", "metricsIntervalSeconds", "metricsFile", "masterOnlyCalls", "maxPropertiesPerSet",
-            "maxConnectionsPerAddress", "maxPendingConnections", "maxPendingPerAddress", "maxAppVersions", "maxRegions", "peerTimeoutSeconds"};
+            "maxConnectionsPerAddress", "maxPendingConnections", "maxPendingPerAddress", "maxAppVersions", "maxRegions", "peerTimeoutSeconds",
+            "instantiableTemplates", "maxObjectsPerPlayer", "maxInstantiationsPerSecond", "maxRefusedInstantiations"};
         for (auto& [k, v] : j.items())
             if (std::find(known.begin(), known.end(), k) == known.end()) throw std::runtime_error("unknown key \"" + k + "\"");
         auto get = [&](const char* key, auto& field) {
@@ -54,6 +55,18 @@ bool LoadRoomsConfig(const std::string& path, RoomsOptions& out, std::string* er
         get("maxAppVersions", out.server.maxAppVersions);
         get("maxRegions", out.server.maxRegions);
         get("peerTimeoutSeconds", out.server.peerTimeoutSeconds);
+        get("maxObjectsPerPlayer", out.server.maxObjectsPerPlayer);
+        get("maxInstantiationsPerSecond", out.server.maxInstantiationsPerSecond);
+        get("maxRefusedInstantiations", out.server.maxRefusedInstantiations);
+        if (j.contains("instantiableTemplates")) {
+            // The whole set: {"PlayerAvatar": "owner", "Bot": "master"}; a template not named may not be.
+            out.server.instantiableTemplates.clear();
+            for (auto& [name, rule] : j.at("instantiableTemplates").items()) {
+                auto r = InstantiationRuleFromName(rule.get<std::string>());
+                if (!r) throw std::runtime_error("instantiableTemplates: \"" + name + "\" must be \"owner\" or \"master\"");
+                out.server.instantiableTemplates[name] = *r;
+            }
+        }
     } catch (const std::exception& e) {
         if (error) *error = path + ": " + e.what();
         return false;
@@ -78,7 +91,8 @@ bool ResolveRoomsOptions(const RoomsOptions& in, ServerConfig& out,
     out.logLevel = *level;
     if (out.maxClients < 1 || out.maxRooms < 1 || out.maxPlayersPerRoom < 1 || out.maxMessagesPerSecond < 1 ||
         out.maxBytesPerSecond < 1 || out.maxMessageBytes < 64 || out.maxConnectionsPerAddress < 1 ||
-        out.maxPendingConnections < 1 || out.maxPendingPerAddress < 1 || out.maxAppVersions < 1 || out.maxRegions < 1)
+        out.maxPendingConnections < 1 || out.maxPendingPerAddress < 1 || out.maxAppVersions < 1 || out.maxRegions < 1 ||
+        out.maxObjectsPerPlayer < 1 || out.maxInstantiationsPerSecond < 1 || out.maxRefusedInstantiations < 0)
         return bad("limits must be positive (and messages at least 64 bytes)");
     out.ticketKey.reset();
     if (in.noAuth) return true;

@@ -16,7 +16,8 @@ std::int64_t Core::nowUnix() const {
 
 void Core::dropUnauthorised(Session& s, const std::string& what) {
     counters.droppedUnauthorised++;
-    log(LogLevel::Warning, who(s) + " actor " + std::to_string(s.actor) + ": dropped " + what);
+    if (LogLevel::Warning < cfg.logLevel) return;
+    clientWarnings.Warn("[rooms] " + engine::LogSafe(who(s) + " actor " + std::to_string(s.actor) + ": dropped " + what, 1000));
 }
 
 void Core::dropOutOfOrder(Session& s, Op op) {
@@ -47,7 +48,14 @@ void Core::onHello(Session& s, Hello& m) {
         if (t->region != m.region) return refuse(s, DisconnectCause::InvalidAuthentication, "ticket for another region");
         s.ticketId = m.ticket.substr(m.ticket.rfind('.') + 1);
         s.userId = t->playerId;
-        s.nickName = m.nickName.empty() ? t->displayName : m.nickName;
+        // The backend keeps display names unique: the ticket's is the nick, whatever the client says. An account
+        // without one keeps the client's, which a room makes unique.
+        if (!t->displayName.empty()) {
+            s.nickName = t->displayName.substr(0, kMaxNickBytes);
+            s.nickFromTicket = true;
+        } else {
+            s.nickName = m.nickName;
+        }
         authenticated = true;
     } else {
         s.nickName = m.nickName;
@@ -191,9 +199,11 @@ void Core::handle(Session& s, Decoded& d) {
     case Op::SetNickName: {
         auto& m = std::get<SetNickName>(d.message);
         if (!needNoRoom(d.op)) break;
+        if (s.nickFromTicket) return dropOutOfOrder(s, d.op);  // the ticket names the player
         s.nickName = m.nickName.substr(0, kMaxNickBytes);
         break;
     }
+    case Op::Heartbeat: break;  // counts as hearing from the sender (above)
     default:
         // A server-to-client op sent by a client.
         counters.droppedMalformed++;

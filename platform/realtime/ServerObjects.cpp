@@ -3,7 +3,15 @@
 
 namespace rt::rooms {
 
+void Core::trackObject(Room& r, const Instantiate& m, int delta) {
+    if (m.roomOwned) return;
+    int& n = r.objectsOf[m.owner];
+    n += delta;
+    if (n <= 0) r.objectsOf.erase(m.owner);
+}
+
 std::list<Instantiate>::iterator Core::eraseObject(Room& r, std::list<Instantiate>::iterator it) {
+    trackObject(r, *it, -1);
     std::set<int> views(it->viewIds.begin(), it->viewIds.end());
     for (int v : it->viewIds) r.viewObject.erase(v);
     r.buffered.remove_if([&](const Rpc& c) { return views.count(c.viewId) > 0; });
@@ -48,11 +56,48 @@ void Core::onRpc(Session& s, Rpc& m) {
     }
 }
 
+std::string Core::instantiationRefusal(Session& s, const Instantiate& m) {
+    Room& r = *s.room;
+    // The rate first: every attempt counts, allowed or not.
+    double t = now();
+    s.instTokens = std::min<double>(cfg.maxInstantiationsPerSecond,
+                                    s.instTokens + (t - s.instRefill) * cfg.maxInstantiationsPerSecond);
+    s.instRefill = t;
+    if (s.instTokens < 1) return "instantiation rate limit";
+    s.instTokens -= 1;
+    auto rule = cfg.instantiableTemplates.find(m.templateName);
+    if (rule == cfg.instantiableTemplates.end()) return "instantiation of a template not instantiable over the network: " + m.templateName;
+    if (rule->second == InstantiationRule::Master && r.master != s.actor)
+        return "instantiation of a master's template by another player: " + m.templateName;
+    if (rule->second == InstantiationRule::Owner) {
+        if (m.roomOwned) return "a player's template as a room object: " + m.templateName;
+        for (const auto& o : r.instantiations)
+            if (!o.roomOwned && o.owner == s.actor && o.templateName == m.templateName)
+                return "a second live copy of " + m.templateName;
+    }
+    if (m.roomOwned && r.master != s.actor) return "room object instantiation";
+    if (!m.roomOwned) {
+        auto own = r.objectsOf.find(s.actor);
+        if (own != r.objectsOf.end() && own->second >= cfg.maxObjectsPerPlayer) return "object limit per player";
+    }
+    return {};
+}
+
 void Core::onInstantiate(Session& s, Instantiate& m) {
     Room& r = *s.room;
     if (m.templateName.empty() || m.viewIds.empty() || m.viewIds.size() > kMaxViewsPerObject)
         return dropOutOfOrder(s, Op::Instantiate);
-    if (m.roomOwned && r.master != s.actor) return dropUnauthorised(s, "room object instantiation");
+    if (std::string why = instantiationRefusal(s, m); !why.empty()) {
+        dropUnauthorised(s, why);
+        if (++s.refusedInstantiations > cfg.maxRefusedInstantiations) {
+            counters.instantiationDrops++;
+            log(LogLevel::Warning, who(s) + " dropped from room " + r.name + ": too many refused instantiations");
+            leaveRoom(s);
+            send(&s, LeftRoom{});
+            refuse(s, DisconnectCause::OperationLimitExceeded, "instantiation limit exceeded");
+        }
+        return;
+    }
     std::set<int> unique(m.viewIds.begin(), m.viewIds.end());
     if (unique.size() != m.viewIds.size()) return dropOutOfOrder(s, Op::Instantiate);
     for (int v : m.viewIds) {
@@ -68,6 +113,7 @@ void Core::onInstantiate(Session& s, Instantiate& m) {
     m.owner = s.actor;
     m.serverTime = roomTime(&r);
     r.instantiations.push_back(m);
+    trackObject(r, m, 1);
     auto it = std::prev(r.instantiations.end());
     for (int v : m.viewIds) r.viewObject[v] = it;
     broadcast(r, m, s.actor);

@@ -34,6 +34,20 @@ bool Core::validPlayerProperties(Session& s, Op op, Properties& p) {
     return true;
 }
 
+std::string Core::uniqueNick(const Room& r, const std::string& nick, int actor) const {
+    auto taken = [&](const std::string& n) {
+        for (const auto& [nr, a] : r.actors)
+            if (a.info.nickName == n) return true;
+        return false;
+    };
+    if (!taken(nick)) return nick;
+    // Tickets make nicks unique; without them a second player of the same nick gets its actor number.
+    std::string base = nick.substr(0, kMaxNickBytes - 8);
+    std::string n = base + " (" + std::to_string(actor) + ")";
+    for (int i = 2; taken(n); ++i) n = base + " (" + std::to_string(actor) + "." + std::to_string(i) + ")";
+    return n;
+}
+
 int Core::capacity(const Room& r) const {
     int cap = cfg.maxPlayersPerRoom;
     if (r.options.maxPlayers > 0) cap = std::min(cap, r.options.maxPlayers);
@@ -78,7 +92,10 @@ void Core::enterRoom(Session& s, Room& r, Properties playerProps, bool created) 
     Actor a;
     a.session = &s;
     a.info.actorNumber = nr;
-    a.info.nickName = s.nickName;
+    a.info.nickName = uniqueNick(r, s.nickName, nr);
+    s.instTokens = cfg.maxInstantiationsPerSecond;
+    s.instRefill = now();
+    s.refusedInstantiations = 0;
     a.info.userId = s.userId;
     a.info.customProperties = std::move(playerProps);
     PlayerInfo joiner = a.info;

@@ -1,6 +1,7 @@
 #pragma once
 // Types shared by the realtime client, the room server and the wire format.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,15 @@ enum class ErrorCode : std::int16_t {
     NotAuthorized = 32006,      // the sender may not do this
 };
 const char* ErrorCodeName(ErrorCode c);
+
+// Who may instantiate a template over the network. A template without a rule may not be.
+enum class InstantiationRule {
+    Owner,   // any player, as its own object (not a room object), one live copy per player: the avatar
+    Master,  // the master client only, as a room object or its own: bots, room objects
+};
+// "owner" / "master"; none for anything else.
+std::optional<InstantiationRule> InstantiationRuleFromName(const std::string& name);
+const char* InstantiationRuleName(InstantiationRule rule);
 
 enum class RpcTarget : std::uint8_t {
     All = 0,           // every client in the room; the sender runs it at once

@@ -228,6 +228,7 @@ struct FieldPacker {
     void operator()(const LobbyJoined&) { pk.pack_array(0); }
     void operator()(const LobbyLeft&) { pk.pack_array(0); }
     void operator()(const ReplayDone&) { pk.pack_array(0); }
+    void operator()(const Heartbeat&) { pk.pack_array(0); }
     void operator()(const RoomList& m) {
         pk.pack_array(2);
         pk.pack(m.full);
@@ -589,6 +590,7 @@ Message decodeFields(Op op, const Obj& o) {
     case Op::LobbyJoined: Fields(o, 0); return LobbyJoined{};
     case Op::LobbyLeft: Fields(o, 0); return LobbyLeft{};
     case Op::ReplayDone: Fields(o, 0); return ReplayDone{};
+    case Op::Heartbeat: Fields(o, 0); return Heartbeat{};
     case Op::RoomList: {
         Fields f(o, 2);
         RoomList m;
@@ -689,6 +691,7 @@ Op defaultOp(const Message& m, bool fromServer) {
             else if constexpr (std::is_same_v<T, Ping>) return Op::Ping;
             else if constexpr (std::is_same_v<T, FindFriends>) return Op::FindFriends;
             else if constexpr (std::is_same_v<T, SetNickName>) return Op::SetNickName;
+            else if constexpr (std::is_same_v<T, Heartbeat>) return Op::Heartbeat;
             else if constexpr (std::is_same_v<T, Welcome>) return Op::Welcome;
             else if constexpr (std::is_same_v<T, Refused>) return Op::Refused;
             else if constexpr (std::is_same_v<T, LobbyJoined>) return Op::LobbyJoined;
@@ -730,6 +733,7 @@ const char* OpName(Op op) {
     case Op::Ping: return "Ping";
     case Op::FindFriends: return "FindFriends";
     case Op::SetNickName: return "SetNickName";
+    case Op::Heartbeat: return "Heartbeat";
     case Op::Welcome: return "Welcome";
     case Op::Refused: return "Refused";
     case Op::LobbyJoined: return "LobbyJoined";
@@ -818,6 +822,16 @@ const char* ErrorCodeName(ErrorCode c) {
     case ErrorCode::NotAuthorized: return "NotAuthorized";
     }
     return "Unknown";
+}
+
+std::optional<InstantiationRule> InstantiationRuleFromName(const std::string& name) {
+    if (name == "owner") return InstantiationRule::Owner;
+    if (name == "master") return InstantiationRule::Master;
+    return std::nullopt;
+}
+
+const char* InstantiationRuleName(InstantiationRule rule) {
+    return rule == InstantiationRule::Owner ? "owner" : "master";
 }
 
 }  // namespace rt

@@ -44,6 +44,7 @@ enum class Op : std::uint8_t {
     Ping = 16,
     FindFriends = 17,
     SetNickName = 18,
+    Heartbeat = 19,  // the master's presence while its message queue is held (a scene load)
     // server to client
     Welcome = 64,
     Refused = 65,
@@ -152,6 +153,7 @@ struct FindFriends {
 struct SetNickName {
     std::string nickName;
 };
+struct Heartbeat {};
 
 struct Welcome {
     std::string userId, nickName, region;
@@ -206,7 +208,7 @@ struct ReplayDone {};
 
 using Message = std::variant<Hello, JoinLobby, LeaveLobby, CreateRoom, JoinRoom, JoinOrCreateRoom, JoinRandomRoom,
                              LeaveRoom, SetProperties, SetRoomFlags, Rpc, Instantiate, Destroy, Stream, SetMaster,
-                             Ping, FindFriends, SetNickName, Welcome, Refused, LobbyJoined, LobbyLeft, RoomList,
+                             Ping, FindFriends, SetNickName, Heartbeat, Welcome, Refused, LobbyJoined, LobbyLeft, RoomList,
                              OpFailed, Joined, LeftRoom, PlayerJoined, PlayerLeft, MasterChanged, Pong, FriendList,
                              LobbyStats, ReplayDone>;
 

@@ -187,7 +187,9 @@ def avatar():
         "layer": AVATAR_LAYER,
         "tag": "Player",
         "components": [
-            {"type": "NetworkView", "id": view, "fields": {"observed": [ref("component", pn)]}},
+            {"type": "NetworkView", "id": view,
+             # each player instantiates its own avatar over the network, one at a time
+             "fields": {"observed": [ref("component", pn)], "instantiation": "owner"}},
             {"type": "CharacterController", "id": cc, "fields": {"center": [0, 1, 0]}},
             {"type": "AudioSource", "id": player_audio, "fields": {"playOnAwake": False, "spatialBlend": 1}},
             {"type": "AudioSource", "id": walking_audio, "fields": {"playOnAwake": False, "spatialBlend": 1}},

@@ -83,6 +83,35 @@ TEST_F(ForgedClientTest, RoomServerDropsWhatOnlyTheMasterOrTheOwnerMaySend) {
     EXPECT_EQ(forged.Master(), 1);
 }
 
+TEST_F(ForgedClientTest, RoomServerRefusesTemplatesTheGameNeverInstantiatesAndACopiedNick) {
+    Honest& master = Join("Aslan", "Arena 1");
+    Honest& other = Join("Bora", "Arena 1");
+    ForgedClient forged;
+    std::string error;
+    // Its own valid ticket (an account without a display name), the master's nick in its hello.
+    ASSERT_TRUE(forged.Connect("127.0.0.1", rooms->Port(), "1.45", "eu", TicketFor("Cem"), error, 10, "Aslan")) << error;
+    ASSERT_TRUE(forged.JoinRoom("Arena 1", error)) << error;
+    EXPECT_NE(forged.Nick(), "Aslan");
+    ASSERT_TRUE(Pump([&] { return other->PlayerList().size() == 3; }));
+    for (Honest* h : {&master, &other}) {
+        EXPECT_EQ((*h)->GetPlayer(3)->nickName, forged.Nick());
+        EXPECT_EQ((*h)->GetPlayer(1)->nickName, "Aslan");
+    }
+    // The match controller, the HUD root, the dialog system, its avatar as a room object; then its avatar.
+    forged.Instantiate("_RoomController", 1);
+    forged.Instantiate("HudRoot", 2);
+    forged.Instantiate("DialogSystem", 3);
+    forged.Instantiate("PlayerAvatar", 1, true);
+    forged.Instantiate("PlayerAvatar", 5);
+    forged.Rpc(3005, "SendChatRemote", {"Cem", "gg", 1, false});
+    for (Honest* h : {&master, &other}) {
+        ASSERT_TRUE(Pump([&] { forged.Pump([] { return false; }, 0.005); return h->heard.HeardCall("SendChatRemote"); }));
+        ASSERT_EQ(h->heard.objects.size(), 1u);
+        EXPECT_EQ(h->heard.objects[0].templateName, "PlayerAvatar");
+        EXPECT_EQ(h->heard.objects[0].viewIds, std::vector<int>{3005});
+    }
+}
+
 TEST_F(ForgedClientTest, TicketForAnotherRegionOrForgedIsRefused) {
     ForgedClient wrongRegion;
     std::string error;

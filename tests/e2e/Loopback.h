@@ -24,7 +24,9 @@ namespace e2e {
 struct Heard : rt::ClientCallbacks, rt::ObjectListener {
     std::vector<rt::RpcCall> calls;
     std::vector<std::pair<int, rt::MessageInfo>> streams;  // view id, info
+    std::vector<rt::Instantiation> objects;
     void OnRpc(const rt::RpcCall& c) override { calls.push_back(c); }
+    void OnInstantiate(const rt::Instantiation& i) override { objects.push_back(i); }
     void OnStream(int viewId, const std::vector<rt::Value>&, const rt::MessageInfo& info) override {
         streams.emplace_back(viewId, info);
     }

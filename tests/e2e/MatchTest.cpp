@@ -180,6 +180,11 @@ TEST(Match, AForgedClientChangesNoHonestCount) {
     EXPECT_GT(r.summary["forger"]["batches"].get<int>(), 0);
     // The forger wrote 99 kills for everyone; no honest scoreboard shows them.
     for (const json& c : r.summary["clients"]) EXPECT_LT(TotalKills(c["saw"]["scoreboard"]), 99) << c["name"];
+    // It said hello with the first player's nick and is not listed under it; it tried the match
+    // controller, the HUD root and the dialog system, and the round above still agreed.
+    EXPECT_NE(r.summary["forger"]["nick"], "player1");
+    EXPECT_NE(r.summary["forger"]["nick"], "");
+    EXPECT_EQ(r.summary["forger"]["templates"].size(), 4u);
 }
 
 TEST(Match, ALossyRelayStillEndsTheRoundWithEveryoneAgreeing) {

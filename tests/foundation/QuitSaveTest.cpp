@@ -68,7 +68,7 @@ protected:
     std::shared_ptr<Profile> BackendRecord() {
         std::shared_ptr<Profile> back;
         bool answered = false;
-        PlayFabManager::GetMyProfile([&](bool ok, std::shared_ptr<Profile> p, const std::optional<ServerError>&) {
+        PlayFabManager::GetMyProfile([&](bool ok, const std::optional<ServerError>&, std::shared_ptr<Profile> p) {
             EXPECT_TRUE(ok);
             back = p;
             answered = true;

@@ -2,6 +2,9 @@
 // round, late joiners and the master's repair of a missing reference time.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 #include "match/RoundCycle.h"
 
 namespace rt {
@@ -152,6 +155,22 @@ TEST(RoundCycle, MasterRepairsAMissingReferenceTimeOnce) {
     EXPECT_EQ(r.props["ReferenceTime"], rt::Value(30.0f));
     EXPECT_EQ(r.props["RT"], rt::Value(270));
     EXPECT_EQ(r.cycle.roundTimeString, "01:00");
+}
+
+TEST(RoundCycle, NumbersOutOfRangeFromTheRoomReadAsTheNearestInt) {
+    // A peer's writes of numbers no int holds into the round's settings, clock and scores.
+    for (double v : {1e300, -1e300, std::numeric_limits<double>::quiet_NaN()}) {
+        Room r;
+        r.master = false;
+        r.props = {{"GameMode", "FFA"}, {"RoundDuration", v}, {"ReferenceTime", v}, {"GameStatus", 0},
+                   {"KillLimit", v}, {"TeamAScore", v}, {"TeamBScore", v}};
+        r.Start(30);
+        r.Run(30, 30.1f);
+        EXPECT_FALSE(r.cycle.roundTimeString.empty()) << v;  // and the sanitizer saw no cast out of range
+    }
+    EXPECT_EQ(PropertyInt({{"Kills", 1e300}}, "Kills"), INT_MAX);
+    EXPECT_EQ(PropertyInt({{"Kills", -1e300}}, "Kills"), INT_MIN);
+    EXPECT_EQ(PropertyInt({{"Kills", std::numeric_limits<double>::quiet_NaN()}}, "Kills"), 0);
 }
 
 TEST(RoundCycle, TeamPlayersAreTheRoomsPlayersOfATeamByKills) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -72,6 +73,22 @@ TEST(Math, RoundingHalvesGoToEven) {
     for (auto [in, out] : cases) EXPECT_EQ(Mathf::RoundToInt(in), out) << in;
     EXPECT_EQ(Mathf::FloorToInt(-0.5f), -1);
     EXPECT_EQ(Mathf::CeilToInt(0.2f), 1);
+}
+
+TEST(Math, NumbersFromOutsideBecomeIntsForEveryInput) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double in;
+        int out;
+    };
+    std::vector<Case> cases = {{7.9, 7},          {-7.9, -7},       {1e300, INT_MAX}, {-1e300, INT_MIN},
+                               {inf, INT_MAX},    {-inf, INT_MIN},  {nan, 0},         {2147483647.5, INT_MAX},
+                               {-2147483648.9, INT_MIN}};
+    for (auto c : cases) EXPECT_EQ(Mathf::CheckedInt(c.in), c.out) << c.in;
+    // The rounding helpers take the same path.
+    EXPECT_EQ(Mathf::RoundToInt(static_cast<float>(inf)), INT_MAX);
+    EXPECT_EQ(Mathf::CeilToInt(static_cast<float>(nan)), 0);
+    EXPECT_EQ(Mathf::FloorToInt(-3e38f), INT_MIN);
 }
 
 TEST(Math, AngleHelpers) {

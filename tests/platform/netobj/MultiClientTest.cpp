@@ -7,6 +7,7 @@
 #include "platform/realtime/RoomServer.h"
 #include "tests/platform/netobj/NetTestSupport.h"
 #include "tests/platform/netobj/Peer.h"
+#include "tests/platform/realtime/Harness.h"
 
 using nettest::Peer;
 
@@ -21,6 +22,10 @@ protected:
     void StartServer(rt::ServerConfig cfg) {
         if (server) server->Stop();
         cfg.port = 0;
+        if (cfg.instantiableTemplates == rt::ServerConfig::DefaultInstantiableTemplates())
+            cfg.instantiableTemplates = {{"Avatar", rt::InstantiationRule::Owner},
+                                         {"Pair", rt::InstantiationRule::Owner},
+                                         {"Crate", rt::InstantiationRule::Master}};
         server = std::make_unique<rt::RoomServer>(cfg);
         std::string error;
         started = server->Start(&error);
@@ -79,6 +84,8 @@ TEST_F(MultiClient, ALateJoinersFirstFrameInTheRoomHasTheWholeReplay) {
     rt::ServerConfig cfg;
     cfg.maxBytesPerSecond = 8 << 20;
     cfg.maxMessagesPerSecond = 100000;  // each transport fragment counts
+    cfg.maxInstantiationsPerSecond = 100000;
+    cfg.maxObjectsPerPlayer = 1000;
     StartServer(cfg);
     ASSERT_TRUE(started);
     Peer& a = Join("ann");
@@ -172,7 +179,7 @@ TEST_F(MultiClient, AMasterLeavingPassesRoomObjectsOnAndItsOwnObjectsGoEverywher
     Peer& b = Join("bob");
     Peer& c = Join("cy");
     ASSERT_NE(a.WaitFor("entered 3"), "");
-    ASSERT_EQ(a.Ask("roominst Avatar", "inst"), "inst 500");
+    ASSERT_EQ(a.Ask("roominst Crate", "inst"), "inst 500");
     ASSERT_EQ(a.Ask("inst Avatar 0", "inst"), "inst 1001");
     AllSee({&b, &c}, "view 1001 instantiated");
     EXPECT_EQ(b.Ask("destroy 500", "destroy"), "destroy refused");  // neither owner nor master
@@ -236,6 +243,128 @@ TEST_F(MultiClient, OfflineModeRunsTheSameCallsLocally) {
     EXPECT_EQ(p.Matching("view 1001"), want);
     EXPECT_EQ(p.Ask("destroy 1001", "destroy"), "destroy ok");
     EXPECT_EQ(p.Ask("views", "views"), "views 7:1:mine:state");
+}
+
+TEST_F(MultiClient, ALateJoinerTakesTheMastersObjectsMadeBeforeTheRolePassedOn) {
+    ASSERT_TRUE(started);
+    Peer& a = Join("ann");
+    Peer& b = Join("bob");
+    ASSERT_NE(a.WaitFor("entered 2"), "");
+    ASSERT_EQ(a.Ask("inst Crate 4", "inst"), "inst 1001");  // the master's own, not a room object
+    AllSee({&b}, "view 1001 instantiated by 1");
+    a.Send("master 2");
+    AllSee({&a, &b}, "master 2");
+    // ann, no longer the master, may not make another; a client joining now still gets the first.
+    EXPECT_EQ(a.Ask("inst Crate 5", "inst"), "inst 0");
+    Peer& c = Join("cy");
+    EXPECT_NE(c.WaitFor("view 1001 instantiated by 1 data 4"), "");
+}
+
+// A forged wire-level peer as the room's master, behind a server whose rules pass what it sends: the receiver
+// itself refuses what the templates' marking forbids, and logs what the peer sent escaped and bounded.
+class ForgedPeer : public MultiClient {
+protected:
+    ForgedPeer() {
+        rt::ServerConfig cfg;
+        cfg.instantiableTemplates = {{"Fixture", rt::InstantiationRule::Master},
+                                     {"Avatar", rt::InstantiationRule::Master},
+                                     {"Pair", rt::InstantiationRule::Master}};
+        cfg.maxInstantiationsPerSecond = 100000;
+        cfg.maxMessagesPerSecond = 100000;
+        cfg.maxBytesPerSecond = 64 << 20;
+        cfg.maxRefusedInstantiations = 100000;
+        StartServer(cfg);
+    }
+    // The forger, first in room "r": actor 1 and its master.
+    std::unique_ptr<rttest::RawPeer> Forger() {
+        auto p = std::make_unique<rttest::RawPeer>(server->Port());
+        for (int i = 0; i < 400 && !p->connected; ++i) p->Service(5);
+        rt::wire::Hello h;
+        h.protocol = rt::wire::kProtocolVersion;
+        h.appVersion = "1";  // the peers' partition
+        h.region = "eu";
+        h.nickName = "cem";
+        p->Send(h);
+        rt::wire::JoinOrCreateRoom j;
+        j.name = "r";
+        p->Send(j);
+        for (int i = 0; i < 400 && !p->Has(rt::wire::Op::Joined); ++i) p->Service(5);
+        EXPECT_TRUE(p->Has(rt::wire::Op::Joined));
+        return p;
+    }
+    static rt::wire::Instantiate Object(const std::string& name, int id, bool roomOwned = false) {
+        rt::wire::Instantiate m;
+        m.templateName = name;
+        m.viewIds = {id};
+        m.roomOwned = roomOwned;
+        return m;
+    }
+    static rt::wire::Rpc Call(int view, const std::string& method, std::vector<rt::Value> args = {}) {
+        return rt::wire::Rpc{view, method, rt::RpcTarget::Others, 0, std::move(args), 0, 0};
+    }
+    // Keeps the forger's connection serviced while waiting for `text` on `p`.
+    std::string WaitServiced(Peer& p, rttest::RawPeer& forger, const std::string& text) {
+        for (int i = 0; i < 1000; ++i) {
+            forger.Service(2);
+            std::string line = p.WaitFor(text, 0.003);
+            if (!line.empty()) return line;
+        }
+        return "";
+    }
+};
+
+TEST_F(ForgedPeer, AReceiverInstantiatesOnlyWhatTheTemplatesMarkingAllows) {
+    ASSERT_TRUE(started);
+    auto forger = Forger();
+    Peer& a = Join("ann");
+    forger->Send(Object("Fixture", 1001));    // not network-instantiable
+    forger->Send(Object("Pair", 501, true));  // a player's template as a room object
+    forger->Send(Object("Avatar", 1003));     // its own avatar
+    forger->Send(Object("Avatar", 1004));     // and a second one
+    forger->Send(Call(1003, "Tag", {rt::Value("end")}));
+    ASSERT_NE(WaitServiced(a, *forger, "view 1003 Tag end"), "");
+    EXPECT_NE(a.Index("view 1003 instantiated by 1"), std::string::npos);
+    for (const char* view : {"view 1001", "view 501", "view 1004"}) EXPECT_EQ(a.Count(view), 0) << view;
+    EXPECT_EQ(a.Count("\"Fixture\" by actor 1 refused: the template is not instantiable"), 1);
+    EXPECT_EQ(a.Count("\"Pair\" by actor 1 refused: it is a player's template, not a room object"), 1);
+    EXPECT_EQ(a.Count("\"Avatar\" by actor 1 refused: its creator already has one"), 1);
+    std::string views = a.Ask("views", "views");
+    EXPECT_EQ(views.find("1001:"), std::string::npos) << views;
+}
+
+TEST_F(ForgedPeer, NamesFromAPeerAreLoggedEscapedAndBounded) {
+    ASSERT_TRUE(started);
+    auto forger = Forger();
+    Peer& a = Join("ann");
+    forger->Send(Object("Avatar", 1001));
+    // Names that would forge log lines: a line break, a carriage return, an escape sequence, a NUL.
+    const std::vector<std::string> forged = {"Kill\nFORGED line", "Cr\rFORGED cr", "Esc\x1b[2JFORGED",
+                                             std::string("Nul\0FORGED hidden", 17)};
+    for (const auto& name : forged) forger->Send(Call(1001, name));
+    forger->Send(Call(1001, "Tag", {rt::Value("escaped")}));
+    ASSERT_NE(WaitServiced(a, *forger, "Tag escaped"), "");
+    EXPECT_EQ(a.Count("\"Kill\\nFORGED line\" dropped"), 1);
+    EXPECT_EQ(a.Count("\"Cr\\rFORGED cr\" dropped"), 1);
+    EXPECT_EQ(a.Count("\"Esc\\x1b[2JFORGED\" dropped"), 1);
+    EXPECT_EQ(a.Count("\"Nul\\0FORGED hidden\" dropped"), 1);
+    // No line of its own: each forged text sits inside the drop's line.
+    for (const auto& line : a.Matching("FORGED")) EXPECT_EQ(line.rfind("log [netobj] remote call", 0), 0u) << line;
+    EXPECT_EQ(a.Matching("FORGED").size(), forged.size());
+    EXPECT_EQ(a.All().find('\x1b'), std::string::npos);
+    EXPECT_EQ(a.All().find('\r'), std::string::npos);
+
+    // 1,500 distinct 1 KB names: a bounded number of lines.
+    for (int i = 0; i < 1500; ++i) {
+        std::string name = "Unknown" + std::to_string(i);
+        name.resize(1000, 'x');
+        forger->Send(Call(1001, name));
+        if (i % 100 == 0) forger->Service(1);
+    }
+    forger->Send(Call(1001, "Tag", {rt::Value("flooded")}));
+    ASSERT_NE(WaitServiced(a, *forger, "Tag flooded"), "");
+    int lines = a.Count("remote call \"Unknown");
+    EXPECT_GT(lines, 0);
+    EXPECT_LT(lines, 100);
 }
 
 }  // namespace

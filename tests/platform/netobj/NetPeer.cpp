@@ -5,8 +5,8 @@
 //
 // Commands: join <room> | joinkeep <room> (objects stay when their owner leaves) | inst <template> <int> |
 // roominst <template> | rpc <view> <All|Others|AllBuffered|OthersBuffered|MasterClient> <text> |
-// rpcto <view> <actor> <text> | flood <count> <bytes> (that many Avatars, each with a buffered call) | bad <view> | badarity <view> | hp <view> <n> | destroy <view> | views |
-// pause | resume | load <scene> | leave | offline | quit
+// rpcto <view> <actor> <text> | flood <count> <bytes> (that many Crates, each with a buffered call) | bad <view> | badarity <view> | hp <view> <n> | destroy <view> | views |
+// pause | resume | load <scene> | leave | master <actor> | offline | quit
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
                 std::vector<rt::Value> data;  // in strings of at most 4000 bytes
                 for (int left = bytes; left > 0; left -= 4000) data.emplace_back(std::string(std::min(left, 4000), 'x'));
                 for (int i = 0; i < count; ++i) {
-                    engine::GameObject* go = rt::NetObjects::Instantiate("Avatar", {}, engine::Quaternion(), data);
+                    engine::GameObject* go = rt::NetObjects::Instantiate("Crate", {}, engine::Quaternion(), data);
                     if (go) rt::NetworkView::Of(*go)->RPC("Tag", rt::RpcTarget::AllBuffered, std::to_string(i));
                 }
                 Print("flooded");
@@ -175,6 +175,10 @@ int main(int argc, char** argv) {
                 engine::SceneManager::LoadScene(scene);
             } else if (cmd == "leave") {
                 client.LeaveRoom();
+            } else if (cmd == "master") {
+                int actor = 0;
+                in >> actor;
+                client.SetMasterClient(actor);
             } else if (cmd == "offline") {
                 client.SetOfflineMode(true);
             } else if (cmd == "quit") {

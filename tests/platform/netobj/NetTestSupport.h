@@ -88,8 +88,9 @@ ENGINE_COMPONENT(Target)
 ENGINE_COMPONENT(Echo)
 ENGINE_COMPONENT(Bystander)
 
-// Content: templates "Avatar" (one view observing its Target) and "Pair" (two views), scenes "Match"
-// (the fixed view 100) and "Lobby".
+// Content: templates "Avatar" (one view observing its Target, each player's own), "Crate" (the same, the master's),
+// "Pair" (two views), "Trio" (three, one inactive) and "Fixture" (not network-instantiable), scenes "Match" (the
+// fixed view 100) and "Lobby".
 inline void WriteContent(const std::filesystem::path& root) {
     auto write = [&](const std::string& rel, const std::string& text) {
         std::filesystem::create_directories((root / rel).parent_path());
@@ -97,11 +98,18 @@ inline void WriteContent(const std::filesystem::path& root) {
     };
     write("build.json", R"({"scenes": ["Lobby", "Match"]})");
     write("templates/Avatar.json", R"({"components": [
-        {"type": "NetworkView", "fields": {"observed": [{"component": 2}]}},
+        {"type": "NetworkView", "fields": {"observed": [{"component": 2}], "instantiation": "owner"}},
         {"type": "Target", "id": 2}, {"type": "Echo"}, {"type": "Bystander"}]})");
-    write("templates/Pair.json", R"({"components": [{"type": "NetworkView"}, {"type": "Target"}],
+    write("templates/Crate.json", R"({"components": [
+        {"type": "NetworkView", "fields": {"observed": [{"component": 2}], "instantiation": "master"}},
+        {"type": "Target", "id": 2}, {"type": "Echo"}, {"type": "Bystander"}]})");
+    write("templates/Fixture.json", R"({"components": [
+        {"type": "NetworkView", "fields": {"viewID": 100}}, {"type": "Target"}]})");
+    write("templates/Pair.json", R"({"components": [{"type": "NetworkView", "fields": {"instantiation": "owner"}},
+        {"type": "Target"}],
         "children": [{"name": "Turret", "components": [{"type": "NetworkView"}, {"type": "Target"}]}]})");
-    write("templates/Trio.json", R"({"components": [{"type": "NetworkView"}], "children": [
+    write("templates/Trio.json", R"({"components": [{"type": "NetworkView", "fields": {"instantiation": "owner"}}],
+        "children": [
         {"name": "Off", "active": false, "components": [{"type": "NetworkView"}]},
         {"name": "On", "components": [{"type": "NetworkView"}]}]})");
     write("scenes/Lobby.json", R"({"objects": [{"name": "LobbyThing",

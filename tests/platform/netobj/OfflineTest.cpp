@@ -77,7 +77,7 @@ TEST_F(Offline, InstantiationRunsLocallyWithIdsDataAndTheHook) {
         EXPECT_EQ(rt::NetworkView::Find(1004 + i), views[i]);
     }
 
-    engine::GameObject* room = rt::NetObjects::InstantiateRoomObject("Avatar", {}, engine::Quaternion());
+    engine::GameObject* room = rt::NetObjects::InstantiateRoomObject("Crate", {}, engine::Quaternion());
     ASSERT_NE(room, nullptr);
     EXPECT_TRUE(rt::NetworkView::Of(*room)->IsRoomObject());
     EXPECT_GE(rt::NetworkView::Of(*room)->ViewID(), rt::kFirstRoomObjectViewId);

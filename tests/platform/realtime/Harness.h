@@ -168,6 +168,10 @@ protected:
         cfg.listenAddress = "127.0.0.1";
         cfg.port = 0;
         if (cfg.regions == std::vector<std::string>{"eu"}) cfg.regions = {"eu", "us"};
+        // The templates these cases instantiate.
+        cfg.instantiableTemplates.insert({{"Player", rt::InstantiationRule::Owner},
+                                          {"Bot_A", rt::InstantiationRule::Master},
+                                          {"Bot_B", rt::InstantiationRule::Master}});
         server = std::make_unique<rt::RoomServer>(cfg);
         std::string error;
         ASSERT_TRUE(server->Start(&error)) << error;

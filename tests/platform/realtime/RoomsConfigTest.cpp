@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 
@@ -76,6 +78,9 @@ TEST(RoomsConfig, BadSettingsAreRefusedWithAReason) {
         {"bad port", R"({"auth": false, "port": 70000})", "port out of range"},
         {"no waiting connections", R"({"auth": false, "maxPendingConnections": 0})", "limits must be positive"},
         {"not an object", "[1]", "JSON object"},
+        {"unknown instantiation rule", R"({"auth": false, "instantiableTemplates": {"Bot": "anyone"}})",
+         "\"Bot\" must be \"owner\" or \"master\""},
+        {"no instantiations a second", R"({"auth": false, "maxInstantiationsPerSecond": 0})", "limits must be positive"},
     };
     for (const auto& c : cases) {
         RoomsOptions opt;
@@ -88,4 +93,35 @@ TEST(RoomsConfig, BadSettingsAreRefusedWithAReason) {
         EXPECT_FALSE(ok) << c.what;
         EXPECT_NE(error.find(c.expect), std::string::npos) << c.what << ": " << error;
     }
+}
+
+TEST(RoomsConfig, TheRuleSetIsReadWholeFromTheFile) {
+    TempDir dir;
+    RoomsOptions opt;
+    std::string error;
+    ASSERT_TRUE(LoadRoomsConfig(dir.Write("rooms.json", R"({"instantiableTemplates": {"PlayerAvatar": "owner",
+        "Bot": "master"}, "maxObjectsPerPlayer": 4, "maxRefusedInstantiations": 3})"), opt, &error)) << error;
+    EXPECT_EQ(opt.server.instantiableTemplates,
+              (std::map<std::string, InstantiationRule>{{"Bot", InstantiationRule::Master},
+                                                        {"PlayerAvatar", InstantiationRule::Owner}}));
+    EXPECT_EQ(opt.server.maxObjectsPerPlayer, 4);
+    EXPECT_EQ(opt.server.maxRefusedInstantiations, 3);
+}
+
+// The server cannot read templates: its default rule set must be what the shipped templates' root views mark.
+TEST(RoomsConfig, TheDefaultRuleSetIsWhatTheShippedTemplatesMark) {
+    std::map<std::string, InstantiationRule> marked;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(DROVASK_CONTENT_DIR) / "templates")) {
+        if (entry.path().extension() != ".json") continue;
+        auto j = nlohmann::json::parse(std::ifstream(entry.path()));
+        for (const auto& c : j.value("components", nlohmann::json::array())) {
+            if (c.value("type", "") != "NetworkView" || !c.contains("fields") || !c["fields"].contains("instantiation"))
+                continue;
+            auto rule = InstantiationRuleFromName(c["fields"]["instantiation"].get<std::string>());
+            ASSERT_TRUE(rule) << entry.path();
+            marked[entry.path().stem().string()] = *rule;
+        }
+    }
+    EXPECT_FALSE(marked.empty());
+    EXPECT_EQ(marked, ServerConfig::DefaultInstantiableTemplates());
 }
