@@ -2,6 +2,7 @@
 // random names, the hand-off that only loads playable maps, the failure reactions and the regions.
 #include <limits>
 #include <regex>
+#include <set>
 
 #include "tests/menu/MenuRoomsFixture.h"
 
@@ -167,6 +168,58 @@ TEST_F(MenuRooms, FailureReportsPutTheGameSelectScreenBack) {
     ASSERT_TRUE(Pump([&] { return Text(menu->createDurumText) == "Connection problem, pelase try again..."; }, 20));
     EXPECT_EQ(Text(menu->gameSelectInfo), ConnectMenu::kTryAgain);
     EXPECT_FALSE(menu->refreshingRooms && menu->RunningCoroutineCount() > 0);
+}
+
+TEST_F(MenuRooms, ConnectionLostDuringTheSettlingWaitPutsTheButtonsBackAndCreatesNothing) {
+    client->ConnectToRegion("eu");
+    ASSERT_TRUE(Pump([&] { return client->IsConnectedAndReady(); }));
+    MatchRoomSetup setup;
+    setup.mapName = "Arena";
+    ASSERT_TRUE(menu->JoinOrCreateMatch(setup));
+    EXPECT_FALSE(menu->loobyButtonsGO->ActiveSelf());
+    Run(0.5);
+    client->Disconnect();
+    ASSERT_TRUE(Pump([&] { return Text(menu->createDurumText) == ConnectMenu::kTryAgain; }));
+    EXPECT_TRUE(menu->loobyButtonsGO->ActiveSelf());
+    EXPECT_FALSE(menu->loadingBarGO->ActiveSelf());
+    EXPECT_TRUE(menu->mapKontrol);
+    EXPECT_TRUE(menu->JoinOrCreateMatch(setup));  // the menu may try again
+}
+
+TEST_F(MenuRooms, CustomPlayWithNoListOpensTheLobbyAndRefreshesIt) {
+    StrangerRoom("Listed", MatchProps("Arena", "TDM", 210));
+    menu->lobbyEkrani = Shown("Lobby");
+    menu->lobbyEkrani->SetActive(false);
+    menu->CustomPlay();
+    EXPECT_TRUE(menu->lobbyEkrani->ActiveSelf());
+    EXPECT_FALSE(menu->gameSelectEkrani->ActiveSelf());
+    EXPECT_TRUE(menu->mapKontrolCustom);
+    EXPECT_FALSE(menu->mapKontrolQuickTM);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("QuickPlayMode", 0), 1);
+    ASSERT_TRUE(Pump([&] { return menu->rooms.size() == 1u; }));
+    // With the list there, opening the lobby again keeps it and its rows.
+    menu->CustomPlay();
+    Run(0.5);
+    EXPECT_EQ(menu->rooms.size(), 1u);
+    EXPECT_FALSE(menu->refreshingRooms);
+}
+
+// While the create screen is open the name field feeds `roomName`: its placeholder draws a fresh
+// "Gaming Room N" each frame, a typed name stands.
+TEST_F(MenuRooms, CreateScreenTakesTheTypedNameOrDrawsOneForThePlaceholder) {
+    menu->roomNameLabel = LabelObject(nullptr, "RoomNameLabel");
+    menu->createRoom = true;
+    menu->roomNameLabel->SetText("Press here to type");
+    std::set<std::string> seen;
+    for (int i = 0; i < 5; ++i) {
+        Run(0.05);
+        EXPECT_TRUE(std::regex_match(menu->roomName, std::regex("Gaming Room [0-9]{5}"))) << menu->roomName;
+        seen.insert(menu->roomName);
+    }
+    EXPECT_GT(seen.size(), 1u);
+    menu->roomNameLabel->SetText("Mine");
+    Run(0.05);
+    EXPECT_EQ(menu->roomName, "Mine");
 }
 
 TEST_F(MenuRooms, ChoosingARegionStoresItAndTheNextRefreshConnectsThere) {
