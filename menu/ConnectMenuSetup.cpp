@@ -34,6 +34,7 @@ engine::Routine ConnectMenu::JoinCreateRoom(std::string newRoomName, std::string
                                             std::string newGameMode, float roundDuration, int newKillLimit,
                                             NameDraw redraw) {
     joining_ = true;
+    pendingCreate_.reset();
     Show(loadingBarGO, true);
     SetLabel(loadingText, "Searching...");
     SetLabel(gameSelectInfo, "");
