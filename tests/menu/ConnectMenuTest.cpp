@@ -2,12 +2,14 @@
 // match: join or create, the join writes, the map load and the hand-off to the match controller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "foundation/NetworkCallbacks.h"
 #include "foundation/SaveManager.h"
 #include "match/RoomController.h"
 #include "menu/ConnectMenu.h"
+#include "menu/Names.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Screen.h"
@@ -210,6 +212,30 @@ TEST(ConnectMenu, BotRosterGivesEverySlotACharacterAndEveryNamedSlotAName) {
                                          std::regex("Player [0-9]{5}")));
         }
     }
+    // With name lists: each slot's country indexes a list and its name is from that list or a "Player N".
+    auto* turkishList = static_cast<Names*>(engine::Assets::Add("NamesTR", std::make_unique<Names>()));
+    auto* russianList = static_cast<Names*>(engine::Assets::Add("NamesRU", std::make_unique<Names>()));
+    Names& turkish = *turkishList;
+    Names& russian = *russianList;
+    turkish.names = {"Ahmet", "Mehmet"};
+    russian.names = {"Иван"};
+    menu->dostRakipUlkeIsimleri = {turkishList, russianList};
+    int listed = 0;
+    for (int seed = 1; seed <= 20; ++seed) {
+        engine::Random::InitState(seed);
+        menu->DostRakipIsimBelirle();
+        for (int k = 0; k < 4; ++k) {
+            const int c = engine::PlayerPrefs::GetInt("rakipUlke" + std::to_string(k), -1);
+            ASSERT_TRUE(c == 0 || c == 1) << c;
+            const std::string name = engine::PlayerPrefs::GetString("rakipName" + std::to_string(k), "");
+            const auto& list = (c == 0 ? turkish : russian).names;
+            const bool fromList = std::find(list.begin(), list.end(), name) != list.end();
+            EXPECT_TRUE(fromList || std::regex_match(name, std::regex("Player [0-9]{5}"))) << name;
+            listed += fromList;
+        }
+    }
+    EXPECT_GT(listed, 40);  // about three in four
+    menu->dostRakipUlkeIsimleri.clear();
     ConnectMenu::ResetStatics();
     SaveManager::SetCredentialStore(nullptr);
 }
