@@ -4,7 +4,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "ai/AiTypes.h"
 #include "economy/EconomyTypes.h"
@@ -12,10 +15,13 @@
 #include "foundation/GameDataManager.h"
 #include "foundation/SaveManager.h"
 #include "match/MatchTypes.h"
+#include "match/RoomController.h"
 #include "menu/ConnectMenu.h"
 #include "menu/MenuTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/netobj/NetObjects.h"
+#include "platform/realtime/RoomServer.h"
 #include "platform/sdk/CredentialStore.h"
 
 namespace {
@@ -123,6 +129,67 @@ TEST_F(MenuContent, RegionButtonPressedStoresTheRegion) {
     us->GetComponent<ui::UIButton>()->OnPointerClick();
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Server", 0), 1);
     EXPECT_EQ(engine::FindObjectOfType<ConnectMenu>()->serverName->Text(), "Server : us");
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped menu against a room server on loopback: the player presses the lobby's refresh, picks the row
+// and presses join; the shipped map loads and the match controller takes over.
+TEST_F(MenuContent, PressingRefreshThenJoinEntersAListedRoomOnTheShippedMap) {
+    rt::ServerConfig cfg;
+    rt::RoomServer server(cfg);
+    std::string error;
+    ASSERT_TRUE(server.Start(&error)) << error;
+    rt::ClientSettings s;
+    s.regions["eu"] = "127.0.0.1:" + std::to_string(server.Port());
+    s.appVersion = "1.45";
+    rt::Client client(s), host(s);
+    rt::NetObjects::Install(*runtime, client);
+    NetworkCallbacks::SetClient(&client);
+    auto pump = [&](const std::function<bool()>& done) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < until) {
+            runtime->Step(0.05);
+            client.Update();
+            host.Update();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    ASSERT_TRUE(host.ConnectToRegion("eu"));
+    ASSERT_TRUE(pump([&] { return host.IsConnectedAndReady(); }));
+    rt::RoomOptions o;
+    o.maxPlayers = 8;
+    o.customRoomProperties = {{"MapName", "Arena"}, {"GameMode", "TDM"}, {"RoundDuration", 210.0f}, {"RT", 210.0f}};
+    o.customRoomPropertiesForLobby = {"MapName", "GameMode", "RoundDuration", "RT"};
+    ASSERT_TRUE(host.CreateRoom("Host room", o));
+    ASSERT_TRUE(pump([&] { return host.InRoom(); }));
+
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
+    ASSERT_NE(m, nullptr);
+    engine::GameObject::Find("RefreshButton")->GetComponent<ui::UIButton>()->OnPointerClick();
+    ASSERT_TRUE(pump([&] { return m->rooms.size() == 1u; }));
+    engine::GameObject* row = m->rooms[0].get();
+    EXPECT_TRUE(row->GetTransform()->IsChildOf(m->roomObjeParent->GetTransform()));
+    EXPECT_EQ(row->GetTransform()->Find("RoomNameText")->GetGameObject()->GetComponent<ui::UILabel>()->Text(),
+              "Host room");
+    row->GetComponent<ui::UIToggle>()->OnPointerClick();
+    ASSERT_TRUE(pump([&] { return m->joinButton->IsEnabled(); }));
+    m->joinButton->OnPointerClick();
+    ASSERT_TRUE(pump([&] { return RoomController::Static.get() != nullptr && client.IsMessageQueueRunning(); }));
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Arena");
+    EXPECT_EQ(client.CurrentRoom()->name, "Host room");
+    EXPECT_EQ(client.PlayerList().size(), 2u);
+    ASSERT_TRUE(pump([&] { return engine::FindObjectsOfType<ConnectMenu>().empty(); }));
+
+    NetworkCallbacks::SetClient(nullptr);
+    rt::NetObjects::Uninstall();
+    server.Stop();
 }
 
 }  // namespace
