@@ -1,5 +1,6 @@
 // The menu controller's gate, start, waiting clock, tutorial room and the hand-off to the match.
 #include "menu/ConnectMenu.h"
+#include "menu/MenuWidgets.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,15 +22,9 @@
 #include "platform/engine/Screen.h"
 
 using engine::PlayerPrefs;
+using menuwidgets::SetLabel;
+using menuwidgets::Show;
 
-namespace {
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-void SetLabel(const ConnectMenu::Label& l, std::string text) {
-    if (l) l->SetText(std::move(text));
-}
-}  // namespace
 
 void ConnectMenu::Describe(engine::TypeBuilder& t) {
     t.Field("playerLimits", &ConnectMenu::playerLimits);

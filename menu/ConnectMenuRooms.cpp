@@ -1,5 +1,6 @@
 // The menu controller's regions, room-list refresh, room rows, join of a listed room and the failure reactions.
 #include "menu/ConnectMenu.h"
+#include "menu/MenuWidgets.h"
 
 #include "foundation/SoundController.h"
 #include "platform/engine/Input.h"
@@ -10,14 +11,10 @@
 #include "platform/ui/Tweeners.h"
 
 using engine::PlayerPrefs;
+using menuwidgets::SetLabel;
+using menuwidgets::Show;
 
 namespace {
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-void SetLabel(const ConnectMenu::Label& l, std::string text) {
-    if (l) l->SetText(std::move(text));
-}
 void Click() {
     if (SoundController* s = SoundController::Static.get()) s->PlayClickSound();
 }
@@ -30,12 +27,8 @@ void Open(const engine::Ref<engine::GameObject>& go) {
         tween->PlayForward();
     }
 }
-bool FullyDisconnected(rt::ClientState s) {
-    return s != rt::ClientState::Initialising && s != rt::ClientState::Connecting &&
-           s != rt::ClientState::Disconnecting && s != rt::ClientState::ConnectedToMaster &&
-           s != rt::ClientState::JoinedLobby && s != rt::ClientState::Joining && s != rt::ClientState::Joined &&
-           s != rt::ClientState::Leaving;
-}
+// Neither setting up, connecting, connected nor disconnecting.
+bool FullyDisconnected(rt::ClientState s) { return s == rt::ClientState::Disconnected; }
 }  // namespace
 
 // ---- regions ----

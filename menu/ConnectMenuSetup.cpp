@@ -1,5 +1,6 @@
 // The menu controller's join-or-create routine and the bot roster of the next match.
 #include "menu/ConnectMenu.h"
+#include "menu/MenuWidgets.h"
 
 #include "menu/Names.h"
 #include "platform/engine/Log.h"
@@ -7,14 +8,10 @@
 #include "platform/engine/Random.h"
 
 using engine::PlayerPrefs;
+using menuwidgets::SetLabel;
+using menuwidgets::Show;
 
 namespace {
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-void SetLabel(const ConnectMenu::Label& l, std::string text) {
-    if (l) l->SetText(std::move(text));
-}
 bool FullyDisconnected(rt::ClientState s) {
     return s == rt::ClientState::Disconnected;
 }
