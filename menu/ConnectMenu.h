@@ -1,44 +1,179 @@
 #pragma once
-// The menu scene's controller, so far its gate (without a save manager the start-up scene loads again), what it
-// opens with (tutorial, layout editor or entry panel) and the way into a match: on joining a room it writes the player's match properties, pauses the message queue and loads
-// the room's map; once the map has loaded it hands over to the match controller.
+// The menu scene's controller: its gate (without a save manager the start-up scene loads again), what the menu
+// opens with, the waiting clock, the region buttons, the custom lobby's room list and join, the join-or-create
+// routine every online room goes through, the service's failure reports and the hand-off to the match (on
+// joining a room it publishes the player's match properties, pauses the message queue and loads the room's map;
+// once the map has loaded it creates the match controller and goes).
+//
+// Sources: ConnectMenu.cpp (start, clock, hand-off), ConnectMenuRooms.cpp (regions, refresh, rows, join,
+// failure reactions), ConnectMenuSetup.cpp (join-or-create, bot roster).
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/NetworkCallbacks.h"
+#include "menu/ListedRoom.h"
 #include "menu/MatchRoomSetup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Widget.h"
+
+class Names;
 
 class ConnectMenu : public NetworkCallbacks {
 public:
-    enum class CurrentWindow { Main };
+    template <class T>
+    using R = engine::Ref<T>;
+    using GO = engine::Ref<engine::GameObject>;
+    using Label = R<ui::UILabel>;
+
+    enum class CurrentWindow { Main, PlayNow, Options, Profile, None };
     static inline CurrentWindow currentWindow = CurrentWindow::Main;
+    static inline const std::string networkVersion = "1.45";
+    static inline engine::Ref<ConnectMenu> instance;
+    // Region codes by the "Server" preference's value.
+    static constexpr const char* kRegions[5] = {"eu", "us", "asia", "au", "jp"};
+    static constexpr const char* kTryAgain = "Unable to Connect to Server, Please Try Again...";
+    // Redraws of a random room name the service reports taken, before creation counts as failed.
+    static constexpr int kRoomNameRedraws = 5;
+
+    struct AvailableMaps {
+        std::string mapName;
+        static void Describe(engine::TypeBuilder& t) { t.Field("mapName", &AvailableMaps::mapName); }
+    };
+
+    // ---- editor data ----
+    std::vector<int> playerLimits{2, 2, 2, 2, 2, 2, 2, 2};
+    std::vector<std::string> gameModes{"TDM", "FFA"};
+    std::vector<int> roundDurations{210, 210};
+    std::vector<int> killLimits{25, 50, 75, 100};
+    std::string playerLimitPrefsName = "SelectedPlayerLimit";
+    std::string gameModePrefsName = "SelectedGameMode";
+    std::string selectedMapPrefsName = "SelectedMap";
+    std::vector<AvailableMaps> availableMaps;
+    std::vector<Label> mapsNamesLabel;
+    std::vector<R<Names>> dostRakipUlkeIsimleri;  // one name list per country
+
+    // ---- widgets ----
+    GO gold_money_buttons, tutorPerdesi, girisEkrani, kontrolSettingEkrani, gunBildirim, silahSecimSahnesi;
+    GO selectServerEkrani, lobbyEkrani, roomObje, roomObjeParent, loobyButtonsGO, refreshingTextGO,
+        refreshingCustomTextGO;
+    GO quickBattleDM, quickBattleTDM, quickBattleNation, quick1vs1, gameSelectEkrani, gameSelectPanelleri,
+        customButtonGO, gameSelectBackButtonGO, loadingBarGO, randomMapShowCase, secilenMapShowCase,
+        searcingTheRoom, connectionErrorPopUp, killLimitGO;
+    R<ui::UIButton> joinButton, tdmButton, ffaButton;
+    R<ui::UISlider> loadingBarUISlider;
+    Label buildVersionNumber, loadingSayacText, serverName, refreshingText, gameSelectInfo, createDurumText,
+        roomNameLabel, loadingText, playerLimitLabel, killLimitText;
+
+    // ---- runtime state ----
+    std::vector<std::string> mapsNames;
+    std::string roomName, playerName;
+    int selectedPlayerLimit = 0, selectedGameMode = 0, selectedMap = 0, selectedMap_Custom = 0;
+    int selectedKillLimit = 1;
+    int selectedRoom = -1;
+    int selectedRakipUlke = 0;
+    int randomMapInt = 0, randomUlke = 0, randomEnemyType = 0;
+    std::vector<rt::RoomInfo> availableRooms;
+    std::vector<GO> rooms;
+    bool createRoom = false, refreshingRooms = false, odalariYaratti = false, quickPlayOdaBuldu = false;
+    bool mapKontrol = true;
+    bool mapKontrolQuickTM = true, mapKontrolQuickDM = false, mapKontrolQuickNation = false, mapKontrol1v1 = false,
+         mapKontrolCustom = false;
+    int loadingSayacInt = 0;
+    bool freeUpgradeOfferActive = true;
 
     // Whether the gate sent the player back to the start-up scene.
     bool returnedToStart = false;
 
     void Awake() override;
-    // Opens the tutorial until it is done, then the button layout editor until a layout is saved, then the
-    // entry panel as the scene has it.
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
-    void OnJoinedRoom() override;
 
-    // Joins the match room the setup names, creating it with the match's properties when nobody has; false
-    // when the client is not ready to ask (not connected, or already in or entering a room).
+    // ---- the service's reports ----
+    void OnJoinedRoom() override;
+    void OnCreateRoomFailed(std::int16_t code, const std::string& message) override;
+    void OnJoinRoomFailed(std::int16_t code, const std::string& message) override;
+    void OnFailedToConnect(rt::DisconnectCause cause) override;
+
+    // ---- buttons ----
+    void SelectServer();
+    void EuServer() { SetRegion(0); }
+    void USServer() { SetRegion(1); }
+    void AsiaServer() { SetRegion(2); }
+    void AuServer() { SetRegion(3); }
+    void JpServer() { SetRegion(4); }
+    void ServerSettingLoad();
+    void RefreshRoom();
+    void QuickPlayHazirlik();
+    void CustomPlay();
+    void Join();
+    void CloseConnectionErrorPopUP();
+
+    // Joins the room the setup names, creating it with the match's properties when nobody has (a setup without
+    // a name creates a fresh "Room N"); false when a join is already under way or there is no client.
     bool JoinOrCreateMatch(const MatchRoomSetup& setup);
+
+    // How a room's name was chosen: typed or listed names join or create; names the menu drew at random are
+    // created only, and drawn again while the service reports them taken.
+    using NameDraw = std::function<std::string()>;
+    // Joins or creates a room of that name (empty: a random "Room N") with the match's properties.
+    engine::Routine JoinCreateRoom(std::string newRoomName, std::string newMapName, int newMaxPlayers,
+                                   std::string newGameMode, float roundDuration, int newKillLimit,
+                                   NameDraw redraw = {});
+    // The bot roster preferences of the next match.
+    void DostRakipIsimBelirle();
+    void SetAICharacterID();
+
+    // The waiting clock and the row-selection poller; starting one that runs does nothing.
+    void StartLoadingSayac();
+    void StartSeciliOdaKontrol();
+    // The map-selection poller of the quick-play screens; starting one that runs does nothing.
+    void StartMapSecimKontrol();
 
     // Creates the match controller from its template at the map's overview camera and copies the map's spawn
     // points into it; null when the map has no spawn manager.
     static engine::GameObject* HandOff();
+    // Whether a scene may be handed off to: in the build list above the menu, with a spawn manager.
+    static bool IsPlayableMap(const std::string& sceneName);
+    // "{0:00}:{1:00}" of the waiting clock.
+    static std::string ClockText(int seconds);
+    static void ResetStatics();
 
-    static void Describe(engine::TypeBuilder& t) {}
+    static void Describe(engine::TypeBuilder& t);
 
 private:
-    // The tutorial's room, created offline; joining it loads "Tutor".
     engine::Routine Tutor_Baslat();
+    engine::Routine LoadingSayac();
+    engine::Routine Loading(std::string scene);
+    engine::Routine RefreshRooms();
+    engine::Routine SeciliOdaKontrol();
+    engine::Routine ReconnectAndList(float settle, bool log, bool showRegion);
+    engine::Routine RetryCreate();
+
+    void GetMapNames();
+    void TutorModeKontrol();
+    void RestoreChoices();
+    void SetRegion(int server);
+    void BuildRows();
+    // The common part of the three failure reactions.
+    void FailureReaction();
+    void JoinFailedReaction();
+    void CreateFailedReaction();
 
     int sceneLoaded_ = 0;
+    engine::RoutineHandle clock_, rowPoller_, mapPoller_;
+    bool joining_ = false;  // a join-or-create is under way
+    // A plain create of a drawn name waits for the service's answer.
+    struct PendingCreate {
+        NameDraw draw;
+        rt::RoomOptions options;
+        int redrawsLeft = 0;
+    };
+    std::optional<PendingCreate> pendingCreate_;
 };
 ENGINE_COMPONENT(ConnectMenu)
 

@@ -1,9 +1,10 @@
 #include "menu/MenuTypes.h"
 
 #include "menu/ConnectMenu.h"
+#include "menu/Names.h"
 
 bool RegisterMenuTypes() {
     // Reading each registration keeps it in the program however the library is linked.
-    static const bool all = engine_registered_ConnectMenu;
+    static const bool all = engine_registered_ConnectMenu && engine_registered_Names;
     return all;
 }

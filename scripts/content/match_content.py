@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Generates the match content: the room-controller template, the menu scene and the map scenes, and their
-entries in the build list.
+"""Generates the match content: the room-controller template and the map scenes, and the build list's entries
+of the menu scene (written by menu_content.py) and the maps.
 
     match_content.py           writes the files under content/
     match_content.py --check   exits 1 when a checked-in file differs from what would be written
@@ -228,11 +228,6 @@ def ghost_material(side):
                                              "_OutlineColor": "#CC0000FF" if side == "A" else "#009400FF"}}
 
 
-def menu_scene():
-    return {"objects": [{"name": "ConnectMenu", "components": [{"type": "ConnectMenu"}]},
-                        hud_content.menu_layout_editor(Ids())]}
-
-
 def build_list(current):
     scenes = [s for s in current.get("scenes", []) if s not in SCENES]
     start = scenes[:1]
@@ -244,8 +239,8 @@ def text(obj):
 
 
 def files():
-    out = {CONTENT / "templates" / "_RoomController.json": text(room_controller()),
-           CONTENT / "scenes" / "Menu.json": text(menu_scene())}
+    # The menu scene itself comes from menu_content.py; the build list places it here.
+    out = {CONTENT / "templates" / "_RoomController.json": text(room_controller())}
     for side in ("A", "B"):
         out[CONTENT / "render" / "materials" / ("Ghost%s.json" % side)] = text(ghost_material(side))
     for name, m in MAPS.items():

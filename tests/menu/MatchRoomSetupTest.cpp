@@ -2,6 +2,10 @@
 
 #include <regex>
 
+#include <cmath>
+#include <limits>
+
+#include "menu/ListedRoom.h"
 #include "menu/MatchRoomSetup.h"
 #include "platform/engine/Engine.h"
 
@@ -56,6 +60,51 @@ TEST(MatchRoomSetup, JoinPropertiesReadTheRivalAndArmourPreferences) {
     auto set = MatchJoinPlayerProperties(7);
     EXPECT_EQ(set.at("RakipUlkeInt").AsInt(), 3);
     EXPECT_EQ(set.at("ArmorLv").AsInt(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Rooms as another client lists them: values of any number type are read, the rest take the defaults.
+TEST(ListedRoom, ValuesOfOtherClientsAreReadThroughCheckedNumbers) {
+    struct Case {
+        const char* what;
+        rt::Properties props;
+        float round, rt;
+        int killLimit;
+        std::string map, mode;
+    } cases[] = {
+        {"as created", {{"MapName", "Arena"}, {"GameMode", "FFA"}, {"RoundDuration", 180.0f}, {"RT", 180.0f},
+                        {"KillLimit", 50}}, 180, 180, 50, "Arena", "FFA"},
+        {"rewritten as ints", {{"RoundDuration", 200}, {"RT", 151}, {"KillLimit", 25.0}}, 200, 151, 25, "", ""},
+        {"missing", {}, 210, 0, -1, "", ""},
+        {"mistyped", {{"MapName", 3}, {"GameMode", true}, {"RoundDuration", "x"}, {"RT", "y"}, {"KillLimit", "z"}},
+         210, 0, -1, "", ""},
+        {"out of range", {{"RoundDuration", -5.0}, {"KillLimit", -1e12}, {"RT", 1e300}}, 0, 3.4028235e38f, -1, "",
+         ""},
+        {"not finite", {{"RoundDuration", std::nan("")}, {"KillLimit", std::numeric_limits<double>::infinity()}},
+         210, 0, -1, "", ""},
+    };
+    for (const Case& c : cases) {
+        rt::RoomInfo info;
+        info.name = "R";
+        info.playerCount = 3;
+        info.maxPlayers = 8;
+        info.customProperties = c.props;
+        ListedRoom r = ReadListedRoom(info, 210);
+        EXPECT_EQ(r.roundDuration, c.round) << c.what;
+        EXPECT_EQ(r.rt, c.rt) << c.what;
+        EXPECT_EQ(r.killLimit, c.killLimit) << c.what;
+        EXPECT_EQ(r.mapName, c.map) << c.what;
+        EXPECT_EQ(r.gameMode, c.mode) << c.what;
+        EXPECT_EQ(r.maxPlayers, 8) << c.what;
+    }
+    rt::RoomInfo priv;
+    priv.name = "QuaP_mine";
+    EXPECT_TRUE(ReadListedRoom(priv, 210).IsPrivate());
+    priv.name = "My QuaP_";
+    EXPECT_FALSE(ReadListedRoom(priv, 210).IsPrivate());
 }
 
 }  // namespace

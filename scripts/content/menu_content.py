@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Generates the menu scene and the build asset's list of online maps: the "ConnectMenu" controller wired to its widgets (entry screen, region screen,
+game-select screen, custom lobby with its room-row template, loading bar and status texts) and the "UI Root"
+with the HUD's button layout editor.
+
+    menu_content.py           writes the files under content/
+    menu_content.py --check   exits 1 when a checked-in file differs from what would be written
+"""
+import json
+import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from generated import write_or_check  # noqa: E402
+import hud_content  # noqa: E402  (the layout editor's fragment)
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+CONTENT = ROOT / "content"
+
+# Room sizes of the create screen, by the remembered size index.
+PLAYER_LIMITS = [2, 4, 6, 8, 10, 12, 14, 16]
+# The online maps of the build list (the build asset's "AllScenes"): shown name, scene name.
+ONLINE_MAPS = [("Dust Yard", "Dust Yard"), ("Arena", "Arena")]
+# Maps of the create screen; the first is a scene of the build.
+AVAILABLE_MAPS = ["Dust Yard", "Arena"]
+
+# Plain objects the controller shows and hides: field, object name, shown at start.
+OBJECTS = [
+    ("gold_money_buttons", "GoldMoneyButtons", True), ("tutorPerdesi", "TutorPerdesi", False),
+    ("gunBildirim", "GunBildirim", False), ("silahSecimSahnesi", "SilahSecimSahnesi", False),
+    ("selectServerEkrani", "SelectServerEkrani", False), ("lobbyEkrani", "LobbyEkrani", False),
+    ("loobyButtonsGO", "LobbyButtons", True), ("refreshingTextGO", "RefreshingText", False),
+    ("refreshingCustomTextGO", "RefreshingCustomText", False), ("quickBattleDM", "QuickBattleDM", True),
+    ("quickBattleTDM", "QuickBattleTDM", True), ("quickBattleNation", "QuickBattleNation", True),
+    ("quick1vs1", "Quick1vs1", True), ("gameSelectEkrani", "GameSelectEkrani", False),
+    ("gameSelectPanelleri", "GameSelectPanelleri", True), ("gameSelectBackButtonGO", "GameSelectBack", True),
+    ("loadingBarGO", "LoadingBar", False), ("randomMapShowCase", "RandomMapShowCase", False),
+    ("secilenMapShowCase", "SecilenMapShowCase", False), ("searcingTheRoom", "SearchingTheRoom", False),
+    ("connectionErrorPopUp", "ConnectionErrorPopUp", False), ("killLimitGO", "KillLimit", True),
+]
+LABELS = ["buildVersionNumber", "loadingSayacText", "serverName", "refreshingText", "gameSelectInfo",
+          "createDurumText", "roomNameLabel", "loadingText", "playerLimitLabel", "killLimitText"]
+# Buttons: field (or None), object name, handler (or None while its screen's handler is not in the menu yet).
+BUTTONS = [
+    ("joinButton", "JoinButton", "Join"), ("tdmButton", "TdmButton", None), ("ffaButton", "FfaButton", None),
+    ("customButtonGO", "CustomButton", "CustomPlay"), (None, "ServerButton", "SelectServer"),
+    (None, "RefreshButton", "RefreshRoom"), (None, "CloseConnectionError", "CloseConnectionErrorPopUP"),
+    (None, "EuButton", "EuServer"), (None, "UsButton", "USServer"), (None, "AsiaButton", "AsiaServer"),
+    (None, "AuButton", "AuServer"), (None, "JpButton", "JpServer"),
+]
+ROW_LABELS = ["RoomNameText", "GameModeText", "PlayersText", "Map"]
+
+
+def build_asset():
+    """assets/GameDataBuild.json with its map list; only the key "AllScenes" is written."""
+    path = CONTENT / "assets" / "GameDataBuild.json"
+    doc = json.loads(path.read_text(encoding="utf-8")) if path.exists() else {"type": "GameDataBuild", "fields": {}}
+    doc.setdefault("fields", {})["AllScenes"] = [
+        {"ShowName": show, "m_Scene": scene, "RealSceneName": scene} for show, scene in ONLINE_MAPS]
+    return doc
+
+
+def menu_scene():
+    ids = hud_content.Ids()
+    menu_id = ids()
+    ui_root = hud_content.menu_layout_editor(ids)
+    by_name = {c["name"]: c for c in ui_root["children"]}
+    fields = {
+        "playerLimits": PLAYER_LIMITS, "gameModes": ["TDM", "FFA"], "roundDurations": [210, 210],
+        "killLimits": [25, 50, 75, 100],
+        "availableMaps": [{"mapName": m} for m in AVAILABLE_MAPS],
+        "girisEkrani": {"object": by_name["GirisPanel"]["id"]},
+        "kontrolSettingEkrani": {"object": by_name["KontrolSettings"]["id"]},
+    }
+    screens = []
+
+    def add(name, components, active=True, children=None):
+        oid = ids()
+        entry = {"name": name, "id": oid, "components": components}
+        if not active:
+            entry["active"] = False
+        if children:
+            entry["children"] = children
+        return oid, entry
+
+    for field, name, active in OBJECTS:
+        oid, entry = add(name, [hud_content.sprite_entry("button")], active)
+        fields[field] = {"object": oid}
+        screens.append(entry)
+    for field in LABELS:
+        oid, entry = add(field[0].upper() + field[1:], [{"type": "UILabel"}])
+        fields[field] = {"object": oid}
+        screens.append(entry)
+    for field, name, method in BUTTONS:
+        button = {"type": "UIButton"}
+        if method:
+            button["fields"] = {"onClick": [{"target": {"object": menu_id}, "method": method}]}
+        oid, entry = add(name, [hud_content.sprite_entry("button"), button, {"type": "UICollider"}])
+        if field:
+            fields[field] = {"object": oid}
+        screens.append(entry)
+    oid, entry = add("LoadingBarSlider", [{"type": "UISlider", "fields": {"value": 0}}])
+    fields["loadingBarUISlider"] = {"object": oid}
+    screens.append(entry)
+    labels = []
+    for i, (show, _scene) in enumerate(ONLINE_MAPS):
+        lid, le = add("MapName%d" % i, [{"type": "UILabel", "fields": {"text": show}}])
+        labels.append({"object": lid})
+        screens.append(le)
+    fields["mapsNamesLabel"] = labels
+
+    row_children = [add(n, [{"type": "UILabel"}])[1] for n in ROW_LABELS]
+    row_id, row = add("RoomRow", [hud_content.sprite_entry("button"), {"type": "UIToggle", "fields": {"group": 7}},
+                                  {"type": "UICollider"}], False, row_children)
+    grid_id, grid = add("RoomGrid", [{"type": "UIGrid", "fields": {"arrangement": 1, "cellWidth": 600,
+                                                                    "cellHeight": 60}}])
+    fields["roomObje"] = {"object": row_id}
+    fields["roomObjeParent"] = {"object": grid_id}
+    screens += [row, grid]
+
+    ui_root["children"].append({"name": "MenuScreens", "id": ids(), "children": screens})
+    return {"objects": [{"name": "ConnectMenu", "id": menu_id,
+                         "components": [{"type": "ConnectMenu", "fields": fields}]}, ui_root]}
+
+
+def text(obj):
+    return json.dumps(obj, indent=2, ensure_ascii=False) + "\n"
+
+
+def files():
+    return {CONTENT / "scenes" / "Menu.json": text(menu_scene()),
+            CONTENT / "assets" / "GameDataBuild.json": text(build_asset())}
+
+
+def main(argv):
+    return write_or_check(files(), ROOT, "scripts/content/menu_content.py", argv)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,195 @@
+// The shipped menu scene: the controller finds every widget it drives, its buttons name handlers it has, the
+// room-row template has its labels and toggle, and the build asset's map list reaches the map labels.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "ai/AiTypes.h"
+#include "economy/EconomyTypes.h"
+#include "foundation/FoundationTypes.h"
+#include "foundation/GameDataManager.h"
+#include "foundation/SaveManager.h"
+#include "match/MatchTypes.h"
+#include "match/RoomController.h"
+#include "menu/ConnectMenu.h"
+#include "menu/MenuTypes.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/netobj/NetObjects.h"
+#include "platform/realtime/RoomServer.h"
+#include "platform/sdk/CredentialStore.h"
+
+namespace {
+
+class MenuContent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::SetLogToStderr(false);
+        RegisterFoundationTypes();
+        RegisterEconomyTypes();
+        RegisterAiTypes();
+        RegisterMenuTypes();
+        RegisterMatchTypes();
+        dir = std::filesystem::temp_directory_path() / ("drovask_menu_content_" + std::to_string(::getpid()));
+        engine::RuntimeOptions o;
+        o.contentRoot = std::filesystem::path(DROVASK_SOURCE_DIR) / "content";
+        o.dataPath = dir;
+        o.memoryPrefs = true;
+        runtime = std::make_unique<engine::Runtime>(o);
+        SaveManager::SetCredentialStore(std::make_shared<sdk::CredentialStore>(
+            sdk::CredentialStore::Options{dir / "credentials.bin", dir / "keys" / "key"}));
+        // What the start-up scene leaves behind: the save manager and the build asset's holder.
+        engine::SceneManager::CreateScene("Start");
+        auto* go = engine::GameObject::Create("SaveManager");
+        go->SetActive(false);
+        go->AddComponent<SaveManager>()->IsDontDestroyOnLoad = true;
+        auto* data = go->AddComponent<GameDataManager>();
+        data->gameDataBuild = engine::Assets::Load<GameDataBuild>("GameDataBuild");
+        go->SetActive(true);
+        engine::PlayerPrefs::SetInt("Tutor", 1);
+        engine::PlayerPrefs::SetInt("Kayitli", 1);
+    }
+    void TearDown() override {
+        ConnectMenu::ResetStatics();
+        SaveManager::SetCredentialStore(nullptr);
+        runtime->Shutdown();
+        runtime.reset();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+    std::unique_ptr<engine::Runtime> runtime;
+};
+
+TEST_F(MenuContent, ControllerFindsEveryWidgetAndItsButtonsNameItsHandlers) {
+    engine::LogCapture logs;
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
+    ASSERT_NE(m, nullptr);
+    const engine::Ref<engine::GameObject>* objects[] = {
+        &m->gold_money_buttons, &m->tutorPerdesi, &m->girisEkrani, &m->kontrolSettingEkrani, &m->gunBildirim,
+        &m->silahSecimSahnesi, &m->selectServerEkrani, &m->lobbyEkrani, &m->roomObje, &m->roomObjeParent,
+        &m->loobyButtonsGO, &m->refreshingTextGO, &m->refreshingCustomTextGO, &m->quickBattleDM,
+        &m->quickBattleTDM, &m->quickBattleNation, &m->quick1vs1, &m->gameSelectEkrani, &m->gameSelectPanelleri,
+        &m->customButtonGO, &m->gameSelectBackButtonGO, &m->loadingBarGO, &m->randomMapShowCase,
+        &m->secilenMapShowCase, &m->searcingTheRoom, &m->connectionErrorPopUp, &m->killLimitGO};
+    for (size_t i = 0; i < std::size(objects); ++i) EXPECT_TRUE(*objects[i]) << "object field " << i;
+    const ConnectMenu::Label* labels[] = {&m->buildVersionNumber, &m->loadingSayacText, &m->serverName,
+                                          &m->refreshingText, &m->gameSelectInfo, &m->createDurumText,
+                                          &m->roomNameLabel, &m->loadingText, &m->playerLimitLabel,
+                                          &m->killLimitText};
+    for (size_t i = 0; i < std::size(labels); ++i) EXPECT_TRUE(*labels[i]) << "label field " << i;
+    EXPECT_TRUE(m->joinButton && m->tdmButton && m->ffaButton && m->loadingBarUISlider);
+    EXPECT_EQ(m->playerLimits.size(), 8u);
+    ASSERT_FALSE(m->availableMaps.empty());
+    EXPECT_GT(engine::SceneManager::BuildIndexByName(m->availableMaps[0].mapName), 1);
+
+    // The online maps of the build reach the controller and their labels.
+    ASSERT_FALSE(m->mapsNames.empty());
+    ASSERT_GE(m->mapsNamesLabel.size(), m->mapsNames.size());
+    for (size_t i = 0; i < m->mapsNames.size(); ++i) {
+        EXPECT_TRUE(ConnectMenu::IsPlayableMap(m->mapsNames[i])) << m->mapsNames[i];
+        EXPECT_FALSE(m->mapsNamesLabel[i]->Text().empty());
+    }
+
+    // The row template.
+    for (const char* n : {"RoomNameText", "GameModeText", "PlayersText", "Map"}) {
+        engine::Transform* t = m->roomObje->GetTransform()->Find(n);
+        ASSERT_NE(t, nullptr) << n;
+        EXPECT_NE(t->GetGameObject()->GetComponent<ui::UILabel>(), nullptr) << n;
+    }
+    EXPECT_NE(m->roomObje->GetComponent<ui::UIToggle>(), nullptr);
+
+    // Every click handler aimed at the controller is one it has.
+    const engine::TypeInfo* type = engine::FindType("ConnectMenu");
+    ASSERT_NE(type, nullptr);
+    int bound = 0;
+    for (ui::UIButton* b : engine::FindObjectsOfType<ui::UIButton>(true))
+        for (const auto& d : b->onClick)
+            if (d.target.get() == m->GetGameObject()) {
+                EXPECT_NE(type->FindMethod(d.method), nullptr) << d.method;
+                ++bound;
+            }
+    EXPECT_GE(bound, 10);
+    EXPECT_TRUE(logs.Entries().empty() || std::none_of(logs.Entries().begin(), logs.Entries().end(), [](auto& e) {
+        return e.type == engine::LogType::Error;
+    }));
+}
+
+TEST_F(MenuContent, RegionButtonPressedStoresTheRegion) {
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    engine::GameObject* us = engine::GameObject::Find("UsButton");
+    ASSERT_NE(us, nullptr);
+    us->GetComponent<ui::UIButton>()->OnPointerClick();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Server", 0), 1);
+    EXPECT_EQ(engine::FindObjectOfType<ConnectMenu>()->serverName->Text(), "Server : us");
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped menu against a room server on loopback: the player presses the lobby's refresh, picks the row
+// and presses join; the shipped map loads and the match controller takes over.
+TEST_F(MenuContent, PressingRefreshThenJoinEntersAListedRoomOnTheShippedMap) {
+    rt::ServerConfig cfg;
+    rt::RoomServer server(cfg);
+    std::string error;
+    ASSERT_TRUE(server.Start(&error)) << error;
+    rt::ClientSettings s;
+    s.regions["eu"] = "127.0.0.1:" + std::to_string(server.Port());
+    s.appVersion = "1.45";
+    rt::Client client(s), host(s);
+    rt::NetObjects::Install(*runtime, client);
+    NetworkCallbacks::SetClient(&client);
+    auto pump = [&](const std::function<bool()>& done) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < until) {
+            runtime->Step(0.05);
+            client.Update();
+            host.Update();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    ASSERT_TRUE(host.ConnectToRegion("eu"));
+    ASSERT_TRUE(pump([&] { return host.IsConnectedAndReady(); }));
+    rt::RoomOptions o;
+    o.maxPlayers = 8;
+    o.customRoomProperties = {{"MapName", "Arena"}, {"GameMode", "TDM"}, {"RoundDuration", 210.0f}, {"RT", 210.0f}};
+    o.customRoomPropertiesForLobby = {"MapName", "GameMode", "RoundDuration", "RT"};
+    ASSERT_TRUE(host.CreateRoom("Host room", o));
+    ASSERT_TRUE(pump([&] { return host.InRoom(); }));
+
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
+    ASSERT_NE(m, nullptr);
+    engine::GameObject::Find("RefreshButton")->GetComponent<ui::UIButton>()->OnPointerClick();
+    ASSERT_TRUE(pump([&] { return m->rooms.size() == 1u; }));
+    engine::GameObject* row = m->rooms[0].get();
+    EXPECT_TRUE(row->GetTransform()->IsChildOf(m->roomObjeParent->GetTransform()));
+    EXPECT_EQ(row->GetTransform()->Find("RoomNameText")->GetGameObject()->GetComponent<ui::UILabel>()->Text(),
+              "Host room");
+    row->GetComponent<ui::UIToggle>()->OnPointerClick();
+    ASSERT_TRUE(pump([&] { return m->joinButton->IsEnabled(); }));
+    m->joinButton->OnPointerClick();
+    ASSERT_TRUE(pump([&] { return RoomController::Static.get() != nullptr && client.IsMessageQueueRunning(); }));
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Arena");
+    EXPECT_EQ(client.CurrentRoom()->name, "Host room");
+    EXPECT_EQ(client.PlayerList().size(), 2u);
+    ASSERT_TRUE(pump([&] { return engine::FindObjectsOfType<ConnectMenu>().empty(); }));
+
+    NetworkCallbacks::SetClient(nullptr);
+    rt::NetObjects::Uninstall();
+    server.Stop();
+}
+
+}  // namespace
