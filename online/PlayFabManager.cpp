@@ -13,13 +13,15 @@
 // ---- backend seam defaults ----
 
 namespace {
-backend::Error Unsupported() {
+// A failure the client makes itself, under a backend code.
+backend::Error LocalError(int code, const char* message) {
     backend::Error e;
-    e.code = 1;
-    e.name = backend::ErrorName(1);
-    e.message = "not offered by this backend";
+    e.code = code;
+    e.name = backend::ErrorName(code);
+    e.message = message;
     return e;
 }
+backend::Error Unsupported() { return LocalError(1, "not offered by this backend"); }
 }  // namespace
 
 void PlayFabBackend::LoginWithUsername(const std::string&, const std::string&, Answer done) {
@@ -44,21 +46,8 @@ std::shared_ptr<PlayFabBackend>& BackendSlot() {
     return backend;
 }
 
-backend::Error NoBackend() {
-    backend::Error e;
-    e.code = 2;
-    e.name = backend::ErrorName(2);
-    e.message = "no backend client";
-    return e;
-}
-
-backend::Error NoSaveManager() {
-    backend::Error e;
-    e.code = 1;
-    e.name = backend::ErrorName(1);
-    e.message = "no save manager";
-    return e;
-}
+backend::Error NoBackend() { return LocalError(2, "no backend client"); }
+backend::Error NoSaveManager() { return LocalError(1, "no save manager"); }
 }  // namespace
 
 void PlayFabManager::SetBackend(std::shared_ptr<PlayFabBackend> backend) { BackendSlot() = std::move(backend); }
