@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/backend/HttpClient.h"
 
 namespace relayreply {
 
@@ -25,16 +26,8 @@ std::optional<ServerError> ReadReply(std::string_view reply) {
 }
 
 bool AddressAllowed(std::string_view url) {
-    if (url.starts_with("https://")) return url.size() > 8;
-    if (!url.starts_with("http://")) return false;
-    std::string_view host = url.substr(7);
-    host = host.substr(0, host.find('/'));
-    if (host.starts_with("[")) {
-        host = host.substr(0, host.find(']') + 1);
-    } else {
-        host = host.substr(0, host.find(':'));
-    }
-    return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+    backend::ParsedUrl u;
+    return backend::ParseUrl(std::string(url), u) && backend::KeepsSecrets(u);
 }
 
 }  // namespace relayreply

@@ -39,8 +39,7 @@ Client::Client(std::string baseUrl, engine::MainThreadQueue& queue, ClientOption
     while (!baseUrl_.empty() && baseUrl_.back() == '/') baseUrl_.pop_back();
     ParsedUrl u;
     if (ParseUrl(baseUrl_, u)) {
-        bool loopback = u.host == "localhost" || u.host == "::1" || u.host.rfind("127.", 0) == 0;
-        carriesCredentials_ = u.scheme == "https" || loopback;
+        carriesCredentials_ = KeepsSecrets(u);
     }
 }
 

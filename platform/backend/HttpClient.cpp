@@ -295,6 +295,27 @@ HttpRequest MakeMultipartPost(std::string url, const HttpFields& fields, const H
     return r;
 }
 
+bool KeepsSecrets(const ParsedUrl& u) {
+    if (u.scheme == "https") return true;
+    if (u.scheme != "http") return false;
+    std::string host = Lower(u.host);
+    if (host == "localhost" || host == "::1" || host == "[::1]") return true;
+    // An IPv4 literal whose first byte is 127: four dot-separated numbers of 1 to 3 digits.
+    int parts = 0;
+    std::size_t at = 0;
+    while (at <= host.size()) {
+        std::size_t dot = std::min(host.find('.', at), host.size());
+        std::string_view part(host.data() + at, dot - at);
+        if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string_view::npos ||
+            std::stoi(std::string(part)) > 255)
+            return false;
+        if (parts == 0 && part != "127") return false;
+        ++parts;
+        at = dot + 1;
+    }
+    return parts == 4;
+}
+
 bool ParseUrl(const std::string& url, ParsedUrl& out, std::string* error) {
     auto fail = [&](const char* why) {
         if (error) *error = why;

@@ -88,6 +88,9 @@ struct ParsedUrl {
     std::string path;  // with the query, at least "/"
 };
 bool ParseUrl(const std::string& url, ParsedUrl& out, std::string* error = nullptr);
+// Whether a password or token may travel to this address: over HTTPS anywhere, over plain HTTP only to this
+// machine (localhost, ::1 or an IPv4 address in 127.0.0.0/8).
+bool KeepsSecrets(const ParsedUrl& u);
 // A base address and a path joined with exactly one '/' between them.
 std::string JoinUrl(const std::string& base, const std::string& path);
 

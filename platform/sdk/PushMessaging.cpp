@@ -26,11 +26,6 @@ bool IsToken(const std::string& t) {
     return true;
 }
 
-// The token is a private address of this device: it travels over HTTPS, or plain HTTP to this machine only.
-bool Confidential(const backend::ParsedUrl& u) {
-    return u.scheme == "https" || u.host == "127.0.0.1" || u.host == "localhost" || u.host == "::1" || u.host == "[::1]";
-}
-
 // The backend wraps answers as {"code":..,"data":{..}}; plain objects are taken as they are.
 nlohmann::json Data(const std::string& body) {
     auto doc = nlohmann::json::parse(body, nullptr, false);
@@ -43,7 +38,7 @@ PushMessaging::PushMessaging(PushMessagingOptions options)
     : poster_(options.queue ? *options.queue : engine::MainThreadQueue::Default()),
       options_(std::move(options)),
       cancel_(std::make_shared<HttpCancel>()) {
-    if (backend::ParsedUrl u; !options_.baseUrl.empty() && backend::ParseUrl(options_.baseUrl, u) && !Confidential(u)) {
+    if (backend::ParsedUrl u; !options_.baseUrl.empty() && backend::ParseUrl(options_.baseUrl, u) && !backend::KeepsSecrets(u)) {
         engine::LogWarning("push delivery is off: the backend is reached over plain HTTP");
         insecure_ = true;
     }

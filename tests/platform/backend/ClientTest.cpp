@@ -236,7 +236,8 @@ TEST(ClientCredentialsTest, PlainHttpCarriesCredentialsOnlyToLoopback) {
     } cases[] = {
         {"http://127.0.0.1:8080", true}, {"http://localhost:1", true}, {"http://[::1]:2", true},
         {"https://backend.example.org", true}, {"http://backend.example.org", false}, {"http://10.0.0.5:80", false},
-        {"not an address", false},
+        {"not an address", false}, {"http://127.relay.example", false}, {"http://127.0.0.1.relay.example", false},
+        {"http://127.1.2.3", true},
     };
     engine::MainThreadQueue queue;
     for (const auto& c : cases) {
