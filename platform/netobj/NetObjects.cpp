@@ -192,10 +192,10 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
         lines.Warn("[netobj] " + engine::LogSafe(message, 1000));
     }
 
-    // Why the template rules refuse this instantiation; empty when they allow it.
     double joinedAt = 0;  // network time of this client's join: the replay's objects were made before it
 
-    // `first`: the object's first view id (0 before it has one); `made`: its creation's network time. Room
+    // Why the template rules refuse this instantiation; empty when they allow it.
+    // `first`: the object's first view id (0 before it has one); `madeAt`: its creation's network time. Room
     // objects pass the server's check that only the master makes them, and so do the master's objects made
     // before this client joined (their creator may have handed the role on since).
     std::string Refusal(const std::string& name, int creator, bool roomOwned, int first, double madeAt,
