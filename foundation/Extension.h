@@ -121,6 +121,12 @@ public:
     }
 
     static std::string FloatToDecimalString(float value);
+    // "##,#": thousands grouped by commas, no digit forced (0 is ""), a minus sign kept.
+    static std::string MoneyFormat(long long value);
+    // "0.00": two decimals, rounded half away from zero.
+    static std::string FixedTwoFormat(float value);
+    // The shortest decimal form with at most 7 significant digits ("2.5", "1000", "0.1").
+    static std::string ShortNumber(float value);
     static std::string SecondsToMinuteFormat(int seconds);
     // Throws std::invalid_argument("Not converting to bool!") for a text with neither word.
     static bool ParseBool(const std::optional<std::string>& text);

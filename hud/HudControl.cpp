@@ -1,6 +1,8 @@
 // HudControl: start-up, field declarations and the refresh loops that do not need the match controller.
 #include "hud/HudControl.h"
 
+#include "foundation/UserPrefs.h"
+
 #include "economy/AdPlacements.h"
 #include "economy/QuestController.h"
 #include "foundation/GameDataManager.h"
@@ -85,7 +87,7 @@ void HudControl::Start() {
         Analytics("first_interaction");
         Analytics("tutorial_start");
     }
-    maxArmor = PlayerPrefs::GetInt("ArmorValue", 150);
+    maxArmor = PlayerPrefs::GetInt(UserPrefKey("ArmorValue"), 150);
 
     StartCoroutine("QuestUpdate", QuestUpdate());
     StartCoroutine("UIRESET", UIRESET());

@@ -3,6 +3,8 @@
 // hero's cool-down.
 #include <charconv>
 
+#include "foundation/UserPrefs.h"
+
 #include "economy/SilahSecim.h"
 #include "foundation/CharacterManager.h"
 #include "foundation/CharacterStats.h"
@@ -59,7 +61,7 @@ void HudControl::PrepareTeamUI() {
     auto* heroes = CharacterManager::Instance.get();
     auto* shop = SilahSecim::Static.get();
     for (int i = 0; i < static_cast<int>(heroButtons.size()) && i < kHeroSlots; ++i) {
-        const int hero = PlayerPrefs::GetInt("SelectedHero" + std::to_string(i), -1);
+        const int hero = PlayerPrefs::GetInt(UserPrefKey("SelectedHero" + std::to_string(i)), -1);
         const CharacterStats* stats = heroes ? At(heroes->characterStats, hero).get() : nullptr;
         auto sprite = At(heroSprites, i), type = At(heroTypeSprites, i);
         auto name = At(heroNames, i);
@@ -89,7 +91,7 @@ void HudControl::SelectHero(int slot) {
     Mark(checkmarkCharacterSelection, slot);
     if (slot < static_cast<int>(checkmarkCharacterSelection.size())) selectedHeroSlot = slot;
     PlayerPrefs::SetInt("LastSelectedSlot", slot);
-    selectedHero = std::max(0, PlayerPrefs::GetInt("SelectedHero" + std::to_string(slot), 0));
+    selectedHero = std::max(0, PlayerPrefs::GetInt(UserPrefKey("SelectedHero" + std::to_string(slot)), 0));
     if (::Profile* p = Prof()) p->SetEquiped_SMG(selectedHero);
 }
 

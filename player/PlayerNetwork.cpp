@@ -1,5 +1,7 @@
 #include "player/PlayerNetwork.h"
 
+#include "foundation/UserPrefs.h"
+
 #include <algorithm>
 
 #include "ai/Enemy_Attack.h"
@@ -213,7 +215,7 @@ void PlayerNetwork::Start() {
     GetGameObject()->SetLayer(singleMode ? kSingleModeLayer : kAvatarLayer);
 
     if (IsMine()) {
-        playerArmor = engine::PlayerPrefs::GetInt("ArmorValue", damage::kDefaultArmour);
+        playerArmor = engine::PlayerPrefs::GetInt(UserPrefKey("ArmorValue"), damage::kDefaultArmour);
         if (Net()) Net()->SetLocalPlayerProperties({{"PlayerArmor", playerArmor}, {"PlayerHP", damage::kFullHealth}, {"Strike", 0}});
         currentHP = damage::kFullHealth;
         currentArmor = playerArmor;
