@@ -1,7 +1,11 @@
 #include "economy/EconomyTypes.h"
 
 #include "economy/AdPlacements.h"
+#include "economy/CanvasNative.h"
 #include "economy/CharacterSelection.h"
+#include "economy/PerkManager.h"
+#include "economy/ShopPreview.h"
+#include "economy/SkinSistemi.h"
 #include "economy/SilahSecim.h"
 #include "economy/QuestController.h"
 #include "economy/RankCounter.h"
@@ -14,6 +18,12 @@ bool RegisterEconomyTypes() {
            engine_registered_RankCounter &&
            engine_registered_RewardSystem &&
            engine_registered_SilahSecim &&
-           engine_registered_CharacterSelection;
+           engine_registered_CharacterSelection &&
+           engine_registered_PerkManager &&
+           engine_registered_SkinSistemi &&
+           engine_registered_MouseRotationScript &&
+           engine_registered_UpgradeMaterialEffect &&
+           engine_registered_OpenPackManager &&
+           engine_registered_CanvasNative;
     return all;
 }

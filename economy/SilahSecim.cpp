@@ -768,26 +768,26 @@ void SilahSecim::Rent() {
 void SilahSecim::FreeUpgrade(int category) {
     if (busy_) return;
     const int cls = CategoryClass(category);
-    for (const GO& g : {pistolModels, smgModels, rifleModels, shotgunModels, sniperModels, machineGunModels})
-        Show(g, false);
     Profile* p = Prof();
     if (cls < 0 || !p) {
         engine::LogError("SilahSecim: no free-upgrade category " + std::to_string(category));
         return;
     }
+    const int equipped = Equipped(*p, cls);
+    if (!Entry(ClassTable(cls), equipped)) return;  // nothing equipped there to upgrade
     const GO groups[] = {pistolModels, smgModels, rifleModels, shotgunModels, sniperModels, machineGunModels};
     const std::vector<GO>* models[] = {&pistols, &smgs, &rifles, &shotguns, &snipers, &machineGuns};
+    for (const GO& g : groups) Show(g, false);
     Show(groups[cls], true);
-    lastSelectedGun = Equipped(*p, cls);
+    lastSelectedGun = equipped;
     for (int i = 0; i < static_cast<int>(models[cls]->size()); ++i)
         Show((*models[cls])[static_cast<std::size_t>(i)], i == lastSelectedGun);
-    // The level is granted now; the animation only shows it.
-    const WeaponStats* w = Entry(ClassTable(cls), lastSelectedGun);
+    // The level is granted now, up to the top; the animation only shows it.
     const int level = Profile::GetSilahSeviye(*Levels(*p, cls), lastSelectedGun);
-    if (w && level < maxUpgrade) {
+    if (level < maxUpgrade) {
         currentGunLevel = level + 1;
         Profile::SetSilahSeviye(*Levels(*p, cls), lastSelectedGun, currentGunLevel);
-    } else if (w) {
+    } else {
         engine::Log("SilahSecim: the weapon is at its top level; the free upgrade adds nothing");
     }
     Show(freeUpgradeOffer, false);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The shop's content: the armour entry, one hero per SMG-class weapon, the weapon-shop screen template and the
-placements of both in the shared scenes ("Menu": the shop; "Splash": the persistent hero table).
+"""The shop's content: the armour entry, one hero per SMG-class weapon, 22 skins and the weapon materials, the
+screen templates (weapon shop, perks, skins, heroes) and their placements in the shared scenes ("Menu": the
+screens; "Splash": the persistent hero table).
 Deterministic: `--check` fails when the checked-in files differ.
 
   scripts/content/economy_content.py [--check]
@@ -320,6 +321,8 @@ def shop_template():
     def dialog(name, field, rows):
         kids = []
         for kind, n, arg in rows:
+            if n == "Close":
+                n = name + "Close"  # one close button per dialog, each with its own name
             if kind == "button":
                 e, _ = button(n, arg[0], arg[1], text=arg[2])
             else:
@@ -375,6 +378,236 @@ def shop_template():
 BOOST_FIELDS = {"ChanceVideo": "chanceVideoGO", "ChanceVideo1": "chanceVideoGO_1", "ChanceGold": "chanceVideoGO_2"}
 
 
+SKINS = 22
+SKIN_COLOURS = ["#E53935FF", "#D81B60FF", "#8E24AAFF", "#5E35B1FF", "#3949ABFF", "#1E88E5FF", "#039BE5FF",
+                "#00ACC1FF", "#00897BFF", "#43A047FF", "#7CB342FF", "#C0CA33FF", "#FDD835FF", "#FFB300FF",
+                "#FB8C00FF", "#F4511EFF", "#6D4C41FF", "#757575FF", "#546E7AFF", "#000000FF", "#FFFFFFFF",
+                "#26C6DAFF"]
+GUN_MATERIALS = 12  # one per weapon place (the largest class has 12)
+PERK_CLASSES = [("SMG", "SMG", "smg"), ("RIFLE", "Rifle", "rifle"), ("SHOTGUN", "Shotgun", "shotgun"),
+                ("SNIPER", "Sniper", "sniper"), ("MACHINEGUN", "MachineGun", "machineGun"),
+                ("PISTOL", "Pistol", "pistol")]
+PERKS_PER_CLASS = 5
+PERK_SECTION_HANDLERS = ["SMG_Perk_Section", "Rifle_Perk_Section", "Shotgun_Perk_Section", "Sniper_Perk_Section",
+                         "MachineGun_Perk_Section", "Pistol_Perk_Section"]
+
+
+class Screen:
+    """A template whose root holds one component and its widgets; `fields` collects the component's references."""
+
+    def __init__(self, name, type_):
+        self.b = Builder()
+        self.comp = self.b.comp(type_)
+        self.root = {"name": name, "id": self.b.id(), "components": [self.b.comp("UIRoot"), self.comp],
+                     "children": []}
+        self.fields = {}
+        self.slot = 0
+
+    def place(self):
+        """Button places on a grid that leaves every button uncovered."""
+        i = self.slot
+        self.slot += 1
+        return (-560 + 115 * (i % 11), 300 - 50 * (i // 11), 0)
+
+    def button(self, name, method, parent=None, field=None, arg=None):
+        b = self.b
+        sp = b.comp("UISprite", {"atlas": "Hud", "spriteName": "button", "width": 105, "height": 40, "depth": 2})
+        bt = b.comp("UIButton", {"onClick": [{"target": {"object": self.root["id"]}, "method": method}]})
+        e = b.node(name, self.place(), [sp, bt, b.comp("UICollider", {"autoFit": True})])
+        (parent if parent is not None else self.root["children"]).append(e)
+        if field:
+            self.fields[field] = {"object": e["id"]}
+        return e, bt
+
+    def go(self, field, active=True, parent=None, record=True):
+        """An object; `record`: also the component's field of that name."""
+        e = self.b.node(field, self.place(), active=active)
+        e["children"] = []
+        (parent if parent is not None else self.root["children"]).append(e)
+        if record:
+            self.fields[field] = {"object": e["id"]}
+        return e
+
+    def screen(self, field, active=True):
+        e = self.b.node(field, comps=[self.b.comp("TweenScale", {"duration": 0.2})], active=active)
+        e["children"] = []
+        self.root["children"].append(e)
+        self.fields[field] = {"object": e["id"]}
+        return e
+
+    def widget(self, type_, name, parent=None, extra=None):
+        fields = {"width": 60, "height": 20, "depth": 3}
+        if type_ == "UISprite":
+            fields.update({"atlas": "Hud", "spriteName": ""})
+        if extra:
+            fields.update(extra)
+        c = self.b.comp(type_, fields)
+        e = self.b.node(name, self.place(), [c])
+        (parent if parent is not None else self.root["children"]).append(e)
+        return {"component": c["id"]}
+
+    def done(self):
+        self.comp["fields"] = dict(sorted(self.fields.items()))
+        return self.root
+
+
+def perk_template():
+    s = Screen("PerkScreen", "PerkManager")
+    scene = s.screen("perkScene")
+    s.screen("mainMenuScene", active=False)
+    s.screen("insufficientMoneyPopUp", active=False)
+    for (title, stem, low), handler in zip(PERK_CLASSES, PERK_SECTION_HANDLERS):
+        s.fields[f"perks_{title}_Stats"] = [f"Perks/{stem}{i}" for i in range(PERKS_PER_CLASS)]
+        toggles = []
+        for i in range(PERKS_PER_CLASS):
+            e, _ = s.button(f"{title} Perk{i}", "FindSelectedPerkIndexFromToggles", scene["children"])
+            tg = s.b.comp("UIToggle", {"group": 200 + PERK_CLASSES.index((title, stem, low)), "startsActive": i == 0})
+            e["components"].append(tg)
+            toggles.append({"component": tg["id"]})
+        s.fields[f"{low}PerkToggles"] = toggles
+        s.button(f"Section{title}", handler, scene["children"])
+        for kind, f in (("UILabel", "perkName_"), ("UILabel", "perkLevelText_"), ("UILabel", "perkLockLevelText_")):
+            s.fields[f + title] = [s.widget(kind, f"{f}{title}{i}", scene["children"]) for i in range(PERKS_PER_CLASS)]
+        for f in ("perkLock_", "perkLevelBG_"):
+            s.fields[f + title] = [{"object": s.go(f"{f}{title}{i}", False, scene["children"], False)["id"]}
+                                   for i in range(PERKS_PER_CLASS)]
+    common = s.go("commonSectionGO", True, scene["children"])
+    toggles = []
+    for i in range(2):
+        e, _ = s.button(f"Common Perk{i}", "FindSelectedPerkIndexFromToggles", common["children"])
+        tg = s.b.comp("UIToggle", {"group": 299})
+        e["components"].append(tg)
+        toggles.append({"component": tg["id"]})
+    s.fields["commonGunPerkToggles"] = toggles
+    s.button("SectionCommon", "Common_Perk_Section", common["children"])
+    buy, buy_bt = s.button("BuyPerk", "BuyPerk", scene["children"], "buyButtonGO")
+    s.fields["buyButton"] = {"component": buy_bt["id"]}
+    s.button("UpgradePerk", "UpgradePerk", scene["children"], "upgradeButtonGO")
+    s.button("FreePerkUpgrade", "WatchAdsForFreePerkUpgrade", scene["children"], "upgradeButtonGO_Free")
+    s.button("PerkBack", "PerkScene_Back", scene["children"])
+    s.button("OpenPerks", "OpenPerkScene")
+    s.button("PerkControl", "PerkUpgradeAndBuyControl", scene["children"])
+    for f in ("upgradeIconPara", "upgradeIconAltin"):
+        s.go(f, True, scene["children"])
+    s.fields["selectedPerkSprite"] = s.widget("UISprite", "selectedPerkSprite", scene["children"])
+    for f in ("selectedPerkName", "selectedPerkDescription", "buyPriceText", "upgradePriceText"):
+        s.fields[f] = s.widget("UILabel", f, scene["children"])
+    grid = s.b.comp("UIGrid")
+    scene["children"].append(s.b.node("PerkButtonsGrid", s.place(), [grid]))
+    s.fields["perkButtonsUIGrid"] = {"component": grid["id"]}
+    return s.done()
+
+
+def skin_template():
+    s = Screen("SkinScreen", "SkinSistemi")
+    skin = s.screen("skinEkrani", active=False)
+    s.screen("silahEkrani", active=True)
+    case = s.screen("caseEkrani", active=False)
+    s.fields["skins"] = [f"Skins/Skin{k}" for k in range(SKINS)]
+    s.fields["gunMaterials"] = [f"Weapons/GunMaterial{n}" for n in range(GUN_MATERIALS)]
+    locks = []
+    for k in range(SKINS):
+        e, _ = s.button(f"Skin{k}", f"Skin{k}", skin["children"])
+        lock = s.b.node("Lock", active=True)
+        e.setdefault("children", []).append(lock)
+        locks.append({"object": lock["id"]})
+    s.fields["kilitler"] = locks
+    s.button("NoSkin", "DefaultSkin", skin["children"])
+    s.button("ApplySkin", "ApplySkin", skin["children"], "applyButtonGo")
+    s.button("OpenBox", "CaseEkraniAc", skin["children"], "openBoxButton")
+    s.button("SkinBack", "Back", skin["children"])
+    s.button("OpenSkins", "SkinEkraniAc")
+    s.button("CaseGold", "OpenCaseGold", case["children"])
+    s.button("CaseVideo", "VideoIzle_Case", case["children"])
+    s.button("CaseClose", "CaseEkraniKapa", case["children"])
+    s.button("TakeSkin", "Get", case["children"])
+    s.go("caseOpened", False, case["children"])
+    s.go("caseClosed", True, case["children"])
+    anim = s.b.comp("TweenScale", {"duration": 1.0,
+                                   "onFinished": [{"target": {"object": s.root["id"]}, "method": "OpenedCase"}]})
+    anim["enabled"] = False
+    case["children"].append(s.b.node("CaseAnimation", s.place(), [anim]))
+    s.fields["caseAnimation"] = {"component": anim["id"]}
+    s.fields["gelenSkin"] = s.widget("UITexture", "gelenSkin", case["children"])
+    ps = s.b.comp("ParticleSystem")
+    s.root["children"].append(s.b.node("SprayEffect", s.place(), [ps]))
+    s.fields["sprayEffect"] = {"component": ps["id"]}
+    return s.done()
+
+
+def hero_template():
+    s = Screen("HeroScreen", "CharacterSelection")
+    heroes = len(SELECTORS["Primary"])
+    hero = s.screen("charSelectionEkrani", active=False)
+    for f in ("charSahnesi3D", "charSatisEkrani", "charYetersizParaEkrani", "charYetersizGoldEkrani",
+              "satisEkraniUpgrade", "upgradeSuccessEkrani", "gunSelectionEkrani"):
+        s.screen(f, active=False)
+    s.screen("girisEkrani", active=True)
+    slots = []
+    for slot in range(3):
+        e, _ = s.button(f"Slot{slot}", "SelectChar", hero["children"])
+        tg = s.b.comp("UIToggle", {"group": 300, "startsActive": slot == 0})
+        e["components"].append(tg)
+        slots.append({"component": tg["id"]})
+    s.fields["heroTeamToggles"] = slots
+    for f in ("selectedHeroSprites", "selectedHeroTypeSprites"):
+        s.fields[f] = [s.widget("UISprite", f"{f}{i}", hero["children"]) for i in range(3)]
+    s.fields["heroNames_Selected"] = [s.widget("UILabel", f"heroNames_Selected{i}", hero["children"]) for i in range(3)]
+    for i in range(heroes):
+        s.button(str(i), "ShowCharacterFromButton", hero["children"])
+    for f in ("heroSprites", "heroTypeSprites"):
+        s.fields[f] = [s.widget("UISprite", f"{f}{i}", hero["children"]) for i in range(heroes)]
+    s.fields["heroNames"] = [s.widget("UILabel", f"heroNames{i}", hero["children"]) for i in range(heroes)]
+    for f in ("equippedTexts", "characters", "characterWeapons"):
+        s.fields[f] = [{"object": s.go(f"{f}{i}", False, hero["children"], False)["id"]} for i in range(heroes)]
+    for f in ("prosCharTypes", "consCharTypes"):
+        s.fields[f] = [{"object": s.go(f"{f}{t}", False, hero["children"], False)["id"]} for t in TYPES]
+    for f in ("prosGrid", "consGrid"):
+        g = s.b.comp("UIGrid")
+        hero["children"].append(s.b.node(f, s.place(), [g]))
+        s.fields[f] = {"component": g["id"]}
+    for name, method, field in (("HeroRent", "CharSatisEkraniAc", "rentButtonGO"),
+                                ("HeroBuy", "CharSatisEkraniAc", "buyButtonGO"),
+                                ("HeroEquip", "SelectChar", "equipButtonGO"),
+                                ("HeroUpgrade", "UpgradeEkraniAc", "upgradeButtonGO"),
+                                ("HeroBuy30", "UpgradeEkraniAc", "buy_30_ButtonGO"),
+                                ("HeroBack", "BackCharSelection", None), ("HeroGuns", "OpenGunSelection", None)):
+        e, bt = s.button(name, method, hero["children"], field)
+        if name == "HeroEquip":
+            s.fields["euippedButton"] = {"component": bt["id"]}
+        if name == "HeroBuy":
+            s.fields["buyButton"] = {"component": bt["id"]}
+    s.button("OpenHeroes", "CharSelectionEkraniAc")
+    s.button("HeroConfirmBuy", "Buy")
+    s.button("HeroCancelBuy", "CharSatisEkraniKapat")
+    s.button("HeroConfirmUpgrade", "Upgrade")
+    s.button("HeroCloseUpgrade", "UpgradeEkraniKapa")
+    s.button("HeroSuccessOK", "UpgradeSuccec_OK")
+    for f in ("upgradeIconPara", "upgradeIconParaSoru", "upgradeIconAltin", "upgradeIconAltinSoru"):
+        s.go(f, True, hero["children"])
+    for f in ("gunLvlText", "gunLvlText_Upgrade", "upgradePriceText", "rentedText", "rentCountLabel", "buyPriceText",
+              "charOdemelabel", "upgradeOdemeText_Cost"):
+        s.fields[f] = s.widget("UILabel", f, hero["children"])
+    for f in ("stars", "starsUpgrade"):
+        refs = []
+        for i in range(STARS):
+            bt = s.b.comp("UIButton", {"isEnabled": False})
+            hero["children"].append(s.b.node(f"{f}{i}", comps=[bt]))
+            refs.append({"component": bt["id"]})
+        s.fields[f] = refs
+    return s.done()
+
+
+def skin_files():
+    out = {}
+    for k, colour in enumerate(SKIN_COLOURS):
+        out[f"render/textures/Skins/Skin{k}.json"] = {"width": 8, "height": 8, "color": colour}
+    for n in range(GUN_MATERIALS):
+        out[f"render/materials/Weapons/GunMaterial{n}.json"] = {"shader": "Standard",
+                                                                "colors": {"_Color": "#8C8C96FF"}}
+    return out
+
+
 def hero_holder():
     """The persistent hero table, created in "Splash"."""
     return {"name": "CharacterManager", "id": 1, "components": [
@@ -387,10 +620,15 @@ def files():
     out.update(heroes())
     out["templates/WeaponShop.json"] = shop_template()
     out["templates/CharacterManager.json"] = hero_holder()
+    out["templates/PerkScreen.json"] = perk_template()
+    out["templates/SkinScreen.json"] = skin_template()
+    out["templates/HeroScreen.json"] = hero_template()
+    out.update(skin_files())
     out["scenes/parts/Menu.economy-shop.json"] = [
-        {"template": "WeaponShop", "name": "WeaponShop", "id": FIRST_ID, "active": False}]
+        {"template": name, "name": name, "id": FIRST_ID + 10 * i, "active": False}
+        for i, name in enumerate(["WeaponShop", "PerkScreen", "SkinScreen", "HeroScreen"])]
     out["scenes/parts/Splash.economy-shop.json"] = [
-        {"template": "CharacterManager", "name": "CharacterManager", "id": FIRST_ID + 1}]
+        {"template": "CharacterManager", "name": "CharacterManager", "id": FIRST_ID + 100}]
     return out
 
 
