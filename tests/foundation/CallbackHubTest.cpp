@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "foundation/UserPrefs.h"
 #include "foundation/NetworkEventListener.h"
 #include "foundation/SaveManager.h"
 #include "platform/realtime/RoomServer.h"
@@ -32,7 +33,7 @@ protected:
         sm->LoadProfile("Hubber");
         sm->profile->SetCountry(42);
         engine::PlayerPrefs::SetInt("GelenUlke", 5);
-        engine::PlayerPrefs::SetInt("ArmorSeviye", 3);
+        engine::PlayerPrefs::SetInt(UserPrefKey("ArmorSeviye"), 3);
         hub = engine::GameObject::Create("NetworkEventListener")->AddComponent<NetworkEventListener>();
         world->Step(0.02);  // Start creates the listener lists
     }

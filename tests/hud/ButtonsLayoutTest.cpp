@@ -2,6 +2,7 @@
 // of the match HUD applies.
 #include <gtest/gtest.h>
 
+#include "foundation/UserPrefs.h"
 #include "foundation/PerkData.h"
 #include "hud/ControlSettings.h"
 #include "match/GameSettings.h"
@@ -75,8 +76,8 @@ TEST_F(HudFixture, PerkBonusesFollowTheClassAndTheKnifeKeepsTheLast) {
     rate.perkType = PerkData::PerkType::fireRate;
     rate.value = 1.2f;
     hud->perk_Stats_Rifle = {&damage, &rate};
-    PlayerPrefs::SetInt("Perk_Purchaced_RIFLE0", 1);
-    PlayerPrefs::SetInt("Perk_Level_RIFLE0", 2);
+    PlayerPrefs::SetInt(UserPrefKey("Perk_Purchaced_RIFLE0"), 1);
+    PlayerPrefs::SetInt(UserPrefKey("Perk_Level_RIFLE0"), 2);
     StartHud();
     hud->PerkRefresh(2);
     EXPECT_FLOAT_EQ(hud->extraPerkValue_Damage, 4.5f);
@@ -84,7 +85,7 @@ TEST_F(HudFixture, PerkBonusesFollowTheClassAndTheKnifeKeepsTheLast) {
     EXPECT_EQ(hud->sectionTitle, "RIFLE");
     hud->PerkRefresh(7);
     EXPECT_FLOAT_EQ(hud->extraPerkValue_Damage, 4.5f);
-    PlayerPrefs::SetInt("Perk_Level_RIFLE0", 9);  // past the upgrade list: its whole list counts
+    PlayerPrefs::SetInt(UserPrefKey("Perk_Level_RIFLE0"), 9);  // past the upgrade list: its whole list counts
     hud->PerkRefresh(2);
     EXPECT_FLOAT_EQ(hud->extraPerkValue_Damage, 7.5f);
     hud->PerkRefresh(1);  // no SMG perks: the defaults

@@ -278,3 +278,33 @@ TEST_F(CanvasWorld, ImmediateModePassRunsOnGUIEveryFrame) {
 }
 
 }  // namespace
+
+TEST_F(CanvasWorld, WorldCameraIsAWeakReferenceThatCopiesKeep) {
+    GameObject* camGo = GameObject::Create("Main Camera");
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    canvas->SetWorldCamera(cam);
+    canvas->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    // A copy of the canvas is drawn for the same camera (it is outside the copied hierarchy).
+    GameObject* copy = engine::Instantiate(canvas->GetGameObject());
+    EXPECT_EQ(copy->GetComponent<Canvas>()->WorldCamera(), cam);
+    engine::DestroyImmediate(camGo);
+    EXPECT_EQ(canvas->WorldCamera(), nullptr);
+    EXPECT_EQ(copy->GetComponent<Canvas>()->WorldCamera(), nullptr);
+}
+
+TEST_F(CanvasWorld, AnchoredPosition3DPlacesLikeTheFlatOneAndKeepsTheDepth) {
+    GameObject* go = GameObject::Create("Panel");
+    go->GetTransform()->SetParent(canvas->GetTransform(), false);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->sizeDelta = {40, 20};
+    rt->SetAnchoredPosition({114.6f, -189.1f});
+    const engine::Rect flat = rt->WorldRect();
+    rt->SetAnchoredPosition({0, 0});
+    rt->SetAnchoredPosition3D({114.6f, -189.1f, 7});
+    EXPECT_EQ(rt->WorldRect(), flat);
+    EXPECT_FLOAT_EQ(go->GetTransform()->LocalPosition().z, 7);
+    const engine::Vector3 p = rt->AnchoredPosition3D();
+    EXPECT_FLOAT_EQ(p.x, 114.6f);
+    EXPECT_FLOAT_EQ(p.y, -189.1f);
+    EXPECT_FLOAT_EQ(p.z, 7);
+}
