@@ -128,6 +128,7 @@ std::string Chance(int chance, int bonus, bool percentInside) {
 
 void SilahSecim::ResetStatics() {
     Static = nullptr;
+    keeper_ = nullptr;
     pistolIndex = smgIndex = rifleIndex = shotgunIndex = sniperIndex = machineGunIndex = 0;
     totalCoin = totalGold = 0;
 }
@@ -214,10 +215,20 @@ void SilahSecim::Open(const GO& screen) {
 
 // ---- start ----
 
-void SilahSecim::Awake() { Static = this; }
+void SilahSecim::Awake() {
+    Static = this;
+    // The match reads the SMG table after the menu has gone: a bare, inactive holder keeps it reachable.
+    if (!keeper_) {
+        auto* go = engine::GameObject::Create("SilahSecim (table)");
+        go->SetActive(false);
+        engine::DontDestroyOnLoad(go);
+        keeper_ = go->AddComponent<SilahSecim>();
+    }
+    if (keeper_.get() != this) keeper_->weaopanStats_SMG = weaopanStats_SMG;
+}
 
 void SilahSecim::OnDestroy() {
-    if (Static.get() == this) Static = nullptr;
+    if (Static.get() == this) Static = keeper_.get() != this ? keeper_ : nullptr;
 }
 
 void SilahSecim::Start() {

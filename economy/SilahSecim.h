@@ -228,6 +228,7 @@ private:
     engine::Routine UpgradeAnimation(bool success);
     engine::Routine FreeUpgradeAnimation();
     void ShowResult(bool success);
+    static inline R<SilahSecim> keeper_;  // holds the SMG table once the menu is gone
     bool busy_ = false;  // an animation is running
     int freeClass_ = SMG;
 };

@@ -50,6 +50,24 @@ TEST_F(ShopTest, NewAccountOwnsItsStarterWeaponsAndBuysAtExactlyTheCoins) {
     EXPECT_EQ(Prof().Equiped_SMG(), 2);
     EXPECT_EQ(Prof().SMG_AnaSilahSonsuz(), 2);
     EXPECT_TRUE(Shown("UpgradeButton"));
+    // A restart reads it back from the saved record.
+    ASSERT_TRUE(sm->SaveLocal(true));
+    sm->LoadProfile("Someone");
+    sm->LoadProfile("Buyer");
+    EXPECT_NE(Profile::GetSilahAlindimi(Prof().SMG_Alindi(), 2), 0);
+    EXPECT_EQ(Prof().Equiped_SMG(), 2);
+    EXPECT_EQ(Prof().TotalCoin(), 0);
+}
+
+TEST_F(ShopTest, TheSmgTableStaysReachableAfterTheMenuHasGone) {
+    OpenShop();
+    const std::size_t n = shop->weaopanStats_SMG.size();
+    ASSERT_EQ(n, 10u);
+    engine::SceneManager::CreateScene("Map");  // the menu's objects go
+    engine::DestroyImmediate(root);
+    ASSERT_TRUE(SilahSecim::Static);
+    EXPECT_EQ(SilahSecim::Static->weaopanStats_SMG.size(), n);
+    EXPECT_EQ(SilahSecim::Static->weaopanStats_SMG[4]->name, "Scorpion");
 }
 
 TEST_F(ShopTest, ConfirmingABuyAfterTheCoinsWentElsewhereChargesNothing) {
