@@ -314,7 +314,8 @@ def shop_template():
     weapon.append(b.node("ShopButtonsGrid", (0, -330, 0), [grid_c]))
     fields["shopButtonsUIGrid"] = cref(grid_c)
 
-    silah = screen("SilahEkrani", True, weapon)
+    # hidden until the menu opens the shop
+    silah = screen("SilahEkrani", False, weapon)
     fields["silahEkrani"] = obj(silah)
 
     # dialogs
@@ -370,7 +371,7 @@ def shop_template():
     fields.update({"silahSahnesi": obj(scene), "silahSahnesi_TweenPos": cref(tween), "upgradeMuzzle": obj(muzzle),
                    "freeUpgradeOffer": obj(offer), "freeUpgradeComplated": obj(done)})
     fields.update(RARITY_COLOURS)
-    root["children"] = [silah] + dialogs + [scene, offer, done]
+    root["children"] = [silah] + dialogs + [scene, offer, done, skin_system(b, silah)]
     shop_comp["fields"] = dict(sorted(fields.items()))
     return root
 
@@ -395,11 +396,12 @@ PERK_SECTION_HANDLERS = ["SMG_Perk_Section", "Rifle_Perk_Section", "Shotgun_Perk
 class Screen:
     """A template whose root holds one component and its widgets; `fields` collects the component's references."""
 
-    def __init__(self, name, type_):
-        self.b = Builder()
+    def __init__(self, name, type_, builder=None):
+        """With `builder`, the screen is an object inside that builder's template (no UI root of its own)."""
+        self.b = builder or Builder()
         self.comp = self.b.comp(type_)
-        self.root = {"name": name, "id": self.b.id(), "components": [self.b.comp("UIRoot"), self.comp],
-                     "children": []}
+        comps = [self.comp] if builder else [self.b.comp("UIRoot"), self.comp]
+        self.root = {"name": name, "id": self.b.id(), "components": comps, "children": []}
         self.fields = {}
         self.slot = 0
 
@@ -453,7 +455,7 @@ class Screen:
 
 def perk_template():
     s = Screen("PerkScreen", "PerkManager")
-    scene = s.screen("perkScene")
+    scene = s.screen("perkScene", active=False)
     s.screen("mainMenuScene", active=False)
     s.screen("insufficientMoneyPopUp", active=False)
     for (title, stem, low), handler in zip(PERK_CLASSES, PERK_SECTION_HANDLERS):
@@ -498,10 +500,11 @@ def perk_template():
     return s.done()
 
 
-def skin_template():
-    s = Screen("SkinScreen", "SkinSistemi")
+def skin_system(builder, weapon_screen):
+    """The skin screens inside the weapon shop: its weapon screen is the one they leave and return to."""
+    s = Screen("SkinSystem", "SkinSistemi", builder)
     skin = s.screen("skinEkrani", active=False)
-    s.screen("silahEkrani", active=True)
+    s.fields["silahEkrani"] = {"object": weapon_screen["id"]}
     case = s.screen("caseEkrani", active=False)
     s.fields["skins"] = [f"Skins/Skin{k}" for k in range(SKINS)]
     s.fields["gunMaterials"] = [f"Weapons/GunMaterial{n}" for n in range(GUN_MATERIALS)]
@@ -516,7 +519,9 @@ def skin_template():
     s.button("ApplySkin", "ApplySkin", skin["children"], "applyButtonGo")
     s.button("OpenBox", "CaseEkraniAc", skin["children"], "openBoxButton")
     s.button("SkinBack", "Back", skin["children"])
-    s.button("OpenSkins", "SkinEkraniAc")
+    # the shop's skin button, on the weapon screen beside the tabs
+    e, _ = s.button("OpenSkins", "SkinEkraniAc", weapon_screen["children"])
+    e["position"] = [280, 300, 0]
     s.button("CaseGold", "OpenCaseGold", case["children"])
     s.button("CaseVideo", "VideoIzle_Case", case["children"])
     s.button("CaseClose", "CaseEkraniKapa", case["children"])
@@ -621,12 +626,13 @@ def files():
     out["templates/WeaponShop.json"] = shop_template()
     out["templates/CharacterManager.json"] = hero_holder()
     out["templates/PerkScreen.json"] = perk_template()
-    out["templates/SkinScreen.json"] = skin_template()
     out["templates/HeroScreen.json"] = hero_template()
     out.update(skin_files())
+    # The shop and the perks wake with the menu (their screens start hidden); the hero screen belongs to the
+    # edition with heroes, which switches it on.
     out["scenes/parts/Menu.economy-shop.json"] = [
-        {"template": name, "name": name, "id": FIRST_ID + 10 * i, "active": False}
-        for i, name in enumerate(["WeaponShop", "PerkScreen", "SkinScreen", "HeroScreen"])]
+        {"template": name, "name": name, "id": FIRST_ID + 10 * i, "active": active}
+        for i, (name, active) in enumerate([("WeaponShop", True), ("PerkScreen", True), ("HeroScreen", False)])]
     out["scenes/parts/Splash.economy-shop.json"] = [
         {"template": "CharacterManager", "name": "CharacterManager", "id": FIRST_ID + 100}]
     return out

@@ -21,7 +21,9 @@ void ExpectBound(engine::GameObject* root, const engine::TypeInfo& type, const e
     for (auto* b : root->GetComponentsInChildren<ui::UIButton>(true))
         for (const auto& d : b->onClick) {
             ASSERT_TRUE(d.target) << b->GetGameObject()->Name();
-            EXPECT_NE(type.FindMethod(d.method), nullptr) << type.name << " has no " << d.method;
+            bool found = false;
+            for (const auto& comp : d.target->Components()) found = found || comp->Type().FindMethod(d.method);
+            EXPECT_TRUE(found) << d.target->Name() << " has no " << d.method;
         }
 }
 
@@ -29,10 +31,13 @@ TEST_F(Screens, ShippedScreensBindEveryWidgetAndHandler) {
     engine::LogCapture logs;
     ASSERT_NE(engine::Assets::InstantiateTemplate("CharacterManager"), nullptr);
     OpenShop();
+    engine::GameObject* shopRoot = root;
     engine::GameObject* perks = Place("PerkScreen");
     ASSERT_NE(perks, nullptr);
     ExpectBound(perks, engine::TypeOf<PerkManager>(), perks->GetComponent<PerkManager>());
-    engine::GameObject* skins = Place("SkinScreen");
+    ExpectBound(shop->GetGameObject(), engine::TypeOf<SilahSecim>(), shop);
+    root = shopRoot;
+    engine::GameObject* skins = Named("SkinSystem");
     ASSERT_NE(skins, nullptr);
     ExpectBound(skins, engine::TypeOf<SkinSistemi>(), skins->GetComponent<SkinSistemi>());
     EXPECT_EQ(skins->GetComponent<SkinSistemi>()->skins.size(), 22u);
@@ -54,6 +59,7 @@ TEST_F(Screens, PerkSectionsSellTheirOwnPerksLockedByTheMatchSkillLevel) {
     engine::GameObject* root = Place("PerkScreen");
     ASSERT_NE(root, nullptr);
     auto* perks = root->GetComponent<PerkManager>();
+    ASSERT_TRUE(Press("OpenPerks")) << why;
     EXPECT_FALSE(Shown("commonSectionGO"));
     ASSERT_TRUE(Press("SectionRIFLE")) << why;
     ASSERT_TRUE(Press("RIFLE Perk1")) << why;
@@ -81,9 +87,7 @@ TEST_F(Screens, PerkSectionsSellTheirOwnPerksLockedByTheMatchSkillLevel) {
 
 TEST_F(Screens, ACaseChargesAndGivesItsSkinBeforeTheOpeningPlays) {
     OpenShop();
-    engine::GameObject* root = Place("SkinScreen");
-    ASSERT_NE(root, nullptr);
-    auto* skins = root->GetComponent<SkinSistemi>();
+    auto* skins = Named("SkinSystem")->GetComponent<SkinSistemi>();
     ASSERT_TRUE(Press("OpenSkins")) << why;
     ASSERT_TRUE(Press("OpenBox")) << why;
     auto owned = [&] {
@@ -117,6 +121,7 @@ TEST_F(Screens, ACaseChargesAndGivesItsSkinBeforeTheOpeningPlays) {
     EXPECT_EQ(skins->gunMaterials[0]->GetTexture("_DecalTex"), skins->skins[static_cast<std::size_t>(won)].get());
     ASSERT_TRUE(Press("ApplySkin")) << why;
     EXPECT_EQ(PlayerPrefs::GetInt(UserPrefKey("GunSkin0"), -1), won);
+    EXPECT_TRUE(Shown("SilahEkrani"));  // back on the shop's own weapon screen
 }
 
 TEST_F(Screens, HeroSlotsStartWithTwoHeroesAndUpgradesDeliverBeforeTheTicks) {

@@ -65,6 +65,10 @@ protected:
         ASSERT_NE(root, nullptr);
         shop = root->GetComponent<SilahSecim>();
         ASSERT_NE(shop, nullptr);
+        // what the menu's shop button does
+        ASSERT_NE(Named("SilahEkrani"), nullptr);
+        Named("SilahEkrani")->SetActive(true);
+        world->Step(0.02);
     }
     // Places a screen template and runs its start.
     engine::GameObject* Place(const std::string& name) {
