@@ -1,4 +1,5 @@
 // The weapon shop as shipped: buying, equipping, renting, upgrading, boosts, the stat panel and its bindings.
+#include "platform/sdk/Services.h"
 #include "tests/economy/ShippedScreen.h"
 
 namespace {
@@ -171,6 +172,13 @@ TEST_F(ShopTest, StartingTheShopPutsBackThePermanentWeaponWhereTheRentRanOut) {
 }
 
 TEST_F(ShopTest, RentingEquipsTheWeaponForItsGamesWithoutMakingItPermanent) {
+    sdk::ServicesOptions so;
+    so.dataFolder = world->data;
+    so.probeReachabilityAtStart = false;
+    so.credentials = sdk::CredentialStore::Options{world->data / "services.bin", world->dir / "keys" / "services"};
+    sdk::SdkConfig sc;
+    sc.opener = "none";
+    sdk::Services services(so, sc);
     OpenShop();
     ASSERT_TRUE(Press("TabSniper")) << why;
     ASSERT_TRUE(Press("AWP")) << why;
@@ -184,6 +192,11 @@ TEST_F(ShopTest, RentingEquipsTheWeaponForItsGamesWithoutMakingItPermanent) {
     EXPECT_EQ(Text(shop->rentedText),
               "-RENTED- \nRemaining [7AE52CFF]" + std::to_string(games) + "[-] Game[F3C344FF]s[-]");
     EXPECT_FALSE(Shown("UpgradeButton"));
+    // the rent is reported with the class word and the weapon id
+    ASSERT_EQ(services.Events().Queued(), 1u);
+    const std::string queued = testworld::ReadFile(world->data / "analytics-queue.jsonl");
+    EXPECT_NE(queued.find("Rented Weapons"), std::string::npos) << queued;
+    EXPECT_NE(queued.find("\"Sniper\":8"), std::string::npos) << queued;
 }
 
 TEST_F(ShopTest, ArmourReachesOneEightyAfterThreeStepsAndStaysWithItsAccount) {
