@@ -1,5 +1,6 @@
 // The perk, skin and hero screens as shipped, the shop's preview glow and the native-ad canvas.
 #include "economy/CanvasNative.h"
+#include "foundation/GameDataManager.h"
 #include "economy/ShopPreview.h"
 #include "tests/economy/ShippedScreen.h"
 
@@ -161,6 +162,32 @@ TEST_F(Screens, HeroSlotsStartWithTwoHeroesAndUpgradesDeliverBeforeTheTicks) {
         ASSERT_TRUE(Press("HeroSuccessOK")) << why;
         ASSERT_TRUE(Press("HeroBack")) << why;
     }
+}
+
+TEST_F(Screens, WithHeroesTheShopsEquipPutsTheHeroShownIntoTheChosenSlot) {
+    auto build = std::make_unique<GameDataBuild>();
+    build->project = GameDataBuild::Project::Tessik;
+    auto* asset = static_cast<GameDataBuild*>(engine::Assets::Add("HeroBuild", std::move(build)));
+    engine::GameObject::Create("GameData")->AddComponent<GameDataManager>()->gameDataBuild = asset;
+    ASSERT_NE(engine::Assets::InstantiateTemplate("CharacterManager"), nullptr);
+    OpenShop();
+    engine::GameObject* shopRoot = root;
+    engine::GameObject* heroRoot = Place("HeroScreen");
+    ASSERT_NE(heroRoot, nullptr);
+    auto* heroes = heroRoot->GetComponent<CharacterSelection>();
+    root = shopRoot;
+    ASSERT_TRUE(Press("MP9")) << why;  // hero 1 stands in slot 1
+    EXPECT_FALSE(shop->euippedButton->IsEnabled());
+    ASSERT_TRUE(Press("Scorpion")) << why;  // hero 4 stands nowhere
+    EXPECT_TRUE(shop->euippedButton->IsEnabled());
+    heroes->heroTeamToggles[2]->Set(true);
+    Profile::SetSilahAlindimi(Prof().SMG_Alindi(), 4, 1);
+    shop->SilahUpgradeBuyControl();
+    ASSERT_TRUE(Press("EquipButton")) << why;
+    EXPECT_EQ(PlayerPrefs::GetInt(UserPrefKey("SelectedHero2"), -1), 4);
+    EXPECT_EQ(heroes->selectedHeroTypeSprites[2]->spriteName, shop->weaopanStats_SMG[4]->spriteName);
+    EXPECT_FALSE(shop->euippedButton->IsEnabled());
+    GameDataManager::Instance = nullptr;
 }
 
 TEST_F(Screens, TheGlowFollowsTheRecordedLevelOfItsWeapon) {
