@@ -1,8 +1,7 @@
 #include "foundation/NetworkEventListener.h"
 
-#include "foundation/UserPrefs.h"
-
 #include "foundation/SaveManager.h"
+#include "foundation/UserPrefs.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 

@@ -1,8 +1,6 @@
 // HudControl: start-up, field declarations and the refresh loops that do not need the match controller.
 #include "hud/HudControl.h"
 
-#include "foundation/UserPrefs.h"
-
 #include "economy/AdPlacements.h"
 #include "economy/QuestController.h"
 #include "foundation/GameDataManager.h"
@@ -10,6 +8,7 @@
 #include "foundation/Profile.h"
 #include "foundation/RewardSystemData.h"
 #include "foundation/SaveManager.h"
+#include "foundation/UserPrefs.h"
 #include "foundation/WeaponStats.h"
 #include "hud/HudTypes.h"
 #include "hud/HudWidgets.h"

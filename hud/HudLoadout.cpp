@@ -1,12 +1,11 @@
 // HudControl: perk bonuses, the automatic switch when the weapon in hand runs dry, and the published
 // weapon properties.
 #include "foundation/GameDataManager.h"
-
-#include "foundation/UserPrefs.h"
 #include "foundation/PerkData.h"
 #include "foundation/Profile.h"
 #include "foundation/SaveManager.h"
 #include "foundation/SoundController.h"
+#include "foundation/UserPrefs.h"
 #include "hud/HudControl.h"
 #include "match/GameSettings.h"
 #include "match/RoomController.h"

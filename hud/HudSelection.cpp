@@ -3,14 +3,13 @@
 // hero's cool-down.
 #include <charconv>
 
-#include "foundation/UserPrefs.h"
-
 #include "economy/SilahSecim.h"
 #include "foundation/CharacterManager.h"
 #include "foundation/CharacterStats.h"
 #include "foundation/GameDataManager.h"
 #include "foundation/Profile.h"
 #include "foundation/SaveManager.h"
+#include "foundation/UserPrefs.h"
 #include "foundation/WeaponStats.h"
 #include "hud/HudControl.h"
 #include "hud/HudWidgets.h"

@@ -1,7 +1,5 @@
 #include "player/PlayerNetwork.h"
 
-#include "foundation/UserPrefs.h"
-
 #include <algorithm>
 
 #include "ai/Enemy_Attack.h"
@@ -13,6 +11,7 @@
 #include "foundation/PerkData.h"
 #include "foundation/SaveManager.h"
 #include "foundation/SoundController.h"
+#include "foundation/UserPrefs.h"
 #include "hud/HudControl.h"
 #include "hud/HudWidgets.h"
 #include "match/BuyMenu.h"

@@ -51,6 +51,11 @@ TEST_F(ShopTest, NewAccountOwnsItsStarterWeaponsAndBuysAtExactlyTheCoins) {
     EXPECT_EQ(Prof().Equiped_SMG(), 2);
     EXPECT_EQ(Prof().SMG_AnaSilahSonsuz(), 2);
     EXPECT_TRUE(Shown("UpgradeButton"));
+    // the match reads the equipped SMG's skills from the preferences
+    const WeaponStats& equipped = Weapon(SilahSecim::SMG, 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("healthRegenerationSkill", -1), equipped.healthRegenerationSkill ? 1 : 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("vampireHitSkill", -1), equipped.vampireHitSkill ? 1 : 0);
+    EXPECT_TRUE(equipped.healthRegenerationSkill || equipped.vampireHitSkill);
     // A restart reads it back from the saved record.
     ASSERT_TRUE(sm->SaveLocal(true));
     sm->LoadProfile("Someone");

@@ -3,10 +3,9 @@
 
 #include <chrono>
 #include <thread>
-
-#include "foundation/UserPrefs.h"
 #include "foundation/NetworkEventListener.h"
 #include "foundation/SaveManager.h"
+#include "foundation/UserPrefs.h"
 #include "platform/realtime/RoomServer.h"
 #include "platform/sdk/CredentialStore.h"
 #include "tests/foundation/World.h"

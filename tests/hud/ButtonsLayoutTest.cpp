@@ -1,9 +1,8 @@
 // Touch buttons write the shared input flags; the layout editor saves 15 positions that a later run
 // of the match HUD applies.
 #include <gtest/gtest.h>
-
-#include "foundation/UserPrefs.h"
 #include "foundation/PerkData.h"
+#include "foundation/UserPrefs.h"
 #include "hud/ControlSettings.h"
 #include "match/GameSettings.h"
 #include "menu/TutorGate.h"

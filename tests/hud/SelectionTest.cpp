@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "economy/SilahSecim.h"
-#include "foundation/UserPrefs.h"
 #include "foundation/CharacterManager.h"
 #include "foundation/CharacterStats.h"
 #include "foundation/GameDataBuild.h"
 #include "foundation/GameDataManager.h"
+#include "foundation/UserPrefs.h"
 #include "foundation/WeaponStats.h"
 #include "match/GameSettings.h"
 #include "tests/hud/HudFixture.h"
