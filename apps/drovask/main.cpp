@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshot,
                    "After the last frame, write the frame as this PNG file (a plain name) in the data folder");
     std::string playScript, playReport;
-    app.add_option("--play", playScript, "Play this input script (JSON, docs/play-script.md), then quit");
+    app.add_option("--play", playScript,
+                   "Play this input script (JSON, docs/play-script.md), then quit; in the window when one opens");
     app.add_option("--play-report", playReport, "Write what the script's run saw to this JSON file");
     CLI11_PARSE(app, argc, argv);
 
@@ -105,6 +106,13 @@ int main(int argc, char** argv) {
             if (!play) {
                 std::cerr << "drovask: " << error << "\n";
                 return 2;
+            }
+            // In a window the script's input takes the player's path: the window's event queue.
+            if (win) {
+                window::Window* w = win.get();
+                play->SetInputRoute({[w](const std::vector<engine::Touch>& t) { w->PostTouches(t); },
+                                     [w](engine::KeyCode k, bool down) { w->PostKey(k, down); },
+                                     [w](const std::string& text) { w->PostText(text); }, nullptr});
             }
         }
         if (!(sceneName.empty() ? engine::SceneManager::LoadScene(0) : engine::SceneManager::LoadScene(sceneName))) {
