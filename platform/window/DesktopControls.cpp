@@ -26,7 +26,7 @@ struct KeyBinding {
 // Keys that press HUD buttons (held while the key is).
 constexpr KeyBinding kKeyButtons[] = {
     {KeyCode::Space, "jumpButton"},  {KeyCode::R, "reloadButton"},   {KeyCode::Q, "changeButtonGO"},
-    {KeyCode::H, "healthKitButton"}, {KeyCode::T, "chatButton"},     {KeyCode::Tab, "scoreboardButton"},
+    {KeyCode::H, "healthButton"}, {KeyCode::T, "chatButton"},     {KeyCode::Tab, "scoreboardButton"},
 };
 
 bool IsMoveKey(KeyCode k) {
@@ -44,7 +44,7 @@ const std::vector<DesktopBinding>& DesktopBindings() {
         {"Space", "Jump", "jumpButton"},
         {"R", "Reload", "reloadButton"},
         {"Q", "Change weapon", "changeButtonGO"},
-        {"H", "Health kit", "healthKitButton"},
+        {"H", "Health kit", "healthButton"},
         {"T", "Chat", "chatButton"},
         {"Tab", "Scoreboard", "scoreboardButton"},
         {"Escape", "Free the pointer; when free, settings", "settingsButton"},

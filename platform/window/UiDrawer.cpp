@@ -95,7 +95,10 @@ void UiDrawer::Quad(engine::Rect r, engine::Rect uv, engine::Color c, GLuint tex
     const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.width, v1 = uv.y + uv.height;
     const float corners[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1},
                                  {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
-    for (const auto& k : corners) vertices_.insert(vertices_.end(), {k[0], k[1], k[2], k[3], c.r, c.g, c.b, c.a});
+    for (const auto& k : corners) {
+        const engine::Vector2 p = frame_.Map(k[0], k[1]);
+        vertices_.insert(vertices_.end(), {p.x, p.y, k[2], k[3], c.r, c.g, c.b, c.a});
+    }
 }
 
 void UiDrawer::Flush() {
@@ -145,7 +148,15 @@ void UiDrawer::DrawDrawList() {
     for (const ui::DrawItem& item : ui::CollectDrawList()) {
         engine::GameObject* go = item.object.get();
         if (!go) continue;
-        const engine::Rect r = item.screenRect;
+        // A turned item draws in its own upright rectangle, mapped onto its corners.
+        engine::Rect r = item.screenRect;
+        frame_ = Frame{};
+        if (item.turned && item.size.x > 0 && item.size.y > 0) {
+            r = engine::Rect(0, 0, item.size.x, item.size.y);
+            frame_.origin = item.corners[0];
+            frame_.ex = (item.corners[3] - item.corners[0]) * (1 / item.size.x);
+            frame_.ey = (item.corners[1] - item.corners[0]) * (1 / item.size.y);
+        }
         switch (item.kind) {
             case ui::DrawItem::Kind::Label: {
                 auto* label = go->GetComponent<ui::UILabel>();
@@ -267,6 +278,7 @@ void UiDrawer::DrawDrawList() {
                 break;
         }
     }
+    frame_ = Frame{};
 }
 
 void UiDrawer::DrawImmediate(int height) {

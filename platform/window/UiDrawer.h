@@ -33,6 +33,15 @@ class UiDrawer {
     // The pixels of an atlas's page; null when it can't be read (logged once).
     engine::Texture2D* AtlasPage(const std::string& atlas, const std::string& file);
 
+    // Every quad's corners go through this map (x along `ex`, y along `ey` from `origin`): the identity, or
+    // the frame of a turned item drawn in its own upright rectangle at (0, 0).
+    struct Frame {
+        engine::Vector2 origin{0, 0}, ex{1, 0}, ey{0, 1};
+        engine::Vector2 Map(float x, float y) const {
+            return {origin.x + x * ex.x + y * ey.x, origin.y + x * ex.y + y * ey.y};
+        }
+    } frame_;
+
     Font* font_ = nullptr;
     GLuint program_ = 0, vao_ = 0, vbo_ = 0;
     GLint uScreen_ = -1, uGlyphs_ = -1;

@@ -389,3 +389,68 @@ TEST(SkinnedAvatar, DrawsFromGltfAndFollowsItsBones) {
 }
 
 }  // namespace
+
+TEST_F(WindowWorld, TurnedAndScaledWidgetsDrawTurned) {
+    // A 16 x 8 sprite: its left half red, its right half green, so a turn shows which way it went.
+    engine::Texture2D page(16, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            page.SetPixel(x, y, x >= 8 ? engine::Color32(0, 255, 0, 255) : engine::Color32(255, 0, 0, 255));
+    std::filesystem::create_directories(content / "ui/atlases");
+    auto png = page.EncodeToPNG();
+    std::ofstream(content / "ui/atlases/turn.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(content / "ui/atlases/Turn.json") << R"({"texture": "turn.png", "sprites": {"halves": [0, 0, 16, 8]}})";
+
+    MakeCamera({0, 0, -3});
+    auto* root = engine::GameObject::Create("UI Root")->AddComponent<ui::UIRoot>();
+    engine::GameObject* sgo = engine::GameObject::Create("Needle");
+    sgo->GetTransform()->SetParent(root->GetTransform(), false);
+    sgo->GetTransform()->SetLocalPosition({-80, 0, 0});
+    sgo->GetTransform()->SetLocalEulerAngles({0, 0, 90});
+    auto* sprite = sgo->AddComponent<ui::UISprite>();
+    sprite->atlas = engine::Assets::Load<ui::UIAtlas>("Turn");
+    sprite->spriteName = "halves";
+    sprite->width = 80;
+    sprite->height = 16;
+
+    engine::GameObject* cgo = engine::GameObject::Create("Canvas");
+    cgo->AddComponent<ui::canvas::RectTransform>();
+    cgo->AddComponent<ui::canvas::Canvas>();
+    auto image = [&](const char* name, engine::Vector2 at, engine::Vector2 size, Color c) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->GetTransform()->SetParent(cgo->GetTransform(), false);
+        auto* rt = go->AddComponent<ui::canvas::RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0, 0};
+        rt->anchoredPosition = at;
+        rt->sizeDelta = size;
+        go->AddComponent<ui::canvas::Image>()->color = c;
+        return go;
+    };
+    // A bar turned a quarter about its centre, and a square scaled to twice its size.
+    image("Bar", {200, 120}, {80, 10}, Color::Blue())->GetTransform()->SetLocalEulerAngles({0, 0, 90});
+    image("Grown", {270, 60}, {16, 16}, Color::White())->GetTransform()->SetLocalScale({2, 2, 1});
+    Step();
+
+    auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+    const engine::Vector2 s = root->LayoutToScreen({-80, 0});
+    struct Probe {
+        const char* what;
+        engine::Vector2 at;
+        Color want;  // black: nothing drawn there
+    } probes[] = {
+        {"needle's right half turned up", {s.x, s.y + 25}, Color(0, 255, 0, 255)},
+        {"needle's left half turned down", {s.x, s.y - 25}, Color(255, 0, 0, 255)},
+        {"needle no longer across", {s.x + 30, s.y}, Color(0, 0, 0, 255)},
+        {"bar along y", {200, 150}, Color(0, 0, 255, 255)},
+        {"bar no longer along x", {230, 120}, Color(0, 0, 0, 255)},
+        {"grown square past its own size", {270 + 12, 60 + 12}, Color(255, 255, 255, 255)},
+        {"grown square ends at twice", {270 + 20, 60}, Color(0, 0, 0, 255)},
+    };
+    for (const Probe& p : probes) {
+        const Color got = Mean(*frame, static_cast<int>(p.at.x), static_cast<int>(p.at.y), 1);
+        EXPECT_NEAR(got.r, p.want.r, 40) << p.what;
+        EXPECT_NEAR(got.g, p.want.g, 40) << p.what;
+        EXPECT_NEAR(got.b, p.want.b, 40) << p.what;
+    }
+}
