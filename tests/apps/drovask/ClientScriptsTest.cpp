@@ -49,6 +49,7 @@ Outcome Play(const fs::path& script, const fs::path& data, const fs::path& work,
                                      data.string(), "--play", script.string(), "--play-report",
                                      (work / "report.json").string(), "--seed", "5"};
     if (!windowed) argv.insert(argv.begin() + 1, "--headless");
+    if (windowed) argv.insert(argv.end(), {"--window", "640x480"});  // the test's display is that big
     // In a window the system's GL, X and D-Bus libraries leak what they keep, and SDL unloads some of them
     // before the leak check could name them: leaks are checked in the headless runs.
     std::map<std::string, std::string> env;
@@ -126,8 +127,8 @@ TEST(ClientScripts, AScriptInTheWindowPlaysTheTutorialAndKeepsItsScreenshots) {
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         engine::Texture2D image;
         ASSERT_TRUE(image.LoadImage(bytes, &error)) << error;
-        EXPECT_EQ(image.Width(), 1280);
-        EXPECT_EQ(image.Height(), 720);
+        EXPECT_EQ(image.Width(), 640);
+        EXPECT_EQ(image.Height(), 480);
         std::set<std::uint32_t> colours;
         for (const engine::Color32& p : image.GetPixels32()) colours.insert(p.r << 16 | p.g << 8 | p.b);
         EXPECT_GT(colours.size(), 20u) << name;
