@@ -44,6 +44,7 @@ uniform mat4 uView, uProj;
 uniform int uSkinned;
 uniform mat4 uJoints[64];  // bone to world, times the inverse bind matrix
 uniform vec4 uUvTransform;
+uniform vec2 uOutline;  // > 0: the outline pass, pushed out across the screen by this much (clip units)
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -64,6 +65,11 @@ void main() {
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vDepth = -view.z;
     gl_Position = uProj * view;
+    if (uOutline.x > 0.0) {
+        vec2 across = (uProj * vec4(mat3(uView) * normalize(vNormal), 0.0)).xy;
+        float l = length(across);
+        if (l > 1e-5) gl_Position.xy += across / l * uOutline * gl_Position.w;
+    }
 }
 )";
 
@@ -88,6 +94,8 @@ uniform vec3 uPointColor[POINT_LIGHTS];
 uniform vec4 uFogColor;
 uniform vec3 uFog;  // density, start, end
 uniform int uUnlit;
+uniform vec4 uRim;  // rim colour, its alpha the strength (0: none)
+uniform vec3 uEye;
 out vec4 outColor;
 void main() {
     vec4 base = uColor * texture(uTex, vUv);
@@ -105,6 +113,10 @@ void main() {
     }
 #endif
     vec3 c = uUnlit == 1 ? base.rgb : base.rgb * light;
+    if (uRim.a > 0.0 && uUnlit == 0) {
+        float edge = 1.0 - max(dot(n, normalize(uEye - vWorld)), 0.0);
+        c += uRim.rgb * (uRim.a * edge * edge * edge);
+    }
 #if FOG_MODE == 1
     c = mix(uFogColor.rgb, c, clamp((uFog.z - vDepth) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0));
 #elif FOG_MODE == 2
@@ -123,6 +135,14 @@ engine::Color MainColor(const engine::Material* m) {
     const engine::Color g = engine::Shader::GetGlobalColor("_Color");
     if (g.r != 0 || g.g != 0 || g.b != 0 || g.a != 0) return g;
     return engine::Color::White();
+}
+
+// How wide outlines are, in pixels.
+constexpr float kOutlinePixels = 2.5f;
+
+// A material's "_OutlineColor" and "_RimColor"; fully clear (none) when it has no such property.
+engine::Color OptionalColor(const engine::Material* m, const char* name) {
+    return m && m->HasProperty(name) ? m->GetColor(name) : engine::Color(0, 0, 0, 0);
 }
 
 engine::Texture2D* MainTexture(const engine::Material* m) {
@@ -285,7 +305,10 @@ void SceneDrawer::Draw(int width, int height) {
     glUseProgram(program);
     auto loc = [&](const char* name) { return glGetUniformLocation(program, name); };
     const GLint uView = loc("uView"), uProj = loc("uProj"), uUv = loc("uUvTransform"), uColor = loc("uColor"),
-                uSkinned = loc("uSkinned"), uJoints = loc("uJoints");
+                uSkinned = loc("uSkinned"), uJoints = loc("uJoints"), uOutline = loc("uOutline"),
+                uRim = loc("uRim"), uEye = loc("uEye"), uUnlit = loc("uUnlit");
+    glUniform2f(uOutline, 0, 0);
+    glUniform4f(uRim, 0, 0, 0, 0);
     glUniform1i(loc("uTex"), 0);
     const engine::Color amb = engine::RenderSettings::AmbientLight();
     const float ai = engine::RenderSettings::AmbientIntensity();
@@ -319,6 +342,8 @@ void SceneDrawer::Draw(int width, int height) {
         const engine::Matrix4x4 view = cam->WorldToCameraMatrix(), proj = cam->ProjectionMatrix();
         glUniformMatrix4fv(uView, 1, GL_FALSE, &view.m[0][0]);
         glUniformMatrix4fv(uProj, 1, GL_FALSE, &proj.m[0][0]);
+        const engine::Vector3 eye = cam->GetTransform()->Position();
+        glUniform3f(uEye, eye.x, eye.y, eye.z);
 
         // Static renderers are drawn instanced: one draw per mesh, material and part. Skinned ones one by one.
         struct Group {
@@ -371,7 +396,8 @@ void SceneDrawer::Draw(int width, int height) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(),
                      GL_STREAM_DRAW);
-        for (size_t gi = 0; gi < groups.size(); ++gi) {
+        // Binds a group's mesh, its instances and its joints; draws its part.
+        auto bind = [&](size_t gi) {
             const Group& g = groups[gi];
             glBindVertexArray(g.mesh->vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -390,7 +416,18 @@ void SceneDrawer::Draw(int width, int height) {
             }
             glUniform1i(uSkinned, g.skinned ? 1 : 0);
             if (g.skinned) UploadJoints(*g.skinned, *g.mesh, *g.models[0], uJoints);
-            engine::Material* m = g.material;
+        };
+        auto draw = [&](size_t gi) {
+            const Group& g = groups[gi];
+            const MeshData::Part& part = g.mesh->parts[g.part];
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.count), GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(static_cast<uintptr_t>(part.first) * sizeof(std::uint32_t)),
+                                    static_cast<GLsizei>(g.models.size()));
+        };
+        std::vector<size_t> outlined;
+        for (size_t gi = 0; gi < groups.size(); ++gi) {
+            bind(gi);
+            engine::Material* m = groups[gi].material;
             const engine::Color c = MainColor(m);
             glUniform4f(uColor, c.r, c.g, c.b, c.a);
             // Blending costs a read of every covered pixel on a software rasteriser: only for see-through colours.
@@ -403,12 +440,40 @@ void SceneDrawer::Draw(int width, int height) {
             const engine::Vector2 sc = m ? m->GetTextureScale("_MainTex") : engine::Vector2{1, 1};
             const engine::Vector2 off = m ? m->GetTextureOffset("_MainTex") : engine::Vector2{0, 0};
             glUniform4f(uUv, sc.x, sc.y, off.x, off.y);
-            const MeshData::Part& part = g.mesh->parts[g.part];
-            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.count), GL_UNSIGNED_INT,
-                                    reinterpret_cast<void*>(static_cast<uintptr_t>(part.first) * sizeof(std::uint32_t)),
-                                    static_cast<GLsizei>(g.models.size()));
+            const engine::Color rim = OptionalColor(m, "_RimColor");
+            glUniform4f(uRim, rim.r, rim.g, rim.b, rim.a);
+            draw(gi);
+            glUniform4f(uRim, 0, 0, 0, 0);
+            if (OptionalColor(m, "_OutlineColor").a > 0) outlined.push_back(gi);
         }
-        DrawParticles(*cam, uSkinned, uColor, uUv, glGetUniformLocation(program, "uUnlit"));
+        // Outlines, once everything solid is drawn: each surface again, pushed out across the screen, flat in
+        // the outline colour, set back in depth so the body in front covers it and only the band around the
+        // silhouette shows (over whatever lies behind); it writes no depth.
+        if (!outlined.empty()) {
+            glUniform2f(uOutline, 2 * kOutlinePixels / static_cast<float>(width),
+                        2 * kOutlinePixels / static_cast<float>(height));
+            glUniform1i(uUnlit, 1);
+            glUniform4f(uUv, 1, 1, 0, 0);
+            glBindTexture(GL_TEXTURE_2D, textures_.White());
+            glDepthMask(GL_FALSE);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(4, 400);
+            for (size_t gi : outlined) {
+                bind(gi);
+                const engine::Color o = OptionalColor(groups[gi].material, "_OutlineColor");
+                glUniform4f(uColor, o.r, o.g, o.b, o.a);
+                if (o.a < 1)
+                    glEnable(GL_BLEND);
+                else
+                    glDisable(GL_BLEND);
+                draw(gi);
+            }
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glDepthMask(GL_TRUE);
+            glUniform2f(uOutline, 0, 0);
+            glUniform1i(uUnlit, 0);
+        }
+        DrawParticles(*cam, uSkinned, uColor, uUv, uUnlit);
     }
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);

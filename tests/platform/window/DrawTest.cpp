@@ -454,3 +454,48 @@ TEST_F(WindowWorld, TurnedAndScaledWidgetsDrawTurned) {
         EXPECT_NEAR(got.b, p.want.b, 40) << p.what;
     }
 }
+
+TEST_F(WindowWorld, MaterialsOutlineAndRimColoursShowAtTheSilhouette) {
+    // The shipped ghost material of side A (grey body, red outline), and a copy with a blue rim instead.
+    std::filesystem::create_directories(content / "render/materials");
+    std::filesystem::copy_file(DROVASK_SOURCE_DIR "/content/render/materials/GhostA.json",
+                               content / "render/materials/GhostA.json");
+    engine::Camera* cam = MakeCamera({0, 0, -4});
+    engine::RenderSettings::SetAmbientLight(Color::White());
+    engine::MeshRenderer* ghost = MakeMesh("Sphere", Color::White(), {-1, 0, 0});
+    ghost->SetSharedMaterial(engine::Assets::Load<engine::Material>("GhostA"));
+    ASSERT_TRUE(ghost->SharedMaterial());
+    engine::MeshRenderer* rimmed = MakeMesh("Sphere", Color(0.6f, 0.6f, 0.6f, 1), {1, 0, 0});
+    rimmed->SharedMaterial()->SetColor("_RimColor", Color(0, 0, 1, 1));
+    Step();
+    auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+
+    // Along the row through each sphere's centre, from outside inwards: the first pixel drawn, and a few
+    // pixels further in.
+    auto along = [&](engine::MeshRenderer* r, float side) {
+        const Vector3 c = cam->WorldToScreenPoint(r->GetTransform()->Position());
+        const int y = static_cast<int>(c.y);
+        int x = static_cast<int>(c.x + side * 45);
+        while (x != static_cast<int>(c.x)) {
+            const engine::Color32 p = frame->GetPixel(x, y);
+            if (p.r + p.g + p.b > 30) break;
+            x -= static_cast<int>(side);
+        }
+        std::vector<engine::Color32> out;
+        for (int i = 0; i < 8; ++i) out.push_back(frame->GetPixel(x - static_cast<int>(side) * i, y));
+        return std::pair(out, Mean(*frame, static_cast<int>(c.x), y));
+    };
+    for (float side : {-1.0f, 1.0f}) {
+        auto [edge, centre] = along(ghost, side);
+        // The outline: red first, before the grey body.
+        EXPECT_GT(edge[0].r, 150) << "side " << side;
+        EXPECT_LT(edge[0].g + edge[0].b, 60) << "side " << side;
+        EXPECT_NEAR(centre.r, 0x9A, 12);
+        EXPECT_NEAR(centre.b, 0xA8, 12);
+    }
+    auto [edge, centre] = along(rimmed, 1);
+    // The rim: blue towards the edge, the plain colour facing the camera.
+    EXPECT_GT(edge[2].b, edge[2].r + 60);
+    EXPECT_NEAR(centre.b, centre.r, 15);
+    EXPECT_NEAR(centre.r, 153, 15);
+}
