@@ -90,6 +90,7 @@ uniform vec3 uDirColor[DIR_LIGHTS];    // colour * intensity
 #if POINT_LIGHTS > 0
 uniform vec4 uPointPos[POINT_LIGHTS];  // position, range
 uniform vec3 uPointColor[POINT_LIGHTS];
+uniform vec4 uPointCone[POINT_LIGHTS];  // spot lights: the direction it shines, the cosine of half its angle (-2: all round)
 #endif
 uniform vec4 uFogColor;
 uniform vec3 uFog;  // density, start, end
@@ -109,7 +110,8 @@ void main() {
         vec3 d = uPointPos[i].xyz - vWorld;
         float dist = length(d);
         float r = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-        light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * r * r;
+        float cone = smoothstep(uPointCone[i].w, mix(uPointCone[i].w, 1.0, 0.1), dot(-d / max(dist, 1e-4), uPointCone[i].xyz));
+        light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * r * r * cone;
     }
 #endif
     vec3 c = uUnlit == 1 ? base.rgb : base.rgb * light;
@@ -283,19 +285,26 @@ void SceneDrawer::Draw(int width, int height) {
     for (auto* r : engine::FindObjectsOfType<engine::SkinnedMeshRenderer>())
         if (r->IsActiveAndEnabled()) items.push_back({r, &r->mesh, r});
 
-    std::vector<float> dirTowards, dirColor, pointPos, pointColor;
+    std::vector<float> dirTowards, dirColor, pointPos, pointColor, pointCone;
     for (auto* l : engine::FindObjectsOfType<engine::Light>()) {
-        if (!l->IsActiveAndEnabled() || l->type == engine::LightType::Spot) continue;
+        if (!l->IsActiveAndEnabled()) continue;
         const engine::Transform* t = l->GetTransform();
         const float r = l->color.r * l->intensity, g = l->color.g * l->intensity, b = l->color.b * l->intensity;
         if (l->type == engine::LightType::Directional && dirColor.size() < 3 * kMaxLights) {
             const engine::Vector3 towards = -1.0f * t->Forward();
             dirTowards.insert(dirTowards.end(), {towards.x, towards.y, towards.z});
             dirColor.insert(dirColor.end(), {r, g, b});
-        } else if (l->type == engine::LightType::Point && pointColor.size() < 3 * kMaxLights) {
+        } else if (l->type != engine::LightType::Directional && pointColor.size() < 3 * kMaxLights) {
+            // A spot light is a point light within its cone (spotAngle across, the edge softened inwards).
             const engine::Vector3 p = t->Position();
             pointPos.insert(pointPos.end(), {p.x, p.y, p.z, std::max(l->range, 1e-3f)});
             pointColor.insert(pointColor.end(), {r, g, b});
+            const engine::Vector3 f = t->Forward();
+            const float half = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f;
+            if (l->type == engine::LightType::Spot)
+                pointCone.insert(pointCone.end(), {f.x, f.y, f.z, std::cos(half)});
+            else
+                pointCone.insert(pointCone.end(), {0, 0, 1, -2});
         }
     }
     const int dirs = static_cast<int>(dirColor.size() / 3), points = static_cast<int>(pointColor.size() / 3);
@@ -320,6 +329,7 @@ void SceneDrawer::Draw(int width, int height) {
     if (points) {
         glUniform4fv(loc("uPointPos"), points, pointPos.data());
         glUniform3fv(loc("uPointColor"), points, pointColor.data());
+        glUniform4fv(loc("uPointCone"), points, pointCone.data());
     }
     const engine::Color fog = engine::RenderSettings::FogColor();
     glUniform4f(loc("uFogColor"), fog.r, fog.g, fog.b, fog.a);

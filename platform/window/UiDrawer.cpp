@@ -116,8 +116,12 @@ float UiDrawer::Text(std::string_view plain, float x, float top, int px, engine:
     if (!font_) return 0;
     const float baseline = top - font_->Ascender(px);
     float pen = x;
+    char32_t last = 0;
     for (std::size_t at = 0; at < plain.size();) {
-        const Font::Glyph g = font_->Get(Font::NextCodePoint(plain, at), px);
+        const char32_t cp = Font::NextCodePoint(plain, at);
+        pen += font_->Kerning(last, cp, px);
+        last = cp;
+        const Font::Glyph g = font_->Get(cp, px);
         if (g.width > 0 && g.height > 0) {
             // The atlas is uploaded with its first row at v 0: the glyph's top row is v0.
             engine::Rect r(pen + static_cast<float>(g.left), baseline + static_cast<float>(g.top - g.height),

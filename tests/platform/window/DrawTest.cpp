@@ -499,3 +499,62 @@ TEST_F(WindowWorld, MaterialsOutlineAndRimColoursShowAtTheSilhouette) {
     EXPECT_NEAR(centre.b, centre.r, 15);
     EXPECT_NEAR(centre.r, 153, 15);
 }
+
+TEST_F(WindowWorld, KerningClosesPairsAsMeasuredAndAsDrawn) {
+    MakeCamera({0, 0, -5});
+    // Pairs the font kerns: each drawn and measured narrower than its letters apart.
+    for (const char* pair : {"AV", "To", "Yo"}) {
+        const std::string a(pair, 1), b(pair + 1, 1);
+        EXPECT_LT(ui::TextWidth(pair, 40), ui::TextWidth(a, 40) + ui::TextWidth(b, 40) - 1) << pair;
+    }
+    // A kerned word ends where it was measured to end: its ink reaches the label's right edge, not past it.
+    auto* root = engine::GameObject::Create("UI Root")->AddComponent<ui::UIRoot>();
+    engine::GameObject* go = engine::GameObject::Create("Label");
+    go->GetTransform()->SetParent(root->GetTransform(), false);
+    auto* label = go->AddComponent<ui::UILabel>();
+    label->SetText("WAVY TAVAT");
+    label->fontSize = 24;
+    label->MakePixelPerfect();
+    Step();
+    engine::Rect rect;
+    for (const ui::DrawItem& item : ui::CollectDrawList())
+        if (item.object.get() == go) rect = item.screenRect;
+    auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+    int right = -1;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            engine::Color32 p = frame->GetPixel(x, y);
+            if (p.r + p.g + p.b > 150) right = std::max(right, x);
+        }
+    EXPECT_NEAR(right, rect.XMax(), 3);
+}
+
+TEST_F(WindowWorld, SpotLightsLightOnlyWithinTheirCone) {
+    engine::Camera* cam = MakeCamera({0, 0, -2});
+    MakeMesh("Quad", Color::White())->GetTransform()->SetLocalScale({4, 4, 1});
+    engine::RenderSettings::SetAmbientLight(Color::Black());
+    engine::GameObject* lamp = engine::GameObject::Create("Torch");
+    lamp->GetTransform()->SetPosition({0, 0, -1});
+    auto* light = lamp->AddComponent<engine::Light>();
+    light->type = engine::LightType::Spot;
+    light->range = 6;
+    light->spotAngle = 30;
+    const Vector3 centre = cam->WorldToScreenPoint({0, 0, 0}), aside = cam->WorldToScreenPoint({0.8f, 0, 0});
+    struct Case {
+        float yaw;  // degrees the torch turns to the right
+        bool centreLit, asideLit;
+    } cases[] = {
+        {0, true, false},
+        {38.66f, false, true},  // atan(0.8): aimed at the point aside
+    };
+    for (const Case& c : cases) {
+        lamp->GetTransform()->SetLocalEulerAngles({0, c.yaw, 0});
+        Step();
+        auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+        const Color atCentre = Mean(*frame, static_cast<int>(centre.x), static_cast<int>(centre.y));
+        const Color atAside = Mean(*frame, static_cast<int>(aside.x), static_cast<int>(aside.y));
+        EXPECT_EQ(atCentre.r > 60, c.centreLit) << c.yaw << ": " << atCentre.r;
+        EXPECT_EQ(atAside.r > 60, c.asideLit) << c.yaw << ": " << atAside.r;
+        EXPECT_LT(std::min(atCentre.r, atAside.r), 10) << c.yaw;  // outside the cone: dark
+    }
+}
