@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/engine/Assets.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/render/Camera.h"
@@ -205,6 +206,89 @@ void SceneDrawer::UploadJoints(const engine::SkinnedMeshRenderer& r, const GpuMe
     glUniformMatrix4fv(location, static_cast<GLsizei>(kMaxJoints), GL_FALSE, m.data());
 }
 
+void SceneDrawer::BindWorldQuads(const std::vector<float>& v) {
+    if (!particleVao_) {
+        glGenVertexArrays(1, &particleVao_);
+        glBindVertexArray(particleVao_);
+        glGenBuffers(1, &particleVbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+        const GLsizei stride = 8 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    }
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    // Vertices are in world space: the per-instance matrices stay at identity (arrays off).
+    const float one[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(5 + c, one[c]);
+    for (GLuint c = 0; c < 3; ++c) glVertexAttrib3fv(9 + c, one[c]);
+}
+
+void SceneDrawer::DrawSprites(const engine::Camera& cam, GLint uSkinned, GLint uColor, GLint uUv, GLint uUnlit) {
+    // Each sprite is a quad in its object's x-y plane, its pixels at 100 to the metre (scaled by the
+    // transform), unlit in its colour, see-through where its pixels are, writing no depth; far ones first.
+    struct Item {
+        engine::SpriteRenderer* r;
+        float distance;
+    };
+    std::vector<Item> items;
+    const engine::Vector3 eye = cam.GetTransform()->Position();
+    for (engine::SpriteRenderer* r : engine::FindObjectsOfType<engine::SpriteRenderer>()) {
+        if (!r->IsActiveAndEnabled() || r->sprite.empty()) continue;
+        const int layer = r->GetGameObject()->Layer();
+        if (layer >= 0 && layer < 32 && !((cam.cullingMask >> layer) & 1)) continue;
+        items.push_back({r, (r->GetTransform()->Position() - eye).Magnitude()});
+    }
+    if (items.empty()) return;
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    glUniform1i(uSkinned, 0);
+    glUniform1i(uUnlit, 1);
+    glUniform4f(uUv, 1, 1, 0, 0);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    std::vector<float> v;
+    for (const Item& item : items) {
+        engine::SpriteRenderer* r = item.r;
+        engine::Rect uv(0, 0, 1, 1);
+        engine::Vector2 pixels;
+        GLuint tex = 0;
+        if (auto found = pages_.Sprite(r->sprite)) {
+            uv = found->uv;
+            pixels = found->pixels;
+            tex = textures_.Get(*found->page);
+        } else if (auto* image = engine::Assets::Load<engine::Texture2D>(r->sprite)) {
+            pixels = {static_cast<float>(image->Width()), static_cast<float>(image->Height())};
+            tex = textures_.Get(*image);
+        } else {
+            continue;
+        }
+        const float hw = pixels.x / 200, hh = pixels.y / 200;
+        float u0 = uv.x, u1 = uv.x + uv.width, v0 = uv.y, v1 = uv.y + uv.height;
+        if (r->flipX) std::swap(u0, u1);
+        if (r->flipY) std::swap(v0, v1);
+        const engine::Matrix4x4 m = r->GetTransform()->LocalToWorldMatrix();
+        const engine::Vector3 back = -1.0f * r->GetTransform()->Forward();
+        const float corners[6][4] = {{-hw, -hh, u0, v0}, {hw, -hh, u1, v0}, {hw, hh, u1, v1},
+                                     {-hw, -hh, u0, v0}, {hw, hh, u1, v1},  {-hw, hh, u0, v1}};
+        v.clear();
+        for (const auto& c : corners) {
+            const engine::Vector3 q = m.MultiplyPoint3x4({c[0], c[1], 0});
+            v.insert(v.end(), {q.x, q.y, q.z, back.x, back.y, back.z, c[2], c[3]});
+        }
+        BindWorldQuads(v);
+        glUniform4f(uColor, r->color.r, r->color.g, r->color.b, r->color.a);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+    glDepthMask(GL_TRUE);
+    glUniform1i(uUnlit, 0);
+}
+
 void SceneDrawer::DrawParticles(const engine::Camera& cam, GLint uSkinned, GLint uColor, GLint uUv, GLint uUnlit) {
     // Camera-facing quads, unlit, blended, not writing depth; one draw per particle system.
     const engine::Transform* ct = cam.GetTransform();
@@ -234,26 +318,7 @@ void SceneDrawer::DrawParticles(const engine::Camera& cam, GLint uSkinned, GLint
                 v.insert(v.end(), {q.x, q.y, q.z, back.x, back.y, back.z, (c[0] + 1) / 2, (c[1] + 1) / 2});
             }
         }
-        if (!particleVao_) {
-            glGenVertexArrays(1, &particleVao_);
-            glBindVertexArray(particleVao_);
-            glGenBuffers(1, &particleVbo_);
-            glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-            const GLsizei stride = 8 * sizeof(float);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-        }
-        glBindVertexArray(particleVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
-        // Vertices are in world space: the per-instance matrices stay at identity (arrays off).
-        const float one[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-        for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(5 + c, one[c]);
-        for (GLuint c = 0; c < 3; ++c) glVertexAttrib3fv(9 + c, one[c]);
+        BindWorldQuads(v);
         const engine::Color col = ps->startColor;
         glUniform1i(uSkinned, 0);
         glUniform1i(uUnlit, 1);
@@ -483,6 +548,7 @@ void SceneDrawer::Draw(int width, int height) {
             glUniform2f(uOutline, 0, 0);
             glUniform1i(uUnlit, 0);
         }
+        DrawSprites(*cam, uSkinned, uColor, uUv, uUnlit);
         DrawParticles(*cam, uSkinned, uColor, uUv, uUnlit);
     }
     glBindVertexArray(0);

@@ -134,18 +134,7 @@ float UiDrawer::Text(std::string_view plain, float x, float top, int px, engine:
 }
 
 engine::Texture2D* UiDrawer::AtlasPage(const std::string& atlas, const std::string& file) {
-    auto it = pages_.find(atlas);
-    if (it != pages_.end()) return it->second.get();
-    std::unique_ptr<engine::Texture2D> page;
-    std::string error = "no texture named";
-    if (auto png = file.empty() ? std::nullopt : engine::Assets::ReadContentFile("ui/atlases/" + file)) {
-        page = std::make_unique<engine::Texture2D>();
-        if (!page->LoadImage(*png, &error)) page.reset();
-    } else if (!file.empty()) {
-        error = "ui/atlases/" + file + " not found";
-    }
-    if (!page) engine::LogWarning("Window: atlas " + atlas + " has no page: " + error);
-    return (pages_[atlas] = std::move(page)).get();
+    return pages_.Page(atlas, file);
 }
 
 void UiDrawer::DrawDrawList() {

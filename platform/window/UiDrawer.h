@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/window/AtlasPages.h"
 #include "platform/window/Font.h"
 #include "platform/window/Gl.h"
 
@@ -50,7 +51,7 @@ class UiDrawer {
     bool batchGlyphs_ = false;
     int width_ = 0, height_ = 0;
     TextureCache textures_{false};
-    std::map<std::string, std::unique_ptr<engine::Texture2D>> pages_;
+    AtlasPages pages_;
 };
 
 }  // namespace window

@@ -558,3 +558,37 @@ TEST_F(WindowWorld, SpotLightsLightOnlyWithinTheirCone) {
         EXPECT_LT(std::min(atCentre.r, atAside.r), 10) << c.yaw;  // outside the cone: dark
     }
 }
+
+TEST_F(WindowWorld, SpriteRenderersDrawInTheWorldAtTheirSizeAndFlip) {
+    // A 16 x 8 sprite, left half red, right half green, at 100 pixels to the metre, scaled ten times.
+    engine::Texture2D page(16, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            page.SetPixel(x, y, x >= 8 ? engine::Color32(0, 255, 0, 255) : engine::Color32(255, 0, 0, 255));
+    std::filesystem::create_directories(content / "ui/atlases");
+    auto png = page.EncodeToPNG();
+    std::ofstream(content / "ui/atlases/flags.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(content / "ui/atlases/Flags.json") << R"({"texture": "flags.png", "sprites": {"tr": [0, 0, 16, 8]}})";
+    engine::Camera* cam = MakeCamera({0, 0, -3});
+    engine::GameObject* go = engine::GameObject::Create("Flag");
+    go->GetTransform()->SetLocalScale({10, 10, 1});
+    auto* flag = go->AddComponent<engine::SpriteRenderer>();
+    flag->sprite = "Flags/tr";
+    const Vector3 left = cam->WorldToScreenPoint({-0.5f, 0, 0}), right = cam->WorldToScreenPoint({0.5f, 0, 0}),
+                  past = cam->WorldToScreenPoint({1.0f, 0, 0}), above = cam->WorldToScreenPoint({0, 0.55f, 0});
+    for (bool flip : {false, true}) {
+        flag->flipX = flip;
+        Step();
+        auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+        const Color l = Mean(*frame, static_cast<int>(left.x), static_cast<int>(left.y));
+        const Color r = Mean(*frame, static_cast<int>(right.x), static_cast<int>(right.y));
+        EXPECT_GT(flip ? l.g : l.r, 200) << "flip " << flip;
+        EXPECT_GT(flip ? r.r : r.g, 200) << "flip " << flip;
+        // 1.6 m across and 0.8 m high: nothing drawn past its edges.
+        for (const Vector3& out : {past, above}) {
+            const Color o = Mean(*frame, static_cast<int>(out.x), static_cast<int>(out.y));
+            EXPECT_LT(o.r + o.g + o.b, 20) << "flip " << flip;
+        }
+    }
+}
