@@ -162,7 +162,7 @@ struct Slot {
 }  // namespace
 
 bool SceneDrawer::Init(std::string* error) {
-    return Program(0, 0, 0, error) != 0;
+    return Program(0, 0, 0, error) != 0 && post_.Init(error);
 }
 
 GLuint SceneDrawer::Program(int dirLights, int pointLights, int fogMode, std::string* error) {
@@ -334,6 +334,13 @@ void SceneDrawer::DrawParticles(const engine::Camera& cam, GLint uSkinned, GLint
 }
 
 void SceneDrawer::Draw(int width, int height) {
+    const engine::PostEffectSettings* effect = ActivePostEffect();
+    if (effect) post_.Begin(width, height);
+    DrawView(width, height);
+    if (effect) post_.End(*effect);
+}
+
+void SceneDrawer::DrawView(int width, int height) {
     std::vector<engine::Camera*> cameras = engine::Camera::AllCameras();
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });

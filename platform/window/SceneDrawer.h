@@ -2,7 +2,7 @@
 // Draws what render data holds: every enabled camera by depth (its clear colour, projection and view), the
 // mesh and skinned mesh renderers it sees with their material slots (colour, main texture with offset and
 // scale), directional and point lights with forward shading, ambient light, fog, and particle systems as
-// camera-facing quads, sprite renderers as quads in their objects' planes.
+// camera-facing quads, sprite renderers as quads in their objects' planes; then the post effect, when one is on.
 #include <epoxy/gl.h>
 
 #include <map>
@@ -14,6 +14,7 @@
 #include "platform/window/AtlasPages.h"
 #include "platform/window/Gl.h"
 #include "platform/window/Meshes.h"
+#include "platform/window/PostPass.h"
 
 namespace window {
 
@@ -26,6 +27,7 @@ class SceneDrawer {
     void Draw(int width, int height);
 
   private:
+    void DrawView(int width, int height);
     void UploadJoints(const engine::SkinnedMeshRenderer& r, const GpuMesh& mesh, const engine::Matrix4x4& rest,
                       GLint location);
     // The program for this many directional and point lights and this fog mode, built on first use.
@@ -40,6 +42,7 @@ class SceneDrawer {
     MeshCache meshes_;
     TextureCache textures_{true};
     AtlasPages pages_;
+    PostPass post_;
 };
 
 }  // namespace window

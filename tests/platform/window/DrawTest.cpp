@@ -592,3 +592,49 @@ TEST_F(WindowWorld, SpriteRenderersDrawInTheWorldAtTheirSizeAndFlip) {
         }
     }
 }
+
+TEST_F(WindowWorld, PostEffectBloomTintAndVignetteAsOnePassTheSettingsSwitch) {
+    engine::Camera* cam = MakeCamera({0, 0, -3}, Color(0.5f, 0.5f, 0.5f, 1));
+    engine::RenderSettings::SetAmbientLight(Color::White());
+    // A small white square in the middle of a grey view.
+    MakeMesh("Quad", Color::White())->GetTransform()->SetLocalScale({0.4f, 0.4f, 1});
+    engine::PostEffectSettings settings;
+    settings.bloomThreshold = 0.6f;
+    auto* effect = cam->GetGameObject()->AddComponent<engine::PostEffect>();
+    effect->settings = &settings;
+    const Vector3 edge = cam->WorldToScreenPoint({0.2f, 0, 0});
+    const int besideX = static_cast<int>(edge.x) + 3, y = kHeight / 2;
+    struct Case {
+        const char* what;
+        bool on;
+        float bloom, vignette;
+        Color tint;
+        Color grey;    // the grey far from the square (0..255)
+        bool glow;     // the grey just beside the square brighter than the grey far away
+        float corner;  // red in a corner
+    } cases[] = {
+        {"no effect", true, 0, 0, Color(1, 1, 1, 0), Color(128, 128, 128, 1), false, 128},
+        {"vignette", true, 0, 1, Color(1, 1, 1, 0), Color(128, 128, 128, 1), false, 0},
+        {"red tint", true, 0, 0, Color(1, 0, 0, 1), Color(128, 0, 0, 1), false, 128},
+        {"bloom", true, 1, 0, Color(1, 1, 1, 0), Color(128, 128, 128, 1), true, 128},
+        {"switched off", false, 1, 1, Color(1, 0, 0, 1), Color(128, 128, 128, 1), false, 128},
+    };
+    for (const Case& c : cases) {
+        effect->SetEnabled(c.on);
+        settings.bloomIntensity = c.bloom;
+        settings.vignette = c.vignette;
+        settings.colorizeTint = c.tint;
+        Step();
+        auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+        const Color grey = Mean(*frame, kWidth / 2 + 60, y, 1), beside = Mean(*frame, besideX, y, 0),
+                    corner = Mean(*frame, 2, 2, 1), square = Mean(*frame, kWidth / 2, y, 1);
+        EXPECT_NEAR(grey.r, c.grey.r, 8) << c.what;
+        EXPECT_NEAR(grey.g, c.grey.g, 8) << c.what;
+        if (c.glow)
+            EXPECT_GT(beside.r, grey.r + 10) << c.what;
+        else
+            EXPECT_NEAR(beside.r, grey.r, 8) << c.what;
+        EXPECT_NEAR(corner.r, c.corner, 8) << c.what;
+        EXPECT_GT(square.r, 240) << c.what;  // the square stays white (red under the red tint)
+    }
+}

@@ -13,6 +13,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/PostEffect.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/Renderer.h"
 #include "platform/ui/UISystem.h"
