@@ -18,33 +18,32 @@ void main() {
 }
 )";
 
-// Bloom: what lies above the threshold in twelve taps on two rings around the pixel, added back; then the
-// tint, then the corners darkened.
+// The frame becomes glow + frame * factor: the factor is the tint (by its alpha) times the vignette; the glow
+// is what lies above the threshold in the blurred copy (two of its mipmap levels, near and wide), tinted too.
 const char* kFragment = R"(#version 330 core
 in vec2 vUv;
-uniform sampler2D uScene;
-uniform vec2 uTexel;
+uniform sampler2D uGlow;
 uniform float uBloom, uThreshold, uVignette;
 uniform vec4 uTint;
-out vec4 outColor;
+layout(location = 0, index = 0) out vec4 outAdd;
+layout(location = 0, index = 1) out vec4 outFactor;
 void main() {
-    vec3 c = texture(uScene, vUv).rgb;
-    if (uBloom > 0.0) {
-        vec3 glow = vec3(0.0);
-        for (int i = 0; i < 6; ++i) {
-            float a = float(i) * 1.0471976;
-            vec2 d = vec2(cos(a), sin(a)) * uTexel;
-            glow += max(texture(uScene, vUv + d * 3.0).rgb - uThreshold, 0.0);
-            glow += max(texture(uScene, vUv + d * 7.0 + d.yx * 2.0).rgb - uThreshold, 0.0);
-        }
-        c += glow * (uBloom / 12.0 / max(1.0 - uThreshold, 0.05));
-    }
-    c = mix(c, c * uTint.rgb, uTint.a);
+    vec3 factor = mix(vec3(1.0), uTint.rgb, uTint.a);
     float r = length(vUv - 0.5) * 1.4142136;
-    c *= 1.0 - uVignette * smoothstep(0.45, 1.0, r);
-    outColor = vec4(c, 1.0);
+    factor *= 1.0 - uVignette * smoothstep(0.45, 1.0, r);
+    vec3 glow = vec3(0.0);
+    if (uBloom > 0.0) {
+        glow = max(textureLod(uGlow, vUv, 0.0).rgb - uThreshold, 0.0) * 0.6 +
+               max(textureLod(uGlow, vUv, 2.0).rgb - uThreshold, 0.0) * 0.4;
+        glow *= uBloom / max(1.0 - uThreshold, 0.05);
+    }
+    outAdd = vec4(glow * factor, 1.0);
+    outFactor = vec4(factor, 1.0);
 }
 )";
+
+// The blurred copy bloom reads is this many times smaller than the frame each way.
+constexpr int kGlowShrink = 4;
 
 }  // namespace
 
@@ -57,48 +56,49 @@ bool PostPass::Init(std::string* error) {
 
 PostPass::~PostPass() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (color_) glDeleteTextures(1, &color_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
+    if (glow_) glDeleteTextures(1, &glow_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (program_) glDeleteProgram(program_);
 }
 
-void PostPass::Begin(int width, int height) {
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous_);
-    if (!fbo_) {
-        glGenFramebuffers(1, &fbo_);
-        glGenTextures(1, &color_);
-        glGenRenderbuffers(1, &depth_);
+void PostPass::Apply(const engine::PostEffectSettings& s, int width, int height) {
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    const bool bloom = s.bloomIntensity > 0;
+    if (bloom) {
+        // The frame shrunk into the glow image (filtered as it shrinks), then its mipmaps.
+        const int gw = std::max(1, width / kGlowShrink), gh = std::max(1, height / kGlowShrink);
+        if (!fbo_) {
+            glGenFramebuffers(1, &fbo_);
+            glGenTextures(1, &glow_);
+        }
+        glBindTexture(GL_TEXTURE_2D, glow_);
+        if (gw != glowWidth_ || gh != glowHeight_) {
+            glowWidth_ = gw;
+            glowHeight_ = gh;
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gw, gh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+            glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glow_, 0);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, gw, gh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    if (width != width_ || height != height_) {
-        width_ = width;
-        height_ = height;
-        glBindTexture(GL_TEXTURE_2D, color_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    }
-}
-
-void PostPass::End(const engine::PostEffectSettings& s) {
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_));
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_SRC1_COLOR);
     glUseProgram(program_);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, color_);
-    glUniform1i(glGetUniformLocation(program_, "uScene"), 0);
-    glUniform2f(glGetUniformLocation(program_, "uTexel"), 1.0f / static_cast<float>(width_),
-                1.0f / static_cast<float>(height_));
-    glUniform1f(glGetUniformLocation(program_, "uBloom"), std::max(0.0f, s.bloomIntensity));
+    glBindTexture(GL_TEXTURE_2D, bloom ? glow_ : 0);
+    glUniform1i(glGetUniformLocation(program_, "uGlow"), 0);
+    glUniform1f(glGetUniformLocation(program_, "uBloom"), bloom ? s.bloomIntensity : 0.0f);
     glUniform1f(glGetUniformLocation(program_, "uThreshold"), std::clamp(s.bloomThreshold, 0.0f, 1.0f));
     glUniform1f(glGetUniformLocation(program_, "uVignette"), std::clamp(s.vignette, 0.0f, 1.0f));
     const engine::Color t = s.colorizeTint;
@@ -106,6 +106,7 @@ void PostPass::End(const engine::PostEffectSettings& s) {
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 const engine::PostEffectSettings* ActivePostEffect() {

@@ -1,6 +1,7 @@
 #pragma once
-// The post effect as one full-screen pass: while an effect is on, the 3D view is drawn into an off-screen
-// image, which the pass then draws over the frame with bloom, the colourising tint and the vignette.
+// The post effect as one full-screen pass over the drawn 3D view: the tint and the vignette multiply what is
+// there and bloom adds the glow of its bright parts, in one draw with dual-source blending (the frame times
+// one output plus the other), so the view itself is never copied at full size; bloom reads a small blurred copy.
 #include <epoxy/gl.h>
 
 #include <string>
@@ -13,15 +14,12 @@ class PostPass {
   public:
     bool Init(std::string* error);
     ~PostPass();
-    // Points drawing at the off-screen image of this size (made or resized as needed).
-    void Begin(int width, int height);
-    // Draws the image into the frame through the effect.
-    void End(const engine::PostEffectSettings& settings);
+    // Applies the effect to the frame drawn so far (of this size) in the bound framebuffer.
+    void Apply(const engine::PostEffectSettings& settings, int width, int height);
 
   private:
-    GLuint program_ = 0, vao_ = 0, fbo_ = 0, color_ = 0, depth_ = 0;
-    GLint previous_ = 0;
-    int width_ = 0, height_ = 0;
+    GLuint program_ = 0, vao_ = 0, fbo_ = 0, glow_ = 0;
+    int glowWidth_ = 0, glowHeight_ = 0;
 };
 
 // The effect over the view: the settings of the enabled `PostEffect` on the drawn camera of highest depth

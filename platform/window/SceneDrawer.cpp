@@ -334,10 +334,8 @@ void SceneDrawer::DrawParticles(const engine::Camera& cam, GLint uSkinned, GLint
 }
 
 void SceneDrawer::Draw(int width, int height) {
-    const engine::PostEffectSettings* effect = ActivePostEffect();
-    if (effect) post_.Begin(width, height);
     DrawView(width, height);
-    if (effect) post_.End(*effect);
+    if (const engine::PostEffectSettings* effect = ActivePostEffect()) post_.Apply(*effect, width, height);
 }
 
 void SceneDrawer::DrawView(int width, int height) {
