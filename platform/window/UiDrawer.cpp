@@ -293,18 +293,24 @@ void UiDrawer::DrawImmediate(int height) {
         engine::Color tint = c->color;
         if (!c->enabled) tint.a *= 0.5f;
         const GLuint white = textures_.White();
+        // A skin's background image takes the place of the built-in face.
+        engine::Texture2D* background =
+            c->background.empty() ? nullptr : engine::Assets::Load<engine::Texture2D>(c->background);
+        if (background) Quad(r, {0, 0, 1, 1}, tint, textures_.Get(*background), false);
         switch (c->kind) {
             case ui::imgui::ControlKind::Window:
             case ui::imgui::ControlKind::Box:
-                Quad(r, {0, 0, 1, 1}, {0.2f * tint.r, 0.2f * tint.g, 0.2f * tint.b, 0.85f * tint.a}, white, false);
+                if (!background)
+                    Quad(r, {0, 0, 1, 1}, {0.2f * tint.r, 0.2f * tint.g, 0.2f * tint.b, 0.85f * tint.a}, white, false);
                 break;
             case ui::imgui::ControlKind::Button:
-                Quad(r, {0, 0, 1, 1}, {0.4f * tint.r, 0.4f * tint.g, 0.45f * tint.b, 0.95f * tint.a}, white, false);
+                if (!background)
+                    Quad(r, {0, 0, 1, 1}, {0.4f * tint.r, 0.4f * tint.g, 0.45f * tint.b, 0.95f * tint.a}, white, false);
                 break;
             case ui::imgui::ControlKind::HorizontalSlider:
             case ui::imgui::ControlKind::HorizontalScrollbar:
             case ui::imgui::ControlKind::VerticalScrollbar: {
-                Quad(r, {0, 0, 1, 1}, {0.3f, 0.3f, 0.3f, 0.9f * tint.a}, white, false);
+                if (!background) Quad(r, {0, 0, 1, 1}, {0.3f, 0.3f, 0.3f, 0.9f * tint.a}, white, false);
                 const float span = c->max - c->min;
                 const float f = span != 0 ? std::clamp((c->value - c->min) / span, 0.0f, 1.0f) : 0.0f;
                 engine::Rect thumb = r;
@@ -331,7 +337,9 @@ void UiDrawer::DrawImmediate(int height) {
                 x = r.x + (r.width - w) / 2;
                 top = r.y + (r.height + lh) / 2;
             }
-            engine::Color tc = c->kind == ui::imgui::ControlKind::Label ? c->textColor : engine::Color::White();
+            // Text on a skin's image takes the skin's colour; on the built-in faces it is white.
+            engine::Color tc =
+                c->kind == ui::imgui::ControlKind::Label || background ? c->textColor : engine::Color::White();
             if (c->kind == ui::imgui::ControlKind::Label && tc.r + tc.g + tc.b < 0.1f) tc = engine::Color::White();
             tc.a *= tint.a;
             Text(plain, x, top, px, tc);
