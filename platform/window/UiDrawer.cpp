@@ -1,6 +1,7 @@
 #include "platform/window/UiDrawer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
@@ -101,6 +102,18 @@ void UiDrawer::Quad(engine::Rect r, engine::Rect uv, engine::Color c, GLuint tex
     }
 }
 
+void UiDrawer::Triangle(const engine::Vector2 p[3], const engine::Vector2 uv[3], engine::Color c, GLuint texture) {
+    if (texture != batchTexture_ || batchGlyphs_) {
+        Flush();
+        batchTexture_ = texture;
+        batchGlyphs_ = false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const engine::Vector2 q = frame_.Map(p[i].x, p[i].y);
+        vertices_.insert(vertices_.end(), {q.x, q.y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a});
+    }
+}
+
 void UiDrawer::Flush() {
     if (vertices_.empty()) return;
     glBindTexture(GL_TEXTURE_2D, batchGlyphs_ ? font_->Texture() : batchTexture_);
@@ -131,6 +144,37 @@ float UiDrawer::Text(std::string_view plain, float x, float top, int px, engine:
         pen += g.advance;
     }
     return pen - x;
+}
+
+void UiDrawer::RadialFill(engine::Rect r, engine::Rect uv, float fill, bool anticlockwise, engine::Color c,
+                          GLuint texture) {
+    // A fan from the centre: clockwise from the top (anticlockwise when inverted) through `fill` of a turn,
+    // its outer points on the rectangle's edge, each corner it passes a point of its own.
+    if (fill <= 0) return;
+    const engine::Vector2 centre = r.Center();
+    const float hw = r.width / 2, hh = r.height / 2;
+    const float side = anticlockwise ? -1.0f : 1.0f;
+    auto edgeAt = [&](float turn) {
+        const float a = turn * 6.2831853f;
+        const float dx = std::sin(a) * side, dy = std::cos(a);
+        const float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f,
+                                 std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f);
+        return engine::Vector2{centre.x + dx * t, centre.y + dy * t};
+    };
+    auto uvOf = [&](engine::Vector2 p) {
+        return engine::Vector2{uv.x + (p.x - r.x) / r.width * uv.width, uv.y + (p.y - r.y) / r.height * uv.height};
+    };
+    // The corners' places in the turn, from the top going round.
+    const float corner = std::atan2(hw, hh) / 6.2831853f;
+    std::vector<float> turns = {0};
+    for (float k : {corner, 0.5f - corner, 0.5f + corner, 1 - corner})
+        if (k < fill) turns.push_back(k);
+    turns.push_back(fill);
+    for (std::size_t i = 0; i + 1 < turns.size(); ++i) {
+        const engine::Vector2 p[3] = {centre, edgeAt(turns[i]), edgeAt(turns[i + 1])};
+        const engine::Vector2 t[3] = {uvOf(p[0]), uvOf(p[1]), uvOf(p[2])};
+        Triangle(p, t, c, texture);
+    }
 }
 
 engine::Texture2D* UiDrawer::AtlasPage(const std::string& atlas, const std::string& file) {
@@ -208,14 +252,29 @@ void UiDrawer::DrawDrawList() {
                     break;
                 }
                 engine::Rect dest = r;
+                using Fill = ui::UISprite::FillDirection;
+                if (sprite->type == ui::UISprite::Type::Filled && sprite->fillDirection == Fill::Radial360) {
+                    RadialFill(r, uv, std::clamp(sprite->fillAmount, 0.0f, 1.0f), sprite->invert, item.color,
+                               textures_.Get(*page));
+                    break;
+                }
                 if (sprite->type == ui::UISprite::Type::Filled) {
                     const float f = std::clamp(sprite->fillAmount, 0.0f, 1.0f);
-                    if (sprite->invert) {
-                        dest.x += r.width * (1 - f);
-                        uv.x += uv.width * (1 - f);
+                    if (sprite->fillDirection == Fill::Vertical) {
+                        if (sprite->invert) {
+                            dest.y += r.height * (1 - f);
+                            uv.y += uv.height * (1 - f);
+                        }
+                        dest.height *= f;
+                        uv.height *= f;
+                    } else {
+                        if (sprite->invert) {
+                            dest.x += r.width * (1 - f);
+                            uv.x += uv.width * (1 - f);
+                        }
+                        dest.width *= f;
+                        uv.width *= f;
                     }
-                    dest.width *= f;
-                    uv.width *= f;
                 }
                 Quad(dest, uv, item.color, textures_.Get(*page), false);
                 break;

@@ -24,11 +24,15 @@ class UiDrawer {
 
     // Quads in pixels from the lower left; uv in the bound texture. Kept until Flush.
     void Quad(engine::Rect r, engine::Rect uv, engine::Color c, GLuint texture, bool glyphs);
+    // A triangle (pixels, uv per corner); kept until Flush like quads.
+    void Triangle(const engine::Vector2 p[3], const engine::Vector2 uv[3], engine::Color c, GLuint texture);
     // Text with its top-left corner at (x, top); returns the width drawn.
     float Text(std::string_view plain, float x, float top, int pixelSize, engine::Color c);
 
   private:
     void Flush();
+    // A sprite cut round from the top by `fill` of a turn.
+    void RadialFill(engine::Rect r, engine::Rect uv, float fill, bool anticlockwise, engine::Color c, GLuint texture);
     void DrawDrawList();
     void DrawImmediate(int height);
     // The pixels of an atlas's page; null when it can't be read (logged once).

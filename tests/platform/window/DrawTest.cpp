@@ -638,3 +638,53 @@ TEST_F(WindowWorld, PostEffectBloomTintAndVignetteAsOnePassTheSettingsSwitch) {
         EXPECT_GT(square.r, 240) << c.what;  // the square stays white (red under the red tint)
     }
 }
+
+TEST_F(WindowWorld, FilledSpritesCutAcrossUpAndRound) {
+    engine::Texture2D page(8, 8, engine::Color32(255, 0, 0, 255));
+    std::filesystem::create_directories(content / "ui/atlases");
+    auto png = page.EncodeToPNG();
+    std::ofstream(content / "ui/atlases/cool.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(content / "ui/atlases/Cool.json") << R"({"texture": "cool.png", "sprites": {"dot": [0, 0, 8, 8]}})";
+    MakeCamera({0, 0, -3});
+    auto* root = engine::GameObject::Create("UI Root")->AddComponent<ui::UIRoot>();
+    engine::GameObject* go = engine::GameObject::Create("Cooldown");
+    go->GetTransform()->SetParent(root->GetTransform(), false);
+    auto* sprite = go->AddComponent<ui::UISprite>();
+    sprite->atlas = engine::Assets::Load<ui::UIAtlas>("Cool");
+    sprite->spriteName = "dot";
+    sprite->type = ui::UISprite::Type::Filled;
+    sprite->width = sprite->height = 100;
+    using Fill = ui::UISprite::FillDirection;
+    struct Case {
+        Fill direction;
+        float amount;
+        bool invert;
+        bool topRight, bottomRight, bottomLeft, topLeft;  // which quarters show
+    } cases[] = {
+        {Fill::Radial360, 0.25f, false, true, false, false, false},
+        {Fill::Radial360, 0.5f, false, true, true, false, false},
+        {Fill::Radial360, 0.75f, false, true, true, true, false},
+        {Fill::Radial360, 0.25f, true, false, false, false, true},  // anticlockwise
+        {Fill::Horizontal, 0.5f, false, false, false, true, true},
+        {Fill::Vertical, 0.5f, false, false, true, true, false},
+        {Fill::Vertical, 0.5f, true, true, false, false, true},  // from the top
+    };
+    const engine::Vector2 c = root->LayoutToScreen({0, 0});
+    const float q = root->LayoutToScreen({25, 0}).x - c.x;  // a quarter of the sprite's width in pixels
+    for (const Case& k : cases) {
+        sprite->fillDirection = k.direction;
+        sprite->fillAmount = k.amount;
+        sprite->invert = k.invert;
+        Step();
+        auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+        const std::pair<engine::Vector2, bool> quarters[] = {{{c.x + q, c.y + q}, k.topRight},
+                                                              {{c.x + q, c.y - q}, k.bottomRight},
+                                                              {{c.x - q, c.y - q}, k.bottomLeft},
+                                                              {{c.x - q, c.y + q}, k.topLeft}};
+        for (const auto& [at, shown] : quarters)
+            EXPECT_EQ(Mean(*frame, static_cast<int>(at.x), static_cast<int>(at.y)).r > 128, shown)
+                << static_cast<int>(k.direction) << " " << k.amount << " " << k.invert << " at " << at.x - c.x << ","
+                << at.y - c.y;
+    }
+}
