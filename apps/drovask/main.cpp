@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "apps/drovask/GameHost.h"
+#include "apps/drovask/GameProbes.h"
 #include "apps/drovask/PlaySession.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/render/RenderSettings.h"
@@ -115,6 +116,9 @@ int main(int argc, char** argv) {
                                      [w](const std::string& text) { w->PostText(text); }, nullptr});
             }
         }
+        // A person at the window: its desktop controls find the touch controls where the game publishes them.
+        std::unique_ptr<GameProbes> controls;
+        if (win && !play) controls = std::make_unique<GameProbes>(*host.Rooms(), host.SavedData());
         if (!(sceneName.empty() ? engine::SceneManager::LoadScene(0) : engine::SceneManager::LoadScene(sceneName))) {
             std::cerr << "drovask: the start-up scene (" << (sceneName.empty() ? "build index 0" : sceneName)
                       << ") couldn't be loaded\n";
@@ -132,6 +136,7 @@ int main(int argc, char** argv) {
             if (fps <= 0) fps = 60;
             double dt = 1.0 / fps;
             host.Update();
+            if (controls) controls->Update();
             if (win) win->PumpEvents();
             rt.Step(dt);
             next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(dt));
@@ -146,6 +151,7 @@ int main(int argc, char** argv) {
             std::cerr << "drovask: " << shotError << "\n";
             return 1;
         }
+        controls.reset();
         rt.SendApplicationQuit();
         int code = play ? play->Finish() : 0;
         rt.Shutdown();
