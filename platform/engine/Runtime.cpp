@@ -666,10 +666,10 @@ void Runtime::Impl::RunFramePass() {
                     --t->refs;
                     continue;
                 }
-                // Resume() without its predicate reset: a frame wait holds none. The entry's gen
-                // matches, so its frame is t->current.
+                // Resume() without its predicate reset (a frame wait holds none) and with the wait left
+                // as it is until the routine waits anew or ends. The entry's gen matches, so its frame is
+                // t->current.
                 void* frame = e.frame;
-                t->wait = detail::WaitKind::None;
                 t->running = true;
                 detail::g_frameResuming = t;
                 std::coroutine_handle<>::from_address(frame).resume();
@@ -678,10 +678,9 @@ void Runtime::Impl::RunFramePass() {
                 t->running = false;
                 if (t->done || t->stopped) Finish(t);
                 if (waitsAgain && !t->finished) {
-                    // The entry stays (its gen too: no other entry names this wait); only a routine
-                    // that moved into or out of a nested one changes its frame.
-                    t->wait = detail::WaitKind::NextFrame;
-                    t->mark = frameCount;
+                    // The entry stays (its gen and mark too: no other entry names this wait, and the
+                    // mark is below every later frame); only a routine that moved into or out of a
+                    // nested one changes its frame.
                     void* now = t->current.address();
                     if (kept != i || now != frame) waiters[kept] = {0, t->id, t, now, t->gen};
                     ++kept;
