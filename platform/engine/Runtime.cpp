@@ -649,7 +649,7 @@ void Runtime::Impl::RunFramePass() {
                 }
                 detail::WaitEntry& e = waiters[i];  // read before its slot may be rewritten below
                 detail::RoutineTask* t = e.task;
-                if (t->finished || t->gen != e.gen) {
+                if (t->gen != e.gen) {  // waited anew since, or finished (which bumps gen too)
                     --t->refs;
                     continue;
                 }
@@ -676,8 +676,12 @@ void Runtime::Impl::RunFramePass() {
                 const bool waitsAgain = !detail::g_frameResuming;
                 detail::g_frameResuming = nullptr;
                 t->running = false;
-                if (t->done || t->stopped) Finish(t);
-                if (waitsAgain && !t->finished) {
+                if (t->done || t->stopped) {
+                    Finish(t);
+                    --t->refs;
+                    continue;
+                }
+                if (waitsAgain) {
                     // The entry stays (its gen and mark too: no other entry names this wait, and the
                     // mark is below every later frame); only a routine that moved into or out of a
                     // nested one changes its frame.
