@@ -11,6 +11,7 @@
 #include "ai/ProbsPoolManager.h"
 #include "ai/SpawnerProximity.h"
 #include "ai/Trap.h"
+#include "platform/engine/navigation/Navigation.h"
 
 bool RegisterAiTypes() {
     // Reading each registration keeps it in the program however the library is linked.
@@ -20,6 +21,9 @@ bool RegisterAiTypes() {
                             engine_registered_MonsterSpawnerManager && engine_registered_DoorManager &&
                             QuarnelAI::engine_registered_SpawnerProximity &&
                             QuarnelAI::engine_registered_Enemy_Dismemberment && engine_registered_CollectAmmo &&
-                            engine_registered_Trap && engine_registered_TrapSound && engine_registered_BulletScript;
+                            engine_registered_Trap && engine_registered_TrapSound && engine_registered_BulletScript &&
+                            // the maps' navigation marks and the monsters' agents
+                            engine::engine_registered_NavMeshSource && engine::engine_registered_NavMeshSurface &&
+                            engine::engine_registered_NavMeshAgent;
     return all;
 }
