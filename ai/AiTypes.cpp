@@ -6,6 +6,7 @@
 #include "ai/EnemyHub.h"
 #include "ai/Enemy_Dismemberment.h"
 #include "ai/Enemy_Pooling.h"
+#include "ai/Monster.h"
 #include "ai/MonsterSpawnerManager.h"
 #include "ai/Networked_Spawner.h"
 #include "ai/ProbsPoolManager.h"
@@ -22,6 +23,7 @@ bool RegisterAiTypes() {
                             QuarnelAI::engine_registered_SpawnerProximity &&
                             QuarnelAI::engine_registered_Enemy_Dismemberment && engine_registered_CollectAmmo &&
                             engine_registered_Trap && engine_registered_TrapSound && engine_registered_BulletScript &&
+                            engine_registered_Monster && engine_registered_PlayerForAI &&
                             // the maps' navigation marks and the monsters' agents
                             engine::engine_registered_NavMeshSource && engine::engine_registered_NavMeshSurface &&
                             engine::engine_registered_NavMeshAgent;
