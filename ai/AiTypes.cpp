@@ -10,6 +10,7 @@
 #include "ai/MonsterSpawnerManager.h"
 #include "ai/Networked_Spawner.h"
 #include "ai/ProbsPoolManager.h"
+#include "ai/SinglePlayer.h"
 #include "ai/SpawnerProximity.h"
 #include "ai/Trap.h"
 #include "platform/engine/navigation/Navigation.h"
@@ -23,7 +24,7 @@ bool RegisterAiTypes() {
                             QuarnelAI::engine_registered_SpawnerProximity &&
                             QuarnelAI::engine_registered_Enemy_Dismemberment && engine_registered_CollectAmmo &&
                             engine_registered_Trap && engine_registered_TrapSound && engine_registered_BulletScript &&
-                            engine_registered_Monster && engine_registered_PlayerForAI &&
+                            engine_registered_Monster && engine_registered_PlayerForAI && engine_registered_SinglePlayer &&
                             // the maps' navigation marks and the monsters' agents
                             engine::engine_registered_NavMeshSource && engine::engine_registered_NavMeshSurface &&
                             engine::engine_registered_NavMeshAgent;

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Generates the single-player missions: the 28 monster templates, the door and monster animator controllers and
 the mission scenes "Single0".."Single9" (the map frame from match_content.py, then navigation-marked walls, the
-monster and pickup pools, the checkpoint keeper, spawners chained by doors to the end point, pickups and a
-trap), and their entries in the build list.
+monster and pickup pools, the checkpoint keeper, spawners chained by doors to the end point, pickups, a
+trap and a stand-alone monster), their entries in the build list, and the mission menu: the "SinglePlayer" template and its placement in
+the menu scene (scenes/parts/Menu.ai.json).
 
     ai_content.py           writes the files under content/
     ai_content.py --check   exits 1 when a checked-in file differs from what would be written
@@ -271,6 +272,19 @@ def mission_scene(n):
         trigger((2, 1, 2), (0, 0.5, 0)), {"type": "Trap", "fields": {"trapDamage": 50}},
         {"type": "AudioSource", "id": sound},
         {"type": "TrapSound", "fields": {"audioSource": {"component": sound}}}]})
+    # A stand-alone monster wandering the last stretch; it hunts the local avatar once it sees it.
+    growl = ids()
+    objects.append({"name": "Monster", "position": [-10, 0, 20], "components": [
+        {"type": "NavMeshAgent", "fields": {"speed": 2, "stoppingDistance": 1}},
+        {"type": "Animator", "fields": {"controller": "Monster"}},
+        {"type": "AudioSource", "id": growl},
+        {"type": "AudioSource"},
+        {"type": "Monster", "fields": {"eyes": {"object": ids.n + 1}, "growl": {"component": growl},
+                                       "regularSpeed": 2, "runSpeed": 5, "maxNavDistance": 10,
+                                       "takipteKal": False}},
+        {"type": "BoxCollider", "fields": {"center": [0, 0.9, 0], "size": [0.8, 1.8, 0.8]}}],
+        "children": [{"name": "eyes", "id": ids(), "position": [0, 1.6, 0.6],
+                      "components": [{"type": "SphereCollider", "fields": {"isTrigger": True, "radius": 0.2}}]}]})
     return scene
 
 
@@ -283,6 +297,94 @@ def pickup_object(oid, name, flag, count, at, active):
     return obj
 
 
+# ---- the mission menu: a template placed in the menu scene ----
+
+GIFTS = 11        # gift pictures, one per difficulty 0..10
+COUNTRIES = 5     # country toggles of the map
+MENU_ID = 40000   # the placement's root id in the menu scene (ai range)
+
+
+def single_player_template():
+    """The mission screen, the reward screen and their widgets, wired to the root's `SinglePlayer`. The entry
+    screen belongs to the menu scene; the placement sets it."""
+    ids = Ids(0)
+    root = ids()
+    fields = {"lastMapDevelopment": 10}
+
+    def obj(name, components=(), active=True, children=()):
+        oid = ids()
+        entry = {"name": name, "id": oid}
+        if components:
+            entry["components"] = list(components)
+        if not active:
+            entry["active"] = False
+        if children:
+            entry["children"] = list(children)
+        return oid, entry
+
+    def label(name, text=""):
+        return obj(name, [{"type": "UILabel", "fields": {"text": text}}])
+
+    def button(name, method):
+        return obj(name, [{"type": "UISprite", "fields": {"atlas": "Hud", "spriteName": "button"}},
+                          {"type": "UIButton", "fields": {"onClick": [{"target": {"object": root}, "method": method}]}},
+                          {"type": "UICollider"}])[1]
+
+    def pictures(prefix):
+        out, refs = [], []
+        for i in range(GIFTS):
+            oid, e = obj("%s%d" % (prefix, i), [{"type": "UISprite", "fields": {"atlas": "Hud",
+                                                                                  "spriteName": "button"}}], False)
+            out.append(e)
+            refs.append({"object": oid})
+        return refs, out
+
+    menu_refs, menu_pics = pictures("GiftAtMenu")
+    map_refs, map_pics = pictures("GiftAtMap")
+    get_refs, get_pics = pictures("GiftAtGetGun")
+    fields.update(gunIconAtMenu=menu_refs, gunIconAtMap=map_refs, gunIconAtGetGun=get_refs)
+    lamps, lamp_refs = [], []
+    for i in range(10):
+        oid, e = obj("Lamp%d" % i, [{"type": "UISprite", "fields": {"atlas": "Hud", "spriteName": "button"}}])
+        lamps.append(e)
+        lamp_refs.append({"object": oid})
+    fields["difficulty"] = lamp_refs
+    toggles, toggle_refs = [], []
+    for i in range(COUNTRIES):
+        oid, e = obj("Country%d" % i, [{"type": "UISprite", "fields": {"atlas": "Hud", "spriteName": "button"}},
+                                       {"type": "UIToggle", "fields": {"group": 40}}])
+        toggles.append(e)
+        toggle_refs.append({"object": oid})
+    fields["singleMaps"] = toggle_refs
+    labels = []
+    for field, name in (("zorlukText", "Difficulty"), ("levelName", "LevelName"), ("levelNumber", "LevelNumber")):
+        oid, e = label(name)
+        fields[field] = {"object": oid}
+        labels.append(e)
+    slider_id, slider = obj("LoadingSlider", [{"type": "UISlider", "fields": {"value": 0}}])
+    text_id, text = label("LoadingText")
+    fields["loadingBarUISlider"] = {"object": slider_id}
+    fields["loadingText"] = {"object": text_id}
+    loading_id, loading = obj("LoadingBar", active=False, children=[slider, text])
+    under_id, under = obj("UnderDevelopment", active=False, children=[button("OK", "UnderDevelopmentOK")])
+    map_id, map_panel = obj("MapPanel", children=toggles + map_pics)
+    select_id, select = obj("LevelSelectPanel", children=labels + lamps + menu_pics + [
+        button("Start", "StartSinglePlayer"), button("Back", "Back")])
+    screen_id, screen = obj("SinglePlayerEkrani", active=False, children=[select, map_panel, loading, under])
+    reward_id, reward = obj("OdulAlEkrani", active=False, children=get_pics + [button("Take", "OduluAl")])
+    fields.update(singlePlayerEkrani={"object": screen_id}, odulAlEkrani={"object": reward_id},
+                  levelSelectPanel={"object": select_id}, mapPanel={"object": map_id},
+                  underDevelopment={"object": under_id}, loadingBarGO={"object": loading_id})
+    return {"name": "SinglePlayer", "id": root, "components": [{"type": "SinglePlayer", "fields": fields}],
+            "children": [screen, reward]}
+
+
+def menu_placements():
+    """The mission menu in the menu scene, under its "UI Root", returning to the menu's entry panel."""
+    return [{"template": "SinglePlayer", "name": "SinglePlayer", "id": MENU_ID, "overrides": [
+        {"path": "", "type": "SinglePlayer", "fields": {"girisEkrani": {"path": "/UI Root/GirisPanel"}}}]}]
+
+
 def build_list(current):
     scenes = list(current.get("scenes", []))
     return {"scenes": scenes + [s for s in MISSIONS if s not in scenes]}
@@ -293,6 +395,8 @@ def files():
     out = {}
     for k in range(28):
         out[CONTENT / "templates" / (template_name(k) + ".json")] = text(monster_template(k))
+    out[CONTENT / "templates" / "SinglePlayer.json"] = text(single_player_template())
+    out[CONTENT / "scenes" / "parts" / "Menu.ai.json"] = text(menu_placements())
     out[CONTENT / "animation" / "controllers" / "Door.json"] = text(door_controller())
     out[CONTENT / "animation" / "controllers" / "Monster.json"] = text(monster_controller())
     for n in range(len(MISSIONS)):

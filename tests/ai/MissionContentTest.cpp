@@ -143,6 +143,8 @@ TEST_F(MissionContent, EveryMissionIsWiredFromItsStartThroughDoorsToItsEnd) {
             ASSERT_FALSE(corners.empty());
             EXPECT_LT(engine::Vector3::Distance(corners.back(), stops[i]), 1.0f) << "leg " << i;
         }
+        EXPECT_EQ(engine::NavigationWorld::Current().LastOrigin(), engine::NavigationWorld::MeshOrigin::Content)
+            << "the shipped bake no longer matches the scene: run drovask-navbake " << name;
         EXPECT_EQ(Errors(logs), std::vector<std::string>{});
     }
 }
