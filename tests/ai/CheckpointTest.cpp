@@ -134,6 +134,28 @@ TEST(Spawners, WavesAreTimedFromTheApproachAndTheLastArmsTheDoor) {
     EXPECT_FALSE(trigger->Enabled());
 }
 
+// Authoring slips leave slots of a wave empty rather than failing the wave.
+TEST(Spawners, ShortKindListsAndMissingPlacesLeaveSlotsEmpty) {
+    struct Case {
+        const char* what;
+        int kinds, points, expected;
+    };
+    for (auto [what, kinds, points, expected] :
+         {Case{"as authored", 3, 1, 3}, Case{"two kinds for three", 2, 1, 2}, Case{"no places", 3, 0, 0}}) {
+        SCOPED_TRACE(what);
+        MissionWorld m;
+        auto* spawner = m.MakeSpawner("Spawner", {0, 0, 5}, 3, 1);
+        spawner->enemy.resize(static_cast<std::size_t>(kinds));
+        if (points == 0) spawner->spawnPoints.clear();
+        spawner->minDelay = spawner->maxDelay = 0.2f;
+        spawner->nextActiveDelay = 0.5f;
+        spawner->GetGameObject()->SetActive(true);
+        m.Run(3);
+        EXPECT_EQ(m.ActiveWolves(), expected);
+        EXPECT_FALSE(spawner->GetGameObject()->ActiveSelf()) << "it finishes all the same";
+    }
+}
+
 TEST(Spawners, NeverArmedDoorStaysShutAndAGroupSwitchStopsAWaveMidway) {
     MissionWorld m;
     DoorManager* door = m.MakeDoor("Door");

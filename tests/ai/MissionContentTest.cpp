@@ -149,6 +149,20 @@ TEST_F(MissionContent, EveryMissionIsWiredFromItsStartThroughDoorsToItsEnd) {
     }
 }
 
+// The tutorial map keeps checkpoints but has no pools or spawners: its spawns and restarts do nothing more.
+TEST_F(MissionContent, TutorialRestartsWithoutPoolsOrSpawnersDoNothing) {
+    engine::PlayerPrefs::SetInt("Tutor", 1);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Tutor"));
+    runtime->Step(0.02);
+    ASSERT_TRUE(CheckpointManager::Instance);
+    EXPECT_FALSE(Enemy_Pooling::Instance);
+    EXPECT_FALSE(MonsterSpawnerManager::instance);
+    CheckpointManager::Instance->Reset();
+    CheckpointManager::Instance->StartCheckpoints();
+    for (int i = 0; i < 40; ++i) runtime->Step(0.02);
+    EXPECT_TRUE(CheckpointManager::Instance->lastCheckPoint);
+}
+
 // The first mission from its start: the player walks up to the first spawner, its waves come from the pool,
 // then its door is armed and, walked into, brings on the next stretch.
 TEST_F(MissionContent, FirstMissionReleasesItsWavesAndOpensTheWayOn) {
