@@ -6,7 +6,10 @@
 #include "online/HostMenuUIManager.h"
 #include "online/InvitePlayerToRoomBehaviour.h"
 #include "online/LobbyPlayerBehaviour.h"
+#include "online/LoginManager.h"
+#include "online/LoginUIManager.h"
 #include "online/SearchRoomManager.h"
+#include "online/SplashScene.h"
 #include "online/VersionControl.h"
 #include "online/WebServerCommunication.h"
 
@@ -15,6 +18,7 @@ bool RegisterOnlineTypes() {
                             engine_registered_WebServerCommunication && engine_registered_SearchRoomManager &&
                             engine_registered_HostMenuManager && engine_registered_HostMenuUIManager &&
                             engine_registered_InvitePlayerToRoomBehaviour && engine_registered_LobbyPlayerBehaviour &&
-                            engine_registered_VersionControl;
+                            engine_registered_VersionControl && engine_registered_SplashScene &&
+                            engine_registered_LoginManager && engine_registered_LoginUIManager;
     return all;
 }
