@@ -2,6 +2,9 @@
 
 #include "online/FacebookManager.h"
 #include "online/FirebaseManager.h"
+#include "online/FriendBehaviour.h"
+#include "online/FriendRequestBehaviour.h"
+#include "online/FriendsMenuUIManager.h"
 #include "online/HostMenuManager.h"
 #include "online/HostMenuUIManager.h"
 #include "online/InvitePlayerToRoomBehaviour.h"
@@ -19,6 +22,8 @@ bool RegisterOnlineTypes() {
                             engine_registered_HostMenuManager && engine_registered_HostMenuUIManager &&
                             engine_registered_InvitePlayerToRoomBehaviour && engine_registered_LobbyPlayerBehaviour &&
                             engine_registered_VersionControl && engine_registered_SplashScene &&
-                            engine_registered_LoginManager && engine_registered_LoginUIManager;
+                            engine_registered_LoginManager && engine_registered_LoginUIManager &&
+                            engine_registered_FriendsMenuUIManager && engine_registered_FriendBehaviour &&
+                            engine_registered_FriendRequestBehaviour;
     return all;
 }
