@@ -1,5 +1,6 @@
 #include "online/OnlineTypes.h"
 
+#include "online/FBscript.h"
 #include "online/FacebookManager.h"
 #include "online/FirebaseManager.h"
 #include "online/FriendBehaviour.h"
@@ -24,6 +25,6 @@ bool RegisterOnlineTypes() {
                             engine_registered_VersionControl && engine_registered_SplashScene &&
                             engine_registered_LoginManager && engine_registered_LoginUIManager &&
                             engine_registered_FriendsMenuUIManager && engine_registered_FriendBehaviour &&
-                            engine_registered_FriendRequestBehaviour;
+                            engine_registered_FriendRequestBehaviour && engine_registered_FBscript;
     return all;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Generates the online services' menu templates and their placement in the menu scene: the friends panel
 (toggle button, friend rows and received requests in scroll views whose first child holds the rows, grids, the
-hidden row templates and the add-friend area) and the room search cache with its password area, listed as
+hidden row templates and the add-friend area), the room search cache with its password area and the social
+screen (login offers, log-out, referral screen with its 3 + 3 friend icons), listed as
 template instances in content/scenes/parts/Menu.online.json (object ids 20000-29999).
 
     online_content.py           writes the files under content/
@@ -19,6 +20,7 @@ CONTENT = ROOT / "content"
 ATLAS = "Hud"
 FRIENDS_TEMPLATE = "FriendsPanel"
 SEARCH_TEMPLATE = "SearchRoomManager"
+SOCIAL_TEMPLATE = "FBscript"
 FIRST_ID = 20000  # this subsystem's ids in shared scenes
 
 
@@ -142,9 +144,60 @@ def search_room_manager():
               active=False, oid=area)], oid=root)
 
 
+def social_screen():
+    """The menu's social screen: login offers, log-out button, id and score labels, the referral screen with
+    its progress label, invite and reward buttons and three completed and three pending friend icons."""
+    t = Tree()
+    root = t.id()
+    ids = {k: t.id() for k in ("menuLogOn", "referLogOn", "settingLogOut", "userID", "scoreText", "referPrize",
+                               "giris", "perde", "maskot", "referDetay", "invite", "getGolds")}
+    completed = [t.id() for _ in range(3)]
+    pending = [t.id() for _ in range(3)]
+
+    def icon(name, oid, sprite, x):
+        return t.obj(name, [{"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": sprite, "width": 40,
+                                                            "height": 40, "depth": 4}}], position=(x, 60), oid=oid)
+
+    refer = t.obj("ReferPrizeEkrani", children=[
+        t.label("ReferDetay", "0/0", (0, 120), 200, oid=ids["referDetay"]),
+        *[icon("Completed%d" % i, c, "health_fill", -60 + 60 * i) for i, c in enumerate(completed)],
+        *[icon("Pending%d" % i, p, "health_back", -60 + 60 * i) for i, p in enumerate(pending)],
+        t.obj("InviteButton", children=[t.button("Button", "Invite", root, "ShareNative")], oid=ids["invite"]),
+        t.obj("GetGoldsButton", children=[t.button("Button", "Get 150 Gold", root, "Get150Coins")],
+              active=False, oid=ids["getGolds"]),
+        t.button("CheckButton", "Check", root, "CheckFriendReferSystem", (0, -80)),
+        t.button("CloseButton", "Close", root, "ReferEkraniKapa", (0, -150)),
+        t.obj("ReferLogOn", children=[t.button("Button", "Log in", root, "FacebookLoginWithReward")],
+              position=(0, -220), oid=ids["referLogOn"]),
+    ], active=False, oid=ids["referPrize"])
+    fields = {
+        "menuLogOn": {"object": ids["menuLogOn"]}, "referLogOn": {"object": ids["referLogOn"]},
+        "settingLogOut": {"object": ids["settingLogOut"]}, "userID": {"object": ids["userID"]},
+        "scoreText": {"object": ids["scoreText"]}, "referPrizeEkrani": {"object": ids["referPrize"]},
+        "girisEkrani": {"object": ids["giris"]}, "perde": {"object": ids["perde"]},
+        "maskot": {"object": ids["maskot"]}, "referDetay": {"object": ids["referDetay"]},
+        "inviteButton": {"object": ids["invite"]}, "getGoldsButton": {"object": ids["getGolds"]},
+        "arkadasCompletedIcons": [{"object": c} for c in completed],
+        "arkadasProgressIcons": [{"object": p} for p in pending]}
+    return t.obj(SOCIAL_TEMPLATE, [{"type": "FBscript", "fields": fields}], [
+        t.obj("MenuLogOn", children=[t.button("Button", "Log in", root, "FacebookLoginWithReward")],
+              position=(-500, 300), oid=ids["menuLogOn"]),
+        t.obj("SettingLogOut", children=[t.button("Button", "Log Out", root, "LogOut")], position=(-500, -300),
+              oid=ids["settingLogOut"]),
+        t.label("UserID", "", (-500, 250), 240, oid=ids["userID"]),
+        t.label("ScoreText", "", (-500, 210), 240, oid=ids["scoreText"]),
+        t.button("ReferButton", "Invite Friends", root, "ReferEkraniAc", (-500, 160)),
+        t.obj("GirisEkrani", oid=ids["giris"]),
+        t.obj("Perde", active=False, oid=ids["perde"]),
+        t.obj("Maskot", oid=ids["maskot"]),
+        refer,
+    ], oid=root)
+
+
 def menu_entries():
     return [{"template": FRIENDS_TEMPLATE, "name": FRIENDS_TEMPLATE, "id": FIRST_ID},
-            {"template": SEARCH_TEMPLATE, "name": SEARCH_TEMPLATE, "id": FIRST_ID + 1}]
+            {"template": SEARCH_TEMPLATE, "name": SEARCH_TEMPLATE, "id": FIRST_ID + 1},
+            {"template": SOCIAL_TEMPLATE, "name": SOCIAL_TEMPLATE, "id": FIRST_ID + 2}]
 
 
 def text(obj):
@@ -154,6 +207,7 @@ def text(obj):
 def files():
     return {CONTENT / "templates" / (FRIENDS_TEMPLATE + ".json"): text(friends_panel()),
             CONTENT / "templates" / (SEARCH_TEMPLATE + ".json"): text(search_room_manager()),
+            CONTENT / "templates" / (SOCIAL_TEMPLATE + ".json"): text(social_screen()),
             CONTENT / "scenes" / "parts" / "Menu.online.json": text(menu_entries())}
 
 

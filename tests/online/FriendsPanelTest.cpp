@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(RegisterOnlineTypes());
         world = std::make_unique<World>("friends");
         std::filesystem::create_directories(world->content / "templates");
-        for (const char* t : {"FriendsPanel", "SearchRoomManager", "DialogSystem"})
+        for (const char* t : {"FriendsPanel", "SearchRoomManager", "FBscript", "DialogSystem"})
             std::filesystem::copy_file(kContent / "templates" / (std::string(t) + ".json"),
                                        world->content / "templates" / (std::string(t) + ".json"));
         std::filesystem::copy(kContent / "ui", world->content / "ui", std::filesystem::copy_options::recursive);
@@ -346,6 +346,55 @@ TEST_F(FriendsPanel, GuestsAreTurnedAway) {
     Press(Path("FriendsButton"));
     EXPECT_TRUE(Toasted("Guests cannot use friends"));
     EXPECT_FALSE(panel->content->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The social screen's log-out, pressed in the same menu scene.
+TEST_F(FriendsPanel, LogOutWhileConnectedEndsInTheStartUpSceneWithNoLoginAndNoRecord) {
+    // Guest A plays and has coins in its own file.
+    SM::sm()->LoadProfile("Player5555");
+    SM::LoginInfo()->GuestLogin();
+    SM::Profile()->SetTotalCoin(900);
+    SM::sm()->SaveLocal(true);
+    engine::GameObject* push = engine::GameObject::Create("FirebaseManager");
+    engine::DontDestroyOnLoad(push);
+    FirebaseManager* firebase = push->AddComponent<FirebaseManager>();
+    firebase->syncedToken = true;
+    LoadMenu();
+    ASSERT_TRUE(realtime->IsConnected());
+
+    engine::Transform* button = engine::GameObject::Find("FBscript")->GetTransform()->Find("SettingLogOut/Button");
+    ASSERT_TRUE(button);
+    Press(button->GetGameObject());
+    ASSERT_TRUE(Pump([&] { return engine::SceneManager::GetActiveScene().BuildIndex() == 0; }));
+    EXPECT_FALSE(realtime->IsConnected());
+    EXPECT_EQ(SM::LoginInfo()->loginMethod, LoginInfo::LoginMethod::None);
+    EXPECT_FALSE(SM::Profile()->IsItFilled());
+    EXPECT_FALSE(firebase->syncedToken || firebase->syncingToken || firebase->changedToken);
+    EXPECT_FALSE(engine::GameObject::Find("FriendsPanel"));
+
+    // B signs in with an account that has a profile on the backend: B's records stay out of A's file.
+    PlayFabManager::playfabID = Register(*gameBackend, "Bora");
+    auto bora = std::make_shared<Profile>(std::string("Bora"));
+    bora->SetTotalCoin(33);
+    bool saved = false;
+    PlayFabManager::SaveProfile(*bora, [&](bool ok, const PlayFabManager::ErrorOpt&) { saved = ok; });
+    ASSERT_TRUE(Pump([&] { return saved; }));
+    SM::sm()->profile = std::make_shared<Profile>();  // as the log-out left it
+    bool got = false;
+    PlayFabManager::GetOrCreateProfileForLogin("Bora", [&](bool ok, const PlayFabManager::ErrorOpt&, std::shared_ptr<Profile>) {
+        EXPECT_TRUE(ok);
+        got = true;
+    });
+    ASSERT_TRUE(Pump([&] { return got; }));
+    SM::sm()->SaveLocal(true);
+    EXPECT_EQ(SM::Profile()->username().value_or(""), "Bora");
+    SM::sm()->LoadProfile("Player5555");
+    EXPECT_EQ(SM::Profile()->username().value_or(""), "Player5555");
+    EXPECT_EQ(SM::Profile()->TotalCoin(), 900);
 }
 
 }  // namespace
