@@ -7,9 +7,12 @@
 #include <fstream>
 #include <thread>
 
+#include "foundation/CoinController.h"
 #include "foundation/DialogSystem.h"
 #include "foundation/NetworkCallbacks.h"
 #include "foundation/SaveManager.h"
+#include "online/FBscript.h"
+#include "online/FacebookManager.h"
 #include "online/FirebaseManager.h"
 #include "online/FriendsMenuUIManager.h"
 #include "online/OnlineTypes.h"
@@ -17,6 +20,7 @@
 #include "online/PlayFabManager.h"
 #include "online/SearchRoomManager.h"
 #include "platform/backend/Server.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/realtime/Network.h"
 #include "platform/realtime/RoomServer.h"
@@ -395,6 +399,41 @@ TEST_F(FriendsPanel, LogOutWhileConnectedEndsInTheStartUpSceneWithNoLoginAndNoRe
     SM::sm()->LoadProfile("Player5555");
     EXPECT_EQ(SM::Profile()->username().value_or(""), "Player5555");
     EXPECT_EQ(SM::Profile()->TotalCoin(), 900);
+}
+
+}  // namespace
+
+namespace {
+
+// The social screen's referral reward, its goal reached (8 of 8 friends play the game).
+TEST_F(FriendsPanel, ReferralRewardPaysOnceAndSetsTheNextGoalAsItPays) {
+    EnterMenu("Bora");
+    engine::PlayerPrefs::SetInt("FriendCount", 5);
+    engine::PlayerPrefs::SetInt("HedefFriendCount", 8);
+    engine::PlayerPrefs::SetInt("FriendSystemRun", 1);
+    const int gold = SM::Profile()->TotalGold();
+    LoadMenu();
+    engine::GameObject::Create("CoinController")->AddComponent<CoinController>();
+    auto* screen = engine::FindObjectOfType<FBscript>(true);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(FacebookManager::SetScreenFriendCount);
+    FacebookManager::SetScreenFriendCount(8);  // the wrapper's count of friends who play
+    Press(screen->GetTransform()->Find("ReferButton")->GetGameObject());
+    EXPECT_TRUE(screen->referPrizeEkrani->ActiveSelf());
+    screen->getGoldsButton->SetActive(true);  // as the referral check shows it for a reached goal
+    engine::GameObject* reward = screen->getGoldsButton->GetTransform()->Find("Button")->GetGameObject();
+    Press(reward);
+    world->Step();
+    // Paid, and the next goal is written with the payment: no friends answer is needed (none comes here, the
+    // social client being logged out) for the screen to stop offering the reward.
+    EXPECT_EQ(SM::Profile()->TotalGold(), gold + 150);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("HedefFriendCount", 0), 11);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("FriendCount", 0), 8);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("FriendSystemRun", 0), 1);
+    EXPECT_EQ(screen->referDetay->text, "8/11");
+    EXPECT_TRUE(screen->inviteButton->ActiveSelf());
+    EXPECT_FALSE(screen->getGoldsButton->ActiveSelf());
+    EXPECT_FALSE(screen->referPrizeEkrani->ActiveSelf());  // closed with the payment
 }
 
 }  // namespace
