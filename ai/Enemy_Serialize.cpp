@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+// The bot templates observe these two beside the chest stream: linked with it, they are registered.
+#include "platform/netobj/NetAnimatorView.h"
+#include "platform/netobj/NetTransformView.h"
+
 namespace QuarnelAI {
 
 void Enemy_Serialize::Describe(engine::TypeBuilder& t) {
