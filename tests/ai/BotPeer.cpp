@@ -1,0 +1,146 @@
+// One game client in its own process holding online bots made from the shipped templates: the master creates
+// and poses them, the others print what their copies show. Commands on standard input, one line printed each.
+//
+//   bot_peer <content root> <server port> <nick>
+//
+// Commands: join <room> | bot <template> (master: a room object, prints "bot <view id>") | pose <view> <x> <yaw>
+// <chest yaw> (master: places the bot, turns its chest and sets "isPursuing" and the trigger "Attack") |
+// show <view> (prints "show <view> x <x> yaw <yaw> chest <chest yaw> pursuing <0|1> attacks <n>") | quit
+//
+// Printed besides: joined <actor> | log <message>
+#include <atomic>
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "ai/AiTypes.h"
+#include "ai/Enemy_Serialize.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/netobj/NetObjects.h"
+
+namespace {
+
+std::mutex g_out;
+void Print(const std::string& line) {
+    std::lock_guard lock(g_out);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+struct Pose {
+    int view = 0;
+    float chestYaw = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) return 2;
+    engine::SetLogToStderr(false);
+    engine::AddLogSink([](const engine::LogEntry& e) {
+        if (e.type != engine::LogType::Log) Print("log " + e.message);
+    });
+    RegisterAiTypes();
+    engine::RuntimeOptions options;
+    options.contentRoot = argv[1];
+    options.memoryPrefs = true;
+    engine::Runtime runtime(options);
+    rt::ClientSettings settings;
+    settings.regions["eu"] = std::string("127.0.0.1:") + argv[2];
+    settings.preferredRegion = "eu";
+    rt::Client client(settings);
+    client.SetNickName(argv[3]);
+    rt::NetObjects::Install(runtime, client);
+    engine::SceneManager::CreateScene("arena");
+
+    std::mutex inMutex;
+    std::deque<std::string> commands;
+    std::atomic<bool> inputDone{false};
+    std::thread([&] {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            std::lock_guard lock(inMutex);
+            commands.push_back(line);
+        }
+        inputDone = true;
+    }).detach();
+
+    std::string pendingRoom;
+    bool quit = false, joined = false;
+    std::vector<Pose> poses;
+    while (!quit) {
+        std::deque<std::string> batch;
+        {
+            std::lock_guard lock(inMutex);
+            batch.swap(commands);
+        }
+        if (batch.empty() && inputDone) break;
+        for (const std::string& line : batch) {
+            std::istringstream in(line);
+            std::string cmd;
+            in >> cmd;
+            if (cmd == "join") {
+                in >> pendingRoom;
+                if (!client.IsConnected()) client.ConnectUsingSettings();
+            } else if (cmd == "bot") {
+                std::string name;
+                in >> name;
+                engine::GameObject* go = rt::NetObjects::InstantiateRoomObject(name, {}, engine::Quaternion());
+                Print("bot " + std::to_string(go ? rt::NetworkView::Of(*go)->ViewID() : 0));
+            } else if (cmd == "pose") {
+                Pose p;
+                float x = 0, yaw = 0;
+                in >> p.view >> x >> yaw >> p.chestYaw;
+                rt::NetworkView* v = rt::NetworkView::Find(p.view);
+                if (!v) continue;
+                v->GetTransform()->SetPositionAndRotation({x, 0, 0}, engine::Quaternion::Euler({0, yaw, 0}));
+                if (auto* a = v->GetComponent<engine::Animator>()) {
+                    a->SetBool("isPursuing", true);
+                    a->SetTrigger("Attack");
+                }
+                poses.push_back(p);
+            } else if (cmd == "show") {
+                int view = 0;
+                in >> view;
+                rt::NetworkView* v = rt::NetworkView::Find(view);
+                if (!v) {
+                    Print("show " + std::to_string(view) + " none");
+                    continue;
+                }
+                auto* a = v->GetComponent<engine::Animator>();
+                auto* s = v->GetComponent<QuarnelAI::Enemy_Serialize>();
+                std::ostringstream out;
+                out << "show " << view << " x " << v->GetTransform()->Position().x << " yaw "
+                    << v->GetTransform()->EulerAngles().y << " chest "
+                    << (s && s->chest ? s->chest->EulerAngles().y : -1.0f) << " pursuing "
+                    << (a && a->GetBool("isPursuing") ? 1 : 0) << " attacks " << (a ? a->TriggerCount("Attack") : 0);
+                Print(out.str());
+            } else if (cmd == "quit") {
+                quit = true;
+            }
+        }
+        if (!pendingRoom.empty() && client.InLobby()) {
+            client.JoinOrCreateRoom(pendingRoom, {});
+            pendingRoom.clear();
+        }
+        client.Update();
+        runtime.Step(1.0 / 60);
+        // The master holds its bots where it posed them, after the frame's own aiming: the streams carry this.
+        for (const Pose& p : poses)
+            if (rt::NetworkView* v = rt::NetworkView::Find(p.view))
+                if (auto* s = v->GetComponent<QuarnelAI::Enemy_Serialize>(); s && s->chest)
+                    s->chest->SetRotation(engine::Quaternion::Euler({0, p.chestYaw, 0}));
+        if (client.InRoom() && !joined) {
+            joined = true;
+            Print("joined " + std::to_string(client.LocalActorNumber()));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    rt::NetObjects::Uninstall();
+    return 0;
+}

@@ -1,0 +1,86 @@
+// Two game clients, each in its own process, against a room server on loopback: the second client's copy of
+// a bot the master created from the shipped template.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+#include "platform/realtime/RoomServer.h"
+#include "tests/platform/netobj/Peer.h"
+
+namespace {
+
+struct Shown {
+    bool found = false;
+    float x = 0, yaw = 0, chest = 0;
+    int pursuing = 0, attacks = 0;
+};
+
+Shown Parse(const std::string& line) {
+    Shown s;
+    std::istringstream in(line);
+    std::string word, view;
+    in >> word >> view >> word;
+    if (word != "x") return s;
+    s.found = true;
+    in >> s.x >> word >> s.yaw >> word >> s.chest >> word >> s.pursuing >> word >> s.attacks;
+    return s;
+}
+
+class BotCopies : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::ServerConfig cfg;
+        cfg.instantiableTemplates = {{"Bot1", rt::InstantiationRule::Master}, {"Bot2", rt::InstantiationRule::Master}};
+        server = std::make_unique<rt::RoomServer>(cfg);
+        std::string error;
+        ASSERT_TRUE(server->Start(&error)) << error;
+    }
+    void TearDown() override {
+        if (HasFailure())
+            for (auto& p : peers) std::cerr << p->All();
+        peers.clear();
+        server->Stop();
+    }
+    nettest::Peer& Join(const std::string& nick) {
+        peers.push_back(std::make_unique<nettest::Peer>(BOT_PEER, std::string(DROVASK_SOURCE_DIR) + "/content",
+                                                        server->Port(), nick));
+        EXPECT_NE(peers.back()->Ask("join r", "joined"), "") << nick;
+        return *peers.back();
+    }
+    // Asks until the copy shows what `done` wants, or gives up after many tries.
+    template <class F>
+    Shown ShowUntil(nettest::Peer& p, int view, F done) {
+        Shown s;
+        for (int i = 0; i < 200; ++i) {
+            s = Parse(p.Ask("show " + std::to_string(view), "show " + std::to_string(view)));
+            if (s.found && done(s)) break;
+            p.Settle(0.05);
+        }
+        return s;
+    }
+    std::unique_ptr<rt::RoomServer> server;
+    std::vector<std::unique_ptr<nettest::Peer>> peers;
+};
+
+TEST_F(BotCopies, TheOtherClientsCopyMovesTurnsAimsAndAnimatesAsTheMastersBot) {
+    nettest::Peer& master = Join("ann");
+    nettest::Peer& other = Join("bob");
+    const std::string made = master.Ask("bot Bot2", "bot ");
+    ASSERT_NE(made, "");
+    const int view = std::stoi(made.substr(4));
+    ASSERT_GT(view, 0);
+    Shown first = ShowUntil(other, view, [](const Shown&) { return true; });
+    ASSERT_TRUE(first.found) << "the copy exists on the other client";
+
+    master.Send("pose " + std::to_string(view) + " 6 90 40");
+    Shown s = ShowUntil(other, view, [](const Shown& s) { return s.x > 5.99f && s.attacks > 0; });
+    EXPECT_NEAR(s.x, 6, 0.01f) << "moved";
+    EXPECT_NEAR(s.yaw, 90, 0.5f) << "turned";
+    EXPECT_NEAR(s.chest, 40, 0.5f) << "aims with the master's chest";
+    // The master's own AI reports the bot standing (its agent does not move): the copy shows the same.
+    EXPECT_EQ(s.pursuing, Parse(master.Ask("show " + std::to_string(view), "show ")).pursuing);
+    EXPECT_EQ(s.attacks, 1) << "the attack trigger once";
+}
+
+}  // namespace
