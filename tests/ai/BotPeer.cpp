@@ -5,7 +5,7 @@
 //
 // Commands: join <room> | bot <template> (master: a room object, prints "bot <view id>") | pose <view> <x> <yaw>
 // <chest yaw> (master: places the bot, turns its chest and sets "isPursuing" and the trigger "Attack") |
-// show <view> (prints "show <view> x <x> yaw <yaw> chest <chest yaw> pursuing <0|1> attacks <n>") | quit
+// forge <view> (sends the master's bot calls from this client) | show <view> (prints "show <view> x <x> yaw <yaw> chest <chest yaw> pursuing <0|1> attacks <n> health <n> id <n>") | quit
 //
 // Printed besides: joined <actor> | log <message>
 #include <atomic>
@@ -17,7 +17,9 @@
 #include <thread>
 
 #include "ai/AiTypes.h"
+#include "ai/Enemy_Health.h"
 #include "ai/Enemy_Serialize.h"
+#include "player/PlayerNetworkInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/netobj/NetObjects.h"
@@ -114,12 +116,24 @@ int main(int argc, char** argv) {
                 }
                 auto* a = v->GetComponent<engine::Animator>();
                 auto* s = v->GetComponent<QuarnelAI::Enemy_Serialize>();
+                auto* h = v->GetComponent<QuarnelAI::Enemy_Health>();
+                auto* i = v->GetComponent<PlayerNetworkInfo>();
                 std::ostringstream out;
                 out << "show " << view << " x " << v->GetTransform()->Position().x << " yaw "
                     << v->GetTransform()->EulerAngles().y << " chest "
                     << (s && s->chest ? s->chest->EulerAngles().y : -1.0f) << " pursuing "
-                    << (a && a->GetBool("isPursuing") ? 1 : 0) << " attacks " << (a ? a->TriggerCount("Attack") : 0);
+                    << (a && a->GetBool("isPursuing") ? 1 : 0) << " attacks " << (a ? a->TriggerCount("Attack") : 0) << " health "
+                    << (h ? h->enemyHealth : -1) << " id " << (i ? i->playerID : -1);
                 Print(out.str());
+            } else if (cmd == "forge") {
+                // The bot calls a client that is not the master might send: each should change nothing.
+                int view = 0;
+                in >> view;
+                client.Rpc(view, "RemoteEnemyReset", rt::RpcTarget::All, {rt::Value(rt::Vector3{50, 0, 50})});
+                client.Rpc(view, "Kill_RPC", rt::RpcTarget::All, {rt::Value(2), rt::Value(2), rt::Value(7), rt::Value(2)});
+                client.Rpc(view, "Remote_SendInfoToOthers", rt::RpcTarget::AllBuffered, {rt::Value(500007)});
+                client.Rpc(view, "OnEnemyAttackRemote", rt::RpcTarget::All, {rt::Value(500007)});
+                Print("forged");
             } else if (cmd == "quit") {
                 quit = true;
             }

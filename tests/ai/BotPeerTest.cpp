@@ -13,7 +13,7 @@ namespace {
 struct Shown {
     bool found = false;
     float x = 0, yaw = 0, chest = 0;
-    int pursuing = 0, attacks = 0;
+    int pursuing = 0, attacks = 0, health = 0, id = 0;
 };
 
 Shown Parse(const std::string& line) {
@@ -23,7 +23,8 @@ Shown Parse(const std::string& line) {
     in >> word >> view >> word;
     if (word != "x") return s;
     s.found = true;
-    in >> s.x >> word >> s.yaw >> word >> s.chest >> word >> s.pursuing >> word >> s.attacks;
+    in >> s.x >> word >> s.yaw >> word >> s.chest >> word >> s.pursuing >> word >> s.attacks >> word >> s.health >>
+        word >> s.id;
     return s;
 }
 
@@ -81,6 +82,16 @@ TEST_F(BotCopies, TheOtherClientsCopyMovesTurnsAimsAndAnimatesAsTheMastersBot) {
     // The master's own AI reports the bot standing (its agent does not move): the copy shows the same.
     EXPECT_EQ(s.pursuing, Parse(master.Ask("show " + std::to_string(view), "show ")).pursuing);
     EXPECT_EQ(s.attacks, 1) << "the attack trigger once";
+
+    // The other client forges the master's bot calls: the master's bot stays where it is, alive, with its id.
+    const Shown before = Parse(master.Ask("show " + std::to_string(view), "show "));
+    ASSERT_NE(other.Ask("forge " + std::to_string(view), "forged"), "");
+    other.Settle(0.5);
+    master.Settle(0.3);
+    const Shown after = Parse(master.Ask("show " + std::to_string(view), "show "));
+    EXPECT_NEAR(after.x, 6, 0.01f);
+    EXPECT_EQ(after.health, before.health);
+    EXPECT_EQ(after.id, before.id);
 }
 
 }  // namespace
