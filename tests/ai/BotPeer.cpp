@@ -5,7 +5,8 @@
 //
 // Commands: join <room> | bot <template> (master: a room object, prints "bot <view id>") | pose <view> <x> <yaw>
 // <chest yaw> (master: places the bot, turns its chest and sets "isPursuing" and the trigger "Attack") |
-// forge <view> (sends the master's bot calls from this client) | show <view> (prints "show <view> x <x> yaw <yaw> chest <chest yaw> pursuing <0|1> attacks <n> health <n> id <n>") | quit
+// team <n> | watch <view> (counts the copy's deaths) | hit <view> <damage> (this player's shot at the head box) |
+// deaths <view> (prints "deaths <view> <deaths> kills <Kill_RPC heard>") | forge <view> (sends the master's bot calls from this client) | show <view> (prints "show <view> x <x> yaw <yaw> chest <chest yaw> pursuing <0|1> attacks <n> health <n> id <n>") | quit
 //
 // Printed besides: joined <actor> | log <message>
 #include <atomic>
@@ -18,6 +19,7 @@
 
 #include "ai/AiTypes.h"
 #include "ai/Enemy_Health.h"
+#include "ai/Enemy_Reset.h"
 #include "ai/Enemy_Serialize.h"
 #include "player/PlayerNetworkInfo.h"
 #include "platform/engine/Engine.h"
@@ -33,6 +35,15 @@ void Print(const std::string& line) {
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
+
+// Counts what one bot's copy hears of its deaths.
+class DeathLog : public rt::NetBehaviour {
+public:
+    int kills = 0, deaths = 0;
+    void Kill_RPC(int, int, int, int) { ++kills; }
+    static void Describe(engine::TypeBuilder& t) { rt::Remote(t, "Kill_RPC", &DeathLog::Kill_RPC); }
+};
+ENGINE_COMPONENT(DeathLog)
 
 struct Pose {
     int view = 0;
@@ -125,6 +136,38 @@ int main(int argc, char** argv) {
                     << (a && a->GetBool("isPursuing") ? 1 : 0) << " attacks " << (a ? a->TriggerCount("Attack") : 0) << " health "
                     << (h ? h->enemyHealth : -1) << " id " << (i ? i->playerID : -1);
                 Print(out.str());
+            } else if (cmd == "team") {
+                int team = 0;
+                in >> team;
+                client.SetLocalPlayerProperties({{"Team", rt::Value(team)}});
+                Print("team " + std::to_string(team));
+            } else if (cmd == "watch") {
+                int view = 0;
+                in >> view;
+                rt::NetworkView* v = rt::NetworkView::Find(view);
+                if (!v) continue;
+                auto* log = v->GetGameObject()->AddComponent<DeathLog>();
+                if (auto* hub = v->GetComponent<QuarnelAI::Enemy_Master>())
+                    hub->EventEnemyDie.Add(log, "Count", [log] { ++log->deaths; });
+                Print("watching " + std::to_string(view));
+            } else if (cmd == "hit") {
+                // This client's player shoots the bot's head box, as the weapons do.
+                int view = 0;
+                float damage = 0;
+                in >> view >> damage;
+                rt::NetworkView* v = rt::NetworkView::Find(view);
+                auto* reset = v ? v->GetComponent<QuarnelAI::Enemy_Reset>() : nullptr;
+                if (!reset || reset->hitBox.empty() || !reset->hitBox[0]) continue;
+                reset->hitBox[0]->GetGameObject()->SendMessage("ProcessDamage", std::vector<float>{damage, 1},
+                                                               engine::SendMessageOptions::DontRequireReceiver);
+                Print("hit " + std::to_string(view));
+            } else if (cmd == "deaths") {
+                int view = 0;
+                in >> view;
+                rt::NetworkView* v = rt::NetworkView::Find(view);
+                auto* log = v ? v->GetComponent<DeathLog>() : nullptr;
+                Print("deaths " + std::to_string(view) + " " + std::to_string(log ? log->deaths : -1) + " kills " +
+                      std::to_string(log ? log->kills : -1));
             } else if (cmd == "forge") {
                 // The bot calls a client that is not the master might send: each should change nothing.
                 int view = 0;

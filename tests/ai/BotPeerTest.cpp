@@ -94,4 +94,36 @@ TEST_F(BotCopies, TheOtherClientsCopyMovesTurnsAimsAndAnimatesAsTheMastersBot) {
     EXPECT_EQ(after.id, before.id);
 }
 
+TEST_F(BotCopies, TwoShootersEmptyingABotTogetherKillItOnceOnEveryClient) {
+    nettest::Peer& master = Join("ann");
+    nettest::Peer& other = Join("bob");
+    const std::string made = master.Ask("bot Bot2", "bot ");
+    ASSERT_NE(made, "");
+    const std::string view = made.substr(4);
+    Shown copy = ShowUntil(other, std::stoi(view), [](const Shown& s) { return s.id >= 0; });
+    ASSERT_TRUE(copy.found);
+    for (nettest::Peer* p : {&master, &other}) {
+        ASSERT_NE(p->Ask("team 1", "team "), "");
+        ASSERT_NE(p->Ask("watch " + view, "watching"), "");
+    }
+    // Each shot alone leaves it alive; together they go past its health.
+    other.Send("hit " + view + " 700");
+    master.Send("hit " + view + " 700");
+    auto deaths = [&](nettest::Peer& p) {
+        std::string line;
+        for (int i = 0; i < 100; ++i) {
+            line = p.Ask("deaths " + view, "deaths ");
+            if (line.find("deaths " + view + " 1") == 0) break;
+            p.Settle(0.05);
+        }
+        return line;
+    };
+    EXPECT_EQ(deaths(master), "deaths " + view + " 1 kills 1");
+    EXPECT_EQ(deaths(other), "deaths " + view + " 1 kills 1");
+    master.Settle(0.5);
+    other.Settle(0.5);
+    EXPECT_EQ(master.Ask("deaths " + view, "deaths "), "deaths " + view + " 1 kills 1") << "no second death";
+    EXPECT_EQ(other.Ask("deaths " + view, "deaths "), "deaths " + view + " 1 kills 1");
+}
+
 }  // namespace
