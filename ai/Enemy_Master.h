@@ -63,13 +63,4 @@ ENGINE_COMPONENT_NAMED(Enemy_Master, "QuarnelAI.Enemy_Master")
 // client owns (bots, ghosts and other players' copies carry the tag too). Null when there is none.
 engine::GameObject* LocalPlayerAvatar();
 
-// A record on the enemy template naming it; nothing reads it.
-class Enemy_Info : public engine::Behaviour {
-public:
-    std::string enemyName;
-    static void Describe(engine::TypeBuilder& t) { t.Field("enemyName", &Enemy_Info::enemyName); }
-};
-
-ENGINE_COMPONENT_NAMED(Enemy_Info, "QuarnelAI.Enemy_Info")
-
 }  // namespace QuarnelAI

@@ -2,7 +2,10 @@
 
 #include "ai/Enemy_Attack.h"
 #include "ai/Enemy_Detection.h"
-#include "ai/Enemy_Navigation.h"
+#include "ai/Enemy_DestinationReached.h"
+#include "ai/Enemy_NavPause.h"
+#include "ai/Enemy_NavPursue.h"
+#include "ai/Enemy_NavWander.h"
 #include "ai/Enemy_Reset.h"
 #include "ai/Enemy_Sounds.h"
 #include "ai/Enemy_Weapon.h"
