@@ -1,9 +1,15 @@
 #include "ai/Enemy_Master.h"
 
+#include "ai/EnemyTypes.h"
 #include "match/RoomController.h"
 #include "player/PlayerNetwork.h"
 
 namespace QuarnelAI {
+
+namespace {
+// A program that uses the hub can load every enemy and bot template: all their types are linked with it.
+[[maybe_unused]] const bool kEnemyTypes = RegisterEnemyTypes();
+}  // namespace
 
 void Enemy_Master::Describe(engine::TypeBuilder& t) {
     t.Field("networked", &Enemy_Master::networked);

@@ -126,9 +126,11 @@ void Enemy_Reset::CallEnemyReset() {
         RoomController* rc = RoomController::Static.get();
         const bool teamA = playerNetworkInfo && playerNetworkInfo->teamID == 1;
         if (rc) {
-            const auto& points = teamA ? rc->teamASpawnPoints : rc->teamBSpawnPoints;
-            if (!points.empty()) {
-                spanwPos = points[engine::Random::Range(0, static_cast<int>(points.size()))];
+            // A map without points for the bot's team lends the other team's; with none at all it stays.
+            const auto* points = teamA ? &rc->teamASpawnPoints : &rc->teamBSpawnPoints;
+            if (points->empty()) points = teamA ? &rc->teamBSpawnPoints : &rc->teamASpawnPoints;
+            if (!points->empty()) {
+                spanwPos = (*points)[engine::Random::Range(0, static_cast<int>(points->size()))];
                 if (spanwPos) EnemyReset(spanwPos->Position());
             }
         }

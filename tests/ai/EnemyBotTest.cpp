@@ -141,6 +141,29 @@ TEST_F(Bots, ADeadBotReturnsAtOneOfItsTeamsPointsFiveSecondsLaterProtectedForAWh
     RoomController::Static = nullptr;
 }
 
+TEST_F(Bots, AReturnWithoutSpawnPointsForTheTeamUsesTheOtherTeamsOrStays) {
+    engine::GameObject* holder = engine::GameObject::Create("_RoomController(Clone)");
+    holder->SetActive(false);
+    RoomController* rc = holder->AddComponent<RoomController>();
+    RoomController::Static = rc;
+    engine::Transform* a = engine::GameObject::Create("SpawnA")->GetTransform();
+    a->SetPosition({-7, 0, 3});
+    Enemy bot = Make(true, 2, 6, {1, 0, 1});
+    bot.go->GetComponent<engine::NavMeshAgent>()->SetEnabled(false);
+    struct Case {
+        bool withA;
+        engine::Vector3 at;
+    } cases[] = {{false, {1, 0, 1}}, {true, {-7, 0, 3}}};
+    for (const Case& c : cases) {
+        rc->teamASpawnPoints.clear();
+        if (c.withA) rc->teamASpawnPoints.emplace_back(a);
+        bot.reset->CallEnemyReset();
+        bot.agent->SetEnabled(false);
+        EXPECT_LT((bot.go->GetTransform()->Position() - c.at).Magnitude(), 0.01f) << c.withA;
+    }
+    RoomController::Static = nullptr;
+}
+
 TEST_F(Bots, HitBoxTagsFollowTheLocalTeamAlsoWhenItChanges) {
     Enemy blue = Make(true, 1, 0);
     Enemy red = Make(true, 2, 4);
