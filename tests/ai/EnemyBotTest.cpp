@@ -164,6 +164,24 @@ TEST_F(Bots, AReturnWithoutSpawnPointsForTheTeamUsesTheOtherTeamsOrStays) {
     RoomController::Static = nullptr;
 }
 
+TEST_F(Bots, ABotsStrikeOnTheMasterHurtsOpponentsOnly) {
+    Enemy shooter = Make(true, 1, 0, {0, 0, 0});
+    shooter.attack->AttackDamage = 60;  // copied into the hit record 0.5 s after the enable
+    shooter.emitter->SetLocalPosition({0, 1.0f, 0.6f});
+    struct Case {
+        int team, slot;
+        int lost;
+    } cases[] = {{1, 1, 0}, {2, 4, 60}};
+    for (const Case& c : cases) {
+        Enemy target = Make(true, c.team, c.slot, {0, 0, 8});
+        Run(2.7);  // its spawn protection is over
+        const int before = target.health->enemyHealth;
+        shooter.attack->OnEnemyAttackRemote(500000, Master());
+        EXPECT_EQ(before - target.health->enemyHealth, c.lost) << "team " << c.team;
+        target.go->SetActive(false);
+    }
+}
+
 TEST_F(Bots, HitBoxTagsFollowTheLocalTeamAlsoWhenItChanges) {
     Enemy blue = Make(true, 1, 0);
     Enemy red = Make(true, 2, 4);
