@@ -182,11 +182,17 @@ TEST_F(Bots, ABotsStrikeOnTheMasterHurtsOpponentsOnly) {
     }
 }
 
-TEST_F(Bots, HitBoxTagsFollowTheLocalTeamAlsoWhenItChanges) {
+TEST_F(Bots, HitBoxTagsAndTheNameLabelFollowTheLocalTeamAlsoWhenItChanges) {
     Enemy blue = Make(true, 1, 0);
     Enemy red = Make(true, 2, 4);
+    Mob* mob = blue.go->AddComponent<Mob>();
+    engine::GameObject* label = engine::GameObject::Create("NameLabel");
+    label->GetTransform()->SetParent(blue.go->GetTransform());
+    mob->nameLabelTransform = label->GetTransform();
     GameSettings::ourTeam = 0;  // a joiner not yet in a team
     for (Enemy* e : {&blue, &red}) e->reset->SetColliderTags();
+    mob->SetNameFlag();
+    EXPECT_FALSE(label->ActiveSelf());
     Run(2.1);
     EXPECT_EQ(blue.head->GetGameObject()->Tag(), "HitBox");
     EXPECT_EQ(red.head->GetGameObject()->Tag(), "HitBox");
@@ -195,6 +201,7 @@ TEST_F(Bots, HitBoxTagsFollowTheLocalTeamAlsoWhenItChanges) {
     EXPECT_EQ(blue.head->GetGameObject()->Tag(), "Dost") << "a team-mate now";
     EXPECT_EQ(blue.body->GetGameObject()->Tag(), "Dost");
     EXPECT_EQ(red.head->GetGameObject()->Tag(), "HitBox");
+    EXPECT_TRUE(label->ActiveSelf()) << "the team-mate's name shows";
 }
 
 TEST_F(Bots, TheWeaponSetsDamageAndTheHitRecordAtOnceWithTheRankStars) {
