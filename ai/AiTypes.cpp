@@ -8,6 +8,7 @@
 #include "ai/Enemy_Pooling.h"
 #include "ai/Monster.h"
 #include "ai/MonsterSpawnerManager.h"
+#include "ai/EnemyTypes.h"
 #include "ai/Networked_Spawner.h"
 #include "ai/ProbsPoolManager.h"
 #include "ai/SinglePlayer.h"
@@ -27,6 +28,7 @@ bool RegisterAiTypes() {
                             engine_registered_Monster && engine_registered_PlayerForAI && engine_registered_SinglePlayer &&
                             // the maps' navigation marks and the monsters' agents
                             engine::engine_registered_NavMeshSource && engine::engine_registered_NavMeshSurface &&
-                            engine::engine_registered_NavMeshAgent;
+                            engine::engine_registered_NavMeshAgent &&
+                            RegisterEnemyTypes();
     return all;
 }
