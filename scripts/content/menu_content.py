@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Generates the menu scene and the build asset's list of online maps: the "ConnectMenu" controller wired to its widgets (entry screen, region screen,
 game-select screen, custom lobby with its room-row template, loading bar and status texts) and the "UI Root"
-with the HUD's button layout editor.
+with the HUD's button layout editor. Other subsystems' objects in the menu come from
+content/scenes/parts/Menu.<subsystem>.json (a JSON list of object entries, mostly template instances): every such
+file's entries, files sorted by name, become root objects of the scene after the menu's own.
 
-    menu_content.py           writes the files under content/
-    menu_content.py --check   exits 1 when a checked-in file differs from what would be written
+    menu_content.py                  writes the files under content/
+    menu_content.py --check          exits 1 when a checked-in file differs from what would be written
+    menu_content.py --content DIR    reads the parts from and writes into DIR instead of content/
 """
 import json
 import pathlib
@@ -16,6 +19,8 @@ import hud_content  # noqa: E402  (the layout editor's fragment)
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
+# Object ids of the menu's own entries stay below this; placements from the parts files use this and above.
+PARTS_FIRST_ID = 20000
 
 # Room sizes of the create screen, by the remembered size index.
 PLAYER_LIMITS = [2, 4, 6, 8, 10, 12, 14, 16]
@@ -51,16 +56,46 @@ BUTTONS = [
 ROW_LABELS = ["RoomNameText", "GameModeText", "PlayersText", "Map"]
 
 
-def build_asset():
+def build_asset(content):
     """assets/GameDataBuild.json with its map list; only the key "AllScenes" is written."""
-    path = CONTENT / "assets" / "GameDataBuild.json"
+    path = content / "assets" / "GameDataBuild.json"
     doc = json.loads(path.read_text(encoding="utf-8")) if path.exists() else {"type": "GameDataBuild", "fields": {}}
     doc.setdefault("fields", {})["AllScenes"] = [
         {"ShowName": show, "m_Scene": scene, "RealSceneName": scene} for show, scene in ONLINE_MAPS]
     return doc
 
 
-def menu_scene():
+def entry_ids(entries):
+    """Every object id an entry list gives, children and template overrides included."""
+    for e in entries:
+        if isinstance(e.get("id"), int):
+            yield e["id"]
+        for o in e.get("overrides", []):
+            if "type" not in o and isinstance(o.get("id"), int):
+                yield o["id"]
+        yield from entry_ids(e.get("children", []))
+
+
+def part_entries(content):
+    """The entries of content/scenes/parts/Menu.*.json, files sorted by name; a malformed file or an id outside
+    the parts' range or given twice stops the generator, so a placement never silently lands on another's id."""
+    entries, seen = [], {}
+    for path in sorted((content / "scenes" / "parts").glob("Menu.*.json"), key=lambda p: p.name):
+        doc = json.loads(path.read_text(encoding="utf-8"))
+        if not isinstance(doc, list) or not all(isinstance(e, dict) for e in doc):
+            raise SystemExit("%s: expected a JSON list of object entries" % path.name)
+        for oid in entry_ids(doc):
+            if oid < PARTS_FIRST_ID:
+                raise SystemExit("%s: object id %d is below %d, the menu's own range" % (path.name, oid,
+                                                                                         PARTS_FIRST_ID))
+            if oid in seen:
+                raise SystemExit("%s: object id %d is given in %s too" % (path.name, oid, seen[oid]))
+            seen[oid] = path.name
+        entries += doc
+    return entries
+
+
+def menu_scene(content=CONTENT):
     ids = hud_content.Ids()
     menu_id = ids()
     ui_root = hud_content.menu_layout_editor(ids)
@@ -119,21 +154,26 @@ def menu_scene():
     screens += [row, grid]
 
     ui_root["children"].append({"name": "MenuScreens", "id": ids(), "children": screens})
-    return {"objects": [{"name": "ConnectMenu", "id": menu_id,
-                         "components": [{"type": "ConnectMenu", "fields": fields}]}, ui_root]}
+    objects = [{"name": "ConnectMenu", "id": menu_id, "components": [{"type": "ConnectMenu", "fields": fields}]},
+               ui_root]
+    assert max(entry_ids(objects)) < PARTS_FIRST_ID, "the menu's own ids reach the parts' range"
+    return {"objects": objects + part_entries(content)}
 
 
 def text(obj):
     return json.dumps(obj, indent=2, ensure_ascii=False) + "\n"
 
 
-def files():
-    return {CONTENT / "scenes" / "Menu.json": text(menu_scene()),
-            CONTENT / "assets" / "GameDataBuild.json": text(build_asset())}
+def files(content=CONTENT):
+    return {content / "scenes" / "Menu.json": text(menu_scene(content)),
+            content / "assets" / "GameDataBuild.json": text(build_asset(content))}
 
 
 def main(argv):
-    return write_or_check(files(), ROOT, "scripts/content/menu_content.py", argv)
+    content = CONTENT
+    if "--content" in argv:
+        content = pathlib.Path(argv[argv.index("--content") + 1]).resolve()
+    return write_or_check(files(content), content.parent, "scripts/content/menu_content.py", argv)
 
 
 if __name__ == "__main__":

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -36,14 +38,24 @@ protected:
         RegisterMenuTypes();
         RegisterMatchTypes();
         dir = std::filesystem::temp_directory_path() / ("drovask_menu_content_" + std::to_string(::getpid()));
+        StartRuntime(std::filesystem::path(DROVASK_SOURCE_DIR) / "content");
+    }
+    // A runtime on `content` with what the start-up scene leaves behind: the save manager and the build asset's
+    // holder.
+    void StartRuntime(const std::filesystem::path& content) {
+        if (runtime) {
+            ConnectMenu::ResetStatics();
+            SaveManager::SetCredentialStore(nullptr);
+            runtime->Shutdown();
+            runtime.reset();
+        }
         engine::RuntimeOptions o;
-        o.contentRoot = std::filesystem::path(DROVASK_SOURCE_DIR) / "content";
+        o.contentRoot = content;
         o.dataPath = dir;
         o.memoryPrefs = true;
         runtime = std::make_unique<engine::Runtime>(o);
         SaveManager::SetCredentialStore(std::make_shared<sdk::CredentialStore>(
             sdk::CredentialStore::Options{dir / "credentials.bin", dir / "keys" / "key"}));
-        // What the start-up scene leaves behind: the save manager and the build asset's holder.
         engine::SceneManager::CreateScene("Start");
         auto* go = engine::GameObject::Create("SaveManager");
         go->SetActive(false);
@@ -190,6 +202,98 @@ TEST_F(MenuContent, PressingRefreshThenJoinEntersAListedRoomOnTheShippedMap) {
     NetworkCallbacks::SetClient(nullptr);
     rt::NetObjects::Uninstall();
     server.Stop();
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A content folder that is the shipped one except for the given extra files (path relative to it, text): every
+// other file links to its shipped copy, and the menu scene and build asset are regenerated into it, so the
+// generator reads the parts from there. Returns the generator's exit code.
+int ContentWithExtraFiles(const fs::path& out, const std::vector<std::pair<std::string, std::string>>& extra) {
+    const fs::path shipped = fs::path(DROVASK_SOURCE_DIR) / "content";
+    fs::remove_all(out);
+    for (const auto& e : fs::recursive_directory_iterator(shipped)) {
+        const fs::path rel = fs::relative(e.path(), shipped);
+        if (e.is_directory()) {
+            fs::create_directories(out / rel);
+        } else if (rel == fs::path("scenes/Menu.json") || rel == fs::path("assets/GameDataBuild.json")) {
+            fs::copy_file(e.path(), out / rel);  // written by the generator: never a link into the repository
+        } else if (rel.begin()->string() != "scenes" || rel.parent_path() != fs::path("scenes/parts")) {
+            fs::create_symlink(e.path(), out / rel);
+        }
+    }
+    for (const auto& [rel, body] : extra) {
+        fs::create_directories((out / rel).parent_path());
+        std::ofstream(out / rel) << body;
+    }
+    const std::string cmd = "python3 '" + (fs::path(DROVASK_SOURCE_DIR) / "scripts/content/menu_content.py").string() +
+                            "' --content '" + out.string() + "' 2>/dev/null";
+    return std::system(cmd.c_str());
+}
+
+// Another subsystem's placement file: its template instance becomes a root object of the menu scene with its
+// overrides, next to a plain entry of the same file it refers to, and the menu's own widgets keep working.
+TEST_F(MenuContent, PlacementsFromPartsFilesLoadAsRootObjectsOfTheMenu) {
+    const fs::path content = dir / "content";
+    const char* probe = R"({"name": "PartProbe", "components": [{"type": "UILabel", "fields": {"text": "template"}}],
+        "children": [{"name": "Inner", "components": [{"type": "UILabel"}]}]})";
+    const char* placements = R"([
+        {"template": "PartProbe", "name": "Placed", "id": 20000, "position": [1, 2, 3], "overrides": [
+            {"path": "Inner", "type": "UILabel", "fields": {"text": "overridden"}}]},
+        {"name": "PlainPart", "id": 20001, "components": [{"type": "UILabel", "fields": {"text": "plain"}}]}])";
+    const char* later = R"([{"template": "PartProbe", "name": "PlacedLater", "id": 21000}])";
+    ASSERT_EQ(ContentWithExtraFiles(content, {{"templates/PartProbe.json", probe},
+                                              {"scenes/parts/Menu.b_other.json", later},
+                                              {"scenes/parts/Menu.a_probe.json", placements}}),
+              0);
+    StartRuntime(content);
+
+    engine::LogCapture logs;
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    for (const auto& e : logs.Entries()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
+    std::vector<std::string> roots;
+    for (engine::GameObject* g : engine::SceneManager::GetActiveScene().GetRootGameObjects()) roots.push_back(g->Name());
+    // After the menu's own roots, the parts' entries in file-name order.
+    ASSERT_GE(roots.size(), 4u) << ::testing::PrintToString(roots);
+    EXPECT_EQ(std::vector<std::string>(roots.end() - 3, roots.end()),
+              (std::vector<std::string>{"Placed", "PlainPart", "PlacedLater"}));
+    engine::GameObject* placed = engine::GameObject::Find("Placed");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_TRUE(placed->ActiveInHierarchy());
+    EXPECT_EQ(placed->GetTransform()->Position(), engine::Vector3(1, 2, 3));
+    EXPECT_EQ(placed->GetComponent<ui::UILabel>()->Text(), "template");
+    EXPECT_EQ(placed->GetTransform()->Find("Inner")->GetGameObject()->GetComponent<ui::UILabel>()->Text(),
+              "overridden");
+
+    // The menu itself is whole: its region button still stores the region.
+    engine::GameObject::Find("UsButton")->GetComponent<ui::UIButton>()->OnPointerClick();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Server", 0), 1);
+}
+
+// A placement file that would break the scene stops the generator: not a list, an id in the menu's own range,
+// an id another file gives too.
+TEST_F(MenuContent, GeneratorRefusesPartsThatBreakTheScene) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+    } cases[] = {
+        {"not a list", {{"scenes/parts/Menu.x.json", R"({"name": "Loose"})"}}},
+        {"menu's own id", {{"scenes/parts/Menu.x.json", R"([{"name": "Low", "id": 3}])"}}},
+        {"override id in menu's range",
+         {{"scenes/parts/Menu.x.json",
+           R"([{"template": "SoundController", "id": 20000, "overrides": [{"path": "", "id": 7}]}])"}}},
+        {"id twice",
+         {{"scenes/parts/Menu.a.json", R"([{"name": "A", "id": 20010}])"},
+          {"scenes/parts/Menu.b.json", R"([{"name": "B", "children": [{"name": "C", "id": 20010}]}])"}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(ContentWithExtraFiles(dir / "content", c.files), 0) << c.name;
+    }
 }
 
 }  // namespace
