@@ -49,7 +49,21 @@ void ConnectMenu::Describe(engine::TypeBuilder& t) {
     CM_FIELD(ffaButton); CM_FIELD(loadingBarUISlider); CM_FIELD(buildVersionNumber); CM_FIELD(loadingSayacText);
     CM_FIELD(serverName); CM_FIELD(refreshingText); CM_FIELD(gameSelectInfo); CM_FIELD(createDurumText);
     CM_FIELD(roomNameLabel); CM_FIELD(loadingText); CM_FIELD(playerLimitLabel); CM_FIELD(killLimitText);
+    CM_FIELD(quickDeathMatchPanel); CM_FIELD(quickTeamFightPanel); CM_FIELD(quickNationPanel); CM_FIELD(vsPanel);
+    CM_FIELD(quickDeathMatchSeciliEffect); CM_FIELD(quickTeamFightSeciliEffect); CM_FIELD(quickNationSeciliEffect);
+    CM_FIELD(vsSeciliEffect); CM_FIELD(vsPaneli); CM_FIELD(createEkrani); CM_FIELD(createPanelButtons);
+    CM_FIELD(roomNameWarning); CM_FIELD(silahSecimEkrani); CM_FIELD(quickMapsDM); CM_FIELD(quickMapsTM);
+    CM_FIELD(quickMapsNation); CM_FIELD(customMaps); CM_FIELD(SecilenMap); CM_FIELD(searchingRoomName);
 #undef CM_FIELD
+#define CM_METHOD(name) t.Method(#name, &ConnectMenu::name)
+    CM_METHOD(QuickDeathMacth); CM_METHOD(QuickTeamFight); CM_METHOD(NationFight); CM_METHOD(VS);
+    CM_METHOD(QuickJoinTDM); CM_METHOD(DirectStartToPlay); CM_METHOD(QuickJoinNation); CM_METHOD(QuickJoinDM);
+    CM_METHOD(QuickJoinCreateRoomDM); CM_METHOD(QuickJoinCreateRoomTDM); CM_METHOD(QuickJoinCreateRoomNation);
+    CM_METHOD(CreatePanelAc); CM_METHOD(TDM); CM_METHOD(FFA); CM_METHOD(PlayerLimitArttir);
+    CM_METHOD(PlayerLimitAzalt); CM_METHOD(KillLimitArttir); CM_METHOD(KillLimitAzalt); CM_METHOD(Map1);
+    CM_METHOD(Map2); CM_METHOD(BackCreate); CM_METHOD(CreateRoom); CM_METHOD(CreateRoom_Private);
+    CM_METHOD(JoinBySearching); CM_METHOD(CreateRoomQuick);
+#undef CM_METHOD
     t.Method("SelectServer", &ConnectMenu::SelectServer);
     t.Method("EuServer", &ConnectMenu::EuServer);
     t.Method("USServer", &ConnectMenu::USServer);

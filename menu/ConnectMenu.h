@@ -6,7 +6,8 @@
 // once the map has loaded it creates the match controller and goes).
 //
 // Sources: ConnectMenu.cpp (start, clock, hand-off), ConnectMenuRooms.cpp (regions, refresh, rows, join,
-// failure reactions), ConnectMenuSetup.cpp (join-or-create, bot roster).
+// failure reactions), ConnectMenuSetup.cpp (join-or-create, bot roster), ConnectMenuQuickPlay.cpp (mode panels,
+// map-selection poller, quick play, create screen, private rooms, search by name).
 #include <functional>
 #include <optional>
 #include <string>
@@ -63,6 +64,14 @@ public:
     GO quickBattleDM, quickBattleTDM, quickBattleNation, quick1vs1, gameSelectEkrani, gameSelectPanelleri,
         customButtonGO, gameSelectBackButtonGO, loadingBarGO, randomMapShowCase, secilenMapShowCase,
         searcingTheRoom, connectionErrorPopUp, killLimitGO;
+    GO quickDeathMatchPanel, quickTeamFightPanel, quickNationPanel, vsPanel, quickDeathMatchSeciliEffect,
+        quickTeamFightSeciliEffect, quickNationSeciliEffect, vsSeciliEffect, vsPaneli, createEkrani,
+        createPanelButtons, roomNameWarning, silahSecimEkrani;
+    // Toggle groups: free-for-all maps (i = map i), team maps (0 = random, k = map k - 1), rival nations,
+    // create-screen maps; one marker per team map.
+    std::vector<R<ui::UIToggle>> quickMapsDM, quickMapsTM, quickMapsNation, customMaps;
+    std::vector<GO> SecilenMap;
+    Label searchingRoomName;
     R<ui::UIButton> joinButton, tdmButton, ffaButton;
     R<ui::UISlider> loadingBarUISlider;
     Label buildVersionNumber, loadingSayacText, serverName, refreshingText, gameSelectInfo, createDurumText,
@@ -113,6 +122,37 @@ public:
     void Join();
     void CloseConnectionErrorPopUP();
 
+    // ---- quick play and the create screen ----
+    void QuickDeathMacth();
+    void QuickTeamFight();
+    void NationFight();
+    void VS();
+    void QuickJoinTDM();
+    void DirectStartToPlay();
+    void QuickJoinNation();
+    void QuickJoinDM();
+    void QuickJoinCreateRoomDM();
+    void QuickJoinCreateRoomTDM();
+    void QuickJoinCreateRoomNation();
+    void CreatePanelAc();
+    void TDM();
+    void FFA();
+    void PlayerLimitArttir();
+    void PlayerLimitAzalt();
+    void KillLimitArttir();
+    void KillLimitAzalt();
+    void Map1() { selectedMap = 1; }
+    void Map2() { selectedMap = 2; }
+    void BackCreate();
+    void CreateRoom();
+    void CreateRoom_Private();
+    void JoinBySearching();
+    void CreateRoomQuick();
+    // Rival nation of each nation toggle (toggle 0 draws one of the others' range).
+    static constexpr int kNationOfToggle[11] = {-1, 0, 2, 4, 5, 6, 7, 8, 10, 11, 13};
+    // Whether a listed room may be joined by quick team play on `pickedMap` (empty: a random map, any map).
+    static bool FitsQuickTeam(const rt::RoomInfo& room, const std::string& pickedMap);
+
     // Joins the room the setup names, creating it with the match's properties when nobody has (a setup without
     // a name creates a fresh "Room N"); false when a join is already under way or there is no client.
     bool JoinOrCreateMatch(const MatchRoomSetup& setup);
@@ -153,6 +193,18 @@ private:
     engine::Routine SeciliOdaKontrol();
     engine::Routine ReconnectAndList(float settle, bool log, bool showRegion);
     engine::Routine RetryCreate();
+    engine::Routine MapSecimKontrol();
+    engine::Routine RefreshRoomsAndPlay();
+    engine::Routine SearchRoomAndJoin(std::string typed);
+    // mapsNames[index], or a random map of the list (logged) when the index is outside it; "" with no maps.
+    std::string MapAt(int index) const;
+    // The team map the poller's choices name: randomMapInt + selectedMap - 1.
+    int TeamMapIndex() const { return randomMapInt + selectedMap - 1; }
+    void SetQuickMode(int mode);
+    void JoinListed(const rt::RoomInfo& info);
+    void StartJoinCreate(std::string name, std::string map, int maxPlayers, std::string mode, float round,
+                         int killLimit, NameDraw redraw = {});
+    float DefaultRound() const;
 
     void GetMapNames();
     void TutorModeKontrol();

@@ -67,6 +67,7 @@ protected:
         NetworkCallbacks::SetClient(nullptr);
         rt::NetObjects::Uninstall();
         stranger.reset();
+        others.clear();
         client.reset();
         SaveManager::SetCredentialStore(nullptr);
         ConnectMenu::ResetStatics();
@@ -124,6 +125,7 @@ protected:
             world->Step(dt);
             if (client) client->Update();
             if (stranger) stranger->Update();
+            for (auto& o : others) o->Update();
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -136,13 +138,16 @@ protected:
             world->Step(dt);
             client->Update();
             if (stranger) stranger->Update();
+            for (auto& o : others) o->Update();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 
-    // The stranger's room, created with exactly these properties; it stays in it.
+    // The stranger's room, created with exactly these properties; it stays in it. A later call makes another
+    // stranger (the earlier ones stay in their rooms).
     void StrangerRoom(const std::string& name, rt::Properties props, int maxPlayers = 10,
                       std::vector<std::string> lobby = {"MapName", "GameMode", "RoundDuration", "RT", "KillLimit"}) {
+        if (stranger) others.push_back(std::move(stranger));
         stranger = MakeClient("Stranger");
         ASSERT_TRUE(stranger->ConnectToRegion("eu"));
         ASSERT_TRUE(Pump([&] { return stranger->IsConnectedAndReady(); }));
@@ -158,6 +163,7 @@ protected:
     std::unique_ptr<World> world;
     std::unique_ptr<rt::RoomServer> server;
     std::unique_ptr<rt::Client> client, stranger;
+    std::vector<std::unique_ptr<rt::Client>> others;
     ConnectMenu* menu = nullptr;
 };
 
