@@ -35,25 +35,47 @@ OBJECTS = [
     ("gunBildirim", "GunBildirim", False), ("silahSecimSahnesi", "SilahSecimSahnesi", False),
     ("selectServerEkrani", "SelectServerEkrani", False), ("lobbyEkrani", "LobbyEkrani", False),
     ("loobyButtonsGO", "LobbyButtons", True), ("refreshingTextGO", "RefreshingText", False),
-    ("refreshingCustomTextGO", "RefreshingCustomText", False), ("quickBattleDM", "QuickBattleDM", True),
-    ("quickBattleTDM", "QuickBattleTDM", True), ("quickBattleNation", "QuickBattleNation", True),
-    ("quick1vs1", "Quick1vs1", True), ("gameSelectEkrani", "GameSelectEkrani", False),
+    ("refreshingCustomTextGO", "RefreshingCustomText", False), ("gameSelectEkrani", "GameSelectEkrani", False),
     ("gameSelectPanelleri", "GameSelectPanelleri", True), ("gameSelectBackButtonGO", "GameSelectBack", True),
     ("loadingBarGO", "LoadingBar", False), ("randomMapShowCase", "RandomMapShowCase", False),
     ("secilenMapShowCase", "SecilenMapShowCase", False), ("searcingTheRoom", "SearchingTheRoom", False),
     ("connectionErrorPopUp", "ConnectionErrorPopUp", False), ("killLimitGO", "KillLimit", True),
+    ("quickDeathMatchPanel", "QuickDeathMatchPanel", False), ("quickTeamFightPanel", "QuickTeamFightPanel", True),
+    ("quickNationPanel", "QuickNationPanel", False), ("vsPanel", "VsPanel", False),
+    ("quickDeathMatchSeciliEffect", "QuickDeathMatchSelected", False),
+    ("quickTeamFightSeciliEffect", "QuickTeamFightSelected", True),
+    ("quickNationSeciliEffect", "QuickNationSelected", False), ("vsSeciliEffect", "VsSelected", False),
+    ("vsPaneli", "VsPaneli", False), ("createEkrani", "CreateEkrani", False),
+    ("createPanelButtons", "CreatePanelButtons", True), ("roomNameWarning", "RoomNameWarning", False),
+    ("silahSecimEkrani", "SilahSecimEkrani", False),
 ]
 LABELS = ["buildVersionNumber", "loadingSayacText", "serverName", "refreshingText", "gameSelectInfo",
-          "createDurumText", "roomNameLabel", "loadingText", "playerLimitLabel", "killLimitText"]
+          "createDurumText", "roomNameLabel", "loadingText", "playerLimitLabel", "killLimitText", "searchingRoomName"]
+# Start texts of labels the player types into.
+LABEL_TEXTS = {"roomNameLabel": "Press here to type", "searchingRoomName": "..."}
 # Buttons: field (or None), object name, handler (or None while its screen's handler is not in the menu yet).
 BUTTONS = [
-    ("joinButton", "JoinButton", "Join"), ("tdmButton", "TdmButton", None), ("ffaButton", "FfaButton", None),
+    ("joinButton", "JoinButton", "Join"), ("tdmButton", "TdmButton", "TDM"), ("ffaButton", "FfaButton", "FFA"),
+    ("quickBattleDM", "QuickBattleDM", "QuickJoinDM"), ("quickBattleTDM", "QuickBattleTDM", "QuickJoinTDM"),
+    ("quickBattleNation", "QuickBattleNation", "QuickJoinNation"), ("quick1vs1", "Quick1vs1", None),
+    (None, "QuickDeathMatchTab", "QuickDeathMacth"), (None, "QuickTeamFightTab", "QuickTeamFight"),
+    (None, "NationFightTab", "NationFight"), (None, "VsTab", "VS"),
+    (None, "QuickCreateDMButton", "QuickJoinCreateRoomDM"), (None, "QuickCreateTDMButton", "QuickJoinCreateRoomTDM"),
+    (None, "QuickCreateNationButton", "QuickJoinCreateRoomNation"), (None, "CreatePanelButton", "CreatePanelAc"),
+    (None, "PlayerLimitUp", "PlayerLimitArttir"), (None, "PlayerLimitDown", "PlayerLimitAzalt"),
+    (None, "KillLimitUp", "KillLimitArttir"), (None, "KillLimitDown", "KillLimitAzalt"),
+    (None, "BackCreateButton", "BackCreate"), (None, "CreateRoomButton", "CreateRoom"),
+    (None, "CreatePrivateRoomButton", "CreateRoom_Private"), (None, "SearchRoomButton", "JoinBySearching"),
     ("customButtonGO", "CustomButton", "CustomPlay"), (None, "ServerButton", "SelectServer"),
     (None, "RefreshButton", "RefreshRoom"), (None, "CloseConnectionError", "CloseConnectionErrorPopUP"),
     (None, "EuButton", "EuServer"), (None, "UsButton", "USServer"), (None, "AsiaButton", "AsiaServer"),
     (None, "AuButton", "AuServer"), (None, "JpButton", "JpServer"),
 ]
 ROW_LABELS = ["RoomNameText", "GameModeText", "PlayersText", "Map"]
+# Toggle groups: field, object name prefix, group number, toggle count (None: one per online map, "+1": one per
+# online map after the random-map toggle), the index switched on at start.
+TOGGLE_GROUPS = [("quickMapsTM", "TeamMap", 11, "+1", 0), ("quickMapsDM", "DeathMatchMap", 12, None, 0),
+                 ("quickMapsNation", "Nation", 13, 11, 0), ("customMaps", "CustomMap", 14, None, 0)]
 
 
 def build_asset(content):
@@ -123,7 +145,10 @@ def menu_scene(content=CONTENT):
         fields[field] = {"object": oid}
         screens.append(entry)
     for field in LABELS:
-        oid, entry = add(field[0].upper() + field[1:], [{"type": "UILabel"}])
+        label = {"type": "UILabel"}
+        if field in LABEL_TEXTS:
+            label["fields"] = {"text": LABEL_TEXTS[field]}
+        oid, entry = add(field[0].upper() + field[1:], [label])
         fields[field] = {"object": oid}
         screens.append(entry)
     for field, name, method in BUTTONS:
@@ -143,6 +168,21 @@ def menu_scene(content=CONTENT):
         labels.append({"object": lid})
         screens.append(le)
     fields["mapsNamesLabel"] = labels
+    for field, prefix, group, count, on in TOGGLE_GROUPS:
+        n = len(ONLINE_MAPS) + 1 if count == "+1" else len(ONLINE_MAPS) if count is None else count
+        toggles = []
+        for i in range(n):
+            toggle = {"type": "UIToggle", "fields": {"group": group, "startsActive": i == on}}
+            tid, te = add("%s%d" % (prefix, i), [hud_content.sprite_entry("button"), toggle, {"type": "UICollider"}])
+            toggles.append({"object": tid})
+            screens.append(te)
+        fields[field] = toggles
+    markers = []
+    for i in range(len(ONLINE_MAPS)):
+        mid, me = add("SecilenMap%d" % i, [hud_content.sprite_entry("button")], False)
+        markers.append({"object": mid})
+        screens.append(me)
+    fields["SecilenMap"] = markers
 
     row_children = [add(n, [{"type": "UILabel"}])[1] for n in ROW_LABELS]
     row_id, row = add("RoomRow", [hud_content.sprite_entry("button"), {"type": "UIToggle", "fields": {"group": 7}},

@@ -89,15 +89,30 @@ TEST_F(MenuContent, ControllerFindsEveryWidgetAndItsButtonsNameItsHandlers) {
         &m->loobyButtonsGO, &m->refreshingTextGO, &m->refreshingCustomTextGO, &m->quickBattleDM,
         &m->quickBattleTDM, &m->quickBattleNation, &m->quick1vs1, &m->gameSelectEkrani, &m->gameSelectPanelleri,
         &m->customButtonGO, &m->gameSelectBackButtonGO, &m->loadingBarGO, &m->randomMapShowCase,
-        &m->secilenMapShowCase, &m->searcingTheRoom, &m->connectionErrorPopUp, &m->killLimitGO};
+        &m->secilenMapShowCase, &m->searcingTheRoom, &m->connectionErrorPopUp, &m->killLimitGO,
+        &m->quickDeathMatchPanel, &m->quickTeamFightPanel, &m->quickNationPanel, &m->vsPanel,
+        &m->quickDeathMatchSeciliEffect, &m->quickTeamFightSeciliEffect, &m->quickNationSeciliEffect,
+        &m->vsSeciliEffect, &m->vsPaneli, &m->createEkrani, &m->createPanelButtons, &m->roomNameWarning,
+        &m->silahSecimEkrani};
     for (size_t i = 0; i < std::size(objects); ++i) EXPECT_TRUE(*objects[i]) << "object field " << i;
     const ConnectMenu::Label* labels[] = {&m->buildVersionNumber, &m->loadingSayacText, &m->serverName,
                                           &m->refreshingText, &m->gameSelectInfo, &m->createDurumText,
                                           &m->roomNameLabel, &m->loadingText, &m->playerLimitLabel,
-                                          &m->killLimitText};
+                                          &m->killLimitText, &m->searchingRoomName};
     for (size_t i = 0; i < std::size(labels); ++i) EXPECT_TRUE(*labels[i]) << "label field " << i;
     EXPECT_TRUE(m->joinButton && m->tdmButton && m->ffaButton && m->loadingBarUISlider);
     EXPECT_EQ(m->playerLimits.size(), 8u);
+    // Toggle groups: team maps after the random toggle, one per map for free for all and the create screen,
+    // eleven rival nations, a marker per team map.
+    const size_t maps = m->mapsNames.size();
+    EXPECT_EQ(m->quickMapsTM.size(), maps + 1);
+    EXPECT_EQ(m->quickMapsDM.size(), maps);
+    EXPECT_EQ(m->customMaps.size(), maps);
+    EXPECT_EQ(m->quickMapsNation.size(), 11u);
+    EXPECT_EQ(m->SecilenMap.size(), maps);
+    for (auto* group : {&m->quickMapsTM, &m->quickMapsDM, &m->customMaps, &m->quickMapsNation})
+        for (const auto& t : *group) EXPECT_TRUE(t);
+    for (const auto& g : m->SecilenMap) EXPECT_TRUE(g);
     ASSERT_FALSE(m->availableMaps.empty());
     EXPECT_GT(engine::SceneManager::BuildIndexByName(m->availableMaps[0].mapName), 1);
 
@@ -294,6 +309,115 @@ TEST_F(MenuContent, GeneratorRefusesPartsThatBreakTheScene) {
     for (const auto& c : cases) {
         EXPECT_NE(ContentWithExtraFiles(dir / "content", c.files), 0) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A room server on loopback with the menu's client installed and a raw second client ("host").
+struct Loopback {
+    explicit Loopback(engine::Runtime& runtime) : rt_(runtime) {
+        std::string error;
+        started = server.Start(&error);
+        rt::ClientSettings s;
+        s.regions["eu"] = "127.0.0.1:" + std::to_string(server.Port());
+        s.appVersion = "1.45";
+        client = std::make_unique<rt::Client>(s);
+        host = std::make_unique<rt::Client>(s);
+        rt::NetObjects::Install(runtime, *client);
+        NetworkCallbacks::SetClient(client.get());
+    }
+    ~Loopback() {
+        NetworkCallbacks::SetClient(nullptr);
+        rt::NetObjects::Uninstall();
+        server.Stop();
+    }
+    bool Pump(const std::function<bool()>& done) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < until) {
+            rt_.Step(0.05);
+            client->Update();
+            host->Update();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    // The host's room with these properties, listed with the menu's lobby keys.
+    bool HostRoom(const std::string& name, rt::Properties props) {
+        if (!host->ConnectToRegion("eu") || !Pump([&] { return host->IsConnectedAndReady(); })) return false;
+        rt::RoomOptions o;
+        o.maxPlayers = 8;
+        o.customRoomProperties = std::move(props);
+        o.customRoomPropertiesForLobby = {"MapName", "GameMode", "RoundDuration", "RT", "KillLimit"};
+        return host->CreateRoom(name, o) && Pump([&] { return host->InRoom(); });
+    }
+    engine::Runtime& rt_;
+    rt::ServerConfig cfg;
+    rt::RoomServer server{cfg};
+    bool started = false;
+    std::unique_ptr<rt::Client> client, host;
+};
+
+void Press(const char* name) {
+    engine::GameObject* go = engine::GameObject::Find(name);
+    ASSERT_NE(go, nullptr) << name;
+    ASSERT_TRUE(go->ActiveInHierarchy()) << name;
+    if (auto* b = go->GetComponent<ui::UIButton>()) b->OnPointerClick();
+    else go->GetComponent<ui::UIToggle>()->OnPointerClick();
+}
+
+bool HandedOff() { return RoomController::Static.get() != nullptr; }
+
+// The player opens quick team play and presses its start button: a listed team room on any map (the random-map
+// toggle is on at start) is joined.
+TEST_F(MenuContent, QuickTeamStartButtonJoinsAListedTeamRoom) {
+    Loopback net(*runtime);
+    ASSERT_TRUE(net.started);
+    ASSERT_TRUE(net.HostRoom("Host room", {{"MapName", "Arena"}, {"GameMode", "TDM"}, {"RoundDuration", 210.0f},
+                                           {"RT", 200.0f}}));
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    Press("QuickTeamFightTab");
+    ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
+    m->StartMapSecimKontrol();  // the game-select screen's opening starts it
+    ASSERT_TRUE(net.Pump([&] { return m->quickBattleTDM->ActiveSelf() && m->randomMapInt != 0; }));
+    Press("QuickBattleTDM");
+    ASSERT_TRUE(net.Pump([&] { return HandedOff() && net.client->IsMessageQueueRunning(); }));
+    EXPECT_EQ(net.client->CurrentRoom()->name, "Host room");
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Arena");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Ranked", -1), 1);
+}
+
+// The create screen's buttons: free for all, the steppers held past their ends, a typed name, create.
+TEST_F(MenuContent, CreateScreenButtonsMakeTheRoomTheyShow) {
+    Loopback net(*runtime);
+    ASSERT_TRUE(net.started);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
+    m->gameSelectEkrani->SetActive(true);
+    Press("CreatePanelButton");
+    ASSERT_TRUE(m->createEkrani->ActiveSelf());
+    Press("FfaButton");
+    for (int i = 0; i < 10; ++i) Press("PlayerLimitUp");
+    for (int i = 0; i < 6; ++i) Press("KillLimitUp");
+    EXPECT_EQ(m->playerLimitLabel->Text(), "16");
+    EXPECT_EQ(m->killLimitText->Text(), "100");
+    Press("KillLimitDown");
+    EXPECT_EQ(m->killLimitText->Text(), "75");
+    m->roomNameLabel->SetText("Friday");
+    net.Pump([] { return true; });
+    Press("CreateRoomButton");
+    ASSERT_TRUE(net.Pump([&] { return HandedOff(); }));
+    const rt::Room* room = net.client->CurrentRoom();
+    EXPECT_EQ(room->name, "Friday");
+    EXPECT_EQ(room->options.maxPlayers, 16);
+    EXPECT_EQ(room->options.customRoomProperties.at("GameMode").AsString(), "FFA");
+    EXPECT_EQ(room->options.customRoomProperties.at("KillLimit").AsInt(), 75);
+    EXPECT_EQ(room->options.customRoomPropertiesForLobby.size(), 5u);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("PrivateRoom", -1), 1);
 }
 
 }  // namespace
