@@ -53,7 +53,7 @@ void ConnectMenu::Describe(engine::TypeBuilder& t) {
     CM_FIELD(quickDeathMatchSeciliEffect); CM_FIELD(quickTeamFightSeciliEffect); CM_FIELD(quickNationSeciliEffect);
     CM_FIELD(vsSeciliEffect); CM_FIELD(vsPaneli); CM_FIELD(createEkrani); CM_FIELD(createPanelButtons);
     CM_FIELD(roomNameWarning); CM_FIELD(silahSecimEkrani); CM_FIELD(quickMapsDM); CM_FIELD(quickMapsTM);
-    CM_FIELD(quickMapsNation); CM_FIELD(customMaps); CM_FIELD(SecilenMap); CM_FIELD(searchingRoomName);
+    CM_FIELD(quickMapsNation); CM_FIELD(customMaps); CM_FIELD(SecilenMap); CM_FIELD(searchingRoomName); CM_FIELD(playTutorButton);
 #undef CM_FIELD
 #define CM_METHOD(name) t.Method(#name, &ConnectMenu::name)
     CM_METHOD(QuickDeathMacth); CM_METHOD(QuickTeamFight); CM_METHOD(NationFight); CM_METHOD(VS);
@@ -76,6 +76,9 @@ void ConnectMenu::Describe(engine::TypeBuilder& t) {
     t.Method("CustomPlay", &ConnectMenu::CustomPlay);
     t.Method("Join", &ConnectMenu::Join);
     t.Method("CloseConnectionErrorPopUP", &ConnectMenu::CloseConnectionErrorPopUP);
+    t.Method("Tutor", &ConnectMenu::Tutor);
+    t.Method("VS_Mode", &ConnectMenu::VS_Mode);
+    t.Method("CancelPlay", &ConnectMenu::CancelPlay);
 }
 
 void ConnectMenu::ResetStatics() {
@@ -197,31 +200,6 @@ engine::Routine ConnectMenu::LoadingSayac() {
         co_await engine::WaitForSeconds(1);
         ++loadingSayacInt;
     }
-}
-
-engine::Routine ConnectMenu::Tutor_Baslat() {
-    rt::Client* c = Client();
-    if (!c) {
-        engine::LogWarning("ConnectMenu: no realtime client, the tutorial cannot start");
-        co_return;
-    }
-    while (c->State() == rt::ClientState::Initialising || c->State() == rt::ClientState::Connecting)
-        co_await engine::NextFrame();
-    while (c->IsConnected() && !c->OfflineMode()) {
-        c->Disconnect();
-        co_await engine::NextFrame();
-    }
-    PlayerPrefs::SetInt("PrivateRoom", 0);
-    PlayerPrefs::SetInt("SingleMode", 1);
-    PlayerPrefs::SetInt("NationMatch", 0);
-    co_await engine::WaitForSeconds(0.1f);
-    PlayerPrefs::SetInt("ghostMode", 0);
-    c->SetOfflineMode(true);
-    rt::RoomOptions options;
-    options.customRoomProperties = {{"MapName", "Tutor"}, {"GameMode", "TDM"}, {"RoundDuration", 1200.0f}};
-    const std::string name = "Oda" + std::to_string(engine::Random::Range(0, 1000000));
-    co_await engine::WaitForSeconds(1);
-    if (!c->CreateRoom(name, options)) engine::LogWarning("ConnectMenu: the tutorial's room was refused");
 }
 
 void ConnectMenu::OnDestroy() {

@@ -5,7 +5,7 @@
 // joining a room it publishes the player's match properties, pauses the message queue and loads the room's map;
 // once the map has loaded it creates the match controller and goes).
 //
-// Sources: ConnectMenu.cpp (start, clock, hand-off), ConnectMenuRooms.cpp (regions, refresh, rows, join,
+// Sources: ConnectMenu.cpp (start, clock, hand-off), ConnectMenuOffline.cpp (tutorial, league, cancel), ConnectMenuRooms.cpp (regions, refresh, rows, join,
 // failure reactions), ConnectMenuSetup.cpp (join-or-create, bot roster), ConnectMenuQuickPlay.cpp (mode panels,
 // map-selection poller, quick play, create screen, private rooms, search by name).
 #include <functional>
@@ -66,7 +66,7 @@ public:
         searcingTheRoom, connectionErrorPopUp, killLimitGO;
     GO quickDeathMatchPanel, quickTeamFightPanel, quickNationPanel, vsPanel, quickDeathMatchSeciliEffect,
         quickTeamFightSeciliEffect, quickNationSeciliEffect, vsSeciliEffect, vsPaneli, createEkrani,
-        createPanelButtons, roomNameWarning, silahSecimEkrani;
+        createPanelButtons, roomNameWarning, silahSecimEkrani, playTutorButton;
     // Toggle groups: free-for-all maps (i = map i), team maps (0 = random, k = map k - 1), rival nations,
     // create-screen maps; one marker per team map.
     std::vector<R<ui::UIToggle>> quickMapsDM, quickMapsTM, quickMapsNation, customMaps;
@@ -121,6 +121,14 @@ public:
     void CustomPlay();
     void Join();
     void CloseConnectionErrorPopUP();
+
+    // ---- tutorial and league ----
+    void Tutor();
+    void VS_Mode();
+    // Stops a search, league presentation or join-or-create under way and puts the game-select screen back.
+    void CancelPlay();
+    // The league room's presentation waits: rival panel 2..5 s after the search panel, the request 2.5 s later.
+    static constexpr float kLeagueSearchMin = 2, kLeagueSearchMax = 5, kLeagueRivalShown = 2.5f;
 
     // ---- quick play and the create screen ----
     void QuickDeathMacth();
@@ -187,6 +195,9 @@ public:
 
 private:
     engine::Routine Tutor_Baslat();
+    engine::Routine VS_Baslat();
+    // A plain create of a name `draw` makes, drawn again while taken; false when it could not be asked.
+    bool CreateDrawnRoom(NameDraw draw, rt::RoomOptions options);
     engine::Routine LoadingSayac();
     engine::Routine Loading(std::string scene);
     engine::Routine RefreshRooms();

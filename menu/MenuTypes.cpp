@@ -1,10 +1,11 @@
 #include "menu/MenuTypes.h"
 
 #include "menu/ConnectMenu.h"
+#include "menu/LigSistemi.h"
 #include "menu/Names.h"
 
 bool RegisterMenuTypes() {
     // Reading each registration keeps it in the program however the library is linked.
-    static const bool all = engine_registered_ConnectMenu && engine_registered_Names;
+    static const bool all = engine_registered_ConnectMenu && engine_registered_Names && engine_registered_LigSistemi;
     return all;
 }

@@ -57,7 +57,8 @@ LABEL_TEXTS = {"roomNameLabel": "Press here to type", "searchingRoomName": "..."
 BUTTONS = [
     ("joinButton", "JoinButton", "Join"), ("tdmButton", "TdmButton", "TDM"), ("ffaButton", "FfaButton", "FFA"),
     ("quickBattleDM", "QuickBattleDM", "QuickJoinDM"), ("quickBattleTDM", "QuickBattleTDM", "QuickJoinTDM"),
-    ("quickBattleNation", "QuickBattleNation", "QuickJoinNation"), ("quick1vs1", "Quick1vs1", None),
+    ("quickBattleNation", "QuickBattleNation", "QuickJoinNation"), ("quick1vs1", "Quick1vs1", "VS_Mode"),
+    ("playTutorButton", "PlayTutorButton", "Tutor"), (None, "CancelPlayButton", "CancelPlay"),
     (None, "QuickDeathMatchTab", "QuickDeathMacth"), (None, "QuickTeamFightTab", "QuickTeamFight"),
     (None, "NationFightTab", "NationFight"), (None, "VsTab", "VS"),
     (None, "QuickCreateDMButton", "QuickJoinCreateRoomDM"), (None, "QuickCreateTDMButton", "QuickJoinCreateRoomTDM"),
@@ -71,11 +72,57 @@ BUTTONS = [
     (None, "EuButton", "EuServer"), (None, "UsButton", "USServer"), (None, "AsiaButton", "AsiaServer"),
     (None, "AuButton", "AuServer"), (None, "JpButton", "JpServer"),
 ]
+# Names computer-driven rivals bear, twenty or more per country, in the country table's order.
+RIVAL_NAMES = [
+    ("Turkey", "Ahmet Mehmet Mustafa Emre Burak Serkan Murat Kerem Cem Onur Yusuf Ömer Çağrı Barış Tolga Hakan Gökhan "
+               "Şahin Uğur İlker Özgür Doğan"),
+    ("United States", "James John Robert Michael William David Richard Joseph Thomas Chris Daniel Matthew Anthony "
+                      "Mark Steven Paul Andrew Joshua Kevin Brian"),
+    ("Russia", "Александр Дмитрий Максим Сергей Андрей Алексей Артём Илья Кирилл Михаил Никита Матвей Роман Егор "
+               "Иван Павел Владимир Олег Юрий Борис"),
+    ("Germany", "Lukas Leon Finn Jonas Paul Felix Maximilian Elias Noah Ben Tim Jan Niklas Moritz Julian Tobias "
+                "Stefan Jürgen Dieter Uwe"),
+    ("United Kingdom", "Oliver George Harry Jack Jacob Charlie Thomas Oscar William Henry Alfie Archie Freddie Leo "
+                       "Alfred Edward Arthur Rupert Nigel Clive"),
+    ("France", "Lucas Hugo Louis Gabriel Jules Arthur Nathan Raphaël Léo Théo Mathis Antoine Julien Pierre Nicolas "
+               "Maxime Étienne François Benoît Clément"),
+    ("Brazil", "João Pedro Gabriel Lucas Matheus Rafael Gustavo Felipe Bruno Thiago Diego Rodrigo Vinícius Caio "
+               "Leonardo Eduardo André Marcelo Ricardo Paulo"),
+    ("Spain", "Hugo Martín Lucas Mateo Daniel Pablo Álvaro Alejandro Adrián Diego Javier Sergio Iván Rubén Raúl "
+              "Jorge Carlos Manuel Íñigo Óscar"),
+    ("Italy", "Francesco Alessandro Lorenzo Matteo Leonardo Andrea Gabriele Riccardo Tommaso Edoardo Marco Luca "
+              "Giuseppe Antonio Davide Simone Federico Stefano Paolo Giorgio"),
+    ("Japan", "Haruto Yuto Sota Yuki Hayato Haruki Ryusei Koki Sora Riku Kaito Ren Takumi Daiki Kenta Shota Hiroshi "
+              "Kenji Takeshi Naoki"),
+    ("China", "Wei Fang Lei Jun Hao Ming Jie Tao Qiang Yong Bo Chen Long Feng Bin Gang Hui Kai Peng Xin"),
+    ("India", "Aarav Vivaan Aditya Vihaan Arjun Sai Reyansh Ayaan Krishna Ishaan Rohan Rahul Amit Vikram Karan "
+              "Sanjay Anil Suresh Rajesh Deepak"),
+    ("Canada", "Liam Noah Ethan Logan Owen Lucas Benjamin Nathan Jacob Carter Hunter Connor Wyatt Dylan Tyler Brody "
+               "Cole Mason Gavin Landon"),
+    ("Mexico", "Santiago Sebastián Diego Emiliano Leonardo Miguel Ángel Rodrigo Fernando Alejandro Luis Jesús "
+               "Eduardo Ricardo Arturo Héctor Ramón Jorge Iker Joaquín"),
+    ("Argentina", "Benjamín Bautista Thiago Felipe Valentino Joaquín Lautaro Tomás Facundo Nicolás Agustín Ignacio "
+                  "Franco Gonzalo Matías Martín Federico Esteban Ezequiel Leandro"),
+    ("Netherlands", "Daan Sem Lucas Levi Finn Milan Jesse Bram Thijs Lars Ruben Stijn Joris Bas Pieter Sander Koen "
+                    "Wouter Jeroen Maarten"),
+]
+
+
 ROW_LABELS = ["RoomNameText", "GameModeText", "PlayersText", "Map"]
 # Toggle groups: field, object name prefix, group number, toggle count (None: one per online map, "+1": one per
 # online map after the random-map toggle), the index switched on at start.
 TOGGLE_GROUPS = [("quickMapsTM", "TeamMap", 11, "+1", 0), ("quickMapsDM", "DeathMatchMap", 12, None, 0),
                  ("quickMapsNation", "Nation", 13, 11, 0), ("customMaps", "CustomMap", 14, None, 0)]
+
+
+def names_asset_name(country):
+    return "Names/" + country.replace(" ", "")
+
+
+def names_assets():
+    """One name list per country of the country table, in its order."""
+    assert [c for c, _ in RIVAL_NAMES] == hud_content.COUNTRIES, "name lists out of step with the country table"
+    return {names_asset_name(c): {"type": "Names", "fields": {"names": n.split()}} for c, n in RIVAL_NAMES}
 
 
 def build_asset(content):
@@ -193,6 +240,18 @@ def menu_scene(content=CONTENT):
     fields["roomObjeParent"] = {"object": grid_id}
     screens += [row, grid]
 
+    name_lists = [names_asset_name(c) for c, _ in RIVAL_NAMES]
+    fields["dostRakipUlkeIsimleri"] = name_lists
+    league = {"startToPlayGo": fields["quick1vs1"], "ulkeInfo": "UlkeInfo", "dostRakipUlkeIsimleri": name_lists}
+    for field, name, comp in [("searchingGO", "LeagueSearching", None), ("rakipGO", "LeagueRival", None),
+                              ("rakipBayrak", "LeagueRivalFlag", {"type": "UISprite", "fields": {
+                                  "atlas": hud_content.ATLAS, "spriteName": "0"}}),
+                              ("rakipIsim", "LeagueRivalName", {"type": "UILabel"})]:
+        oid, entry = add(name, [comp or hud_content.sprite_entry("button")], comp is not None)
+        league[field] = {"object": oid}
+        screens.append(entry)
+    oid, entry = add("LigSistemi", [{"type": "LigSistemi", "fields": league}])
+    screens.append(entry)
     ui_root["children"].append({"name": "MenuScreens", "id": ids(), "children": screens})
     objects = [{"name": "ConnectMenu", "id": menu_id, "components": [{"type": "ConnectMenu", "fields": fields}]},
                ui_root]
@@ -205,8 +264,11 @@ def text(obj):
 
 
 def files(content=CONTENT):
-    return {content / "scenes" / "Menu.json": text(menu_scene(content)),
-            content / "assets" / "GameDataBuild.json": text(build_asset(content))}
+    out = {content / "scenes" / "Menu.json": text(menu_scene(content)),
+           content / "assets" / "GameDataBuild.json": text(build_asset(content))}
+    for name, doc in names_assets().items():
+        out[content / "assets" / (name + ".json")] = text(doc)
+    return out
 
 
 def main(argv):

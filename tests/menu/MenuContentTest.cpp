@@ -19,6 +19,7 @@
 #include "match/MatchTypes.h"
 #include "match/RoomController.h"
 #include "menu/ConnectMenu.h"
+#include "menu/LigSistemi.h"
 #include "menu/MenuTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -113,6 +114,21 @@ TEST_F(MenuContent, ControllerFindsEveryWidgetAndItsButtonsNameItsHandlers) {
     for (auto* group : {&m->quickMapsTM, &m->quickMapsDM, &m->customMaps, &m->quickMapsNation})
         for (const auto& t : *group) EXPECT_TRUE(t);
     for (const auto& g : m->SecilenMap) EXPECT_TRUE(g);
+
+    // The league presentation: its panels, and a flag and at least 20 rival names for each of 16 countries.
+    LigSistemi* lig = LigSistemi::Static.get();
+    ASSERT_NE(lig, nullptr);
+    EXPECT_TRUE(lig->startToPlayGo && lig->searchingGO && lig->rakipGO && lig->rakipBayrak && lig->rakipIsim);
+    ASSERT_TRUE(lig->ulkeInfo);
+    EXPECT_GE(lig->ulkeInfo->spriteName.size(), 16u);
+    ASSERT_GE(lig->dostRakipUlkeIsimleri.size(), 16u);
+    ASSERT_EQ(m->dostRakipUlkeIsimleri.size(), lig->dostRakipUlkeIsimleri.size());
+    for (size_t c = 0; c < 16; ++c) {
+        ASSERT_TRUE(lig->dostRakipUlkeIsimleri[c]) << c;
+        EXPECT_GE(lig->dostRakipUlkeIsimleri[c]->names.size(), 20u) << c;
+        lig->rakipBayrak->SetSpriteName(lig->ulkeInfo->spriteName[c]);
+        EXPECT_NE(lig->rakipBayrak->GetSprite(), nullptr) << c;
+    }
     ASSERT_FALSE(m->availableMaps.empty());
     EXPECT_GT(engine::SceneManager::BuildIndexByName(m->availableMaps[0].mapName), 1);
 
@@ -388,6 +404,33 @@ TEST_F(MenuContent, QuickTeamStartButtonJoinsAListedTeamRoom) {
     EXPECT_EQ(net.client->CurrentRoom()->name, "Host room");
     EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Arena");
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Ranked", -1), 1);
+}
+
+// The tutorial button plays the tutorial offline; the league button plays the league after its presentation.
+TEST_F(MenuContent, TutorialAndLeagueButtonsReachTheirMaps) {
+    struct Case {
+        const char* button;
+        const char* scene;
+        bool offline;
+    } cases[] = {{"PlayTutorButton", "Tutor", true}, {"Quick1vs1", "Ice Town", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        if (RoomController::Static) StartRuntime(std::filesystem::path(DROVASK_SOURCE_DIR) / "content");
+        Loopback net(*runtime);
+        ASSERT_TRUE(net.started);
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+        runtime->Step(0.02);
+        ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
+        m->mapKontrol1v1 = true;  // the league tab shows its button
+        m->mapKontrolQuickTM = false;
+        m->StartMapSecimKontrol();
+        ASSERT_TRUE(net.Pump([&] { return m->quick1vs1->ActiveSelf(); }));
+        Press(c.button);
+        ASSERT_TRUE(net.Pump([&] { return HandedOff(); }));
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), c.scene);
+        EXPECT_EQ(net.client->OfflineMode(), c.offline);
+        net.client->Disconnect();
+    }
 }
 
 // The create screen's buttons: free for all, the steppers held past their ends, a typed name, create.

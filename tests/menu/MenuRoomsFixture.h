@@ -40,12 +40,14 @@ protected:
         ASSERT_TRUE(server->Start(&error)) << error;
         SaveManager::SetCredentialStore(std::make_shared<sdk::CredentialStore>(
             sdk::CredentialStore::Options{world->data / "credentials.bin", world->dir / "keys" / "key"}));
-        WriteFile(world->content / "build.json", R"({"scenes":["Splash","Menu","Arena","Bare"]})");
+        WriteFile(world->content / "build.json", R"({"scenes":["Splash","Menu","Arena","Bare","Tutor","Ice Town"]})");
         WriteFile(world->content / "scenes" / "Splash.json",
                   R"({"objects":[{"name":"SaveManager","components":[{"type":"SaveManager","fields":{"IsDontDestroyOnLoad":true}}]}]})");
         WriteFile(world->content / "scenes" / "Menu.json", R"({"objects":[]})");
         WriteFile(world->content / "scenes" / "Arena.json", kArena);
         WriteFile(world->content / "scenes" / "Bare.json", R"({"objects":[{"name":"Ground"}]})");
+        WriteFile(world->content / "scenes" / "Tutor.json", kArena);
+        WriteFile(world->content / "scenes" / "Ice Town.json", kArena);
         WriteFile(world->content / "templates" / "_RoomController.json",
                   R"({"name":"_RoomController","components":[{"type":"NetworkView","fields":{"viewID":100}},{"type":"RoomController"}]})");
         engine::PlayerPrefs::SetInt("Tutor", 1);  // a returning player: the menu opens on its entry panel
