@@ -63,6 +63,19 @@ void ConnectMenu::Describe(engine::TypeBuilder& t) {
     CM_METHOD(PlayerLimitAzalt); CM_METHOD(KillLimitArttir); CM_METHOD(KillLimitAzalt); CM_METHOD(Map1);
     CM_METHOD(Map2); CM_METHOD(BackCreate); CM_METHOD(CreateRoom); CM_METHOD(CreateRoom_Private);
     CM_METHOD(JoinBySearching); CM_METHOD(CreateRoomQuick);
+    CM_METHOD(ScoreboardAc); CM_METHOD(ScoreboardKapa); CM_METHOD(SelectGameModeEkrani);
+    CM_METHOD(MenuFromSelectGameMode); CM_METHOD(OurTeam); CM_METHOD(OurTeam_Back); CM_METHOD(YoutubeVideoAc);
+    CM_METHOD(YoutubeVideoKapa); CM_METHOD(SpinEkraniAc); CM_METHOD(SpinEkraniKapa); CM_METHOD(FreeMoneyAC);
+    CM_METHOD(FreeMoneyBack); CM_METHOD(YetersizGoldBack); CM_METHOD(AnaSettingAc); CM_METHOD(AnaSettingsKapa);
+    CM_METHOD(KontrolSetting); CM_METHOD(GraphicSettingAc); CM_METHOD(GraphicSettingKapa);
+    CM_METHOD(ProfileEkraniAc); CM_METHOD(ProfileEkraniKapa); CM_METHOD(GameSelectBack);
+    CM_METHOD(BackGunSelection); CM_METHOD(BackOuickLooby); CM_METHOD(BackLobby); CM_METHOD(GoldToCoinAc);
+    CM_METHOD(GoldToCoinKapa); CM_METHOD(GameSelectEkraniAc); CM_METHOD(SilahSecimEkraninaGit);
+    CM_METHOD(SilahSecimEkraninaGit_Inventory); CM_METHOD(IsilGirEkraniAc); CM_METHOD(EnterName);
+    CM_METHOD(RatePopUp); CM_METHOD(GoToRate); CM_METHOD(CancelRate); CM_METHOD(RateUs); CM_METHOD(GiveRate);
+    CM_METHOD(GiveRate4_5); CM_METHOD(RateBitir); CM_METHOD(Buy_50_Money); CM_METHOD(Buy_100_Money);
+    CM_METHOD(Buy_250_Money); CM_METHOD(Buy_1000_Money); CM_METHOD(OurPage); CM_METHOD(TeamMember0);
+    CM_METHOD(TeamMember1); CM_METHOD(Video0); CM_METHOD(ShowLeaderboard); CM_METHOD(Option);
 #undef CM_METHOD
     t.Method("SelectServer", &ConnectMenu::SelectServer);
     t.Method("EuServer", &ConnectMenu::EuServer);
@@ -119,6 +132,7 @@ void ConnectMenu::Start() {
     RestoreChoices();
     // The stored region applies before the first connect of the menu.
     ServerSettingLoad();
+    StartCoroutine(RatePopUpGoster());
 
     const int w = engine::Screen::Width(), h = engine::Screen::Height();
     if (w == h) {

@@ -6,7 +6,7 @@
 // once the map has loaded it creates the match controller and goes).
 //
 // Sources: ConnectMenu.cpp (start, clock, hand-off), ConnectMenuOffline.cpp (tutorial, league, cancel), ConnectMenuRooms.cpp (regions, refresh, rows, join,
-// failure reactions), ConnectMenuSetup.cpp (join-or-create, bot roster), ConnectMenuQuickPlay.cpp (mode panels,
+// failure reactions), ConnectMenuScreens.cpp (screens, name entry, rate-us, exchange, links), ConnectMenuSetup.cpp (join-or-create, bot roster), ConnectMenuQuickPlay.cpp (mode panels,
 // map-selection poller, quick play, create screen, private rooms, search by name).
 #include <functional>
 #include <optional>
@@ -56,6 +56,9 @@ public:
     std::vector<AvailableMaps> availableMaps;
     std::vector<Label> mapsNamesLabel;
     std::vector<R<Names>> dostRakipUlkeIsimleri;  // one name list per country
+    // Addresses of the deployment: the store pages (free and paid editions), the social page, two team members'
+    // pages, a gameplay video.
+    std::string storePageUrl, proStorePageUrl, ourPageUrl, teamMember0Url, teamMember1Url, videoUrl;
 
     // ---- widgets ----
     GO gold_money_buttons, tutorPerdesi, girisEkrani, kontrolSettingEkrani, gunBildirim, silahSecimSahnesi;
@@ -67,6 +70,11 @@ public:
     GO quickDeathMatchPanel, quickTeamFightPanel, quickNationPanel, vsPanel, quickDeathMatchSeciliEffect,
         quickTeamFightSeciliEffect, quickNationSeciliEffect, vsSeciliEffect, vsPaneli, createEkrani,
         createPanelButtons, roomNameWarning, silahSecimEkrani, playTutorButton;
+    GO main_Scenes, scoreboardEkrani, modeSelectEkrani, ourTeamEkrani, videolarEkrani, spinEkrani, freeMoneyPanel,
+        yetersizParaEkrani, yetersizGoldEkrani, anaSettingEkrani, graphicSettingEkrani, profileEkrani,
+        profileIsimGirGo, goldToCoinRoot, goldToCoinPanel, rateEkraniPopUp, rateBildirim, rateEkrani,
+        tesekkurEkrani;
+    Label inputLabel;
     // Toggle groups: free-for-all maps (i = map i), team maps (0 = random, k = map k - 1), rival nations,
     // create-screen maps; one marker per team map.
     std::vector<R<ui::UIToggle>> quickMapsDM, quickMapsTM, quickMapsNation, customMaps;
@@ -121,6 +129,61 @@ public:
     void CustomPlay();
     void Join();
     void CloseConnectionErrorPopUP();
+
+    // ---- screens ----
+    void ScoreboardAc();
+    void ScoreboardKapa();
+    void SelectGameModeEkrani();
+    void MenuFromSelectGameMode();
+    void OurTeam();
+    void OurTeam_Back();
+    void YoutubeVideoAc();
+    void YoutubeVideoKapa();
+    void SpinEkraniAc();
+    void SpinEkraniKapa();
+    void FreeMoneyAC();
+    void FreeMoneyBack();
+    void YetersizGoldBack();
+    void AnaSettingAc();
+    void AnaSettingsKapa();
+    void KontrolSetting();
+    void GraphicSettingAc();
+    void GraphicSettingKapa();
+    void ProfileEkraniAc();
+    void ProfileEkraniKapa();
+    void GameSelectBack();
+    void BackGunSelection();
+    void BackOuickLooby();
+    void BackLobby();
+    void GoldToCoinAc();
+    void GoldToCoinKapa();
+    void GameSelectEkraniAc();
+    void SilahSecimEkraninaGit();
+    void SilahSecimEkraninaGit_Inventory();
+    void IsilGirEkraniAc();
+    // Takes a typed name of more than 3 characters (code points) that differs from the current one; an
+    // account's name changes once the backend has taken it (a refusal is shown and the old name stays).
+    void EnterName();
+    void RatePopUp();
+    void GoToRate();
+    void CancelRate();
+    void RateUs();
+    void GiveRate();
+    void GiveRate4_5();
+    void RateBitir();
+    void Buy_50_Money() { ExchangeGold(50, 2400); }
+    void Buy_100_Money() { ExchangeGold(100, 6000); }
+    void Buy_250_Money() { ExchangeGold(250, 18000); }
+    void Buy_1000_Money() { ExchangeGold(1000, 90000); }
+    void OurPage() { OpenLink(ourPageUrl); }
+    void TeamMember0() { OpenLink(teamMember0Url); }
+    void TeamMember1() { OpenLink(teamMember1Url); }
+    void Video0() { OpenLink(videoUrl); }
+    void ShowLeaderboard() { OpenLink({}); }
+    void Option() { OpenLink({}); }
+    static constexpr const char* kNameRefused = "The name could not be changed";
+    // Called with a name the player took (the statistics screen shows it).
+    static inline std::function<void(const std::string&)> onNameChanged;
 
     // ---- tutorial and league ----
     void Tutor();
@@ -196,6 +259,13 @@ public:
 private:
     engine::Routine Tutor_Baslat();
     engine::Routine VS_Baslat();
+    engine::Routine RatePopUpGoster();
+    enum class Currency { Unchanged, Shown, Hidden };
+    void Navigate(const GO& shown, bool tween, std::initializer_list<GO> hidden, Currency currency);
+    void ApplyName(const std::string& name);
+    void OpenStorePage();
+    void ExchangeGold(int gold, int coins);
+    void OpenLink(const std::string& url);
     // A plain create of a name `draw` makes, drawn again while taken; false when it could not be asked.
     bool CreateDrawnRoom(NameDraw draw, rt::RoomOptions options);
     engine::Routine LoadingSayac();
