@@ -54,6 +54,13 @@ void ConnectMenu::Describe(engine::TypeBuilder& t) {
     CM_FIELD(vsSeciliEffect); CM_FIELD(vsPaneli); CM_FIELD(createEkrani); CM_FIELD(createPanelButtons);
     CM_FIELD(roomNameWarning); CM_FIELD(silahSecimEkrani); CM_FIELD(quickMapsDM); CM_FIELD(quickMapsTM);
     CM_FIELD(quickMapsNation); CM_FIELD(customMaps); CM_FIELD(SecilenMap); CM_FIELD(searchingRoomName); CM_FIELD(playTutorButton);
+    CM_FIELD(main_Scenes); CM_FIELD(scoreboardEkrani);
+    CM_FIELD(modeSelectEkrani); CM_FIELD(ourTeamEkrani); CM_FIELD(videolarEkrani); CM_FIELD(spinEkrani);
+    CM_FIELD(freeMoneyPanel); CM_FIELD(yetersizParaEkrani); CM_FIELD(yetersizGoldEkrani); CM_FIELD(anaSettingEkrani);
+    CM_FIELD(graphicSettingEkrani); CM_FIELD(profileEkrani); CM_FIELD(profileIsimGirGo); CM_FIELD(goldToCoinRoot);
+    CM_FIELD(goldToCoinPanel); CM_FIELD(rateEkraniPopUp); CM_FIELD(rateBildirim); CM_FIELD(rateEkrani);
+    CM_FIELD(tesekkurEkrani); CM_FIELD(inputLabel); CM_FIELD(storePageUrl); CM_FIELD(proStorePageUrl);
+    CM_FIELD(ourPageUrl); CM_FIELD(teamMember0Url); CM_FIELD(teamMember1Url); CM_FIELD(videoUrl);
 #undef CM_FIELD
 #define CM_METHOD(name) t.Method(#name, &ConnectMenu::name)
     CM_METHOD(QuickDeathMacth); CM_METHOD(QuickTeamFight); CM_METHOD(NationFight); CM_METHOD(VS);

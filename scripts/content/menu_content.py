@@ -47,10 +47,34 @@ OBJECTS = [
     ("quickNationSeciliEffect", "QuickNationSelected", False), ("vsSeciliEffect", "VsSelected", False),
     ("vsPaneli", "VsPaneli", False), ("createEkrani", "CreateEkrani", False),
     ("createPanelButtons", "CreatePanelButtons", True), ("roomNameWarning", "RoomNameWarning", False),
-    ("silahSecimEkrani", "SilahSecimEkrani", False),
+    ("silahSecimEkrani", "SilahSecimEkrani", False), ("main_Scenes", "MainScenes", True),
+    ("scoreboardEkrani", "ScoreboardEkrani", False), ("modeSelectEkrani", "ModeSelectEkrani", False),
+    ("ourTeamEkrani", "OurTeamEkrani", False), ("videolarEkrani", "VideolarEkrani", False),
+    ("spinEkrani", "SpinEkrani", False), ("freeMoneyPanel", "FreeMoneyPanel", False),
+    ("yetersizParaEkrani", "YetersizParaEkrani", False), ("yetersizGoldEkrani", "YetersizGoldEkrani", False),
+    ("anaSettingEkrani", "AnaSettingEkrani", False), ("graphicSettingEkrani", "GraphicSettingEkrani", False),
+    ("profileEkrani", "ProfileEkrani", False), ("profileIsimGirGo", "ProfileIsimGir", False),
+    ("goldToCoinRoot", "GoldToCoinRoot", False), ("goldToCoinPanel", "GoldToCoinPanel", False),
+    ("rateEkraniPopUp", "RatePopUp", False), ("rateBildirim", "RateBildirim", False),
+    ("rateEkrani", "RateEkrani", False), ("tesekkurEkrani", "TesekkurEkrani", False),
+]
+# Addresses of this deployment's pages.
+URLS = {"storePageUrl": "https://drovask.example/store", "proStorePageUrl": "https://drovask.example/store-pro",
+        "ourPageUrl": "https://drovask.example/social", "teamMember0Url": "https://drovask.example/team/0",
+        "teamMember1Url": "https://drovask.example/team/1", "videoUrl": "https://drovask.example/video"}
+# Screen handlers, each on its own button (object name = handler + "Button").
+SCREEN_HANDLERS = [
+    "ScoreboardAc", "ScoreboardKapa", "SelectGameModeEkrani", "MenuFromSelectGameMode", "OurTeam", "OurTeam_Back",
+    "YoutubeVideoAc", "YoutubeVideoKapa", "SpinEkraniAc", "SpinEkraniKapa", "FreeMoneyAC", "FreeMoneyBack",
+    "YetersizGoldBack", "AnaSettingAc", "AnaSettingsKapa", "KontrolSetting", "GraphicSettingAc",
+    "GraphicSettingKapa", "ProfileEkraniAc", "ProfileEkraniKapa", "GameSelectBack", "BackGunSelection",
+    "BackOuickLooby", "BackLobby", "GoldToCoinAc", "GoldToCoinKapa", "GameSelectEkraniAc", "SilahSecimEkraninaGit",
+    "SilahSecimEkraninaGit_Inventory", "IsilGirEkraniAc", "EnterName", "GoToRate", "CancelRate", "RateUs",
+    "GiveRate", "GiveRate4_5", "RateBitir", "Buy_50_Money", "Buy_100_Money", "Buy_250_Money", "Buy_1000_Money",
+    "OurPage", "TeamMember0", "TeamMember1", "Video0", "ShowLeaderboard", "Option",
 ]
 LABELS = ["buildVersionNumber", "loadingSayacText", "serverName", "refreshingText", "gameSelectInfo",
-          "createDurumText", "roomNameLabel", "loadingText", "playerLimitLabel", "killLimitText", "searchingRoomName"]
+          "createDurumText", "roomNameLabel", "loadingText", "playerLimitLabel", "killLimitText", "searchingRoomName", "inputLabel"]
 # Start texts of labels the player types into.
 LABEL_TEXTS = {"roomNameLabel": "Press here to type", "searchingRoomName": "..."}
 # Buttons: field (or None), object name, handler (or None while its screen's handler is not in the menu yet).
@@ -67,6 +91,7 @@ BUTTONS = [
     (None, "KillLimitUp", "KillLimitArttir"), (None, "KillLimitDown", "KillLimitAzalt"),
     (None, "BackCreateButton", "BackCreate"), (None, "CreateRoomButton", "CreateRoom"),
     (None, "CreatePrivateRoomButton", "CreateRoom_Private"), (None, "SearchRoomButton", "JoinBySearching"),
+] + [(None, h + "Button", h) for h in SCREEN_HANDLERS] + [
     ("customButtonGO", "CustomButton", "CustomPlay"), (None, "ServerButton", "SelectServer"),
     (None, "RefreshButton", "RefreshRoom"), (None, "CloseConnectionError", "CloseConnectionErrorPopUP"),
     (None, "EuButton", "EuServer"), (None, "UsButton", "USServer"), (None, "AsiaButton", "AsiaServer"),
@@ -176,6 +201,7 @@ def menu_scene(content=CONTENT):
         "girisEkrani": {"object": by_name["GirisPanel"]["id"]},
         "kontrolSettingEkrani": {"object": by_name["KontrolSettings"]["id"]},
     }
+    fields.update(URLS)
     screens = []
 
     def add(name, components, active=True, children=None):

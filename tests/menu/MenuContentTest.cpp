@@ -94,12 +94,16 @@ TEST_F(MenuContent, ControllerFindsEveryWidgetAndItsButtonsNameItsHandlers) {
         &m->quickDeathMatchPanel, &m->quickTeamFightPanel, &m->quickNationPanel, &m->vsPanel,
         &m->quickDeathMatchSeciliEffect, &m->quickTeamFightSeciliEffect, &m->quickNationSeciliEffect,
         &m->vsSeciliEffect, &m->vsPaneli, &m->createEkrani, &m->createPanelButtons, &m->roomNameWarning,
-        &m->silahSecimEkrani};
+        &m->silahSecimEkrani, &m->playTutorButton, &m->main_Scenes, &m->scoreboardEkrani, &m->modeSelectEkrani,
+        &m->ourTeamEkrani, &m->videolarEkrani, &m->spinEkrani, &m->freeMoneyPanel, &m->yetersizParaEkrani,
+        &m->yetersizGoldEkrani, &m->anaSettingEkrani, &m->graphicSettingEkrani, &m->profileEkrani,
+        &m->profileIsimGirGo, &m->goldToCoinRoot, &m->goldToCoinPanel, &m->rateEkraniPopUp, &m->rateBildirim,
+        &m->rateEkrani, &m->tesekkurEkrani};
     for (size_t i = 0; i < std::size(objects); ++i) EXPECT_TRUE(*objects[i]) << "object field " << i;
     const ConnectMenu::Label* labels[] = {&m->buildVersionNumber, &m->loadingSayacText, &m->serverName,
                                           &m->refreshingText, &m->gameSelectInfo, &m->createDurumText,
                                           &m->roomNameLabel, &m->loadingText, &m->playerLimitLabel,
-                                          &m->killLimitText, &m->searchingRoomName};
+                                          &m->killLimitText, &m->searchingRoomName, &m->inputLabel};
     for (size_t i = 0; i < std::size(labels); ++i) EXPECT_TRUE(*labels[i]) << "label field " << i;
     EXPECT_TRUE(m->joinButton && m->tdmButton && m->ffaButton && m->loadingBarUISlider);
     EXPECT_EQ(m->playerLimits.size(), 8u);
@@ -461,6 +465,67 @@ TEST_F(MenuContent, CreateScreenButtonsMakeTheRoomTheyShow) {
     EXPECT_EQ(room->options.customRoomProperties.at("KillLimit").AsInt(), 75);
     EXPECT_EQ(room->options.customRoomPropertiesForLobby.size(), 5u);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("PrivateRoom", -1), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// From the main screen: the play button opens the game-select screen on team play; its start button makes one
+// team room (no room listed) and the match takes over.
+TEST_F(MenuContent, PlayThenQuickTeamStartCreatesOneTeamRoom) {
+    Loopback net(*runtime);
+    ASSERT_TRUE(net.started);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
+    Press("GameSelectEkraniAcButton");
+    EXPECT_TRUE(m->gameSelectEkrani->ActiveSelf());
+    ASSERT_TRUE(net.Pump([&] { return m->quickBattleTDM->ActiveSelf(); }));
+    Press("QuickBattleTDM");
+    ASSERT_TRUE(net.Pump([&] { return HandedOff() && net.client->IsMessageQueueRunning(); }));
+    const rt::Room* room = net.client->CurrentRoom();
+    const auto& props = room->options.customRoomProperties;
+    EXPECT_TRUE(props.at("MapName").IsString());
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), props.at("MapName").AsString());
+    EXPECT_EQ(props.at("GameMode").AsString(), "TDM");
+    EXPECT_TRUE(props.at("RoundDuration").IsNumber());
+    EXPECT_EQ(props.count("KillLimit"), 0u);
+    EXPECT_EQ(room->options.customRoomPropertiesForLobby.size(), 4u);
+    EXPECT_EQ(room->options.maxPlayers, 10);  // no remembered size: the middle of the 8 sizes
+}
+
+// Screen buttons show their screen, hide the one they leave and set the currency bar.
+TEST_F(MenuContent, ScreenButtonsMoveBetweenScreens) {
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
+    struct Case {
+        const char* button;
+        engine::Ref<engine::GameObject> ConnectMenu::*shown;
+        engine::Ref<engine::GameObject> ConnectMenu::*hidden;
+        int currency;  // 1 shown, 0 hidden, -1 unchanged
+    } cases[] = {
+        {"AnaSettingAcButton", &ConnectMenu::anaSettingEkrani, &ConnectMenu::girisEkrani, 0},
+        {"GraphicSettingAcButton", &ConnectMenu::graphicSettingEkrani, &ConnectMenu::anaSettingEkrani, -1},
+        {"GraphicSettingKapaButton", &ConnectMenu::girisEkrani, &ConnectMenu::graphicSettingEkrani, 1},
+        {"ProfileEkraniAcButton", &ConnectMenu::profileEkrani, &ConnectMenu::girisEkrani, 0},
+        {"IsilGirEkraniAcButton", &ConnectMenu::profileIsimGirGo, &ConnectMenu::profileEkrani, 0},
+        {"EnterNameButton", &ConnectMenu::girisEkrani, &ConnectMenu::profileIsimGirGo, 1},
+        {"SpinEkraniAcButton", &ConnectMenu::spinEkrani, &ConnectMenu::girisEkrani, 1},
+        {"SpinEkraniKapaButton", &ConnectMenu::girisEkrani, &ConnectMenu::spinEkrani, 1},
+        {"GoldToCoinAcButton", &ConnectMenu::goldToCoinPanel, &ConnectMenu::main_Scenes, -1},
+        {"GoldToCoinKapaButton", &ConnectMenu::main_Scenes, &ConnectMenu::goldToCoinRoot, -1},
+        {"SilahSecimEkraninaGitButton", &ConnectMenu::silahSecimEkrani, &ConnectMenu::girisEkrani, 1},
+        {"BackGunSelectionButton", &ConnectMenu::girisEkrani, &ConnectMenu::silahSecimEkrani, 1},
+    };
+    for (const Case& c : cases) {
+        const bool before = m->gold_money_buttons->ActiveSelf();
+        Press(c.button);
+        EXPECT_TRUE((m->*c.shown)->ActiveSelf()) << c.button;
+        EXPECT_FALSE((m->*c.hidden)->ActiveSelf()) << c.button;
+        EXPECT_EQ(m->gold_money_buttons->ActiveSelf(), c.currency < 0 ? before : c.currency == 1) << c.button;
+    }
 }
 
 }  // namespace
