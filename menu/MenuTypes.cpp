@@ -1,11 +1,15 @@
 #include "menu/MenuTypes.h"
 
 #include "menu/ConnectMenu.h"
+#include "menu/GraphicManager.h"
 #include "menu/LigSistemi.h"
+#include "menu/MenuSettings.h"
 #include "menu/Names.h"
 
 bool RegisterMenuTypes() {
     // Reading each registration keeps it in the program however the library is linked.
-    static const bool all = engine_registered_ConnectMenu && engine_registered_Names && engine_registered_LigSistemi;
+    static const bool all = engine_registered_ConnectMenu && engine_registered_Names && engine_registered_LigSistemi &&
+                             engine_registered_GraphicManager && engine_registered_MainSetting &&
+                             engine_registered_LanguageSystem && engine_registered_ServerSelection;
     return all;
 }
