@@ -140,6 +140,66 @@ TOGGLE_GROUPS = [("quickMapsTM", "TeamMap", 11, "+1", 0), ("quickMapsDM", "Death
                  ("quickMapsNation", "Nation", 13, 11, 0), ("customMaps", "CustomMap", 14, None, 0)]
 
 
+# Settings components: type, object name, {field: (kind, object names)}, buttons (object name, method).
+SETTINGS = [
+    ("GraphicManager", "GraphicSettings",
+     {"toggles": ("toggle", ["QualityLow", "QualityMid", "QualityHigh"]), "graphicObjects": ("object", ["HighEffects"])},
+     [("QualityLow", "Low"), ("QualityMid", "Mid"), ("QualityHigh", "High")] +
+     [("Resolution%d" % n, "Set_%d" % n) for n in (960, 1280, 1440, 1520, 1920, 2340)]),
+    ("MainSetting", "MainSettings",
+     {"musicSlader": ("slider", ["MusicSlider"]), "sensitivitySlader": ("slider", ["SensitivitySlider"]),
+      "fireOptions": ("toggle", ["FireAuto", "FireManual"])},
+     [("FireAuto", "AutoFire"), ("FireManual", "ManuelFire"), ("SettingSaveButton", "SettingSave")]),
+    ("LanguageSystem", "LanguageSettings", {},
+     [("LanguageEnglish", "English"), ("LanguageTurkish", "Turkish"), ("LanguageRussian", "Russian")]),
+    ("ServerSelection", "ServerSettings", {"serverName": ("label", ["ServerSettingName"])},
+     [("ServerEu", "EuServer"), ("ServerUs", "USServer"), ("ServerAsia", "AsiaServer"), ("ServerAu", "AuServer"),
+      ("ServerJp", "JpServer")]),
+]
+
+
+def settings_objects(add, hud):
+    """The settings components with their controls; returns the object entries."""
+    out = []
+    group = 15
+    for type_name, obj_name, field_specs, buttons in SETTINGS:
+        comp_id, comp = add(obj_name, [{"type": type_name}])
+        out.append(comp)
+        handler = {name: method for name, method in buttons}
+        made = {}
+        fields = {}
+        for field, (kind, names) in field_specs.items():
+            refs = []
+            for name in names:
+                comps = [hud.sprite_entry("button")]
+                if kind == "toggle":
+                    comps.append({"type": "UIToggle", "fields": {"group": group}})
+                elif kind == "slider":
+                    comps = [{"type": "UISlider", "fields": {"value": 0}}]
+                elif kind == "label":
+                    comps = [{"type": "UILabel"}]
+                if name in handler:
+                    comps.append({"type": "UIButton", "fields": {"onClick": [{"target": {"object": comp_id},
+                                                                              "method": handler[name]}]}})
+                comps.append({"type": "UICollider"})
+                rid, re = add(name, comps, kind != "object")
+                made[name] = rid
+                refs.append({"object": rid})
+                out.append(re)
+            fields[field] = refs if field in ("toggles", "graphicObjects", "fireOptions") else refs[0]
+            if kind == "toggle":
+                group += 1
+        for name, method in buttons:
+            if name in made:
+                continue
+            bid, be = add(name, [hud.sprite_entry("button"), {"type": "UIButton", "fields": {
+                "onClick": [{"target": {"object": comp_id}, "method": method}]}}, {"type": "UICollider"}])
+            out.append(be)
+        if fields:
+            comp["components"][0]["fields"] = fields
+    return out
+
+
 def names_asset_name(country):
     return "Names/" + country.replace(" ", "")
 
@@ -278,6 +338,7 @@ def menu_scene(content=CONTENT):
         screens.append(entry)
     oid, entry = add("LigSistemi", [{"type": "LigSistemi", "fields": league}])
     screens.append(entry)
+    screens += settings_objects(add, hud_content)
     ui_root["children"].append({"name": "MenuScreens", "id": ids(), "children": screens})
     objects = [{"name": "ConnectMenu", "id": menu_id, "components": [{"type": "ConnectMenu", "fields": fields}]},
                ui_root]

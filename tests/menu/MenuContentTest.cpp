@@ -23,6 +23,7 @@
 #include "menu/MenuTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/render/RenderSettings.h"
 #include "platform/netobj/NetObjects.h"
 #include "platform/realtime/RoomServer.h"
 #include "platform/sdk/CredentialStore.h"
@@ -526,6 +527,34 @@ TEST_F(MenuContent, ScreenButtonsMoveBetweenScreens) {
         EXPECT_FALSE((m->*c.hidden)->ActiveSelf()) << c.button;
         EXPECT_EQ(m->gold_money_buttons->ActiveSelf(), c.currency < 0 ? before : c.currency == 1) << c.button;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The settings controls of the shipped menu: quality, saving the sliders, language, region.
+TEST_F(MenuContent, SettingsControlsStoreAndApplyTheirValues) {
+    engine::LogCapture logs;
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    Press("QualityHigh");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("qualityLevel", 0), 1);
+    EXPECT_TRUE(engine::RenderSettings::Fog());
+    EXPECT_TRUE(engine::GameObject::Find("HighEffects") != nullptr);
+    Press("QualityLow");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("qualityLevel", 0), -1);
+    EXPECT_FALSE(engine::RenderSettings::Fog());
+    engine::GameObject::Find("SensitivitySlider")->GetComponent<ui::UISlider>()->SetValue(1);
+    Press("SettingSaveButton");
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("sensitivity_value", 0), 3.0f);
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("music_value", 0), 0.2f);
+    Press("LanguageRussian");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Language", 0), 2);
+    Press("ServerAu");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Server", 0), 3);
+    EXPECT_EQ(engine::GameObject::Find("ServerSettingName")->GetComponent<ui::UILabel>()->Text(), "Server : au");
+    for (const auto& e : logs.Entries()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
 }
 
 }  // namespace
