@@ -182,8 +182,6 @@ public:
     void ShowLeaderboard() { OpenLink({}); }
     void Option() { OpenLink({}); }
     static constexpr const char* kNameRefused = "The name could not be changed";
-    // Called with a name the player took (the statistics screen shows it).
-    static inline std::function<void(const std::string&)> onNameChanged;
 
     // ---- tutorial and league ----
     void Tutor();

@@ -10,6 +10,7 @@
 #include "foundation/RemoteSettingsManager.h"
 #include "foundation/SaveManager.h"
 #include "foundation/SoundController.h"
+#include "menu/StatisticManager.h"
 #include "online/PlayFabManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -144,7 +145,7 @@ void ConnectMenu::ApplyName(const std::string& name) {
     ::Profile* p = SM::sm() ? SM::Profile() : nullptr;
     if (!p) return;
     p->Setusername(name);
-    if (onNameChanged) onNameChanged(name);
+    if (StatisticManager* stats = StatisticManager::Static.get()) stats->ShowName(name);
     playerName = name;
     SM::sm()->SyncWithWebServer(nullptr, false);
 }

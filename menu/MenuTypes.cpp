@@ -4,12 +4,16 @@
 #include "menu/GraphicManager.h"
 #include "menu/LigSistemi.h"
 #include "menu/MenuSettings.h"
+#include "menu/StatisticManager.h"
+#include "menu/UlkeSecim.h"
 #include "menu/Names.h"
 
 bool RegisterMenuTypes() {
     // Reading each registration keeps it in the program however the library is linked.
     static const bool all = engine_registered_ConnectMenu && engine_registered_Names && engine_registered_LigSistemi &&
                              engine_registered_GraphicManager && engine_registered_MainSetting &&
-                             engine_registered_LanguageSystem && engine_registered_ServerSelection;
+                             engine_registered_LanguageSystem && engine_registered_ServerSelection &&
+                             engine_registered_StatisticManager && engine_registered_UlkeSecim &&
+                             engine_registered_FlagSystem;
     return all;
 }

@@ -200,6 +200,39 @@ def settings_objects(add, hud):
     return out
 
 
+STAT_LABELS = ["playerNameUI", "playerNameUIStats", "PlayerNameStatictic", "killsCountLabel", "deathCountLabel",
+               "doubleKillCountLabel", "tripleKillCountLabel", "quadroKillCountLabel", "pentaKillCountLabel",
+               "headshotCountLabel", "winCountLabel", "loseCountLabel", "drawCountLabel", "fightCountLabel"]
+
+
+def country_choice(ui_root, add, screens):
+    """The country panel's flag controls "0".."15" and the player's flag on the layout editor's country choice,
+    and the statistics panel's labels."""
+    by_name = {c["name"]: c for c in ui_root["children"]}
+    ulke = next(c for c in ui_root["components"] if c["type"] == "UlkeSecim")
+    panel = by_name["UlkeSecimPanel"]
+    controls = []
+    for i in range(len(hud_content.COUNTRIES)):
+        _, ce = add(str(i), [{"type": "UISprite", "fields": {"atlas": hud_content.ATLAS, "spriteName": str(i)}},
+                             {"type": "UIButton", "fields": {"onClick": [{"target": {"object": ui_root["id"]},
+                                                                          "method": "BayrakSecHud"}]}},
+                             {"type": "UICollider"}])
+        controls.append(ce)
+    panel.setdefault("children", []).extend(controls)
+    fid, fe = add("PlayerFlag", [{"type": "UISprite", "fields": {"atlas": hud_content.ATLAS, "spriteName": "0"}}])
+    screens.append(fe)
+    ulke["fields"]["bayrakSprite"] = {"object": fid}
+    ulke["fields"]["countryCount"] = len(hud_content.COUNTRIES)
+    stats_panel = by_name["IstatistikPanel"]
+    fields = {}
+    for field in STAT_LABELS:
+        lid, le = add(field[0].upper() + field[1:], [{"type": "UILabel"}])
+        fields[field] = {"object": lid}
+        stats_panel.setdefault("children", []).append(le)
+    sid, se = add("StatisticManager", [{"type": "StatisticManager", "fields": fields}])
+    screens.append(se)
+
+
 def names_asset_name(country):
     return "Names/" + country.replace(" ", "")
 
@@ -339,6 +372,7 @@ def menu_scene(content=CONTENT):
     oid, entry = add("LigSistemi", [{"type": "LigSistemi", "fields": league}])
     screens.append(entry)
     screens += settings_objects(add, hud_content)
+    country_choice(ui_root, add, screens)
     ui_root["children"].append({"name": "MenuScreens", "id": ids(), "children": screens})
     objects = [{"name": "ConnectMenu", "id": menu_id, "components": [{"type": "ConnectMenu", "fields": fields}]},
                ui_root]

@@ -20,6 +20,8 @@
 #include "match/RoomController.h"
 #include "menu/ConnectMenu.h"
 #include "menu/LigSistemi.h"
+#include "menu/StatisticManager.h"
+#include "menu/UlkeSecim.h"
 #include "menu/MenuTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -555,6 +557,35 @@ TEST_F(MenuContent, SettingsControlsStoreAndApplyTheirValues) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Server", 0), 3);
     EXPECT_EQ(engine::GameObject::Find("ServerSettingName")->GetComponent<ui::UILabel>()->Text(), "Server : au");
     for (const auto& e : logs.Entries()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped country panel: sixteen flag controls named by country number; pressing "7" sets the profile's
+// country and the player's flag; the statistics panel counts the fights.
+TEST_F(MenuContent, CountryPanelFlagsSetTheCountryAndTheStatisticsCountFights) {
+    SM::sm()->LoadProfile("Flagger");
+    SM::Profile()->SetWin_Stat(3);
+    SM::Profile()->SetLose_Stat(2);
+    SM::Profile()->SetDraw_Stat(1);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    UlkeSecim* u = UlkeSecim::Static.get();
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->bayrakSprite->spriteName, "0");
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NE(u->ulkeSecPanel->GetTransform()->Find(std::to_string(i)), nullptr) << i;
+    u->UlkeSecimAc();  // the layout editor's save opens it for a player without a country
+    Press("7");
+    EXPECT_EQ(SM::Profile()->Country(), 7);
+    EXPECT_EQ(u->bayrakSprite->spriteName, "7");
+    EXPECT_FALSE(u->ulkeSecPanel->ActiveSelf());
+    StatisticManager* stats = StatisticManager::Static.get();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->fightCountLabel->Text(), "6");
+    EXPECT_EQ(stats->playerNameUI->Text(), "Flagger");
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The menu's screen handlers on the player's record: the rate-us prompt by finished matches, the gold-to-coin
 // exchange, the name entry (guest and account), and the new-weapon badge.
 #include "foundation/CoinController.h"
+#include "menu/StatisticManager.h"
+#include "menu/UlkeSecim.h"
 #include "online/PlayFabManager.h"
+#include "platform/engine/render/Material.h"
 #include "platform/engine/Log.h"
 #include "tests/menu/MenuRoomsFixture.h"
 
@@ -20,7 +23,6 @@ protected:
     }
     void TearDown() override {
         PlayFabManager::SetBackend(nullptr);
-        ConnectMenu::onNameChanged = nullptr;
         MenuRooms::TearDown();
     }
     ::Profile& P() { return *SM::Profile(); }
@@ -87,8 +89,10 @@ TEST_F(MenuScreens, GoldExchangeNeedsTheWholeCost) {
 // A guest's name: more than three characters (counted as characters, not bytes) and a change.
 TEST_F(MenuScreens, GuestNameNeedsMoreThanThreeCharactersAndAChange) {
     P().Setusername(std::string("Oldname"));
+    auto* stats = Child(nullptr, "Stats")->AddComponent<StatisticManager>();
+    stats->playerNameUI = LabelObject(nullptr, "Name");
+    stats->playerNameUIStats = LabelObject(nullptr, "StatsName");
     std::vector<std::string> shown;
-    ConnectMenu::onNameChanged = [&](const std::string& n) { shown.push_back(n); };
     struct Case {
         const char* typed;
         const char* want;
@@ -101,8 +105,10 @@ TEST_F(MenuScreens, GuestNameNeedsMoreThanThreeCharactersAndAChange) {
         menu->EnterName();
         EXPECT_FALSE(menu->profileIsimGirGo->ActiveSelf());
         EXPECT_EQ(P().username().value_or(""), c.want) << c.typed;
+        if (shown.empty() || shown.back() != stats->playerNameUI->Text()) shown.push_back(stats->playerNameUI->Text());
+        EXPECT_EQ(stats->playerNameUIStats->Text(), stats->playerNameUI->Text());
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"Çağrı", "Alice"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "Çağrı", "Alice"}));
     EXPECT_EQ(menu->playerName, "Alice");
 }
 
@@ -150,6 +156,75 @@ TEST_F(MenuScreens, OpeningTheWeaponScreenHidesTheNewWeaponBadgeForGood) {
     menu->SilahSecimEkraninaGit();
     EXPECT_FALSE(menu->gunBildirim->ActiveSelf());
     EXPECT_EQ(engine::PlayerPrefs::GetInt("GunBildirim", 0), 1);
+}
+
+TEST_F(MenuScreens, StatisticsPanelShowsTheProfilesCountsAndFights) {
+    P().SetWin_Stat(3);
+    P().SetLose_Stat(2);
+    P().SetDraw_Stat(1);
+    P().SetKills_Stat(12);
+    P().SetHeadShots_Stat(4);
+    P().Setusername(std::string("Counter"));
+    auto* go = Child(nullptr, "Stats");
+    go->SetActive(false);
+    auto* stats = go->AddComponent<StatisticManager>();
+    stats->fightCountLabel = LabelObject(nullptr, "Fights");
+    stats->killsCountLabel = LabelObject(nullptr, "Kills");
+    stats->headshotCountLabel = LabelObject(nullptr, "Heads");
+    stats->PlayerNameStatictic = LabelObject(nullptr, "Name");
+    go->SetActive(true);
+    Run(0.1);
+    EXPECT_EQ(Text(stats->fightCountLabel), "6");
+    EXPECT_EQ(Text(stats->killsCountLabel), "12");
+    EXPECT_EQ(Text(stats->headshotCountLabel), "4");
+    EXPECT_EQ(Text(stats->PlayerNameStatictic), "Counter");
+}
+
+// The country panel's flag controls, pressed: a control named by a country of the table sets it everywhere;
+// another name changes nothing and the panel stays.
+TEST_F(MenuScreens, FlagControlsSetTheCountryShownEverywhere) {
+    P().SetCountry(-1);
+    auto* fgo = Child(nullptr, "Flag");
+    fgo->SetActive(false);
+    auto* flag = fgo->AddComponent<FlagSystem>();
+    auto material = std::make_shared<engine::Material>();
+    std::vector<std::shared_ptr<engine::Texture2D>> textures;
+    for (int i = 0; i < 16; ++i) {
+        textures.push_back(std::make_shared<engine::Texture2D>(1, 1));
+        flag->flags.push_back(textures.back().get());
+    }
+    flag->flagMaterial = material.get();
+    fgo->SetActive(true);
+    auto* ugo = Child(nullptr, "Countries");
+    ugo->SetActive(false);
+    auto* u = ugo->AddComponent<UlkeSecim>();
+    u->bayrakSprite = Child(nullptr, "Mine")->AddComponent<ui::UISprite>();
+    u->nationOyuncuBayraklari = {Child(nullptr, "Nation")->AddComponent<ui::UISprite>()};
+    u->ulkeSecPanel = Shown("Panel");
+    u->girisPanelGO = Shown("Entry");
+    ugo->SetActive(true);
+    Run(0.1);
+    EXPECT_EQ(u->bayrakSprite->spriteName, "0");
+    EXPECT_EQ(material->MainTexture(), textures[0].get());
+
+    auto press = [&](const char* name) {
+        auto* b = Child(u->ulkeSecPanel.get(), name)->AddComponent<ui::UIButton>();
+        b->onClick.push_back({ugo, "BayrakSecHud"});
+        b->OnPointerClick();
+    };
+    for (const char* bad : {"x7", "16", "-2", "7a", ""}) {
+        u->ulkeSecPanel->SetActive(true);
+        press(bad);
+        EXPECT_EQ(P().Country(), -1) << bad;
+        EXPECT_TRUE(u->ulkeSecPanel->ActiveSelf()) << bad;
+    }
+    press("7");
+    EXPECT_EQ(P().Country(), 7);
+    EXPECT_FALSE(u->ulkeSecPanel->ActiveSelf());
+    EXPECT_TRUE(u->girisPanelGO->ActiveSelf());
+    EXPECT_EQ(u->bayrakSprite->spriteName, "7");
+    EXPECT_EQ(u->nationOyuncuBayraklari[0]->spriteName, "7");
+    EXPECT_EQ(material->MainTexture(), textures[7].get());
 }
 
 }  // namespace
