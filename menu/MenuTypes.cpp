@@ -6,6 +6,8 @@
 #include "menu/MenuSettings.h"
 #include "menu/StatisticManager.h"
 #include "menu/UlkeSecim.h"
+#include "menu/UI_Tutorial.h"
+#include "menu/FPSDisplay.h"
 #include "menu/Names.h"
 
 bool RegisterMenuTypes() {
@@ -14,6 +16,7 @@ bool RegisterMenuTypes() {
                              engine_registered_GraphicManager && engine_registered_MainSetting &&
                              engine_registered_LanguageSystem && engine_registered_ServerSelection &&
                              engine_registered_StatisticManager && engine_registered_UlkeSecim &&
-                             engine_registered_FlagSystem;
+                             engine_registered_FlagSystem && engine_registered_UI_Tutorial &&
+                             engine_registered_FPSDisplay;
     return all;
 }
