@@ -373,6 +373,15 @@ def menu_scene(content=CONTENT):
     screens.append(entry)
     screens += settings_objects(add, hud_content)
     country_choice(ui_root, add, screens)
+    hint_fields = {}
+    for field, name in [("weaponUpgradeIdentificator", "UpgradeHint"), ("rankPrizeIdentificator", "RankPrizeHint"),
+                        ("freeCoinIdentificator", "FreeCoinHint"), ("singlePlayerIdentificator", "SinglePlayerHint")]:
+        hid, he = add(name, [hud_content.sprite_entry("button")], False)
+        hint_fields[field] = [{"object": hid}]
+        screens.append(he)
+    screens.append(add("UI_Tutorial", [{"type": "UI_Tutorial", "fields": hint_fields}])[1])
+    lid, le = add("FpsLabel", [{"type": "UILabel"}])
+    screens += [le, add("FPSDisplay", [{"type": "FPSDisplay", "fields": {"fpsLabel": {"object": lid}}}])[1]]
     ui_root["children"].append({"name": "MenuScreens", "id": ids(), "children": screens})
     objects = [{"name": "ConnectMenu", "id": menu_id, "components": [{"type": "ConnectMenu", "fields": fields}]},
                ui_root]

@@ -22,6 +22,7 @@
 #include "menu/LigSistemi.h"
 #include "menu/StatisticManager.h"
 #include "menu/UlkeSecim.h"
+#include "menu/UI_Tutorial.h"
 #include "menu/MenuTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -586,6 +587,13 @@ TEST_F(MenuContent, CountryPanelFlagsSetTheCountryAndTheStatisticsCountFights) {
     ASSERT_NE(stats, nullptr);
     EXPECT_EQ(stats->fightCountLabel->Text(), "6");
     EXPECT_EQ(stats->playerNameUI->Text(), "Flagger");
+
+    // A fresh player's first hint: the weapon upgrade.
+    UI_Tutorial* hints = UI_Tutorial::Static.get();
+    ASSERT_NE(hints, nullptr);
+    ASSERT_EQ(hints->weaponUpgradeIdentificator.size(), 1u);
+    EXPECT_TRUE(hints->weaponUpgradeIdentificator[0]->ActiveSelf());
+    EXPECT_FALSE(hints->singlePlayerIdentificator[0]->ActiveSelf());
 }
 
 }  // namespace
