@@ -8,9 +8,9 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Tweeners.h"
 
-int ShownCountry() {
+int ShownCountry(int count) {
     ::Profile* p = SM::sm() ? SM::Profile() : nullptr;
-    return p && p->Country() > 0 ? p->Country() : 0;
+    return p && p->Country() > 0 && p->Country() < count ? p->Country() : 0;
 }
 
 void UlkeSecim::Describe(engine::TypeBuilder& t) {
@@ -62,7 +62,7 @@ void UlkeSecim::BayrakSec(const std::string& name) {
 }
 
 void UlkeSecim::BayrakGuncelle() {
-    ulkeInt = ShownCountry();
+    ulkeInt = ShownCountry(countryCount);
     const std::string sprite = std::to_string(ulkeInt);
     if (bayrakSprite) bayrakSprite->SetSpriteName(sprite);
     for (auto& s : nationOyuncuBayraklari)
@@ -81,6 +81,6 @@ void FlagSystem::OnDestroy() {
 }
 
 void FlagSystem::FlagYerlestir() {
-    ulkeInt = ShownCountry();
+    ulkeInt = ShownCountry(static_cast<int>(flags.size()));
     if (flagMaterial && ulkeInt < static_cast<int>(flags.size())) flagMaterial->SetMainTexture(flags[ulkeInt].get());
 }

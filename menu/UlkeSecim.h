@@ -49,5 +49,6 @@ public:
 };
 ENGINE_COMPONENT(FlagSystem)
 
-// The profile's country for display: 0 when none is chosen (negative) or there is no profile.
-int ShownCountry();
+// The profile's country for display: 0 when none is chosen (negative), when it is not below `count` (the
+// table's length), or when there is no profile.
+int ShownCountry(int count);

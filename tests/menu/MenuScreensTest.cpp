@@ -183,7 +183,7 @@ TEST_F(MenuScreens, StatisticsPanelShowsTheProfilesCountsAndFights) {
 // The country panel's flag controls, pressed: a control named by a country of the table sets it everywhere;
 // another name changes nothing and the panel stays.
 TEST_F(MenuScreens, FlagControlsSetTheCountryShownEverywhere) {
-    P().SetCountry(-1);
+    P().SetCountry(99);  // a country of no table reads as 0
     auto* fgo = Child(nullptr, "Flag");
     fgo->SetActive(false);
     auto* flag = fgo->AddComponent<FlagSystem>();
@@ -215,7 +215,7 @@ TEST_F(MenuScreens, FlagControlsSetTheCountryShownEverywhere) {
     for (const char* bad : {"x7", "16", "-2", "7a", ""}) {
         u->ulkeSecPanel->SetActive(true);
         press(bad);
-        EXPECT_EQ(P().Country(), -1) << bad;
+        EXPECT_EQ(P().Country(), 99) << bad;
         EXPECT_TRUE(u->ulkeSecPanel->ActiveSelf()) << bad;
     }
     press("7");
