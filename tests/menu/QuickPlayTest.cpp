@@ -122,6 +122,23 @@ TEST_F(QuickPlay, QuickTeamPlayWithNoFittingRoomCreatesExactlyOneTeamRoom) {
     EXPECT_EQ(names.size(), 4u);
 }
 
+// On a random map any listed team room fits; one naming a map of no build is left, and the next quick play of
+// the same menu visit makes its own room rather than joining a listed one.
+TEST_F(QuickPlay, AfterAFailedJoinQuickPlayCreatesInsteadOfJoiningAnotherListedRoom) {
+    menu->selectedMap = 0;
+    menu->randomMapInt = 1;
+    StrangerRoom("Nowhere", MatchProps("Nowhere", "TDM", 200));
+    menu->QuickJoinTDM();
+    ASSERT_TRUE(Pump([&] { return menu->quickPlayOdaBuldu && !client->InRoom() && client->IsConnectedAndReady() &&
+                                  Text(menu->gameSelectInfo) == ConnectMenu::kTryAgain; }));
+    StrangerRoom("Fits", MatchProps("Arena", "TDM", 200));
+    menu->QuickJoinTDM();
+    ASSERT_TRUE(Pump([&] { return HandedOff(); }));
+    EXPECT_TRUE(std::regex_match(client->CurrentRoom()->name, std::regex("Room [0-9]+")))
+        << client->CurrentRoom()->name;
+    EXPECT_EQ(client->PlayerList().size(), 1u);
+}
+
 TEST_F(QuickPlay, QuickFreeForAllJoinsAListedRoomOnTheChosenMapAndSkipsPrivateOnes) {
     StrangerRoom("QuaP_ffa", MatchProps("Arena", "FFA", 200));
     StrangerRoom("Other mode", MatchProps("Arena", "TDM", 200));
