@@ -105,8 +105,8 @@ TEST(ButtonLayout, SavedLayoutIsAppliedByTheMatchHudOfALaterRun) {
         engine::SceneManager::CreateScene("Menu");
         engine::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
         auto* u = engine::GameObject::Create("Ulke")->AddComponent<UlkeSecim>();
-        u->ulkeSecimPanel = engine::GameObject::Create("countries");
-        u->ulkeSecimPanel->SetActive(false);
+        u->ulkeSecPanel = engine::GameObject::Create("countries");
+        u->ulkeSecPanel->SetActive(false);
         auto* go = engine::GameObject::Create("ControlSettings");
         auto* cs = go->AddComponent<ControlSettings>();
         cs->fireSprite = sprite("fire");
@@ -131,7 +131,7 @@ TEST(ButtonLayout, SavedLayoutIsAppliedByTheMatchHudOfALaterRun) {
 
         SM::Profile()->SetCountry(-1);
         cs->KontrolKaydet();
-        EXPECT_TRUE(u->ulkeSecimPanel->ActiveSelf());  // no country yet: the country selection opens
+        EXPECT_TRUE(u->ulkeSecPanel->ActiveSelf());  // no country yet: the country selection opens
         EXPECT_FALSE(cs->girisPanel->ActiveSelf());
         SM::Profile()->SetCountry(3);
         cs->KontrolKaydet();

@@ -294,8 +294,8 @@ TEST_F(MatchContent, MenuCarriesTheLayoutEditorWithItsPanelsAndButtons) {
     EXPECT_TRUE(cs->fireSprite->GetTransform()->IsChildOf(cs->kontrolSettingPanel->GetTransform()));
     auto* countries = engine::FindObjectOfType<UlkeSecim>();
     ASSERT_NE(countries, nullptr);
-    EXPECT_EQ(countries->girisPanel.get(), cs->girisPanel.get()) << "both return to the same entry panel";
-    EXPECT_TRUE(countries->ulkeSecimPanel);
+    EXPECT_EQ(countries->girisPanelGO.get(), cs->girisPanel.get()) << "both return to the same entry panel";
+    EXPECT_TRUE(countries->ulkeSecPanel);
     EXPECT_EQ(Errors(logs), std::vector<std::string>{});
 }
 
