@@ -97,13 +97,8 @@ bool InsideConvex(const btCollisionShape* shape, const btVector3& p) {
 }
 
 bool StartsInside(const btCollisionObject* o, const btVector3& worldPoint) {
-    const btVector3 local = o->getWorldTransform().invXform(worldPoint);
-    const btCollisionShape* s = o->getCollisionShape();
-    const btVector3& scale = s->getLocalScaling();
-    if (scale.x() == 1 && scale.y() == 1 && scale.z() == 1) return InsideConvex(s, local);
-    const btVector3 unscaled(scale.x() ? local.x() / scale.x() : 0, scale.y() ? local.y() / scale.y() : 0,
-                             scale.z() ? local.z() / scale.z() : 0);
-    return InsideConvex(s, unscaled);
+    // The shapes' dimensions already include their scaling, so the point is tested as it stands.
+    return InsideConvex(o->getCollisionShape(), o->getWorldTransform().invXform(worldPoint));
 }
 
 // Layer of the object a proxy belongs to: its owner's current layer, else the proxy's own.
