@@ -213,6 +213,24 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
         if (paidXp_ < 0) return std::nullopt;
         return static_cast<double>(paidXp_);
     }));
+    // How the player is logged in ("None" until a login ends, "Guest", "Quarnel", "Facebook") and the
+    // profile's name: what the login panel's roads leave behind.
+    handles_.emplace_back(PlayProbes::AddValue("loginMethod", []() -> std::optional<ProbeValue> {
+        SaveManager* sm = SaveManager::Instance();
+        if (!sm || !sm->loginInfo) return std::nullopt;
+        switch (sm->loginInfo->loginMethod) {
+            case LoginInfo::LoginMethod::Guest: return std::string("Guest");
+            case LoginInfo::LoginMethod::Quarnel: return std::string("Quarnel");
+            case LoginInfo::LoginMethod::Facebook: return std::string("Facebook");
+            case LoginInfo::LoginMethod::None: break;
+        }
+        return std::string("None");
+    }));
+    handles_.emplace_back(PlayProbes::AddValue("playerName", []() -> std::optional<ProbeValue> {
+        SaveManager* sm = SaveManager::Instance();
+        if (!sm || !sm->profile || !sm->profile->username()) return std::nullopt;
+        return *sm->profile->username();
+    }));
     if (saved)
         handles_.emplace_back(PlayProbes::AddValue("storedProfile", [saved]() -> std::optional<ProbeValue> {
             if (saved->Saved().empty()) return std::nullopt;
