@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/drovask/SavedUserData.h"
+#include "foundation/DialogSystem.h"
 #include "foundation/SaveManager.h"
 #include "hud/HudControl.h"
 #include "hud/RoomUI.h"
@@ -81,6 +82,17 @@ std::string Board(const rt::Client& c) {
 }  // namespace
 
 void GameProbes::Update() {
+    // A toast view that has just come up (or shows a new text) is the latest toast.
+    std::set<std::pair<const void*, std::string>> shown;
+    if (DialogSystem* ds = DialogSystem::_instance.get())
+        for (const auto& ref : ds->NotifyList) {
+            const ::Notify* n = ref.get();
+            if (!n || n->isUseable || !n->GetGameObject()->ActiveInHierarchy() || !n->Content) continue;
+            std::pair<const void*, std::string> key{n, n->Content->GetText()};
+            if (!shownToasts_.count(key)) lastToast_ = key.second;
+            shown.insert(std::move(key));
+        }
+    shownToasts_ = std::move(shown);
     const rt::Room* r = rooms_.InRoom() ? rooms_.CurrentRoom() : nullptr;
     if (!r) return;  // a client that left keeps what it had
     double status = Number(r->options.customRoomProperties, match::RoundStateProperties::GameStatus).value_or(0);
@@ -225,6 +237,10 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
             case LoginInfo::LoginMethod::None: break;
         }
         return std::string("None");
+    }));
+    handles_.emplace_back(PlayProbes::AddValue("lastToast", [this]() -> std::optional<ProbeValue> {
+        if (lastToast_.empty()) return std::nullopt;
+        return lastToast_;
     }));
     handles_.emplace_back(PlayProbes::AddValue("playerName", []() -> std::optional<ProbeValue> {
         SaveManager* sm = SaveManager::Instance();

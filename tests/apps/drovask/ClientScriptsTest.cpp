@@ -2,7 +2,7 @@
 // by pressing its buttons, after which the menu no longer starts it; a player leaves a match by the settings
 // panel's leave button and the menu takes over; on a first start a player accepts privacy and logs in through
 // the start-up scene's login panel (as a guest, or with an account registered there and signed in again on another
-// device) against the backend and room server programs, and reaches the menu.
+// device) against the backend and room server programs, and reaches the menu; a wrong password keeps the panel.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -147,6 +147,15 @@ TEST(ClientScripts, AFirstStartLogsInThroughTheLoginPanelAndReachesTheMenu) {
         if (name.is_null()) name = run.report["values"]["playerName"];
         EXPECT_EQ(run.report["values"]["playerName"], name);
     }
+
+    // The right name with a wrong password: the backend refuses, the panel says so and stays.
+    TempDir dir;
+    auto wrong = account;
+    wrong["DROVASK_PLAY_PASSWORD"] = "not-the-password";
+    Outcome run = Play(kScripts / "sign-in-refused.json", dir.path / "data", dir.path, false, servers.clientArgs, wrong);
+    ASSERT_EQ(run.code, 0) << run.report.dump() << "\n" << Tail(run.log);
+    EXPECT_EQ(run.report["values"]["loginMethod"], "None");
+    EXPECT_EQ(run.report["values"]["lastToast"], "InvalidUsernameOrPassword");
 }
 
 TEST(ClientScripts, TheTutorialFinishedByItsButtonsIsNotStartedAgain) {
