@@ -118,17 +118,27 @@ bool ParseClientAt(const std::string& text, int players, int& client, double& at
     return true;
 }
 
-// One client's script: enter the room, wait for everyone and the round, fight in seeded bursts until the
+// One client's script: log in through the login panel, enter the room, wait for everyone and the round, fight in seeded bursts until the
 // round is over, wait for the round's pay and its save, quit. A burst is what a player does: once alive
 // again, face the opponent, move (closing in at first, then strafing to one side), and fire in short taps,
 // each after aiming again (recoil lifts the view with every shot, and both players move).
-ojson ScriptFor(const Settings& s, const std::string& user, const std::string& opponent, std::uint32_t seed,
+ojson ScriptFor(const Settings& s, const std::string& opponent, std::uint32_t seed,
                 bool quitsEarly) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> turn(-120, 120), ahead(-30, 30);
     std::bernoulli_distribution left(0.5);
     ojson steps = ojson::array();
-    ojson entry = {{"user", user},          {"region", "eu"},           {"room", "play-" + std::to_string(s.seed)},
+    // A first start: privacy consent, then the login panel's sign-in area with the account's name and password
+    // (both from the environment), as the player would; the room entry then goes through the menu.
+    const std::string area = "UI Root/LoginPanel/AccountPanel/SignInArea/";
+    steps.push_back({{"wait", {{"target", "UI Root/PrivacyPanel/AcceptButton"}}}, {"timeout", 60}});
+    steps.push_back({{"press", "UI Root/PrivacyPanel/AcceptButton"}});
+    steps.push_back({{"wait", {{"target", area + "SignInButton"}}}, {"timeout", 10}});
+    steps.push_back({{"type", {{"into", area + "UsernameInput"}, {"env", "DROVASK_PLAY_USER"}}}});
+    steps.push_back({{"type", {{"into", area + "PasswordInput"}, {"env", "DROVASK_PLAY_PASSWORD"}}}});
+    steps.push_back({{"press", area + "SignInButton"}});
+    steps.push_back({{"wait", {{"value", "loginMethod"}, {"equals", "Quarnel"}}}, {"timeout", 30}});
+    ojson entry = {{"region", "eu"},           {"room", "play-" + std::to_string(s.seed)},
                    {"map", s.map},          {"mode", s.mode},           {"roundSeconds", s.roundSeconds},
                    {"killLimit", s.killLimit}, {"maxPlayers", s.players + (s.forged ? 1 : 0)}};  // room for the forger
     steps.push_back({{"enterRoom", entry}, {"timeout", 60}});
@@ -372,14 +382,14 @@ int main(int argc, char** argv) {
     // ---- clients ----
     for (int i = 0; i < s.players && !g_stop; ++i) {
         Player& p = players[static_cast<std::size_t>(i)];
-        std::ofstream(p.dir / "script.json") << ScriptFor(s, p.name, OpponentOf(s, i),
+        std::ofstream(p.dir / "script.json") << ScriptFor(s, OpponentOf(s, i),
                                          s.seed + static_cast<std::uint32_t>(i), s.quitClient == i + 1)
                                    .dump(2) << "\n";
         p.process = playmatch::Child::Start(
             {clientBin, "--data-dir", (p.dir / "data").string(), "--backend", url, "--rooms",
              "127.0.0.1:" + std::to_string(clientPort), "--play", (p.dir / "script.json").string(), "--play-report",
              (p.dir / "report.json").string(), "--seed", std::to_string(s.seed + static_cast<std::uint32_t>(i))},
-            {{"DROVASK_PLAY_PASSWORD", p.password}}, p.dir / "client.log", nullptr, 0, error);
+            {{"DROVASK_PLAY_USER", p.name}, {"DROVASK_PLAY_PASSWORD", p.password}}, p.dir / "client.log", nullptr, 0, error);
         if (!p.process) {
             std::cerr << "play-match: " << p.name << " did not start: " << error << "\n";
             return 2;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/drovask/SavedUserData.h"
+#include "foundation/DialogSystem.h"
 #include "foundation/SaveManager.h"
 #include "hud/HudControl.h"
 #include "hud/RoomUI.h"
@@ -81,6 +82,17 @@ std::string Board(const rt::Client& c) {
 }  // namespace
 
 void GameProbes::Update() {
+    // A toast view that has just come up (or shows a new text) is the latest toast.
+    std::set<std::pair<const void*, std::string>> shown;
+    if (DialogSystem* ds = DialogSystem::_instance.get())
+        for (const auto& ref : ds->NotifyList) {
+            const ::Notify* n = ref.get();
+            if (!n || n->isUseable || !n->GetGameObject()->ActiveInHierarchy() || !n->Content) continue;
+            std::pair<const void*, std::string> key{n, n->Content->GetText()};
+            if (!shownToasts_.count(key)) lastToast_ = key.second;
+            shown.insert(std::move(key));
+        }
+    shownToasts_ = std::move(shown);
     const rt::Room* r = rooms_.InRoom() ? rooms_.CurrentRoom() : nullptr;
     if (!r) return;  // a client that left keeps what it had
     double status = Number(r->options.customRoomProperties, match::RoundStateProperties::GameStatus).value_or(0);
@@ -212,6 +224,28 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
     handles_.emplace_back(PlayProbes::AddValue("xpEarned", [this]() -> std::optional<ProbeValue> {
         if (paidXp_ < 0) return std::nullopt;
         return static_cast<double>(paidXp_);
+    }));
+    // How the player is logged in ("None" until a login ends, "Guest", "Quarnel", "Facebook") and the
+    // profile's name: what the login panel's roads leave behind.
+    handles_.emplace_back(PlayProbes::AddValue("loginMethod", []() -> std::optional<ProbeValue> {
+        SaveManager* sm = SaveManager::Instance();
+        if (!sm || !sm->loginInfo) return std::nullopt;
+        switch (sm->loginInfo->loginMethod) {
+            case LoginInfo::LoginMethod::Guest: return std::string("Guest");
+            case LoginInfo::LoginMethod::Quarnel: return std::string("Quarnel");
+            case LoginInfo::LoginMethod::Facebook: return std::string("Facebook");
+            case LoginInfo::LoginMethod::None: break;
+        }
+        return std::string("None");
+    }));
+    handles_.emplace_back(PlayProbes::AddValue("lastToast", [this]() -> std::optional<ProbeValue> {
+        if (lastToast_.empty()) return std::nullopt;
+        return lastToast_;
+    }));
+    handles_.emplace_back(PlayProbes::AddValue("playerName", []() -> std::optional<ProbeValue> {
+        SaveManager* sm = SaveManager::Instance();
+        if (!sm || !sm->profile || !sm->profile->username()) return std::nullopt;
+        return *sm->profile->username();
     }));
     if (saved)
         handles_.emplace_back(PlayProbes::AddValue("storedProfile", [saved]() -> std::optional<ProbeValue> {

@@ -3,8 +3,10 @@
 // game's public state each time it is asked (engine::PlayProbes; docs/play-script.md names them): the
 // movement pad, the look area, the fire and chat buttons, the view, the players present, the round state,
 // the local player's health, team and counts, the room's scoreboard, the kill feed's kill lines, the coins
-// held on entering the room, what the round paid, and the user data the client saved.
+// held on entering the room, what the round paid, the user data the client saved, the login's method and
+// name, and the last toast shown.
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,7 @@ public:
     GameProbes(rt::Client& rooms, const SavedUserData* saved);
     // Once per frame: keeps the scoreboard as it stood when the last round ended and what that round paid,
     // so a client that stays on into the next round (or leaves) still shows them, and every kill line the
-    // feed has shown (a line stays on screen for 5 s only).
+    // feed has shown (a line stays on screen for 5 s only), and the latest toast (shown for a few seconds).
     void Update();
 
 private:
@@ -36,5 +38,7 @@ private:
     int paidCoins_ = -1, paidXp_ = -1;  // -1 until a round has paid
     int coinsAtEntry_ = -1;             // the profile's coins when the room was first seen; -1 before
     KillLineLog killLines_;
+    std::string lastToast_;
+    std::set<std::pair<const void*, std::string>> shownToasts_;  // toast views shown in the last frame, by text
     std::vector<engine::ProbeHandle> handles_;
 };

@@ -40,7 +40,7 @@ std::string CheckArgs(const json& a) {
         if (!a.contains(k)) return required ? std::string("needs \"") + k + "\"" : "";
         return a[k].is_string() ? "" : std::string("\"") + k + "\" must be a string";
     };
-    for (auto [k, req] : {std::pair{"user", true}, {"map", true}, {"passwordEnv", false}, {"region", false},
+    for (auto [k, req] : {std::pair{"user", false}, {"map", true}, {"passwordEnv", false}, {"region", false},
                           {"appVersion", false}, {"room", false}, {"mode", false}})
         if (auto why = str(k, req); !why.empty()) return why;
     if (a.contains("password")) return "passwords are not written in scripts: name an environment variable in \"passwordEnv\"";
@@ -63,6 +63,7 @@ struct PlayRoomEntry::Impl : rt::ClientCallbacks {
     double started = 0;
     bool waiting = false;  // an answer is on its way
     bool connectAsked = false;
+    bool byPanel = false;  // the login panel logged in: the menu connects and joins with that account
     std::optional<std::string> failure;
     std::string ticket, roomName, region, map;
     MatchRoomSetup setup;
@@ -115,6 +116,18 @@ play::Status PlayRoomEntry::Step(const play::Step& step, bool first, std::string
                     layout::Store(*k, layout::StoredOrDefault(*k));
                 engine::PlayerPrefs::SetInt("Kayitli", 1);
             }
+        }
+        // Logged in already (through the start-up scene's login panel): that scene loads the menu, whose own
+        // connection takes the account's room ticket; the step only waits for it and has it join.
+        m.byPanel = m.backend.IsLoggedIn();
+        if (m.byPanel) {
+            engine::Log("Play script: entering a room as the logged-in player");
+            m.phase = Impl::Phase::Menu;
+            return play::Status::Running;
+        }
+        if (!a.contains("user")) {
+            error = "needs \"user\" (or a login through the login panel before it)";
+            return play::Status::Failed;
         }
         std::string user = a["user"].get<std::string>();
         std::string env = a.value("passwordEnv", "DROVASK_PLAY_PASSWORD");
@@ -204,7 +217,9 @@ play::Status PlayRoomEntry::Step(const play::Step& step, bool first, std::string
             if (!menu) return play::Status::Running;  // the scene loads at the end of the frame
             m.roomName = MatchRoomName(m.setup);
             m.setup.roomName = m.roomName;
+            // The menu may still be busy with its first connection; it takes the join once it is ready.
             if (!menu->JoinOrCreateMatch(m.setup)) {
+                if (m.byPanel) return play::Status::Running;
                 error = "the menu refused to join or create room \"" + m.roomName + "\"";
                 return play::Status::Failed;
             }

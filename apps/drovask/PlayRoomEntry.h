@@ -1,7 +1,8 @@
 #pragma once
 // The script step "enterRoom": enters a match room through the menu. It logs in to the backend, takes a room
 // ticket for the region and connects (the login scene's part), opens the "Menu" scene and has its
-// ConnectMenu join or create the room with the match's room properties; the menu then publishes the player's
+// ConnectMenu join or create the room with the match's room properties (after a login through the login panel it
+// only waits for the menu that scene opens, whose own connection takes the ticket); the menu then publishes the player's
 // join properties, pauses the realtime queue, loads the map named by the room's "MapName" and hands over to
 // the match controller. The step ends when the controller runs and the queue has resumed.
 #include <memory>

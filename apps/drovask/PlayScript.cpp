@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -28,7 +29,7 @@ namespace {
 
 const std::set<std::string> kOptionKeys = {"seconds", "timeout", "background", "while", "comment"};
 const std::set<std::string> kBuiltIn = {"press", "hold",  "move", "turn", "turnToward", "fire",
-                                        "wait",  "sleep", "chat", "quit", "screenshot"};
+                                        "wait",  "sleep", "chat", "type", "quit", "screenshot"};
 const std::vector<std::string> kCompare = {"equals", "notEquals", "atLeast", "atMost", "above", "below"};
 constexpr double kDefaultWaitTimeout = 30;
 constexpr double kTurnTimeout = 10;
@@ -101,6 +102,15 @@ std::string CheckBuiltIn(const Step& s) {
         return seconds(true);
     }
     if (s.kind == "wait") return CheckCondition(a);
+    if (s.kind == "type") {
+        if (!a.is_object() || !a.contains("into") || !a["into"].is_string() || a["into"].get<std::string>().empty())
+            return "needs {\"into\": the text field's name, ...}";
+        if (a.contains("text") == a.contains("env")) return "needs either \"text\" or \"env\"";
+        if (a.contains("text") && !a["text"].is_string()) return "\"text\" must be a string";
+        if (a.contains("env") && (!a["env"].is_string() || a["env"].get<std::string>().empty()))
+            return "\"env\" must name an environment variable";
+        return "";
+    }
     if (s.kind == "screenshot") {
         if (!a.is_string()) return "needs a file name";
         const std::string n = a.get<std::string>();
@@ -322,6 +332,7 @@ struct Runner::Active {
     float targetPitch = 0, lastPitch = 0, lastDy = 0, ratioY = 0;
     Vector2 origin;
     bool replace = false;
+    std::string text;  // what a type step types
 };
 
 Runner::Runner(Script script) : script_(std::move(script)) {}
@@ -545,6 +556,21 @@ bool Runner::StartStep(const Step& s) {
     if (s.kind == "chat") {
         return hold("chat", 0);
     }
+    if (s.kind == "type") {
+        // The text is read as the step starts; a secret stays in the environment, out of the script.
+        if (s.arg.contains("env")) {
+            const std::string var = s.arg["env"].get<std::string>();
+            const char* value = std::getenv(var.c_str());
+            if (!value) {
+                Fail(s, "$" + var + " is not set");
+                return false;
+            }
+            a.text = value;
+        } else {
+            a.text = s.arg["text"].get<std::string>();
+        }
+        return hold(s.arg["into"].get<std::string>(), 0);
+    }
     if (s.kind == "quit") {
         quitAsked_ = true;
         quitStep_ = true;
@@ -615,6 +641,26 @@ bool Runner::Advance(Step& s) {
             return false;
         }
         return true;  // the key went down in the last frame and is released now
+    }
+    if (s.kind == "type") {
+        if (a.phase == 0) {
+            if (FindFinger(a.finger)) return false;  // the tap on the field is not over yet
+            const std::string name = s.arg["into"].get<std::string>();
+            ui::UIInput* field = ui::UIInput::Selection();
+            engine::GameObject* named = engine::PlayProbes::Target(name) ? nullptr : engine::GameObject::Find(name);
+            if (!field || (named && field->GetGameObject() != named)) {
+                Fail(s, "touching \"" + name + "\" gave it no focus" +
+                            (field ? " (\"" + field->GetGameObject()->Name() + "\" has it)" : ""));
+                return false;
+            }
+            if (route_.text)
+                route_.text(a.text);
+            else
+                field->Insert(a.text);
+            a.phase = 1;
+            return false;
+        }
+        return true;  // the text went out with the last frame's events
     }
     if (s.kind == "turn" || s.kind == "turnToward") {
         Finger* f = FindFinger(a.finger);

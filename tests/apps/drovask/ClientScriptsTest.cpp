@@ -1,11 +1,14 @@
 // The game client played by its input scripts (tests/apps/drovask/scripts): a first start finishes the tutorial
 // by pressing its buttons, after which the menu no longer starts it; a player leaves a match by the settings
-// panel's leave button and the menu takes over.
+// panel's leave button and the menu takes over; on a first start a player accepts privacy and logs in through
+// the start-up scene's login panel (as a guest, or with an account registered there and signed in again on another
+// device) against the backend and room server programs, and reaches the menu; a wrong password keeps the panel.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -42,7 +45,8 @@ struct Outcome {
 
 // Runs the client on a script with its own embedded servers and the data folder `data`: headless, or in
 // its window when `windowed` (on the display the test started).
-Outcome Play(const fs::path& script, const fs::path& data, const fs::path& work, bool windowed = false) {
+Outcome Play(const fs::path& script, const fs::path& data, const fs::path& work, bool windowed = false,
+             const std::vector<std::string>& extraArgs = {}, std::map<std::string, std::string> env = {}) {
     std::string error;
     const fs::path log = work / (script.stem().string() + ".log");
     std::vector<std::string> argv = {(kBuild / "apps/drovask/drovask").string(), "--data-dir",
@@ -52,8 +56,8 @@ Outcome Play(const fs::path& script, const fs::path& data, const fs::path& work,
     if (windowed) argv.insert(argv.end(), {"--window", "640x480"});  // the test's display is that big
     // In a window the system's GL, X and D-Bus libraries leak what they keep, and SDL unloads some of them
     // before the leak check could name them: leaks are checked in the headless runs.
-    std::map<std::string, std::string> env;
-    if (windowed) env = {{"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}};
+    argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+    if (windowed) env.insert({{"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}});
     auto child = playmatch::Child::Start(argv, env, log, nullptr, 0, error);
     Outcome out;
     EXPECT_TRUE(child) << error;
@@ -75,6 +79,83 @@ std::optional<int> StoredInt(const fs::path& data, const std::string& key) {
     const json& v = j["entries"][key];
     if (!v.contains("int")) return std::nullopt;
     return v["int"].get<int>();
+}
+
+std::string Tail(const std::string& log) {
+    return log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+}
+
+// The backend and room server programs with tickets on (one key file shared), as a deployment runs them;
+// the client arguments that point a client at them.
+struct Servers {
+    TempDir dir;
+    std::optional<playmatch::Child> backend, rooms;
+    std::vector<std::string> clientArgs;
+
+    bool Start(std::string& error) {
+        const fs::path key = dir.path / "ticket.key";
+        std::random_device rd;
+        std::string hex;
+        for (int i = 0; i < 32; ++i) hex += "0123456789abcdef"[rd() % 16], hex += "0123456789abcdef"[rd() % 16];
+        std::ofstream(key) << hex << "\n";
+        fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+        std::string line;
+        backend = playmatch::Child::Start({(kBuild / "apps/drovask-backend/drovask-backend").string(), "--host",
+                                           "127.0.0.1", "--port", "0", "--data", (dir.path / "backend").string(),
+                                           "--ticket-key-file", key.string(), "--store-version", "1.45",
+                                           "--log-level", "warning"},
+                                          {}, dir.path / "backend.log", &line, 30, error);
+        if (!backend || line.find("http") == std::string::npos) return error += " backend: " + line, false;
+        const std::string url = line.substr(line.find("http"));
+        rooms = playmatch::Child::Start({(kBuild / "apps/drovask-rooms/drovask-rooms").string(), "--listen",
+                                         "127.0.0.1", "--port", "0", "--region", "eu", "--ticket-key-file",
+                                         key.string(), "--log-level", "warning"},
+                                        {}, dir.path / "rooms.log", &line, 30, error);
+        const auto colon = line.rfind(':');
+        if (!rooms || colon == std::string::npos) return error += " rooms: " + line, false;
+        clientArgs = {"--backend", url, "--rooms", "127.0.0.1:" + std::to_string(std::atoi(line.c_str() + colon + 1))};
+        return true;
+    }
+};
+
+TEST(ClientScripts, AFirstStartLogsInThroughTheLoginPanelAndReachesTheMenu) {
+    Servers servers;
+    std::string error;
+    ASSERT_TRUE(servers.Start(error)) << error;
+
+    {
+        SCOPED_TRACE("as a guest");
+        TempDir dir;
+        Outcome run = Play(kScripts / "login-as-guest.json", dir.path / "data", dir.path, false, servers.clientArgs);
+        ASSERT_EQ(run.code, 0) << run.report.dump() << "\n" << Tail(run.log);
+        EXPECT_EQ(run.report["values"]["loginMethod"], "Guest");
+        EXPECT_EQ(StoredInt(dir.path / "data", "Privacy"), std::optional<int>(1));
+    }
+
+    // An own account made on the sign-up area, then signed in on another device (a fresh data folder): the
+    // second start finds the account and its profile on the backend.
+    const std::map<std::string, std::string> account = {{"DROVASK_PLAY_USER", "pilot7"},
+                                                        {"DROVASK_PLAY_PASSWORD", "secret-pass-7"}};
+    json name;
+    for (const std::string script : {"register-by-panel.json", "sign-in-by-panel.json"}) {
+        SCOPED_TRACE(script);
+        TempDir dir;
+        Outcome run = Play(kScripts / script, dir.path / "data", dir.path, false, servers.clientArgs, account);
+        ASSERT_EQ(run.code, 0) << run.report.dump() << "\n" << Tail(run.log);
+        EXPECT_EQ(run.report["values"]["loginMethod"], "Quarnel");
+        ASSERT_TRUE(run.report["values"]["playerName"].is_string()) << run.report.dump();
+        if (name.is_null()) name = run.report["values"]["playerName"];
+        EXPECT_EQ(run.report["values"]["playerName"], name);
+    }
+
+    // The right name with a wrong password: the backend refuses, the panel says so and stays.
+    TempDir dir;
+    auto wrong = account;
+    wrong["DROVASK_PLAY_PASSWORD"] = "not-the-password";
+    Outcome run = Play(kScripts / "sign-in-refused.json", dir.path / "data", dir.path, false, servers.clientArgs, wrong);
+    ASSERT_EQ(run.code, 0) << run.report.dump() << "\n" << Tail(run.log);
+    EXPECT_EQ(run.report["values"]["loginMethod"], "None");
+    EXPECT_EQ(run.report["values"]["lastToast"], "InvalidUsernameOrPassword");
 }
 
 TEST(ClientScripts, TheTutorialFinishedByItsButtonsIsNotStartedAgain) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "apps/drovask/PlayScript.h"
 #include "tests/apps/drovask/PlayFixture.h"
@@ -148,6 +149,28 @@ TEST_F(PlayScriptRun, ChatTypesIntoTheFieldItTouchedAndSends) {
     engine::PlayProbes::Remove(id);
 }
 
+TEST_F(PlayScriptRun, TypeFillsTheFieldItTouchedFromTextOrTheEnvironment) {
+    auto* field = engine::GameObject::Find("UI Root/ChatField")->GetComponent<ui::UIInput>();
+    ::setenv("PLAY_TEST_SECRET", "s3cret", 1);
+    ::unsetenv("PLAY_TEST_UNSET");
+    EXPECT_EQ(Run(R"([{"type": {"into": "UI Root/ChatField", "text": "pilot "}},
+                      {"type": {"into": "UI Root/ChatField", "env": "PLAY_TEST_SECRET"}}])"),
+              play::Status::Done)
+        << runner->Error();
+    EXPECT_EQ(field->Value(), "pilot s3cret");
+    EXPECT_TRUE(Calls().empty());  // typed, not sent
+
+    // The text never goes to a field the tap did not focus (here the one focused before), nor is it read
+    // from a variable that is not set.
+    EXPECT_EQ(Run(R"([{"type": {"into": "Jump", "text": "x"}}])"), play::Status::Failed);
+    EXPECT_EQ(runner->Error(), "step 1 (type {\"into\":\"Jump\",\"text\":\"x\"}): touching \"Jump\" gave it no focus "
+                               "(\"ChatField\" has it)");
+    EXPECT_EQ(Run(R"([{"type": {"into": "UI Root/ChatField", "env": "PLAY_TEST_UNSET"}}])"), play::Status::Failed);
+    EXPECT_EQ(runner->Error(), "step 1 (type {\"env\":\"PLAY_TEST_UNSET\",\"into\":\"UI Root/ChatField\"}): "
+                               "$PLAY_TEST_UNSET is not set");
+    EXPECT_EQ(field->Value(), "pilot s3cret");
+}
+
 TEST_F(PlayScriptRun, WaitEndsWhenTheValueHoldsAndTimesOutCleanlyWhenNot) {
     fixture->health = 1000;
     EXPECT_EQ(Run(R"([{"wait": {"value": "ownHealth", "atLeast": 1000}}, {"wait": {"players": 2}},
@@ -259,6 +282,7 @@ TEST(PlayScriptParse, MalformedScriptsAreRefusedWithTheStepAndTheReason) {
          "step 1 (wait {\"above\":\"high\",\"value\":\"x\"}): \"above\" needs a number"},
         {R"({"steps": [], "timeLimit": -1})", "\"timeLimit\" must be a number of seconds > 0"},
         {R"([{"sleep": 1, "while": {"value": 3}}])", "step 1 (sleep 1): \"while\" \"value\" must name a published value"},
+        {R"([{"type": {"into": "Name"}}])", "step 1 (type {\"into\":\"Name\"}): needs either \"text\" or \"env\""},
     };
     for (const Case& c : cases) {
         std::string error;
