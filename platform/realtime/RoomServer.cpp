@@ -185,7 +185,7 @@ struct RoomServer::Impl : Core {
             double t = now();
             if (t - lastMaintenance >= 0.05) {
                 lastMaintenance = t;
-                for (auto& [peer, s] : sessions) checkRates(*s, t);
+                sweep(t);
                 flushLobbyStats(t);
                 updateMetrics(t);
             }
@@ -205,6 +205,8 @@ struct RoomServer::Impl : Core {
             else if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
         }
         sessions.clear();
+        sweepSessions.clear();
+        sweepDue.clear();
         byUserId.clear();
         byTicket.clear();
         partitions.clear();

@@ -99,10 +99,18 @@ void Core::forgetUser(Session& s) {
         }
 }
 
-void Core::handle(Session& s, Decoded& d) {
+bool Core::admit(Session& s, Op op) {
     s.lastActivity = now();
-    if (!s.welcomed && d.op != Op::Hello) return dropOutOfOrder(s, d.op);
-    if (s.room && s.room->master == s.actor && d.op != Op::Ping) s.room->masterLastHeard = now();
+    if (!s.welcomed && op != Op::Hello) {
+        dropOutOfOrder(s, op);
+        return false;
+    }
+    if (s.room && s.room->master == s.actor && op != Op::Ping) s.room->masterLastHeard = now();
+    return true;
+}
+
+void Core::handle(Session& s, Decoded& d) {
+    if (!admit(s, d.op)) return;
     bool inRoom = s.room != nullptr;
     auto needRoom = [&]() {
         if (!inRoom) dropOutOfOrder(s, d.op);
@@ -189,7 +197,8 @@ void Core::handle(Session& s, Decoded& d) {
         if (needRoom()) onDestroy(s, std::get<Destroy>(d.message));
         break;
     case Op::Stream:
-        if (needRoom()) onStream(s, std::get<Stream>(d.message));
+        // Not in the form streams come in (receive forwards those without decoding): put in that form.
+        if (needRoom() && ScanStream(Encode(Op::Stream, d.message), streamIn)) onStream(s, streamIn);
         break;
     case Op::SetMaster:
         if (needRoom()) onSetMaster(s, std::get<SetMaster>(d.message));
@@ -247,6 +256,17 @@ void Core::receive(Session& s, const std::uint8_t* data, std::size_t size) {
         return;
     }
     std::string error;
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (LooksLikeStream(bytes)) {
+        if (!ScanStream(bytes, streamIn, &error)) {
+            counters.droppedMalformed++;
+            log(LogLevel::Debug, who(s) + ": malformed message dropped: " + error);
+            return;
+        }
+        if (!admit(s, Op::Stream)) return;
+        if (!s.room) return dropOutOfOrder(s, Op::Stream);
+        return onStream(s, streamIn);
+    }
     auto d = Decode(std::string_view(reinterpret_cast<const char*>(data), size), &error);
     if (!d) {
         counters.droppedMalformed++;
@@ -254,6 +274,21 @@ void Core::receive(Session& s, const std::uint8_t* data, std::size_t size) {
         return;
     }
     handle(s, *d);
+}
+
+double Core::nextCheck(const Session& s) const {
+    // A little early: checkRates itself decides.
+    double window = s.windowStart + 1.0 - 1e-6;
+    if (s.welcomed || s.closing) return window;
+    return std::min(window, s.connectedAt + cfg.helloTimeoutSeconds);
+}
+
+void Core::sweep(double t) {
+    for (std::size_t i = 0; i < sweepDue.size(); ++i) {
+        if (t < sweepDue[i]) continue;
+        checkRates(*sweepSessions[i], t);
+        sweepDue[i] = nextCheck(*sweepSessions[i]);
+    }
 }
 
 void Core::checkRates(Session& s, double t) {
@@ -292,6 +327,9 @@ Session* Core::addSession(ENetPeer* peer) {
     Session* ref = s.get();
     s->endpoint = endpointKey(peer->address);
     byEndpoint[s->endpoint] = s.get();
+    s->sweepSlot = sweepSessions.size();
+    sweepSessions.push_back(s.get());
+    sweepDue.push_back(nextCheck(*s));
     sessions[peer] = std::move(s);
     return ref;
 }
@@ -306,6 +344,13 @@ void Core::removeSession(ENetPeer* peer) {
     if (auto t = byTicket.find(s.ticketId); t != byTicket.end() && t->second == &s) byTicket.erase(t);
     if (auto e = byEndpoint.find(s.endpoint); e != byEndpoint.end() && e->second == &s) byEndpoint.erase(e);
     limits.Disconnect(s.address, s.introduced);
+    if (s.sweepSlot < sweepSessions.size() && sweepSessions[s.sweepSlot] == &s) {
+        sweepSessions[s.sweepSlot] = sweepSessions.back();
+        sweepDue[s.sweepSlot] = sweepDue.back();
+        sweepSessions[s.sweepSlot]->sweepSlot = s.sweepSlot;
+        sweepSessions.pop_back();
+        sweepDue.pop_back();
+    }
     log(LogLevel::Debug, who(s) + " disconnected");
     sessions.erase(it);
 }
