@@ -57,6 +57,7 @@ struct Room {
     Partition* partition = nullptr;
     RoomOptions options;  // customRoomProperties holds the room's live properties
     std::map<int, Actor> actors;
+    std::vector<std::pair<int, Session*>> members;  // the actors' sessions in actor order, to send to
     int nextActor = 1;
     int master = 0;
     double masterLastHeard = 0;
@@ -176,8 +177,8 @@ struct Core {
     void broadcast(Room& room, const Message& m, int except, bool reliable = true) {
         std::string bytes = Encode(m, true);
         ENetPacket* p = makePacket(bytes, reliable);
-        for (auto& [nr, a] : room.actors)
-            if (nr != except) sendPacket(a.session, p, reliable ? kReliableChannel : kUnreliableChannel);
+        for (auto [nr, s] : room.members)
+            if (nr != except) sendPacket(s, p, reliable ? kReliableChannel : kUnreliableChannel);
         releaseIfUnused(p);
     }
     void fail(Session& s, Op op, ErrorCode code, const std::string& message) {

@@ -162,8 +162,8 @@ struct RoomServer::Impl : Core {
         switch (ev.type) {
         case ENET_EVENT_TYPE_CONNECT: addSession(ev.peer); break;
         case ENET_EVENT_TYPE_RECEIVE: {
-            auto it = sessions.find(ev.peer);
-            if (it != sessions.end()) receive(*it->second, ev.packet->data, ev.packet->dataLength);
+            // The peer carries its session (set when it connected, cleared when it went).
+            if (auto* s = static_cast<Session*>(ev.peer->data)) receive(*s, ev.packet->data, ev.packet->dataLength);
             enet_packet_destroy(ev.packet);
             break;
         }

@@ -100,12 +100,13 @@ void Core::forgetUser(Session& s) {
 }
 
 bool Core::admit(Session& s, Op op) {
-    s.lastActivity = now();
+    double t = now();
+    s.lastActivity = t;
     if (!s.welcomed && op != Op::Hello) {
         dropOutOfOrder(s, op);
         return false;
     }
-    if (s.room && s.room->master == s.actor && op != Op::Ping) s.room->masterLastHeard = now();
+    if (s.room && s.room->master == s.actor && op != Op::Ping) s.room->masterLastHeard = t;
     return true;
 }
 
@@ -306,6 +307,7 @@ void Core::checkRates(Session& s, double t) {
 }
 
 Session* Core::addSession(ENetPeer* peer) {
+    peer->data = nullptr;
     auto verdict = limits.Connect(peer->address.host);
     if (verdict != ConnectionLimits::Verdict::Admit) {
         log(LogLevel::Debug, std::string("connection refused: ") + VerdictText(verdict));
@@ -330,6 +332,7 @@ Session* Core::addSession(ENetPeer* peer) {
     s->sweepSlot = sweepSessions.size();
     sweepSessions.push_back(s.get());
     sweepDue.push_back(nextCheck(*s));
+    peer->data = ref;
     sessions[peer] = std::move(s);
     return ref;
 }
@@ -344,6 +347,7 @@ void Core::removeSession(ENetPeer* peer) {
     if (auto t = byTicket.find(s.ticketId); t != byTicket.end() && t->second == &s) byTicket.erase(t);
     if (auto e = byEndpoint.find(s.endpoint); e != byEndpoint.end() && e->second == &s) byEndpoint.erase(e);
     limits.Disconnect(s.address, s.introduced);
+    peer->data = nullptr;
     if (s.sweepSlot < sweepSessions.size() && sweepSessions[s.sweepSlot] == &s) {
         sweepSessions[s.sweepSlot] = sweepSessions.back();
         sweepDue[s.sweepSlot] = sweepDue.back();

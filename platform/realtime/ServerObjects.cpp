@@ -141,8 +141,8 @@ void Core::onStream(Session& s, StreamBytes& m) {
     if (m.entries.empty()) return;
     EncodeStreamEvent(m, s.actor, streamOut);
     ENetPacket* p = makePacket(streamOut, false);
-    for (auto& [nr, a] : r.actors)
-        if (nr != s.actor) sendPacket(a.session, p, kUnreliableChannel);
+    for (auto [nr, member] : r.members)
+        if (nr != s.actor) sendPacket(member, p, kUnreliableChannel);
     releaseIfUnused(p);
 }
 
