@@ -57,6 +57,7 @@ struct Room {
     Partition* partition = nullptr;
     RoomOptions options;  // customRoomProperties holds the room's live properties
     std::map<int, Actor> actors;
+    std::vector<std::pair<int, Session*>> members;  // the actors' sessions in actor order, to send to
     int nextActor = 1;
     int master = 0;
     double masterLastHeard = 0;
@@ -92,6 +93,7 @@ struct Session {
     // instantiation limits, per room stay
     double instTokens = 0, instRefill = 0;
     int refusedInstantiations = 0;
+    std::size_t sweepSlot = 0;  // its place in Core::sweepSessions
 };
 
 struct Core {
@@ -109,6 +111,12 @@ struct Core {
     std::unordered_multimap<std::string, Session*> byUserId;
     std::unordered_map<std::string, Session*> byTicket;
     std::unordered_map<std::uint64_t, Session*> byEndpoint;  // by IP address and port, to charge datagrams
+    // Every session with the time its rate window (or hello time-out) next wants checking, side by side so
+    // the sweep reads only the times.
+    std::vector<Session*> sweepSessions;
+    std::vector<double> sweepDue;
+    StreamBytes streamIn;   // the stream being forwarded
+    std::string streamOut;  // its StreamEvent
     ConnectionLimits limits;
     std::map<std::pair<std::string, std::string>, std::unique_ptr<Partition>> partitions;
     std::map<std::string, int> versionPartitions, regionPartitions;  // partitions per version and per region
@@ -169,8 +177,8 @@ struct Core {
     void broadcast(Room& room, const Message& m, int except, bool reliable = true) {
         std::string bytes = Encode(m, true);
         ENetPacket* p = makePacket(bytes, reliable);
-        for (auto& [nr, a] : room.actors)
-            if (nr != except) sendPacket(a.session, p, reliable ? kReliableChannel : kUnreliableChannel);
+        for (auto [nr, s] : room.members)
+            if (nr != except) sendPacket(s, p, reliable ? kReliableChannel : kUnreliableChannel);
         releaseIfUnused(p);
     }
     void fail(Session& s, Op op, ErrorCode code, const std::string& message) {
@@ -192,6 +200,8 @@ struct Core {
     // A second live use of a ticket: the newer connection takes over (a reconnect before the old one timed out).
     void replaceSession(Session& old);
     void forgetUser(Session& s);
+    // What every message from a session does first; false when it is dropped there.
+    bool admit(Session& s, Op op);
     void handle(Session& s, Decoded& d);
     static std::uint64_t endpointKey(const ENetAddress& a) { return (std::uint64_t{a.host} << 16) | a.port; }
     void refill(Session& s, double t);
@@ -201,6 +211,9 @@ struct Core {
     // Rate limit, size limit and decoding of one packet.
     void receive(Session& s, const std::uint8_t* data, std::size_t size);
     void checkRates(Session& s, double t);
+    // checkRates on every session whose time has come.
+    void sweep(double t);
+    double nextCheck(const Session& s) const;
     // A new connection within the connection limits; else it is closed at once (its slot freed) and null returned.
     Session* addSession(ENetPeer* peer);
     void removeSession(ENetPeer* peer);
@@ -249,7 +262,8 @@ struct Core {
     std::string instantiationRefusal(Session& s, const Instantiate& m);
     void trackObject(Room& r, const Instantiate& m, int delta);
     void onDestroy(Session& s, Destroy& m);
-    void onStream(Session& s, Stream& m);
+    // A stream is forwarded as it came, its entries on views the sender may not write dropped.
+    void onStream(Session& s, StreamBytes& m);
     void onSetMaster(Session& s, SetMaster& m);
     void onFindFriends(Session& s, FindFriends& m);
 };

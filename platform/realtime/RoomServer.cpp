@@ -164,8 +164,8 @@ struct RoomServer::Impl : Core {
         switch (ev.type) {
         case ENET_EVENT_TYPE_CONNECT: addSession(ev.peer); break;
         case ENET_EVENT_TYPE_RECEIVE: {
-            auto it = sessions.find(ev.peer);
-            if (it != sessions.end()) receive(*it->second, ev.packet->data, ev.packet->dataLength);
+            // The peer carries its session (set when it connected, cleared when it went).
+            if (auto* s = static_cast<Session*>(ev.peer->data)) receive(*s, ev.packet->data, ev.packet->dataLength);
             enet_packet_destroy(ev.packet);
             break;
         }
@@ -187,7 +187,7 @@ struct RoomServer::Impl : Core {
             double t = now();
             if (t - lastMaintenance >= 0.05) {
                 lastMaintenance = t;
-                for (auto& [peer, s] : sessions) checkRates(*s, t);
+                sweep(t);
                 flushLobbyStats(t);
                 updateMetrics(t);
             }
@@ -207,6 +207,8 @@ struct RoomServer::Impl : Core {
             else if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
         }
         sessions.clear();
+        sweepSessions.clear();
+        sweepDue.clear();
         byUserId.clear();
         byTicket.clear();
         partitions.clear();

@@ -101,10 +101,19 @@ void Core::forgetUser(Session& s) {
         }
 }
 
+bool Core::admit(Session& s, Op op) {
+    double t = now();
+    s.lastActivity = t;
+    if (!s.welcomed && op != Op::Hello) {
+        dropOutOfOrder(s, op);
+        return false;
+    }
+    if (s.room && s.room->master == s.actor && op != Op::Ping) s.room->masterLastHeard = t;
+    return true;
+}
+
 void Core::handle(Session& s, Decoded& d) {
-    s.lastActivity = now();
-    if (!s.welcomed && d.op != Op::Hello) return dropOutOfOrder(s, d.op);
-    if (s.room && s.room->master == s.actor && d.op != Op::Ping) s.room->masterLastHeard = now();
+    if (!admit(s, d.op)) return;
     bool inRoom = s.room != nullptr;
     auto needRoom = [&]() {
         if (!inRoom) dropOutOfOrder(s, d.op);
@@ -191,7 +200,8 @@ void Core::handle(Session& s, Decoded& d) {
         if (needRoom()) onDestroy(s, std::get<Destroy>(d.message));
         break;
     case Op::Stream:
-        if (needRoom()) onStream(s, std::get<Stream>(d.message));
+        // Not in the form streams come in (receive forwards those without decoding): put in that form.
+        if (needRoom() && ScanStream(Encode(Op::Stream, d.message), streamIn)) onStream(s, streamIn);
         break;
     case Op::SetMaster:
         if (needRoom()) onSetMaster(s, std::get<SetMaster>(d.message));
@@ -249,6 +259,17 @@ void Core::receive(Session& s, const std::uint8_t* data, std::size_t size) {
         return;
     }
     std::string error;
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (LooksLikeStream(bytes)) {
+        if (!ScanStream(bytes, streamIn, &error)) {
+            counters.droppedMalformed++;
+            log(LogLevel::Debug, who(s) + ": malformed message dropped: " + error);
+            return;
+        }
+        if (!admit(s, Op::Stream)) return;
+        if (!s.room) return dropOutOfOrder(s, Op::Stream);
+        return onStream(s, streamIn);
+    }
     auto d = Decode(std::string_view(reinterpret_cast<const char*>(data), size), &error);
     if (!d) {
         counters.droppedMalformed++;
@@ -256,6 +277,21 @@ void Core::receive(Session& s, const std::uint8_t* data, std::size_t size) {
         return;
     }
     handle(s, *d);
+}
+
+double Core::nextCheck(const Session& s) const {
+    // A little early: checkRates itself decides.
+    double window = s.windowStart + 1.0 - 1e-6;
+    if (s.welcomed || s.closing) return window;
+    return std::min(window, s.connectedAt + cfg.helloTimeoutSeconds);
+}
+
+void Core::sweep(double t) {
+    for (std::size_t i = 0; i < sweepDue.size(); ++i) {
+        if (t < sweepDue[i]) continue;
+        checkRates(*sweepSessions[i], t);
+        sweepDue[i] = nextCheck(*sweepSessions[i]);
+    }
 }
 
 void Core::checkRates(Session& s, double t) {
@@ -273,6 +309,7 @@ void Core::checkRates(Session& s, double t) {
 }
 
 Session* Core::addSession(ENetPeer* peer) {
+    peer->data = nullptr;
     auto verdict = limits.Connect(peer->address.host);
     if (verdict != ConnectionLimits::Verdict::Admit) {
         log(LogLevel::Debug, std::string("connection refused: ") + VerdictText(verdict));
@@ -294,6 +331,10 @@ Session* Core::addSession(ENetPeer* peer) {
     Session* ref = s.get();
     s->endpoint = endpointKey(peer->address);
     byEndpoint[s->endpoint] = s.get();
+    s->sweepSlot = sweepSessions.size();
+    sweepSessions.push_back(s.get());
+    sweepDue.push_back(nextCheck(*s));
+    peer->data = ref;
     sessions[peer] = std::move(s);
     return ref;
 }
@@ -308,6 +349,14 @@ void Core::removeSession(ENetPeer* peer) {
     if (auto t = byTicket.find(s.ticketId); t != byTicket.end() && t->second == &s) byTicket.erase(t);
     if (auto e = byEndpoint.find(s.endpoint); e != byEndpoint.end() && e->second == &s) byEndpoint.erase(e);
     limits.Disconnect(s.address, s.introduced);
+    peer->data = nullptr;
+    if (s.sweepSlot < sweepSessions.size() && sweepSessions[s.sweepSlot] == &s) {
+        sweepSessions[s.sweepSlot] = sweepSessions.back();
+        sweepDue[s.sweepSlot] = sweepDue.back();
+        sweepSessions[s.sweepSlot]->sweepSlot = s.sweepSlot;
+        sweepSessions.pop_back();
+        sweepDue.pop_back();
+    }
     log(LogLevel::Debug, who(s) + " disconnected");
     sessions.erase(it);
 }

@@ -131,18 +131,19 @@ void Core::onDestroy(Session& s, Destroy& m) {
     broadcast(r, Destroy{first, s.actor}, s.actor);
 }
 
-void Core::onStream(Session& s, Stream& m) {
+void Core::onStream(Session& s, StreamBytes& m) {
     Room& r = *s.room;
-    std::vector<StreamEntry> kept;
-    kept.reserve(m.entries.size());
-    for (auto& e : m.entries) {
-        if (viewOwner(r, e.viewId) == s.actor) kept.push_back(std::move(e));
-        else dropUnauthorised(s, "stream on view " + std::to_string(e.viewId));
-    }
-    if (kept.empty()) return;
-    m.entries = std::move(kept);
-    m.sender = s.actor;
-    broadcast(r, m, s.actor, false);
+    std::erase_if(m.entries, [&](const StreamEntryBytes& e) {
+        if (viewOwner(r, e.viewId) == s.actor) return false;
+        dropUnauthorised(s, "stream on view " + std::to_string(e.viewId));
+        return true;
+    });
+    if (m.entries.empty()) return;
+    EncodeStreamEvent(m, s.actor, streamOut);
+    ENetPacket* p = makePacket(streamOut, false);
+    for (auto [nr, member] : r.members)
+        if (nr != s.actor) sendPacket(member, p, kUnreliableChannel);
+    releaseIfUnused(p);
 }
 
 void Core::onSetMaster(Session& s, SetMaster& m) {

@@ -100,6 +100,7 @@ void Core::enterRoom(Session& s, Room& r, Properties playerProps, bool created) 
     a.info.customProperties = std::move(playerProps);
     PlayerInfo joiner = a.info;
     r.actors.emplace(nr, std::move(a));
+    r.members.emplace_back(nr, &s);  // actor numbers only grow: stays in order
     s.room = &r;
     s.actor = nr;
     if (r.master == 0) {
@@ -129,6 +130,7 @@ void Core::leaveRoom(Session& s) {
     Room& r = *rp;
     int nr = s.actor;
     r.actors.erase(nr);
+    std::erase_if(r.members, [&](const auto& m) { return m.first == nr; });
     s.room = nullptr;
     s.actor = 0;
     if (r.options.cleanupCacheOnLeave) {

@@ -787,6 +787,191 @@ std::optional<Decoded> Decode(std::string_view bytes, std::string* error) {
     }
 }
 
+// ---- streams in place ----
+
+namespace {
+
+// Reads a packet's MessagePack by hand, refusing what Decode refuses (the unpacker's limits included).
+class Scanner {
+public:
+    explicit Scanner(std::string_view b) : p_(b.data()), end_(b.data() + b.size()) {}
+    const char* pos() const { return p_; }
+    bool atEnd() const { return p_ == end_; }
+
+    std::uint32_t arrayHeader() {
+        std::uint8_t t = byte();
+        std::uint32_t n;
+        if ((t & 0xf0) == 0x90) n = t & 0x0f;
+        else if (t == 0xdc) n = static_cast<std::uint32_t>(be(2));
+        else if (t == 0xdd) n = static_cast<std::uint32_t>(be(4));
+        else throw BadMessage("array expected");
+        if (n > kMaxArrayItems) throw BadMessage("array too large");
+        return n;
+    }
+    // An integer field; nullopt (nothing read) when the next item is not an integer.
+    std::optional<std::int64_t> integer() {
+        need(1);
+        std::uint8_t t = static_cast<std::uint8_t>(*p_);
+        if (t <= 0x7f || t >= 0xe0) {
+            ++p_;
+            return static_cast<std::int64_t>(static_cast<std::int8_t>(t));
+        }
+        if (t >= 0xcc && t <= 0xcf) {
+            ++p_;
+            std::uint64_t u = be(std::size_t{1} << (t - 0xcc));
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                throw BadMessage("integer out of range");
+            return static_cast<std::int64_t>(u);
+        }
+        if (t >= 0xd0 && t <= 0xd3) {
+            ++p_;
+            std::size_t n = std::size_t{1} << (t - 0xd0);
+            std::uint64_t u = be(n);
+            if (n < 8) {  // sign-extend
+                std::uint64_t sign = std::uint64_t{1} << (8 * n - 1);
+                u = (u ^ sign) - sign;
+            }
+            return static_cast<std::int64_t>(u);
+        }
+        return std::nullopt;
+    }
+    int i32() {
+        auto v = integer();
+        if (!v) throw BadMessage("integer expected");
+        if (*v < std::numeric_limits<std::int32_t>::min() || *v > std::numeric_limits<std::int32_t>::max())
+            throw BadMessage("integer out of range");
+        return static_cast<int>(*v);
+    }
+    // A number field, finite.
+    void number() {
+        need(1);
+        std::uint8_t t = static_cast<std::uint8_t>(*p_);
+        if (t == 0xca || t == 0xcb) {
+            ++p_;
+            double d = t == 0xca ? static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(be(4))))
+                                 : std::bit_cast<double>(be(8));
+            if (!std::isfinite(d)) throw BadMessage("finite number expected");
+            return;
+        }
+        if (!integer()) throw BadMessage("integer expected");
+    }
+    // One typed value, checked as readValue checks it.
+    void value() {
+        if (integer()) return;
+        std::uint8_t t = byte();
+        if (t == 0xc0 || t == 0xc2 || t == 0xc3) return;
+        if (t == 0xca) return skip(4);
+        if (t == 0xcb) return skip(8);
+        std::size_t n;
+        if ((t & 0xe0) == 0xa0 || t == 0xd9 || t == 0xda || t == 0xdb) {
+            n = (t & 0xe0) == 0xa0 ? t & 0x1f : be(std::size_t{1} << (t - 0xd9));
+            if (n > kMaxStringBytes) throw BadMessage("string too long");
+            return skip(n);
+        }
+        if (t >= 0xd4 && t <= 0xd8) n = std::size_t{1} << (t - 0xd4);
+        else if (t >= 0xc7 && t <= 0xc9) n = be(std::size_t{1} << (t - 0xc7));
+        else throw BadMessage("unsupported value");
+        if (n + 1 > kMaxArrayItems * 4) throw BadMessage("ext size overflow");
+        std::int8_t type = static_cast<std::int8_t>(byte());
+        switch (type) {
+        case kExtIntArray:
+        case kExtFloatArray:
+            if (n % 4 != 0 || n / 4 > kMaxArrayItems) throw BadMessage("bad array value");
+            break;
+        case kExtVector3:
+            if (n != 12) throw BadMessage("bad vector");
+            break;
+        case kExtQuaternion:
+            if (n != 16) throw BadMessage("bad quaternion");
+            break;
+        case kExtPlayer:
+            if (n != 4) throw BadMessage("bad player reference");
+            break;
+        default: throw BadMessage("unknown value type");
+        }
+        skip(n);
+    }
+
+private:
+    void need(std::size_t n) const {
+        if (static_cast<std::size_t>(end_ - p_) < n) throw BadMessage("truncated");
+    }
+    std::uint8_t byte() {
+        need(1);
+        return static_cast<std::uint8_t>(*p_++);
+    }
+    std::uint64_t be(std::size_t n) {
+        need(n);
+        std::uint64_t u = 0;
+        for (std::size_t i = 0; i < n; ++i) u = (u << 8) | static_cast<std::uint8_t>(p_[i]);
+        p_ += n;
+        return u;
+    }
+    void skip(std::size_t n) {
+        need(n);
+        p_ += n;
+    }
+
+    const char* p_;
+    const char* end_;
+};
+
+struct StringSink {
+    std::string& s;
+    void write(const char* d, std::size_t n) { s.append(d, n); }
+};
+
+}  // namespace
+
+bool LooksLikeStream(std::string_view bytes) {
+    return bytes.size() >= 2 && static_cast<std::uint8_t>(bytes[0]) == 0x92 &&
+           static_cast<std::uint8_t>(bytes[1]) == static_cast<std::uint8_t>(Op::Stream);
+}
+
+bool ScanStream(std::string_view bytes, StreamBytes& out, std::string* error) {
+    out.entries.clear();
+    try {
+        Scanner sc(bytes);
+        if (sc.arrayHeader() != 2) throw BadMessage("wrong field count");
+        auto op = sc.integer();
+        if (!op || *op != static_cast<int>(Op::Stream)) throw BadMessage("not a stream");
+        if (sc.arrayHeader() != 3) throw BadMessage("wrong field count");
+        const char* t = sc.pos();
+        sc.number();
+        out.sendTime = std::string_view(t, static_cast<std::size_t>(sc.pos() - t));
+        std::uint32_t n = sc.arrayHeader();
+        out.entries.reserve(n);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const char* start = sc.pos();
+            if (sc.arrayHeader() != 2) throw BadMessage("wrong field count");
+            int view = sc.i32();
+            std::uint32_t values = sc.arrayHeader();
+            for (std::uint32_t v = 0; v < values; ++v) sc.value();
+            out.entries.push_back({view, std::string_view(start, static_cast<std::size_t>(sc.pos() - start))});
+        }
+        sc.i32();  // the sender field, stamped anew
+        if (!sc.atEnd()) throw BadMessage("trailing bytes");
+        return true;
+    } catch (const BadMessage& e) {
+        out.entries.clear();
+        if (error) *error = e.what();
+        return false;
+    }
+}
+
+void EncodeStreamEvent(const StreamBytes& s, int sender, std::string& out) {
+    out.clear();
+    StringSink sink{out};
+    msgpack::packer<StringSink> pk(sink);
+    pk.pack_array(2);
+    pk.pack_uint8(static_cast<std::uint8_t>(Op::StreamEvent));
+    pk.pack_array(3);
+    out.append(s.sendTime);
+    pk.pack_array(static_cast<std::uint32_t>(s.entries.size()));
+    for (const auto& e : s.entries) out.append(e.bytes);
+    pk.pack_int32(sender);
+}
+
 }  // namespace rt::wire
 
 namespace rt {

@@ -1,6 +1,7 @@
 #pragma once
 // The wire format between realtime clients and the room server: one MessagePack array per
 // ENet packet, [op, fields...]. See docs/protocol.md.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -227,5 +228,22 @@ std::string Encode(const Message& m, bool fromServer);
 // Decodes one packet; nullopt (with a reason) when it is malformed, truncated, too deep or too large,
 // or when its fields do not match its op.
 std::optional<Decoded> Decode(std::string_view bytes, std::string* error = nullptr);
+
+// A Stream packet scanned in place for forwarding: its entries stay encoded, only their view ids read.
+// Scanning accepts exactly the Stream packets Decode accepts.
+struct StreamEntryBytes {
+    int viewId = 0;
+    std::string_view bytes;  // the whole entry, [viewId, values]
+};
+struct StreamBytes {
+    std::string_view sendTime;  // the encoded field
+    std::vector<StreamEntryBytes> entries;
+};
+// True when the packet is a Stream in the encoding Encode writes ([op, fields] with op a fixint).
+bool LooksLikeStream(std::string_view bytes);
+// Fills `out` from a Stream packet; false (with a reason) when Decode would refuse it.
+bool ScanStream(std::string_view bytes, StreamBytes& out, std::string* error = nullptr);
+// Writes the StreamEvent of `s`'s entries, stamped with `sender`, into `out` (replacing its contents).
+void EncodeStreamEvent(const StreamBytes& s, int sender, std::string& out);
 
 }  // namespace rt::wire

@@ -227,6 +227,41 @@ TEST_F(RoomsTest, LeavingMasterHandsOverAndRoomObjectsFollow) {
     EXPECT_TRUE(Pump([&] { return !d.rec.streams.empty(); }));
 }
 
+TEST_F(RoomsTest, APlayerWhoLeftHearsNothingMoreFromTheRoom) {
+    auto& a = InRoom("ayla", "Gone", matchRoom());
+    RawPeer gone(server->Port());
+    for (int i = 0; i < 200 && !gone.connected; ++i) gone.Service(5);
+    ASSERT_TRUE(gone.connected);
+    wire::Hello h;
+    h.appVersion = "1.45";
+    h.region = "eu";
+    h.nickName = "gone";
+    gone.Send(h);
+    gone.Send(wire::JoinRoom{"Gone", {}});
+    for (int i = 0; i < 200 && !gone.Has(wire::Op::ReplayDone); ++i) gone.Service(5);
+    ASSERT_TRUE(gone.Has(wire::Op::ReplayDone));
+    auto chat = [&](const char* text) {
+        return a->Rpc(100, "SendChatRemote", RpcTarget::All, {Value("ayla"), Value(text), Value(1), Value(false)});
+    };
+    auto heard = [&] {
+        return std::count_if(gone.received.begin(), gone.received.end(), [](auto& d) { return d.op == wire::Op::RpcEvent; });
+    };
+    ASSERT_TRUE(chat("before"));
+    for (int i = 0; i < 200 && heard() == 0; ++i) gone.Service(5);
+    ASSERT_EQ(heard(), 1);
+
+    gone.Send(wire::LeaveRoom{});
+    for (int i = 0; i < 200 && !gone.Has(wire::Op::LeftRoom); ++i) gone.Service(5);
+    ASSERT_TRUE(gone.Has(wire::Op::LeftRoom));
+    ASSERT_TRUE(Pump([&] { return a->PlayerList().size() == 1; }));
+    // A later member hears the call; the one who left, still connected, does not.
+    auto& b = InRoom("bora", "Gone");
+    ASSERT_TRUE(chat("after"));
+    ASSERT_TRUE(Pump([&] { return b.rec.Count("rpc:SendChatRemote") == 1; }));
+    gone.Service(100);
+    EXPECT_EQ(heard(), 1);
+}
+
 TEST_F(RoomsTest, OwnWritesAndAllCallsRunAtOnceAndAreNotEchoed) {
     auto& a = InRoom("ayla", "Echo", matchRoom());
     auto& b = InRoom("bora", "Echo");

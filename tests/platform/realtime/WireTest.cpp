@@ -2,6 +2,10 @@
 
 #include <msgpack.hpp>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 #include "platform/realtime/Wire.h"
 
 using namespace rt;
@@ -131,5 +135,116 @@ TEST(Wire, EmptyAndEveryCutOfValidMessagesAreRefused) {
     for (const auto& m : messages) {
         ASSERT_TRUE(Decode(m));
         for (std::size_t n = 0; n < m.size(); ++n) EXPECT_FALSE(Decode(std::string_view(m).substr(0, n))) << n;
+    }
+}
+
+// The server forwards streams without decoding their values: it must refuse exactly what the decoder refuses,
+// and what it forwards must read back as the stream it got, stamped with the sender.
+TEST(Wire, StreamsScannedInPlaceAgreeWithTheDecoder) {
+    Stream good{12.5,
+                {{1001, {Value(Vector3{1, 2, 3}), Value(Quaternion{0, 0.7f, 0, 0.7f}), Value(2.5f), Value(-3),
+                         Value(std::int64_t{1} << 40), Value(3.25), Value(true), Value(), Value("run"),
+                         Value(std::vector<std::int32_t>{1, -2}), Value(std::vector<float>{0.5f}), Value(PlayerRef{4})}},
+                 {1002, {}}},
+                0};
+    auto stream = [](const std::function<void(msgpack::packer<msgpack::sbuffer>&)>& sendTime,
+                     const std::function<void(msgpack::packer<msgpack::sbuffer>&)>& value,
+                     const std::function<void(msgpack::packer<msgpack::sbuffer>&)>& sender) {
+        return pack([&](auto& pk) {
+            pk.pack_array(2), pk.pack(int(Op::Stream)), pk.pack_array(3);
+            sendTime(pk);
+            pk.pack_array(1), pk.pack_array(2), pk.pack(1001), pk.pack_array(1);
+            value(pk);
+            sender(pk);
+        });
+    };
+    auto t = [](auto& pk) { pk.pack(1.5); };
+    auto v = [](auto& pk) { pk.pack(7); };
+    auto s = [](auto& pk) { pk.pack(0); };
+    auto ext = [](std::int8_t type, std::size_t n) {
+        return [=](auto& pk) {
+            std::string body(n, '\0');
+            pk.pack_ext(n, type), pk.pack_ext_body(body.data(), n);
+        };
+    };
+    std::string valid = Encode(good, false);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::vector<Case> cases = {
+        {"valid", valid},
+        {"wide integers", stream([](auto& pk) { pk.pack_fix_uint64(3); }, [](auto& pk) { pk.pack_fix_int32(-5); },
+                                 [](auto& pk) { pk.pack_fix_int16(-1); })},
+        {"float time", stream([](auto& pk) { pk.pack(0.5f); }, [](auto& pk) { pk.pack_fix_uint16(9); }, s)},
+        {"long string", stream(t, [](auto& pk) { pk.pack(std::string(300, 'x')); }, s)},
+        {"longest string", stream(t, [](auto& pk) { pk.pack(std::string(kMaxStringBytes, 'x')); }, s)},
+        {"string too long", stream(t, [](auto& pk) { pk.pack(std::string(kMaxStringBytes + 1, 'x')); }, s)},
+        {"not-a-number value", stream(t, [](auto& pk) { pk.pack(std::numeric_limits<float>::quiet_NaN()); }, s)},
+        {"largest int array", stream(t, ext(1, 4 * 4095), s)},
+        {"int array past the unpacker's limit", stream(t, ext(1, 4 * kMaxArrayItems), s)},
+        {"int array of odd size", stream(t, ext(1, 6), s)},
+        {"bad quaternion", stream(t, ext(4, 12), s)},
+        {"unknown value type", stream(t, ext(9, 4), s)},
+        {"map value", stream(t, [](auto& pk) { pk.pack_map(0); }, s)},
+        {"nested array value", stream(t, [](auto& pk) { pk.pack_array(0); }, s)},
+        {"binary value", stream(t, [](auto& pk) { pk.pack_bin(1), pk.pack_bin_body("x", 1); }, s)},
+        {"integer past int64", stream(t, [](auto& pk) { pk.pack(std::numeric_limits<std::uint64_t>::max()); }, s)},
+        {"not-a-number time", stream([](auto& pk) { pk.pack(std::numeric_limits<double>::infinity()); }, v, s)},
+        {"string time", stream([](auto& pk) { pk.pack(std::string("1")); }, v, s)},
+        {"view id past int32", pack([](auto& pk) {
+             pk.pack_array(2), pk.pack(int(Op::Stream)), pk.pack_array(3), pk.pack(1.0), pk.pack_array(1),
+                 pk.pack_array(2), pk.pack(std::int64_t{1} << 40), pk.pack_array(0), pk.pack(0);
+         })},
+        {"entry of three fields", pack([](auto& pk) {
+             pk.pack_array(2), pk.pack(int(Op::Stream)), pk.pack_array(3), pk.pack(1.0), pk.pack_array(1),
+                 pk.pack_array(3), pk.pack(1001), pk.pack_array(0), pk.pack(0), pk.pack(0);
+         })},
+        {"four fields", pack([](auto& pk) {
+             pk.pack_array(2), pk.pack(int(Op::Stream)), pk.pack_array(4), pk.pack(1.0), pk.pack_array(0), pk.pack(0),
+                 pk.pack(0);
+         })},
+        {"too many entries", pack([](auto& pk) {
+             pk.pack_array(2), pk.pack(int(Op::Stream)), pk.pack_array(3), pk.pack(1.0), pk.pack_array(kMaxArrayItems + 1);
+             for (std::size_t i = 0; i <= kMaxArrayItems; ++i) pk.pack_array(2), pk.pack(1001), pk.pack_array(0);
+             pk.pack(0);
+         })},
+        {"string sender", stream(t, v, [](auto& pk) { pk.pack(std::string("me")); })},
+        {"invalid byte", valid.substr(0, valid.size() - 1) + "\xc1"},
+        {"trailing bytes", valid + "x"},
+    };
+    for (std::size_t n = 0; n < valid.size(); ++n) cases.push_back({"cut", valid.substr(0, n)});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(LooksLikeStream(c.bytes) || c.bytes.size() < 2);
+        auto decoded = Decode(c.bytes);
+        StreamBytes scanned;
+        std::string error;
+        ASSERT_EQ(ScanStream(c.bytes, scanned, &error), decoded.has_value()) << c.bytes.size() << " bytes";
+        if (!decoded) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        std::string event;
+        EncodeStreamEvent(scanned, 7, event);
+        auto back = Decode(event);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->op, Op::StreamEvent);
+        const auto& in = std::get<Stream>(decoded->message);
+        const auto& out = std::get<Stream>(back->message);
+        EXPECT_EQ(out.sender, 7);
+        EXPECT_EQ(out.sendTime, in.sendTime);
+        ASSERT_EQ(out.entries.size(), in.entries.size());
+        for (std::size_t i = 0; i < in.entries.size(); ++i) {
+            EXPECT_EQ(out.entries[i].viewId, in.entries[i].viewId);
+            ASSERT_EQ(out.entries[i].values.size(), in.entries[i].values.size());
+            for (std::size_t k = 0; k < in.entries[i].values.size(); ++k) {
+                if (in.entries[i].values[k].type() == Value::Type::Float &&
+                    std::isnan(in.entries[i].values[k].AsFloat()))
+                    continue;
+                EXPECT_EQ(out.entries[i].values[k], in.entries[i].values[k]) << i << " " << k;
+                EXPECT_EQ(out.entries[i].values[k].type(), in.entries[i].values[k].type()) << i << " " << k;
+            }
+        }
     }
 }
