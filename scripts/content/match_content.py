@@ -13,6 +13,7 @@ from generated import write_or_check
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import hud_content  # noqa: E402  (the HUD's fragments)
+import levels  # noqa: E402  (the online maps' floors, walls, cover and lights)
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
@@ -87,7 +88,14 @@ def map_scene(name, m):
     half = m["ground"]
     objects = [{"name": "Ground", "position": [0, -0.5, 0],
                 "components": [{"type": "BoxCollider", "fields": {"size": [half, 1, half]}}]}]
-    if m.get("walls"):
+    camera = {"name": "WelcomeCamera", "position": list(m["camera"]), "rotation": [30, 0, 0],
+              "components": [{"type": "Camera"}]}
+    if name in levels.LEVELS:
+        objects = [levels.level_objects(name)]
+        position, pitch = levels.overview_camera(name)
+        camera = {"name": "WelcomeCamera", "position": list(position), "rotation": [pitch, 0, 0],
+                  "components": [{"type": "Camera", "fields": {"backgroundColor": levels.sky(name)}}]}
+    elif m.get("walls"):
         # A 3 m wall along each edge keeps players on the ground.
         for wall, (x, z, sx, sz) in zip(("WallNorth", "WallSouth", "WallEast", "WallWest"),
                                         ((0, half / 2 + 0.5, half + 2, 1), (0, -half / 2 - 0.5, half + 2, 1),
@@ -95,8 +103,7 @@ def map_scene(name, m):
             objects.append({"name": wall, "position": [x, 1.5, z],
                             "components": [{"type": "BoxCollider", "fields": {"size": [sx, 3, sz]}}]})
     cam_id = ids()
-    objects.append({"name": "WelcomeCamera", "id": cam_id, "position": list(m["camera"]),
-                    "rotation": [30, 0, 0], "components": [{"type": "Camera"}]})
+    objects.append(dict(name=camera.pop("name"), id=cam_id, **camera))
     a_ids, b_ids, points = [], [], []
     for i, (x, z) in enumerate(m["a"]):
         oid, obj = point(ids, "SpawnA%d" % i, x, z, 0 if m.get("facing") else None)
@@ -245,6 +252,7 @@ def files():
         out[CONTENT / "render" / "materials" / ("Ghost%s.json" % side)] = text(ghost_material(side))
     for name, m in MAPS.items():
         out[CONTENT / "scenes" / (name + ".json")] = text(map_scene(name, m))
+    out.update(levels.material_files(CONTENT))
     build = CONTENT / "build.json"
     current = json.loads(build.read_text(encoding="utf-8")) if build.exists() else {"scenes": ["Splash"]}
     out[build] = text(build_list(current))

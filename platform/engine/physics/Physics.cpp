@@ -81,13 +81,9 @@ bool InsideConvex(const btCollisionShape* shape, const btVector3& p) {
     }
 }
 
+// Bullet's boxes, spheres and capsules report their scaled dimensions, so the point is compared unscaled.
 bool StartsInside(const btCollisionObject* o, const btVector3& worldPoint) {
-    const btVector3 local = o->getWorldTransform().invXform(worldPoint);
-    const btCollisionShape* s = o->getCollisionShape();
-    const btVector3 scale = s->getLocalScaling();
-    const btVector3 unscaled(scale.x() ? local.x() / scale.x() : 0, scale.y() ? local.y() / scale.y() : 0,
-                             scale.z() ? local.z() / scale.z() : 0);
-    return InsideConvex(s, unscaled);
+    return InsideConvex(o->getCollisionShape(), o->getWorldTransform().invXform(worldPoint));
 }
 
 bool IsTriggerObject(const btCollisionObject* o) {
