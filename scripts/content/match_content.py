@@ -21,7 +21,8 @@ CONTENT = ROOT / "content"
 # Build list entries this module owns, in order after the start-up scene.
 SCENES = ["Menu", "Tutor", "Ice Town", "Single0", "Dust Yard", "Arena"]
 
-# Per map: ground size, spawn points of team A and team B (x, z), overview camera; "facing" turns team A's points
+# Per map: ground size, spawn points of team A and team B (x, z), overview camera (a map with a level in levels.py
+# takes its floor, walls and camera from there instead); "facing" turns team A's points
 # towards +z and team B's towards -z. Mission maps: "checkpoints" (x, z), the first the start, the last the
 # mission's end; "pickups" (kind, amount, x, z) with kinds 0 ammunition, 1 health, 2 armour, 3 money; "pool" the
 # rewarded-video health kit and money bag (x, z each). The tutorial: "tutor_box" where the fire step starts.
@@ -38,7 +39,7 @@ MAPS = {
                 "pool": ((-14, -10), (6, 8))},
     "Dust Yard": {"ground": 70, "a": [(-25, 0), (-25, 4), (-25, 8), (-25, -4)],
                   "b": [(25, 0), (25, 4), (25, 8), (25, -4)], "camera": (0, 22, -35)},
-    # Small flat arena for a few players: the sides stand 20 m apart in the open, facing each other.
+    # Small arena for a few players: the sides stand 20 m apart in the open, facing each other.
     "Arena": {"ground": 30, "a": [(-6, -10), (-2, -10), (2, -10), (6, -10)],
               "b": [(6, 10), (2, 10), (-2, 10), (-6, 10)], "camera": (0, 14, -24), "facing": True,
               "walls": True},
