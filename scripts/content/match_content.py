@@ -13,6 +13,7 @@ from generated import write_or_check
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import hud_content  # noqa: E402  (the HUD's fragments)
+import levels  # noqa: E402  (the online maps' floors, walls, cover and lights)
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
@@ -20,9 +21,10 @@ CONTENT = ROOT / "content"
 # Build list entries this module owns, in order after the start-up scene.
 SCENES = ["Menu", "Tutor", "Ice Town", "Single0", "Dust Yard", "Arena"]
 
-# Per map: ground size, spawn points of team A and team B (x, z), overview camera; "facing" turns team A's points
-# towards +z and team B's towards -z; "checkpoints" (x, z) of the tutorial, its start. The tutorial: "tutor_box"
-# where the fire step starts. The mission scenes ("Single0".."Single9") come from ai_content.py on the frame below.
+# Per map: ground size, spawn points of team A and team B (x, z), overview camera (a map with a level in levels.py
+# takes its floor, walls and camera from there instead); "facing" turns team A's points towards +z and team B's
+# towards -z; "checkpoints" (x, z) of the tutorial, its start. The tutorial: "tutor_box" where the fire step
+# starts. The mission scenes ("Single0".."Single9") come from ai_content.py on the frame below.
 MAPS = {
     "Tutor": {"ground": 40, "a": [(-12, -12), (-8, -12), (-4, -12), (0, -12)],
               "b": [(12, 12), (8, 12), (4, 12), (0, 12)], "camera": (0, 12, -20), "checkpoints": [(0, -12)],
@@ -31,7 +33,7 @@ MAPS = {
                  "b": [(30, 25), (26, 25), (22, 25), (18, 25)], "camera": (0, 25, -40)},
     "Dust Yard": {"ground": 70, "a": [(-25, 0), (-25, 4), (-25, 8), (-25, -4)],
                   "b": [(25, 0), (25, 4), (25, 8), (25, -4)], "camera": (0, 22, -35)},
-    # Small flat arena for a few players: the sides stand 20 m apart in the open, facing each other.
+    # Small arena for a few players: the sides stand 20 m apart in the open, facing each other.
     "Arena": {"ground": 30, "a": [(-6, -10), (-2, -10), (2, -10), (6, -10)],
               "b": [(6, 10), (2, 10), (-2, 10), (-6, 10)], "camera": (0, 14, -24), "facing": True,
               "walls": True},
@@ -86,7 +88,17 @@ def map_scene(name, m):
     half = m["ground"]
     objects = [{"name": "Ground", "position": [0, -0.5, 0],
                 "components": [{"type": "BoxCollider", "fields": {"size": [half, 1, half]}}, {"type": "NavMeshSource"}]}]
-    if m.get("walls"):
+    camera = {"name": "WelcomeCamera", "position": list(m["camera"]), "rotation": [30, 0, 0],
+              "components": [{"type": "Camera"}]}
+    if name in levels.LEVELS:
+        level = levels.level_objects(name)
+        # One source marks the whole level for navigation.
+        level.setdefault("components", []).append({"type": "NavMeshSource"})
+        objects = [level]
+        position, pitch = levels.overview_camera(name)
+        camera = {"name": "WelcomeCamera", "position": list(position), "rotation": [pitch, 0, 0],
+                  "components": [{"type": "Camera", "fields": {"backgroundColor": levels.sky(name)}}]}
+    elif m.get("walls"):
         # A 3 m wall along each edge keeps players on the ground.
         for wall, (x, z, sx, sz) in zip(("WallNorth", "WallSouth", "WallEast", "WallWest"),
                                         ((0, half / 2 + 0.5, half + 2, 1), (0, -half / 2 - 0.5, half + 2, 1),
@@ -94,8 +106,7 @@ def map_scene(name, m):
             objects.append({"name": wall, "position": [x, 1.5, z],
                             "components": [{"type": "BoxCollider", "fields": {"size": [sx, 3, sz]}}]})
     cam_id = ids()
-    objects.append({"name": "WelcomeCamera", "id": cam_id, "position": list(m["camera"]),
-                    "rotation": [30, 0, 0], "components": [{"type": "Camera"}]})
+    objects.append(dict(name=camera.pop("name"), id=cam_id, **camera))
     a_ids, b_ids, points = [], [], []
     for i, (x, z) in enumerate(m["a"]):
         oid, obj = point(ids, "SpawnA%d" % i, x, z, 0 if m.get("facing") else None)
@@ -229,6 +240,7 @@ def files():
         out[CONTENT / "render" / "materials" / ("Ghost%s.json" % side)] = text(ghost_material(side))
     for name, m in MAPS.items():
         out[CONTENT / "scenes" / (name + ".json")] = text(map_scene(name, m))
+    out.update(levels.material_files(CONTENT))
     build = CONTENT / "build.json"
     current = json.loads(build.read_text(encoding="utf-8")) if build.exists() else {"scenes": ["Splash"]}
     out[build] = text(build_list(current))

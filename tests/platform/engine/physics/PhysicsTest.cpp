@@ -130,6 +130,32 @@ TEST_F(Arena, RayCastsFollowMasksTriggersAndDistance) {
     }
 }
 
+// Level pieces are unit shapes scaled to size: a ray that starts just outside one meets it, only one that starts
+// inside passes.
+TEST_F(World, RaysMeetScaledShapesFromJustOutsideAndSkipThemOnlyFromInside) {
+    GameObject* wall = Box("wall", {0, 1.5f, 0}, {1, 1, 1});
+    wall->GetTransform()->SetLocalScale({40, 3, 1});
+    GameObject* ball = Ball("ball", {0, 1, 10}, 0.5f);
+    ball->GetTransform()->SetLocalScale({4, 4, 4});
+    struct Case {
+        const char* what;
+        Vector3 origin;
+        std::string hit;
+    };
+    const Case cases[] = {
+        {"half a metre over a 3 m wall, far from its middle", {15, 3.5f, 0}, "wall"},
+        {"ten centimetres over the wall", {0, 3.1f, 0}, "wall"},
+        {"inside the wall", {0, 2.9f, 0}, "-"},
+        {"half a metre over a ball of 2 m radius", {0, 3.5f, 10}, "ball"},
+        {"inside the ball", {0, 2.5f, 10}, "-"},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        Physics::Raycast(c.origin, {0, -1, 0}, &hit, 1.0f);
+        EXPECT_EQ(NameOf(hit), c.hit) << c.what;
+    }
+}
+
 TEST_F(Arena, AllHitsComeNearestFirstAndLinesStopAtTheirEnd) {
     auto hits = Physics::RaycastAll({0, 1, 0}, Vector3::Forward());
     ASSERT_EQ(hits.size(), 3u);
