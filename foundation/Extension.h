@@ -132,9 +132,26 @@ public:
     // Throws std::invalid_argument for text that is not a compressed string.
     static std::string DecompressString(std::string_view compressed);
 
+    // Grouped thousands, the "##,#" pattern: 1234567 -> "1,234,567"; 0 shows "".
+    static std::string FormatGrouped(long long value);
+    // Two decimals, the "0.00" pattern, rounded half away from zero: 2.345 -> "2.35".
+    static std::string FormatFixed2(double value);
+    // The shortest decimal text of at most 7 significant digits that reads back as the float's value
+    // (to that precision): 0.1f -> "0.1", 1234567.0f -> "1234567", 1e8f -> "1E+08".
+    static std::string FormatShort(float value);
+
     // ---- dates ----
     static int ConvertDateTimeToTimestamp(DateTime value);
     static DateTime ConvertTimestampToDateTime(float seconds);
+    // The local wall-clock time as "dd/MM/yyyy HH:mm:ss", and that text read back (nullopt when it does
+    // not have that shape or names no real date).
+    static std::string LocalNowSlashed();
+    static std::string ToSlashed(DateTime value);
+    static std::optional<DateTime> ParseSlashed(std::string_view text);
+    // The local wall-clock time in 100 ns ticks since 0001-01-01 00:00:00.
+    static std::int64_t LocalTicks();
+    static constexpr std::int64_t kTicksPerSecond = 10'000'000;
+    static constexpr std::int64_t kTicksAtUnixEpoch = 621'355'968'000'000'000;
 
     // ---- collections ----
     template <class C>
