@@ -8,6 +8,10 @@
 #include "economy/RankSystem.h"
 #include "economy/TimedRewardsManager.h"
 #include "economy/TimedVideo.h"
+#include "economy/PrizeWheel.h"
+#include "economy/SeasonPass.h"
+#include "economy/SpinReward.h"
+#include "economy/VideoAdsController.h"
 #include "economy/QuestController.h"
 #include "economy/RankCounter.h"
 #include "economy/RewardSystem.h"
@@ -26,6 +30,14 @@ bool RegisterEconomyTypes() {
            engine_registered_TimedRewardsManager &&
            engine_registered_BoxPrizeSystem &&
            engine_registered_TimedVideo &&
-           engine_registered_FreeMoneyManager;
+           engine_registered_FreeMoneyManager &&
+           engine_registered_SpinReward &&
+           engine_registered_SpinSound &&
+           engine_registered_PrizeWheel &&
+           engine_registered_PassReward &&
+           engine_registered_SeasonPass &&
+           engine_registered_AppInstalledCheck &&
+           engine_registered_GiftFromDeveloper &&
+           engine_registered_VideoAdsController;
     return all;
 }
