@@ -218,13 +218,32 @@ TEST_F(Ads, AVideoBecomesOfferableFiveSecondsAfterItIsFirstSeenLoaded) {
     EXPECT_TRUE(placements->gostermeyeHazir);
 }
 
-TEST_F(Ads, TheCalendarVideoLeavesThePacingAlone) {
+TEST_F(Ads, TheCalendarVideoLeavesThePacingAloneAndAGoneScreenIsSkipped) {
     Boot();
     Advance(2);
     PlayerPrefs::SetInt("GecisSayisi", 2);
-    placements->VideoReklami_DailyRewards();
+    engine::LogCapture logs;
+    placements->VideoReklami_DailyRewards();  // the calendar has gone by the time it pays
     Advance(8);
     EXPECT_EQ(PlayerPrefs::GetInt("GecisSayisi"), 2);
+    EXPECT_TRUE(logs.Contains("VideoReklami_DailyRewards: its screen is gone"));
+}
+
+TEST_F(Ads, TheMoneyVideosPayByIdAndNothingOutsideTheTable) {
+    struct Case {
+        int id, coins;
+    };
+    for (auto c : {Case{0, 100}, Case{3, 800}, Case{4, 0}, Case{-1, 0}}) {
+        SCOPED_TRACE(c.id);
+        TearDown();
+        SetUp();
+        Boot();
+        Advance(2);
+        int before = Profit();
+        placements->VideoReklamiGosterMoney(c.id);
+        Advance(8);
+        EXPECT_EQ(Profit() - before, c.coins);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "economy/TimedRewardsManager.h"
 #include "economy/TimedVideo.h"
 #include "foundation/Extension.h"
+#include "foundation/RewardSystemData.h"
 #include "foundation/SaveManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -112,6 +113,38 @@ TEST_F(Rewards, TheRankLevelFollowsTheRankTypeAndStaysAbove25) {
     PlayerPrefs::DeleteKey("RankType");
     r->RankLevelHesapla();  // its own last value
     EXPECT_EQ(r->rankLevel, 6);
+}
+
+TEST_F(Rewards, TheExperienceBarShowsTheLevelsNeedAndSurvivesBadLevels) {
+    RewardSystemData data;
+    data.experienceForLevelUp = {400, 0, 900};
+    struct Case {
+        int level;
+        float xp;
+        const char* label;  // "" when the bar is left as it was
+        float value;
+    };
+    for (auto c : {Case{1, 57, "57/400", 57.0f / 400}, Case{2, 30, "30/0", 0}, Case{3, 899.9f, "899/900", 899.9f / 900},
+                   Case{0, 5, "", 0.5f}, Case{4, 5, "", 0.5f}}) {
+        SCOPED_TRACE(c.level);
+        P().SetPlayerLVL(c.level);
+        P().SetPlayerXP(c.xp);
+        engine::LogCapture logs;
+        auto* go = engine::GameObject::Create("Xp");
+        go->SetActive(false);
+        auto* x = go->AddComponent<XpProgress>();
+        x->rewardSystemData = &data;
+        x->levelLabel = engine::GameObject::Create("lvl")->AddComponent<ui::UILabel>();
+        x->expLevel = engine::GameObject::Create("exp")->AddComponent<ui::UILabel>();
+        x->slider = engine::GameObject::Create("bar")->AddComponent<ui::UISlider>();
+        x->slider->SetValue(0.5f);
+        go->SetActive(true);
+        world->Step(0.1);
+        EXPECT_EQ(x->levelLabel->text, std::to_string(c.level));
+        EXPECT_EQ(x->expLevel->text, c.label);
+        EXPECT_NEAR(x->slider->Value(), c.value, 1e-4);
+        if (!*c.label) EXPECT_TRUE(logs.Contains("KeloError Index is out of range. playerLevel: "));
+    }
 }
 
 class Calendar : public Rewards {
