@@ -79,21 +79,25 @@ TEST_F(Ads, TheAdapterInitialisesWithTheAccountKeyAndLoadsBothUnitsButNeverLogsT
     for (const auto& e : logs.Entries()) EXPECT_EQ(e.message.find(key), std::string::npos) << e.message;
 }
 
-// Every way a rewarded video can end: the money placement pays its 200 coins once, or never.
+// Every way a rewarded video can end: the money placement pays its 200 coins once, or never. A reward the
+// network sends after the close counts for one second.
 TEST_F(Ads, EachRewardedVideoPaysOnceOrNever) {
     struct Case {
         const char* name;
         sdk::SimulatedAd ad;
         bool secondRewardEvent;
+        double rewardAfterClose;  // a reward event this long after the close; < 0 none
         int paid;
     };
     sdk::SimulatedAd watched, early, fails, late;
     early.watchedToEnd = false;
     fails.displayFails = true;
     late.rewardAfterHidden = true;
-    for (const Case& c : {Case{"watched", watched, false, 200}, Case{"closed early", early, false, 0},
-                          Case{"display failure", fails, false, 0}, Case{"late reward", late, false, 200},
-                          Case{"two reward events", watched, true, 200}}) {
+    for (const Case& c : {Case{"watched", watched, false, -1, 200}, Case{"closed early", early, false, -1, 0},
+                          Case{"display failure", fails, false, -1, 0}, Case{"late reward", late, false, -1, 200},
+                          Case{"two reward events", watched, true, -1, 200},
+                          Case{"reward 0.5 s after the close", early, false, 0.5, 200},
+                          Case{"reward 1.5 s after the close", early, false, 1.5, 0}}) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
@@ -103,17 +107,28 @@ TEST_F(Ads, EachRewardedVideoPaysOnceOrNever) {
         ASSERT_TRUE(manager->IsRewardedLoaded());
         int before = Profit();
         int calls = 0;
-        int second = -1;
+        std::vector<std::pair<sdk::Event<const std::string&, const sdk::AdReward&, const sdk::AdInfo&>*, int>> subs;
         if (c.secondRewardEvent)
-            second = ads->OnRewardedAdReceivedRewardEvent.Subscribe(
-                [&](const std::string& u, const sdk::AdReward& r, const sdk::AdInfo& i) {
-                    if (++calls == 1) ads->OnRewardedAdReceivedRewardEvent.Invoke(u, r, i);
-                });
+            subs.emplace_back(&ads->OnRewardedAdReceivedRewardEvent,
+                              ads->OnRewardedAdReceivedRewardEvent.Subscribe(
+                                  [&](const std::string& u, const sdk::AdReward& r, const sdk::AdInfo& i) {
+                                      if (++calls == 1) ads->OnRewardedAdReceivedRewardEvent.Invoke(u, r, i);
+                                  }));
+        double closedAt = -1;
+        int hid = ads->OnRewardedAdHiddenEvent.Subscribe([&](const std::string&, const sdk::AdInfo&) { closedAt = now; });
         placements->VideoReklamiGosterMoney(1);
-        Advance(8);
+        bool sent = false;
+        for (int i = 0; i < 160; ++i) {
+            Advance(0.05);
+            if (c.rewardAfterClose >= 0 && closedAt >= 0 && !sent && now >= closedAt + c.rewardAfterClose - 1e-9) {
+                sent = true;
+                ads->OnRewardedAdReceivedRewardEvent.Invoke(kReward, sdk::AdReward{}, sdk::AdInfo{});
+            }
+        }
         EXPECT_EQ(Profit() - before, c.paid);
         EXPECT_EQ(PlayerPrefs::GetInt("GecisSayisi", -1), 0);
-        if (second >= 0) ads->OnRewardedAdReceivedRewardEvent.Unsubscribe(second);
+        ads->OnRewardedAdHiddenEvent.Unsubscribe(hid);
+        for (auto& [event, id] : subs) event->Unsubscribe(id);
     }
 }
 
