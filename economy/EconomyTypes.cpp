@@ -3,6 +3,7 @@
 #include "economy/ADSManager.h"
 #include "economy/AdPlacements.h"
 #include "economy/BoxPrizeSystem.h"
+#include "economy/CanvasNative.h"
 #include "economy/QuestManager.h"
 #include "economy/QuestObject.h"
 #include "economy/RankSystem.h"
@@ -38,6 +39,7 @@ bool RegisterEconomyTypes() {
            engine_registered_SeasonPass &&
            engine_registered_AppInstalledCheck &&
            engine_registered_GiftFromDeveloper &&
-           engine_registered_VideoAdsController;
+           engine_registered_VideoAdsController &&
+           engine_registered_CanvasNative;
     return all;
 }

@@ -49,6 +49,8 @@ void TimedRewardsManager::Describe(engine::TypeBuilder& t) {
 }
 
 void TimedRewardsManager::Awake() {
+    // Each menu visit brings a calendar; the newest replaces the one kept from before.
+    if (Instance && Instance.get() != this) engine::Destroy(Instance->GetGameObject());
     Instance = this;
     engine::DontDestroyOnLoad(GetGameObject());
 }

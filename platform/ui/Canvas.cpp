@@ -284,3 +284,18 @@ Graphic* RaycastTop(Vector2 screen) {
 }
 
 }  // namespace ui::canvas
+
+namespace ui::canvas {
+
+engine::Vector3 RectTransform::AnchoredPosition3D() const {
+    return {anchoredPosition.x, anchoredPosition.y, GetTransform()->LocalPosition().z};
+}
+
+void RectTransform::SetAnchoredPosition3D(engine::Vector3 p) {
+    anchoredPosition = {p.x, p.y};
+    engine::Vector3 local = GetTransform()->LocalPosition();
+    local.z = p.z;
+    GetTransform()->SetLocalPosition(local);
+}
+
+}  // namespace ui::canvas

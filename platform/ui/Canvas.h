@@ -22,6 +22,13 @@ class Canvas : public engine::Behaviour {
     float referencePixelsPerUnit = 100;
     bool pixelPerfect = false;
     int sortingOrder = 0;
+    // The camera a camera-space or world-space canvas is seen through (its transform).
+    engine::Ref<engine::Transform> worldCamera;
+
+    engine::Transform* WorldCamera() const { return worldCamera.get(); }
+    void SetWorldCamera(engine::Transform* camera) { worldCamera = camera; }
+    RenderMode GetRenderMode() const { return renderMode; }
+    void SetRenderMode(RenderMode mode) { renderMode = mode; }
 
     // The screen in pixels (origin lower left).
     engine::Rect PixelRect() const;
@@ -36,6 +43,7 @@ class Canvas : public engine::Behaviour {
         t.Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit);
         t.Field("pixelPerfect", &Canvas::pixelPerfect);
         t.Field("sortingOrder", &Canvas::sortingOrder);
+        t.Field("worldCamera", &Canvas::worldCamera);
     }
 };
 
@@ -52,6 +60,9 @@ class RectTransform : public engine::Component {
     void SetAnchoredPosition(engine::Vector2 p) { anchoredPosition = p; }
     float AnchoredY() const { return anchoredPosition.y; }
     void SetAnchoredY(float y) { anchoredPosition.y = y; }
+    // The anchored position with the depth: x and y as above, z the element's local z.
+    engine::Vector3 AnchoredPosition3D() const;
+    void SetAnchoredPosition3D(engine::Vector3 p);
     engine::Vector2 SizeDelta() const { return sizeDelta; }
     void SetSizeDelta(engine::Vector2 s) { sizeDelta = s; }
     // Rotation about the screen axis (degrees), kept in the object's transform.

@@ -323,7 +323,24 @@ def season_pass():
     return doc(t)
 
 
-MENU_SCREENS = [quest_screen, daily_rewards, video_chests, box_prize, prize_wheel, rank_corner, season_pass]
+def native_panel():
+    t = Tree("NativeAdPanel")
+    t.comp(t.root, "RectTransform", {"sizeDelta": [220, 120]})
+    t.comp(t.root, "Image", {"color": [0.1, 0.1, 0.12, 0.9]})
+    return doc(t)
+
+
+def canvas_native():
+    t = Tree("CanvasNative")
+    t.comp(t.root, "RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})
+    canvas = t.comp(t.root, "Canvas", {"sortingOrder": 50})
+    t.comp(t.root, "CanvasNative", {"nativeCanvas": t.ref(canvas), "nativePanel": {"template": "NativeAdPanel"},
+                                    "adPosition": [114.6, -189.1, 0]})
+    return doc(t)
+
+
+MENU_SCREENS = [quest_screen, daily_rewards, video_chests, box_prize, prize_wheel, rank_corner, season_pass,
+                canvas_native]
 
 
 def text(obj):
@@ -344,7 +361,8 @@ def assets():
 
 
 def files():
-    out = {CONTENT / "templates" / "ADSManager.json": text(ads_manager())}
+    out = {CONTENT / "templates" / "ADSManager.json": text(ads_manager()),
+           CONTENT / "templates" / "NativeAdPanel.json": text(native_panel())}
     parts_menu = []
     for i, make in enumerate(MENU_SCREENS):
         tree = make()

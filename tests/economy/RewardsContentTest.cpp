@@ -10,6 +10,7 @@
 #include "economy/ADSManager.h"
 #include "economy/AdPlacements.h"
 #include "economy/BoxPrizeSystem.h"
+#include "economy/CanvasNative.h"
 #include "economy/EconomyTypes.h"
 #include "economy/PrizeWheel.h"
 #include "economy/QuestManager.h"
@@ -62,6 +63,7 @@ protected:
         TimedRewardsManager::Instance = nullptr;
         BoxPrizeSystem::Static = nullptr;
         SpinReward::Static = nullptr;
+        CanvasNative::Static = nullptr;
         engine::WallClock::SetSource(nullptr);
         world.reset();
     }
@@ -99,7 +101,7 @@ void ExpectWired(engine::GameObject* root) {
         static const std::set<std::string> ours = {
             "ADSManager", "QuestManager", "TimedRewardsManager", "TimedVideo", "FreeMoneyManager", "BoxPrizeSystem",
             "SpinReward", "PrizeWheel", "RankSystem", "XpProgress", "SeasonPass", "AppInstalledCheck",
-            "GiftFromDeveloper"};
+            "GiftFromDeveloper", "CanvasNative"};
         for (const auto& f : type.fields) {
             if (!ours.count(type.name)) break;
             if (!f.dump) continue;
@@ -236,6 +238,41 @@ TEST_F(RewardsContent, AQuestIsClaimedByItsGetButton) {
     int gold = SM::Profile()->TotalGold();
     Press(go, "Quests/Slot0/Get");
     EXPECT_EQ(SM::Profile()->TotalGold() - gold, 5);
+}
+
+TEST_F(RewardsContent, OneNativeCanvasHoldsItsPanelInTheMenuAndGameOverSlots) {
+    auto* first = Place("CanvasNative");
+    auto* second = Place("CanvasNative");  // the menu loaded again
+    world->Step(0.05);
+    EXPECT_EQ(CanvasNative::Static->GetGameObject(), first);
+    EXPECT_EQ(engine::FindObjectsOfType<CanvasNative>().size(), 1u);
+    (void)second;
+    auto* n = CanvasNative::Static.get();
+    ASSERT_TRUE(n->gelenNativePanel);
+    auto* rt = n->gelenNativePanel->GetComponent<ui::canvas::RectTransform>();
+    ASSERT_NE(rt, nullptr);
+    EXPECT_EQ(n->gelenNativePanel->GetTransform()->Parent(), n->nativeCanvas->GetTransform());
+    EXPECT_FLOAT_EQ(rt->AnchoredPosition().x, 114.6f);
+    n->ReklamYeriGameOver();
+    EXPECT_FLOAT_EQ(rt->AnchoredPosition().y, -77.89998f);
+    auto* cam = engine::GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    n->ShowNativeAds();
+    EXPECT_EQ(n->nativeCanvas->WorldCamera(), cam->GetTransform());
+    engine::GameObject* old = n->gelenNativePanel.get();
+    n->ReklamiYenile();
+    EXPECT_NE(n->gelenNativePanel.get(), old);
+    EXPECT_FLOAT_EQ(n->gelenNativePanel->GetComponent<ui::canvas::RectTransform>()->AnchoredPosition().y, -189.1f);
+    EXPECT_EQ(n->nativeCanvas->GetRenderMode(), ui::canvas::Canvas::RenderMode::ScreenSpaceOverlay);
+}
+
+TEST_F(RewardsContent, ANewCalendarReplacesTheOneKeptFromTheLastMenuVisit) {
+    auto* first = Place("DailyRewards");
+    auto* second = Place("DailyRewards");
+    world->Step(0.05);
+    EXPECT_EQ(TimedRewardsManager::Instance->GetGameObject(), second);
+    EXPECT_EQ(engine::FindObjectsOfType<TimedRewardsManager>().size(), 1u);
+    (void)first;
 }
 
 }  // namespace

@@ -41,6 +41,33 @@ class CanvasWorld : public UIWorld {
     RectTransform* canvasRect = nullptr;
 };
 
+TEST_F(CanvasWorld, ACopiedCanvasSeesThroughItsOwnCopyOfTheCamera) {
+    GameObject* cam = GameObject::Create("Cam");
+    cam->GetTransform()->SetParent(canvas->GetTransform(), false);
+    canvas->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(cam->GetTransform());
+    GameObject* copy = engine::Instantiate(canvas->GetGameObject());
+    auto* c = copy->GetComponent<Canvas>();
+    ASSERT_NE(c->WorldCamera(), nullptr);
+    EXPECT_EQ(c->WorldCamera()->GetGameObject()->GetTransform()->Parent(), copy->GetTransform());
+    EXPECT_EQ(c->GetRenderMode(), Canvas::RenderMode::ScreenSpaceCamera);
+}
+
+TEST_F(CanvasWorld, TheAnchoredDepthIsTheLocalZAndLeavesTheLayoutAlone) {
+    Image* a = MakeImage("a", {0, 0}, {50, 20});
+    Image* b = MakeImage("b", {0, 0}, {50, 20});
+    auto* ra = a->GetGameObject()->GetComponent<RectTransform>();
+    auto* rb = b->GetGameObject()->GetComponent<RectTransform>();
+    ra->SetAnchoredPosition3D({114.6f, -189.1f, 7});
+    rb->SetAnchoredPosition({114.6f, -189.1f});
+    EXPECT_FLOAT_EQ(ra->AnchoredPosition().x, 114.6f);
+    EXPECT_FLOAT_EQ(ra->AnchoredPosition().y, -189.1f);
+    EXPECT_FLOAT_EQ(ra->GetTransform()->LocalPosition().z, 7);
+    EXPECT_FLOAT_EQ(ra->AnchoredPosition3D().z, 7);
+    EXPECT_FLOAT_EQ(ra->PixelRect().x, rb->PixelRect().x);
+    EXPECT_FLOAT_EQ(ra->PixelRect().y, rb->PixelRect().y);
+}
+
 TEST_F(CanvasWorld, ListenersClearedInsideTheirOwnClick) {
     Image* img = MakeImage("Ok", {200, 100}, {160, 60});
     auto* button = img->GetGameObject()->AddComponent<Button>();
