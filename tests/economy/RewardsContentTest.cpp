@@ -24,6 +24,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "platform/sdk/Services.h"
 #include "platform/ui/Tweeners.h"
 #include "tests/foundation/World.h"
 
@@ -238,6 +239,44 @@ TEST_F(RewardsContent, AQuestIsClaimedByItsGetButton) {
     int gold = SM::Profile()->TotalGold();
     Press(go, "Quests/Slot0/Get");
     EXPECT_EQ(SM::Profile()->TotalGold() - gold, 5);
+}
+
+// The game's start: the client services from their configuration and the Splash scene's adapter. The adapter
+// gives the service the account key, both units load, and a rewarded video is offered about 5 s after start.
+TEST_F(RewardsContent, TheSplashAdapterStartsTheConfiguredAccountAndAVideoIsOfferedSoon) {
+    // A fully filling network for a test that must not depend on chance.
+    testworld::WriteFile(world->data / "sdk.json",
+                         R"({"ads": {"network": {"fillRate": 1, "displayFailureRate": 0, "seed": 9}}})");
+    double now = 0;
+    sdk::ServicesOptions so;
+    so.contentRoot = kContent;
+    so.dataFolder = world->data;
+    so.queue = &engine::MainThreadQueue::Default();
+    so.frameClock = [&] { return now; };
+    so.probeReachabilityAtStart = false;
+    so.credentials = sdk::CredentialStore::Options{world->data / "cred.bin", world->data / "keys" / "key"};
+    engine::LogCapture logs;
+    auto services = std::make_unique<sdk::Services>(so);
+    const std::string key = services->Config().adSdkKey;
+    ASSERT_TRUE(sdk::AdMediation::ValidSdkKey(key));
+    ASSERT_FALSE(services->Ads().IsInitialized());
+    Place("ADSManager");
+    auto* placements = engine::GameObject::Create("AdPlacements")->AddComponent<AdPlacements>();
+    double offeredAt = -1;
+    for (int i = 0; i < 200 && offeredAt < 0; ++i) {
+        now += 0.05;
+        services->Update();
+        world->Step(0.05);
+        if (placements->gostermeyeHazir) offeredAt = now;
+    }
+    EXPECT_TRUE(services->Ads().IsInitialized());
+    EXPECT_TRUE(ADSManager::Instance()->IsInterstitialLoaded());
+    EXPECT_GT(offeredAt, 4.0);
+    EXPECT_LT(offeredAt, 9.0);
+    for (const auto& e : logs.Entries()) EXPECT_EQ(e.message.find(key), std::string::npos) << e.message;
+    engine::Destroy(ADSManager::Instance()->GetGameObject());
+    world->Step(0.05);
+    services.reset();
 }
 
 TEST_F(RewardsContent, OneNativeCanvasHoldsItsPanelInTheMenuAndGameOverSlots) {
