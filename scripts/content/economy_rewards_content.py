@@ -360,6 +360,19 @@ def assets():
     return out
 
 
+def menu_main_screens_id():
+    """The id of the menu scene's entry panel ("UI Root/GirisPanel"), or None."""
+    path = CONTENT / "scenes" / "Menu.json"
+    if not path.exists():
+        return None
+    for root in json.loads(path.read_text(encoding="utf-8")).get("objects", []):
+        if root.get("name") == "UI Root":
+            for child in root.get("children", []):
+                if child.get("name") == "GirisPanel":
+                    return child.get("id")
+    return None
+
+
 def files():
     out = {CONTENT / "templates" / "ADSManager.json": text(ads_manager()),
            CONTENT / "templates" / "NativeAdPanel.json": text(native_panel())}
@@ -368,10 +381,12 @@ def files():
         tree = make()
         out[CONTENT / "templates" / (tree["name"] + ".json")] = text(tree)
         entry = {"template": tree["name"], "name": tree["name"], "id": 30100 + i}
-        if tree["name"] == "DailyRewards":
-            # The menu's main screens, hidden while the calendar shows, are the menu scene's own.
+        main = menu_main_screens_id()
+        if tree["name"] == "DailyRewards" and main is not None:
+            # The menu's main screens, hidden while the calendar shows, are the menu scene's own object (the
+            # placement lands in the same file).
             entry["overrides"] = [{"path": "", "type": "TimedRewardsManager",
-                                   "fields": {"mainScenes": {"path": "/UI Root/GirisPanel"}}}]
+                                   "fields": {"mainScenes": {"object": main}}}]
         parts_menu.append(entry)
     out[CONTENT / "scenes" / "parts" / "Menu.economy-rewards.json"] = text(parts_menu)
     out[CONTENT / "scenes" / "parts" / "Splash.economy.json"] = text(
