@@ -80,6 +80,8 @@ bool QuestManager::Usable(std::string& why) const {
 }
 
 void QuestManager::Start() {
+    // Back in the menu: the next match may announce completions again.
+    if (auto* q = QuestController::instance.get()) q->QuestVeriReset();
     QuestIconKapa();
     QuestRandomlariDagit();
     if (tamamlananGorevSayisi > 0) {

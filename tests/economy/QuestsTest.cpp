@@ -111,8 +111,9 @@ TEST_F(Quests, ACompletionIsAnnouncedOncePerSlotAndMatchAndTheQuestStaysClaimabl
     // The tracker leaves the slots dealt: the menu pays and re-deals them.
     EXPECT_EQ(PlayerPrefs::GetInt("Qactive0"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("Qactive1"), 1);
-    q->QuestVeriReset();  // the next match
-    q->QuestTypeReset();
+    Menu();  // back in the menu between matches
+    world->Step(0.05);
+    q->QuestTypeReset();  // the next match
     EXPECT_EQ(banners, (std::vector<int>{0, 1, 0, 1}));
 }
 
