@@ -317,7 +317,7 @@ def season_pass():
     popup = sprite(t, "Popup", gift, False)
     amount = label(t, "Amount", popup)
     button(t, "Take", popup, gift, "GetDevGift")
-    gb, _ = button(t, "Open", gift, gift, "OpenDevGift", False)
+    gb, _ = button(t, "Open", gift, gift, "OpenDevGift")
     t.comp(gift, "GiftFromDeveloper", {"devGiftEkrani": t.ref(popup), "devGiftButton": t.ref(gb),
                                        "giftAmountLabel": t.ref(amount), "giftAmount": 100})
     return doc(t)

@@ -279,6 +279,33 @@ TEST_F(RewardsContent, TheSplashAdapterStartsTheConfiguredAccountAndAVideoIsOffe
     services.reset();
 }
 
+// The promoted application pays 5000 coins once per installation; the pass's take buttons and the developer
+// gift grant nothing, so none of them shows.
+TEST_F(RewardsContent, ThePromotionPaysOnceAndWhatGrantsNothingStaysHidden) {
+    testworld::WriteFile(world->data / "sdk.json", R"({"os": {"installedApplications": ["com.drovask.partner"]}})");
+    sdk::ServicesOptions so;
+    so.contentRoot = kContent;
+    so.dataFolder = world->data;
+    so.queue = &engine::MainThreadQueue::Default();
+    so.probeReachabilityAtStart = false;
+    so.credentials = sdk::CredentialStore::Options{world->data / "cred.bin", world->data / "keys" / "key"};
+    auto services = std::make_unique<sdk::Services>(so);
+    int coins = SM::Profile()->TotalCoin();
+    auto* go = Place("SeasonPass");
+    EXPECT_EQ(SM::Profile()->TotalCoin() - coins, 5000);
+    EXPECT_EQ(PlayerPrefs::GetInt("DownloadPrize"), 1);
+    EXPECT_FALSE(Find(go, "Promotion/Icon")->ActiveSelf());
+    Place("SeasonPass");  // the next menu start
+    EXPECT_EQ(SM::Profile()->TotalCoin() - coins, 5000);
+
+    Press(go, "OpenPass");
+    for (const char* take : {"Pass/Level0/Free/Take", "Pass/Level0/Video/Take", "Pass/Level1/Video/Take"})
+        EXPECT_FALSE(Find(go, take)->ActiveSelf()) << take;
+    EXPECT_FALSE(Find(go, "DeveloperGift/Open")->ActiveSelf());
+    world->Step(0.05);
+    services.reset();
+}
+
 TEST_F(RewardsContent, OneNativeCanvasHoldsItsPanelInTheMenuAndGameOverSlots) {
     auto* first = Place("CanvasNative");
     auto* second = Place("CanvasNative");  // the menu loaded again
