@@ -8,6 +8,8 @@
 #include "economy/RankSystem.h"
 #include "economy/TimedRewardsManager.h"
 #include "economy/TimedVideo.h"
+#include "economy/VideoAdsController.h"
+#include "foundation/CoinController.h"
 #include "foundation/Extension.h"
 #include "foundation/RewardSystemData.h"
 #include "foundation/SaveManager.h"
@@ -145,6 +147,40 @@ TEST_F(Rewards, TheExperienceBarShowsTheLevelsNeedAndSurvivesBadLevels) {
         EXPECT_NEAR(x->slider->Value(), c.value, 1e-4);
         if (!*c.label) EXPECT_TRUE(logs.Contains("KeloError Index is out of range. playerLevel: "));
     }
+}
+
+TEST_F(Rewards, TheShopVideoButtonsFollowTheVideosReadiness) {
+    // The readiness is set by hand: the placements' own sampling is switched off.
+    ads->SetEnabled(false);
+    CoinController::totalGold = 49;
+    auto* v = engine::GameObject::Create("Videos")->AddComponent<VideoAdsController>();
+    auto make = [](const char* n) { return engine::GameObject::Create(n)->AddComponent<ui::UIButton>(); };
+    auto text = [](const char* n) { return engine::GameObject::Create(n)->AddComponent<ui::UILabel>(); };
+    v->rentButton = make("rent");
+    v->rentInfoLabel = text("rentInfo");
+    v->chanceButton2 = make("gold");
+    v->chanceInfoLabel2 = text("goldInfo");
+    struct Case {
+        bool loaded, ready;
+        float wait;
+        const char* label;
+        bool enabled;
+    };
+    for (auto c : {Case{true, false, 4.7f, "Wait 4 s.", false}, Case{true, false, 0.5f, "Wait 0 s.", false},
+                   Case{false, false, 5, "No Video", false}, Case{true, true, -1, "", true}}) {
+        ads->reklamYuklendiRewarded = c.loaded;
+        ads->gostermeyeHazir = c.ready;
+        ads->beklemeRewarded = c.wait;
+        world->Run(0.4);
+        EXPECT_EQ(v->rentInfoLabel->text, c.label);
+        EXPECT_EQ(v->rentButton->IsEnabled(), c.enabled);
+    }
+    EXPECT_EQ(v->chanceInfoLabel2->text, "Not Enough Gold");
+    EXPECT_FALSE(v->chanceButton2->IsEnabled());
+    CoinController::totalGold = 50;
+    world->Run(0.4);
+    EXPECT_TRUE(v->chanceButton2->IsEnabled());
+    CoinController::totalGold = 0;
 }
 
 class Calendar : public Rewards {

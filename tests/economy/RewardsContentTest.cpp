@@ -306,6 +306,25 @@ TEST_F(RewardsContent, ThePromotionPaysOnceAndWhatGrantsNothingStaysHidden) {
     services.reset();
 }
 
+TEST_F(RewardsContent, TheStripPaysThePrizeUnderThePointerWhenItStops) {
+    auto* go = Place("PrizeWheel");
+    auto* spin = go->GetComponent<SpinReward>();
+    spin->SpinHazir();
+    int coins = SM::Profile()->TotalCoin();
+    Press(go, "SpinStrip");
+    int prize = spin->kazanilanOdul;
+    EXPECT_EQ(spin->odulTexts[28]->text, std::to_string(prize));
+    for (const auto& l : spin->odulTexts) {
+        int v = std::stoi(l->text);
+        EXPECT_TRUE(v == 1 || v == 3 || v == 5 || v == 7 || v == 10) << v;
+    }
+    world->Run(3.5);
+    EXPECT_EQ(SM::Profile()->TotalCoin(), coins);  // still sliding
+    world->Run(1.0);
+    EXPECT_EQ(SM::Profile()->TotalCoin() - coins, prize);
+    EXPECT_EQ(spin->odulText->text, "You Won " + std::to_string(prize) + " Coins !");
+}
+
 TEST_F(RewardsContent, OneNativeCanvasHoldsItsPanelInTheMenuAndGameOverSlots) {
     auto* first = Place("CanvasNative");
     auto* second = Place("CanvasNative");  // the menu loaded again
