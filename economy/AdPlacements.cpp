@@ -134,7 +134,9 @@ void AdPlacements::VideoReklami_DailyRewards() {
             t->GiveDoubleReward();
         else
             Skipped("VideoReklami_DailyRewards");
-    }, Cooldown::Both, /*resetPacing=*/false);
+    }, Cooldown::Both, /*resetPacing=*/false, [] {
+        if (shopPayoffs.hideShortFunds) shopPayoffs.hideShortFunds();
+    });
 }
 void AdPlacements::VideoReklami_Checkpoint() {
     Rewarded("VideoReklami_Checkpoint", [] { Run("VideoReklami_Checkpoint", payoffs.checkpoint); }, Cooldown::Both);

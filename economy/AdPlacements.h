@@ -45,6 +45,8 @@ public:
     struct ShopPayoffs {
         std::function<void(int category)> freeUpgrade;
         std::function<void()> rent, chance, chance1, skinCase;
+        // Hides the shop's not-enough-coins screen (the calendar's video does, whatever its outcome).
+        std::function<void()> hideShortFunds;
     };
     static inline ShopPayoffs shopPayoffs;
 

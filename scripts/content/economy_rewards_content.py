@@ -43,7 +43,7 @@ CHEST_WAIT_MS = [5000, 300000, 900000, 3600000]
 # The wheel's slots: (amount, gold?).
 WHEEL = [(50, 0), (2, 1), (100, 0), (5, 1), (150, 0), (1, 1), (200, 0), (10, 1)]
 STRIP = [1] * 4 + [3] * 10 + [5] * 9 + [7] * 5 + [10] * 3
-RANK_ICONS = 26
+RANK_ICONS = 6  # the HUD's rank bands 0-5 ("RankLevel")
 
 
 class Tree:

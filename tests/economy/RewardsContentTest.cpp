@@ -14,6 +14,7 @@
 #include "economy/EconomyTypes.h"
 #include "economy/PrizeWheel.h"
 #include "economy/QuestManager.h"
+#include "economy/RankCounter.h"
 #include "economy/SpinReward.h"
 #include "economy/TimedRewardsManager.h"
 #include "foundation/FoundationTypes.h"
@@ -323,6 +324,22 @@ TEST_F(RewardsContent, TheStripPaysThePrizeUnderThePointerWhenItStops) {
     world->Run(1.0);
     EXPECT_EQ(SM::Profile()->TotalCoin() - coins, prize);
     EXPECT_EQ(spin->odulText->text, "You Won " + std::to_string(prize) + " Coins !");
+}
+
+TEST_F(RewardsContent, TheRankCornerShowsTheBandIconAndCollectsThePrize) {
+    PlayerPrefs::SetInt("RankLevel", 3);
+    auto* go = Place("RankCorner");
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Find(go, "Entry/Ranks/Rank0" + std::to_string(i))->ActiveSelf(), i == 3) << i;
+    RankCounter::rankPrize = 75;
+    world->Run(1.1);
+    int coins = SM::Profile()->TotalCoin();
+    Press(go, "Entry/OpenPrize");
+    EXPECT_TRUE(Find(go, "PrizeScreen")->ActiveSelf());
+    Press(go, "PrizeScreen/Collect");
+    EXPECT_EQ(SM::Profile()->TotalCoin() - coins, 75);
+    EXPECT_EQ(RankCounter::rankPrize, 0);
+    EXPECT_FALSE(Find(go, "PrizeScreen")->ActiveSelf());
 }
 
 TEST_F(RewardsContent, OneNativeCanvasHoldsItsPanelInTheMenuAndGameOverSlots) {
