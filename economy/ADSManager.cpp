@@ -148,7 +148,8 @@ void ADSManager::Unsubscribe() {
 }
 
 void ADSManager::OnDestroy() {
-    if (Instance() == this) Unsubscribe();
+    // Only the instance that started subscribed; its handlers must not outlive it.
+    Unsubscribe();
 }
 
 void ADSManager::Failed(Retry& retry) {

@@ -233,6 +233,16 @@ TEST_F(Ads, AVideoBecomesOfferableFiveSecondsAfterItIsFirstSeenLoaded) {
     EXPECT_TRUE(placements->gostermeyeHazir);
 }
 
+TEST_F(Ads, TheAdapterLeavesNoHandlerBehindWhenItGoes) {
+    Boot();
+    Advance(0.5);  // initialised, loads under way
+    engine::Destroy(manager->GetGameObject());
+    Advance(0.05);
+    EXPECT_EQ(ads->OnRewardedAdLoadedEvent.Count(), 0u);
+    EXPECT_EQ(ads->OnSdkInitializedEvent.Count(), 0u);
+    Advance(3);  // the loads finish with nobody listening
+}
+
 TEST_F(Ads, TheCalendarVideoLeavesThePacingAloneAndAGoneScreenIsSkipped) {
     Boot();
     Advance(2);
