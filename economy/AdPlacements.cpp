@@ -30,9 +30,27 @@ void AdPlacements::Describe(engine::TypeBuilder& t) {
     using A = AdPlacements;
     t.Field("beklemeInsterstial", &A::beklemeInsterstial);
     t.Field("beklemeRewarded", &A::beklemeRewarded);
+    // Every placement by name, for the screens that reach them by message.
+    t.Method("VideoReklami_RentInGame", &A::VideoReklami_RentInGame);
+    t.Method("PlayForFreeUpgrade", &A::PlayForFreeUpgrade);
+    t.Method("PlayForFreeUpgrade_InGame", &A::PlayForFreeUpgrade_InGame);
     t.Method("VideoReklamiGosterMoney", &A::VideoReklamiGosterMoney);
     t.Method("VideoReklamiGosterGold", &A::VideoReklamiGosterGold);
+    t.Method("VideoReklami_Rent", &A::VideoReklami_Rent);
+    t.Method("VideoReklami_DailyRewards", &A::VideoReklami_DailyRewards);
+    t.Method("VideoReklami_Checkpoint", &A::VideoReklami_Checkpoint);
+    t.Method("VideoReklami_MoneyBag", &A::VideoReklami_MoneyBag);
+    t.Method("VideoReklami_HealthKit", &A::VideoReklami_HealthKit);
+    t.Method("VideoReklami_Case", &A::VideoReklami_Case);
+    t.Method("VideoReklami_MoneyCase", &A::VideoReklami_MoneyCase);
+    t.Method("VideoReklami_Chance", &A::VideoReklami_Chance);
+    t.Method("VideoReklami_Chance_1", &A::VideoReklami_Chance_1);
     t.Method("VideoMultiSon", &A::VideoMultiSon);
+    t.Method("VideoGetDouble", &A::VideoGetDouble);
+    t.Method("FreePerkUpgrade", &A::FreePerkUpgrade);
+    t.Method("GecisReklamiKontrol", &A::GecisReklamiKontrol);
+    t.Method("GecisReklamiGoster", &A::GecisReklamiGoster);
+    t.Method("VideoReklami_NonSkip", &A::VideoReklami_NonSkip);
     t.Method("VideoSkipable", &A::VideoSkipable);
     t.Method("OyunSonuVideo", &A::OyunSonuVideo);
 }

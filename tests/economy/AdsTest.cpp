@@ -254,6 +254,21 @@ TEST_F(Ads, TheCalendarVideoLeavesThePacingAloneAndAGoneScreenIsSkipped) {
     EXPECT_TRUE(logs.Contains("VideoReklami_DailyRewards: its screen is gone"));
 }
 
+TEST_F(Ads, AScreenReachesAPlacementByMessage) {
+    Boot();
+    Advance(2);
+    int before = Profit();
+    placements->GetGameObject()->SendMessage("VideoReklamiGosterMoney", std::any(2),
+                                             engine::SendMessageOptions::RequireReceiver);
+    Advance(8);
+    EXPECT_EQ(Profit() - before, 400);
+    engine::LogCapture logs;
+    for (const char* name : {"VideoReklami_Rent", "VideoReklami_Chance", "VideoReklami_Chance_1", "VideoReklami_Case",
+                             "VideoReklami_DailyRewards", "VideoReklami_MoneyCase", "FreePerkUpgrade"})
+        placements->GetGameObject()->SendMessage(name, {}, engine::SendMessageOptions::RequireReceiver);
+    for (const auto& e : logs.Entries()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
+}
+
 TEST_F(Ads, TheMoneyVideosPayByIdAndNothingOutsideTheTable) {
     struct Case {
         int id, coins;
