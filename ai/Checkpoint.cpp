@@ -1,10 +1,11 @@
 #include "ai/Checkpoint.h"
 
+#include "ai/LocalAvatar.h"
 #include "hud/HudControl.h"
 #include "platform/engine/PlayerPrefs.h"
 
 void Checkpoint::OnTriggerEnter(engine::Collider& other) {
-    if (!other.GetGameObject()->CompareTag("Player") || ended_) return;
+    if (ended_ || !mission::IsLocalAvatar(other.GetGameObject())) return;
     HudControl* hud = HudControl::Static.get();
     if (!hud) return;  // no match interface: nothing to offer or end
     if (endGamePoint) {

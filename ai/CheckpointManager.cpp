@@ -1,51 +1,56 @@
 #include "ai/CheckpointManager.h"
 
-#include <algorithm>
-
+#include "ai/Enemy_Pooling.h"
+#include "ai/MonsterSpawnerManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/physics/Collider.h"
 
-void CheckpointManager::Start() { ReadSaved(); }
+using engine::PlayerPrefs;
 
-void CheckpointManager::ReadSaved() {
-    int id = std::clamp(engine::PlayerPrefs::GetInt("Checkpoint", 0), 0, 2);
-    if (id < static_cast<int>(checkpoints.size()) && checkpoints[static_cast<std::size_t>(id)])
-        lastCheckPoint = checkpoints[static_cast<std::size_t>(id)]->GetTransform();
+void CheckpointManager::Start() {
+    if (PlayerPrefs::GetInt("Tutor", 0) == 0) PlayerPrefs::SetInt("Checkpoint", 0);
+    // A saved id that names no place of this mission starts it from the beginning.
+    const int saved = PlayerPrefs::GetInt("Checkpoint", 0);
+    if (saved < 0 || saved > 2 || saved >= static_cast<int>(checkpoints.size()) ||
+        !checkpoints[static_cast<std::size_t>(saved)])
+        PlayerPrefs::SetInt("Checkpoint", 0);
+    GetLastCheckPoint();
+}
+
+void CheckpointManager::GetLastCheckPoint() {
+    savedCheckPointID = PlayerPrefs::GetInt("Checkpoint", 0);
+    if (savedCheckPointID < 0 || savedCheckPointID >= static_cast<int>(checkpoints.size())) return;
+    engine::GameObject* place = checkpoints[static_cast<std::size_t>(savedCheckPointID)].get();
+    if (!place) return;
+    lastCheckPoint = place->GetTransform();
+    // In force: its trigger offers no save, and its marker goes.
+    if (auto* trigger = place->GetComponent<engine::Collider>()) trigger->SetEnabled(false);
+    if (engine::Transform* marker = place->GetTransform()->GetChild(0)) engine::Destroy(marker->GetGameObject());
+}
+
+void CheckpointManager::ApplyNewCheckPoint(int checkpointID) {
+    if (checkpointID < 0 || checkpointID >= static_cast<int>(checkpoints.size()) ||
+        !checkpoints[static_cast<std::size_t>(checkpointID)]) {
+        engine::LogError("CheckpointManager: no checkpoint " + std::to_string(checkpointID));
+        return;
+    }
+    PlayerPrefs::SetInt("Checkpoint", checkpointID);
+    GetLastCheckPoint();
 }
 
 void CheckpointManager::StartCheckpoints() { StartCoroutine(ActivateLater()); }
 
 engine::Routine CheckpointManager::ActivateLater() {
     co_await engine::WaitForSeconds(0.5f);
-    if (engine::PlayerPrefs::GetInt("Tutor", 0) == 0) co_return;
-    int id = std::clamp(engine::PlayerPrefs::GetInt("Checkpoint", 0), 0, 2);
-    if (id < static_cast<int>(spawnerGroups.size()) && spawnerGroups[static_cast<std::size_t>(id)])
-        spawnerGroups[static_cast<std::size_t>(id)]->SetActive(true);
-}
-
-void CheckpointManager::ApplyNewCheckPoint(int checkpointId) {
-    if (checkpointId < 0 || checkpointId >= static_cast<int>(checkpoints.size()) ||
-        !checkpoints[static_cast<std::size_t>(checkpointId)]) {
-        engine::LogError("CheckpointManager: no checkpoint " + std::to_string(checkpointId));
-        return;
-    }
-    engine::PlayerPrefs::SetInt("Checkpoint", checkpointId);
-    ReadSaved();
-    engine::GameObject* cp = checkpoints[static_cast<std::size_t>(checkpointId)].get();
-    // The trigger is switched off and the marker removed.
-    for (auto& c : cp->Components())
-        if (c.get() != static_cast<engine::Component*>(cp->GetTransform()) && c->HasEnabledFlag() &&
-            c->Type().name.find("Collider") != std::string::npos)
-            c->SetEnabled(false);
-    if (engine::Transform* marker = cp->GetTransform()->GetChild(0)) engine::Destroy(marker->GetGameObject());
+    if (PlayerPrefs::GetInt("Tutor", 0) == 0) co_return;
+    if (auto* spawners = MonsterSpawnerManager::instance.get()) spawners->ActivateSpawner(savedCheckPointID);
 }
 
 void CheckpointManager::Reset() { StartCoroutine(ResetLater()); }
 
 engine::Routine CheckpointManager::ResetLater() {
     co_await engine::WaitForSeconds(0.5f);
-    for (auto& m : monsters)
-        if (m) m->SetActive(false);
-    for (auto& s : spawnerGroups)
-        if (s) s->SetActive(false);
+    if (auto* pools = Enemy_Pooling::Instance.get()) pools->ResetEnemyPooling();
+    if (auto* spawners = MonsterSpawnerManager::instance.get()) spawners->DeacticeAllSpawners();
 }

@@ -1,24 +1,25 @@
 #pragma once
-// The mission's checkpoint keeper: the saved checkpoint is the single-player spawn point.
+// The mission's checkpoint keeper: the checkpoint in force is the single-player spawn point, and restarts
+// bring back the spawner group of that checkpoint.
 #include <vector>
 
-#include "platform/engine/Fields.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/Engine.h"
 
 class CheckpointManager : public engine::Behaviour {
 public:
     static inline engine::Ref<CheckpointManager> Instance;
+    static inline int savedCheckPointID = 0;
 
-    // Per checkpoint id: its object (trigger collider, marker as first child) and its spawner group.
+    // Checkpoint places by id (0 the mission's start); a place may carry its trigger and a marker child.
     std::vector<engine::Ref<engine::GameObject>> checkpoints;
-    std::vector<engine::Ref<engine::GameObject>> spawnerGroups;
-    // Every pooled monster of the mission.
-    std::vector<engine::Ref<engine::GameObject>> monsters;
-    bool sonLevel = false;
+    bool sonLevel = false;  // the campaign's last mission
     engine::Ref<engine::Transform> lastCheckPoint;
 
+    // 0.5 s later, once the tutorial is done, the group of the checkpoint in force comes on.
     void StartCheckpoints();
-    void ApplyNewCheckPoint(int checkpointId);
+    // Saves the checkpoint and puts it in force.
+    void ApplyNewCheckPoint(int checkpointID);
+    // 0.5 s later every pooled monster and every spawner goes off.
     void Reset();
 
     void Awake() override { Instance = this; }
@@ -26,13 +27,11 @@ public:
 
     static void Describe(engine::TypeBuilder& t) {
         t.Field("checkpoints", &CheckpointManager::checkpoints);
-        t.Field("spawnerGroups", &CheckpointManager::spawnerGroups);
-        t.Field("monsters", &CheckpointManager::monsters);
         t.Field("sonLevel", &CheckpointManager::sonLevel);
     }
 
 private:
-    void ReadSaved();
+    void GetLastCheckPoint();
     engine::Routine ActivateLater();
     engine::Routine ResetLater();
 };

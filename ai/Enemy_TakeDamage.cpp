@@ -4,8 +4,9 @@
 
 #include "ai/Enemy_Health.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "player/PlayerNetworkInfo.h"
-#include "platform/netobj/NetObjects.h"
 
 namespace QuarnelAI {
 
@@ -18,10 +19,41 @@ bool Truncate(float v, int& out) {
 }  // namespace
 
 void Enemy_TakeDamage::Describe(engine::TypeBuilder& t) {
-    t.Field("damageMultiplier", &Enemy_TakeDamage::damageMultiplier);
-    t.Field("playerNetworkInfo", &Enemy_TakeDamage::playerNetworkInfo);
-    t.Field("enemyHealth", &Enemy_TakeDamage::enemyHealth);
-    t.Method("ProcessDamage", &Enemy_TakeDamage::ProcessDamage);
+    using D = Enemy_TakeDamage;
+    t.Field("damageMultiplier", &D::damageMultiplier);
+    t.Field("shouldRemoveCollider", &D::shouldRemoveCollider);
+    t.Field("tutorTarget", &D::tutorTarget);
+    t.Field("playerNetworkInfo", &D::playerNetworkInfo);
+    t.Field("enemyHealth", &D::enemyHealth);
+    t.Method("ProcessDamage", &D::ProcessDamage);
+}
+
+void Enemy_TakeDamage::FindHub() {
+    if (!enemyMaster) enemyMaster = GetComponentInParent<Enemy_Master>(true);
+    if (!playerNetworkInfo) playerNetworkInfo = GetComponentInParent<PlayerNetworkInfo>(true);
+    if (!enemyHealth) enemyHealth = GetComponentInParent<Enemy_Health>(true);
+}
+
+void Enemy_TakeDamage::OnEnable() {
+    if (tutorTarget) return;
+    FindHub();
+    if (!enemyMaster) return;
+    if (!enemyMaster->networked) {
+        if (auto* col = GetComponent<engine::Collider>()) col->SetEnabled(true);
+        if (auto* body = GetComponent<engine::Rigidbody>(); body && body->IsSleeping()) body->WakeUp();
+    }
+    enemyMaster->EventEnemyDie.Add(this, "RemoveThis", [this] { RemoveThis(); });
+}
+
+void Enemy_TakeDamage::OnDisable() {
+    if (enemyMaster) enemyMaster->EventEnemyDie.Remove(this, "RemoveThis");
+}
+
+void Enemy_TakeDamage::RemoveThis() {
+    if (!shouldRemoveCollider) return;
+    if (auto* col = GetComponent<engine::Collider>()) col->SetEnabled(false);
+    if (enemyMaster && !enemyMaster->networked)
+        if (auto* body = GetComponent<engine::Rigidbody>()) body->Sleep();
 }
 
 bool Enemy_TakeDamage::BuildDeduction(const std::vector<float>& message, int actor, int weapon,
@@ -35,14 +67,24 @@ bool Enemy_TakeDamage::BuildDeduction(const std::vector<float>& message, int act
 }
 
 void Enemy_TakeDamage::ProcessDamage(std::vector<float> message) {
+    if (tutorTarget) return;
+    FindHub();
+    if (!enemyMaster) return;
     rt::Client* net = rt::NetObjects::CurrentClient();
     HealthDeduction hit;
     if (!BuildDeduction(message, net ? net->LocalActorNumber() : 0, localWeapon ? localWeapon() : 0, hit)) {
         engine::LogError("Enemy_TakeDamage: \"ProcessDamage\" needs two finite numbers {damage, team}; dropped");
         return;
     }
-    if (!enemyHealth) enemyHealth = GetComponentInParent<Enemy_Health>();
-    if (enemyHealth) enemyHealth->DeductHealth(hit);
+    enemyMaster->CallEventEnemyDeductHealth(hit.damage, hit.killerID, hit.killerTeam, hit.killerWeapon, hit.bodyPart);
+}
+
+void Enemy_TakeDamage::ProcessDamageAI(float damage, int killerID, int killerTeamID, int weaponIndex) {
+    if (tutorTarget) return;
+    FindHub();
+    int d = 0;
+    if (!enemyMaster || !Truncate(damage, d)) return;
+    enemyMaster->CallEventEnemyDeductHealth(d, killerID, killerTeamID, weaponIndex + 5, damageMultiplier);
 }
 
 }  // namespace QuarnelAI

@@ -1,6 +1,7 @@
 #include "economy/CanvasNative.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/render/Camera.h"
 
 void CanvasNative::Describe(engine::TypeBuilder& t) {
     using C = CanvasNative;
@@ -17,51 +18,51 @@ void CanvasNative::Describe(engine::TypeBuilder& t) {
 }
 
 void CanvasNative::Awake() {
-    if (Static && Static.get() != this) {
+    if (CanvasNative* kept = Static.get(); kept && kept != this) {
         engine::Destroy(GetGameObject());
         return;
     }
     Static = this;
     engine::DontDestroyOnLoad(GetGameObject());
-    gelenNativePanel = NewPanel(adPosition, adPosition);
+    gelenNativePanel = MakePanel(adPosition);
+    Place(gelenNativePanel.get(), adPosition);
 }
 
-engine::GameObject* CanvasNative::NewPanel(engine::Vector3 at, engine::Vector3 anchored) {
+void CanvasNative::OnDestroy() {
+    if (Static.get() == this) Static = nullptr;
+}
+
+engine::GameObject* CanvasNative::MakePanel(engine::Vector3 at) {
     if (!nativePanel) {
         engine::LogWarning("CanvasNative: no panel template");
         return nullptr;
     }
-    engine::GameObject* panel = engine::Instantiate(nativePanel.get(), at, engine::Quaternion::Identity());
     engine::Transform* parent = nativeCanvas ? nativeCanvas->GetTransform() : GetTransform();
-    panel->GetTransform()->SetParent(parent, false);
-    panel->GetTransform()->SetLocalScale({1, 1, 1});
-    if (auto* rt = panel->GetComponent<ui::canvas::RectTransform>()) rt->SetAnchoredPosition3D(anchored);
+    engine::GameObject* panel = engine::Instantiate(nativePanel.get(), at, engine::Quaternion::Identity(), parent);
     return panel;
 }
 
-void CanvasNative::Place(engine::Vector3 anchored) {
-    if (!gelenNativePanel) return;
-    gelenNativePanel->GetTransform()->SetLocalScale({1, 1, 1});
-    if (auto* rt = gelenNativePanel->GetComponent<ui::canvas::RectTransform>()) rt->SetAnchoredPosition3D(anchored);
+void CanvasNative::Place(engine::GameObject* panel, engine::Vector3 anchored) {
+    if (!panel) return;
+    panel->GetTransform()->SetLocalScale({1, 1, 1});
+    if (auto* rt = panel->GetComponent<ui::canvas::RectTransform>()) rt->SetAnchoredPosition3D(anchored);
 }
 
 void CanvasNative::CanvasCamera() {
-    engine::GameObject* main = engine::GameObject::FindWithTag("MainCamera");
-    camera = main ? main->GetTransform() : nullptr;
+    engine::GameObject* go = engine::GameObject::FindWithTag("MainCamera");
+    camera = go ? go->GetComponent<engine::Camera>() : nullptr;
     if (nativeCanvas) nativeCanvas->SetWorldCamera(camera.get());
 }
 
 void CanvasNative::CanvasOverlay() {
-    if (nativeCanvas) nativeCanvas->SetRenderMode(ui::canvas::Canvas::RenderMode::ScreenSpaceOverlay);
+    if (nativeCanvas) nativeCanvas->renderMode = ui::canvas::Canvas::RenderMode::ScreenSpaceOverlay;
 }
 
 void CanvasNative::ReklamiYenile() {
     CanvasOverlay();
-    if (auto* panel = NewPanel({114.6f, -185, 0}, {114.6f, -189.1f, 0})) gelenNativePanel = panel;
+    gelenNativePanel = MakePanel({114.6f, -185, 0});
+    Place(gelenNativePanel.get(), {114.6f, -189.1f, 0});
 }
-
-void CanvasNative::ReklamYeriMenu() { Place({114.6f, -189.1f, 0}); }
-void CanvasNative::ReklamYeriGameOver() { Place({114, -77.89998f, 0}); }
 
 void CanvasNative::ShowNativeAds() {
     engine::Log("ShowNativeAds");

@@ -1,6 +1,6 @@
 #pragma once
-// The persistent canvas that holds the native-ad panel in a menu slot or a game-over slot.
-#include "platform/engine/Fields.h"
+// The persistent canvas holding the native-ad panel in its menu or game-over slot. One per process: a later
+// copy (the menu scene loaded again) removes itself.
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/ui/Canvas.h"
@@ -8,27 +8,28 @@
 class CanvasNative : public engine::Behaviour {
 public:
     static inline engine::Ref<CanvasNative> Static;
+
     engine::Ref<ui::canvas::Canvas> nativeCanvas;
     engine::Ref<engine::GameObject> nativePanel;  // the panel's template
     engine::Ref<engine::GameObject> gelenNativePanel;
-    engine::Ref<engine::Transform> camera;
+    engine::Ref<engine::Camera> camera;
     engine::Vector3 adPosition;
+
+    void Awake() override;
+    void OnDestroy() override;
 
     void CanvasCamera();
     void CanvasOverlay();
     void ReklamiYenile();
-    void ReklamYeriMenu();
-    void ReklamYeriGameOver();
+    void ReklamYeriMenu() { Place(gelenNativePanel.get(), {114.6f, -189.1f, 0}); }
+    void ReklamYeriGameOver() { Place(gelenNativePanel.get(), {114.0f, -77.89998f, 0}); }
     void ShowNativeAds();
     void CloseNativeAds() {}
-
-    // The first instance stays; a later copy removes itself.
-    void Awake() override;
 
     static void Describe(engine::TypeBuilder& t);
 
 private:
-    engine::GameObject* NewPanel(engine::Vector3 at, engine::Vector3 anchored);
-    void Place(engine::Vector3 anchored);
+    engine::GameObject* MakePanel(engine::Vector3 at);
+    static void Place(engine::GameObject* panel, engine::Vector3 anchored);
 };
 ENGINE_COMPONENT(CanvasNative)

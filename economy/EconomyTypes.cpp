@@ -13,6 +13,11 @@
 #include "economy/SeasonPass.h"
 #include "economy/SpinReward.h"
 #include "economy/VideoAdsController.h"
+#include "economy/CharacterSelection.h"
+#include "economy/PerkManager.h"
+#include "economy/ShopPreview.h"
+#include "economy/SkinSistemi.h"
+#include "economy/SilahSecim.h"
 #include "economy/QuestController.h"
 #include "economy/RankCounter.h"
 #include "economy/RewardSystem.h"
@@ -40,6 +45,13 @@ bool RegisterEconomyTypes() {
            engine_registered_AppInstalledCheck &&
            engine_registered_GiftFromDeveloper &&
            engine_registered_VideoAdsController &&
+           engine_registered_SilahSecim &&
+           engine_registered_CharacterSelection &&
+           engine_registered_PerkManager &&
+           engine_registered_SkinSistemi &&
+           engine_registered_MouseRotationScript &&
+           engine_registered_UpgradeMaterialEffect &&
+           engine_registered_OpenPackManager &&
            engine_registered_CanvasNative;
     return all;
 }

@@ -85,6 +85,24 @@ void CoinController::DecreaseGold(int gidenGold) {
     if (totalGemText) totalGemText->SetText(std::to_string(totalGold));
 }
 
+bool CoinController::SpendCoin(int amount) {
+    Profile* p = Record();
+    if (!p || amount < 0 || p->TotalCoin() < amount) return false;
+    totalCoin = p->TotalCoin() - amount;
+    p->SetTotalCoin(totalCoin);
+    if (CoinController* c = Static.get(); c && c->totalCoinText) c->totalCoinText->SetText(std::to_string(totalCoin));
+    return true;
+}
+
+bool CoinController::SpendGold(int amount) {
+    Profile* p = Record();
+    if (!p || amount < 0 || p->TotalGold() < amount) return false;
+    totalGold = p->TotalGold() - amount;
+    p->SetTotalGold(totalGold);
+    if (CoinController* c = Static.get(); c && c->totalGemText) c->totalGemText->SetText(std::to_string(totalGold));
+    return true;
+}
+
 int CoinController::GetCoin() {
     Profile* p = Record();
     if (!p) return totalCoin;

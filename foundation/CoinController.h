@@ -24,6 +24,10 @@ public:
     void AddFacebookLoginGold(int gelenGem) { AddGold(gelenGem); }
     void DecreaseCoin(int gelenCoin);
     void DecreaseGold(int gidenGold);
+    // Checked spends: take the amount only when the balance covers it (a negative amount is refused too);
+    // false, and nothing taken, otherwise. Labels of the scene's ledger follow. Work without a ledger object.
+    static bool SpendCoin(int amount);
+    static bool SpendGold(int amount);
     int GetCoin();
     int GetGold();
     void PlayCashParticle();

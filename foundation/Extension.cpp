@@ -180,6 +180,35 @@ bool Extension::IsValidJson(const std::optional<std::string>& text) {
     }
 }
 
+std::string Extension::MoneyFormat(long long value) {
+    if (value == 0) return "";
+    const bool negative = value < 0;
+    unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    std::string digits = std::to_string(v), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return negative ? "-" + out : out;
+}
+
+std::string Extension::FixedTwoFormat(float value) {
+    const double scaled = std::round(static_cast<double>(value) * 100.0);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", scaled / 100.0);
+    std::string s(buf);
+    if (s == "-0.00") s = "0.00";
+    return s;
+}
+
+std::string Extension::ShortNumber(float value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
+    std::string s(buf);
+    if (s == "-0") s = "0";
+    return s;
+}
+
 std::string Extension::FloatToDecimalString(float value) {
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);

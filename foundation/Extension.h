@@ -121,6 +121,12 @@ public:
     }
 
     static std::string FloatToDecimalString(float value);
+    // "##,#": thousands grouped by commas, no digit forced (0 is ""), a minus sign kept.
+    static std::string MoneyFormat(long long value);
+    // "0.00": two decimals, rounded half away from zero.
+    static std::string FixedTwoFormat(float value);
+    // The shortest decimal form with at most 7 significant digits ("2.5", "1000", "0.1").
+    static std::string ShortNumber(float value);
     static std::string SecondsToMinuteFormat(int seconds);
     // Throws std::invalid_argument("Not converting to bool!") for a text with neither word.
     static bool ParseBool(const std::optional<std::string>& text);
@@ -131,14 +137,6 @@ public:
     static std::string CompressString(std::string_view text);
     // Throws std::invalid_argument for text that is not a compressed string.
     static std::string DecompressString(std::string_view compressed);
-
-    // Grouped thousands, the "##,#" pattern: 1234567 -> "1,234,567"; 0 shows "".
-    static std::string FormatGrouped(long long value);
-    // Two decimals, the "0.00" pattern, rounded half away from zero: 2.345 -> "2.35".
-    static std::string FormatFixed2(double value);
-    // The shortest decimal text of at most 7 significant digits that reads back as the float's value
-    // (to that precision): 0.1f -> "0.1", 1234567.0f -> "1234567", 1e8f -> "1E+08".
-    static std::string FormatShort(float value);
 
     // ---- dates ----
     static int ConvertDateTimeToTimestamp(DateTime value);

@@ -1,4 +1,4 @@
-// Number patterns, the slashed local date and the local tick count.
+// The slashed local date and the local tick count.
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -6,55 +6,6 @@
 
 #include "foundation/Extension.h"
 #include "platform/engine/Time.h"
-
-std::string Extension::FormatGrouped(long long value) {
-    if (value == 0) return "";
-    bool negative = value < 0;
-    unsigned long long v = negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    std::string digits = std::to_string(v), out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return negative ? "-" + out : out;
-}
-
-std::string Extension::FormatFixed2(double value) {
-    // Round half away from zero on the decimal value, not on its binary neighbour.
-    char probe[64];
-    std::snprintf(probe, sizeof probe, "%.15g", value);
-    double exact = std::strtod(probe, nullptr);
-    double scaled = std::round(exact * 100.0);
-    if (scaled == 0) scaled = 0;  // no "-0.00"
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", scaled / 100.0);
-    return buf;
-}
-
-std::string Extension::FormatShort(float value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    char buf[64];
-    int precision = 1;
-    for (; precision < 7; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(value));
-        char seven[64], mine[64];
-        std::snprintf(seven, sizeof seven, "%.7g", static_cast<double>(value));
-        std::snprintf(mine, sizeof mine, "%.7g", std::strtod(buf, nullptr));
-        if (std::string(seven) == mine) break;
-    }
-    std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(value));
-    std::string s = buf;
-    // Exponents as E+08 / E-05.
-    if (auto e = s.find('e'); e != std::string::npos) {
-        std::string mant = s.substr(0, e), exp = s.substr(e + 1);
-        char sign = exp[0] == '-' ? '-' : '+';
-        if (exp[0] == '-' || exp[0] == '+') exp = exp.substr(1);
-        while (exp.size() < 2) exp = "0" + exp;
-        s = mant + "E" + sign + exp;
-    }
-    return s;
-}
 
 std::string Extension::ToSlashed(DateTime value) {
     auto days = std::chrono::floor<std::chrono::days>(value);

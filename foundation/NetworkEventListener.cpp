@@ -1,6 +1,7 @@
 #include "foundation/NetworkEventListener.h"
 
 #include "foundation/SaveManager.h"
+#include "foundation/UserPrefs.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 
@@ -98,7 +99,7 @@ void NetworkEventListener::OnJoinedRoom() {
         engine::LogWarning("NetworkEventListener: no player record; UlkeInt is not published");
     }
     props["RakipUlkeInt"] = rt::Value(engine::PlayerPrefs::GetInt("GelenUlke", 0));
-    props["ArmorLv"] = rt::Value(engine::PlayerPrefs::GetInt("ArmorSeviye", 0));
+    props["ArmorLv"] = rt::Value(engine::PlayerPrefs::GetInt(UserPrefKey("ArmorSeviye"), 0));
     if (rt::Client* client = Client()) client->SetLocalPlayerProperties(props);
     Publish(OnJoinedRoomEvent);
 }

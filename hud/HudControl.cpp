@@ -8,6 +8,7 @@
 #include "foundation/Profile.h"
 #include "foundation/RewardSystemData.h"
 #include "foundation/SaveManager.h"
+#include "foundation/UserPrefs.h"
 #include "foundation/WeaponStats.h"
 #include "hud/HudTypes.h"
 #include "hud/HudWidgets.h"
@@ -85,7 +86,7 @@ void HudControl::Start() {
         Analytics("first_interaction");
         Analytics("tutorial_start");
     }
-    maxArmor = PlayerPrefs::GetInt("ArmorValue", 150);
+    maxArmor = PlayerPrefs::GetInt(UserPrefKey("ArmorValue"), 150);
 
     StartCoroutine("QuestUpdate", QuestUpdate());
     StartCoroutine("UIRESET", UIRESET());

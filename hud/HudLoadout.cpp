@@ -5,6 +5,7 @@
 #include "foundation/Profile.h"
 #include "foundation/SaveManager.h"
 #include "foundation/SoundController.h"
+#include "foundation/UserPrefs.h"
 #include "hud/HudControl.h"
 #include "match/GameSettings.h"
 #include "match/RoomController.h"
@@ -38,9 +39,9 @@ void HudControl::PerkRefresh(int switchWeaponIndex) {
         const PerkData* perk = (*perk_Stats_Current)[i].get();
         if (!perk) continue;
         const std::string n = sectionTitle + std::to_string(i);
-        if (PlayerPrefs::GetInt("Perk_Purchaced_" + n, 0) == 0) continue;
+        if (PlayerPrefs::GetInt(UserPrefKey("Perk_Purchaced_" + n), 0) == 0) continue;
         // Levels past the perk's upgrade list count its whole list (ValueAt stops at its end).
-        float v = perk->ValueAt(PlayerPrefs::GetInt("Perk_Level_" + n, 0));
+        float v = perk->ValueAt(PlayerPrefs::GetInt(UserPrefKey("Perk_Level_" + n), 0));
         switch (perk->perkType) {
             case PerkData::PerkType::damage: extraPerkValue_Damage = v; break;
             case PerkData::PerkType::fireRate: extraPerkValue_FireRate = v; break;

@@ -9,6 +9,7 @@
 #include "foundation/GameDataManager.h"
 #include "foundation/Profile.h"
 #include "foundation/SaveManager.h"
+#include "foundation/UserPrefs.h"
 #include "foundation/WeaponStats.h"
 #include "hud/HudControl.h"
 #include "hud/HudWidgets.h"
@@ -59,7 +60,7 @@ void HudControl::PrepareTeamUI() {
     auto* heroes = CharacterManager::Instance.get();
     auto* shop = SilahSecim::Static.get();
     for (int i = 0; i < static_cast<int>(heroButtons.size()) && i < kHeroSlots; ++i) {
-        const int hero = PlayerPrefs::GetInt("SelectedHero" + std::to_string(i), -1);
+        const int hero = PlayerPrefs::GetInt(UserPrefKey("SelectedHero" + std::to_string(i)), -1);
         const CharacterStats* stats = heroes ? At(heroes->characterStats, hero).get() : nullptr;
         auto sprite = At(heroSprites, i), type = At(heroTypeSprites, i);
         auto name = At(heroNames, i);
@@ -89,7 +90,7 @@ void HudControl::SelectHero(int slot) {
     Mark(checkmarkCharacterSelection, slot);
     if (slot < static_cast<int>(checkmarkCharacterSelection.size())) selectedHeroSlot = slot;
     PlayerPrefs::SetInt("LastSelectedSlot", slot);
-    selectedHero = std::max(0, PlayerPrefs::GetInt("SelectedHero" + std::to_string(slot), 0));
+    selectedHero = std::max(0, PlayerPrefs::GetInt(UserPrefKey("SelectedHero" + std::to_string(slot)), 0));
     if (::Profile* p = Prof()) p->SetEquiped_SMG(selectedHero);
 }
 

@@ -49,7 +49,41 @@ void ConnectMenu::Describe(engine::TypeBuilder& t) {
     CM_FIELD(ffaButton); CM_FIELD(loadingBarUISlider); CM_FIELD(buildVersionNumber); CM_FIELD(loadingSayacText);
     CM_FIELD(serverName); CM_FIELD(refreshingText); CM_FIELD(gameSelectInfo); CM_FIELD(createDurumText);
     CM_FIELD(roomNameLabel); CM_FIELD(loadingText); CM_FIELD(playerLimitLabel); CM_FIELD(killLimitText);
+    CM_FIELD(quickDeathMatchPanel); CM_FIELD(quickTeamFightPanel); CM_FIELD(quickNationPanel); CM_FIELD(vsPanel);
+    CM_FIELD(quickDeathMatchSeciliEffect); CM_FIELD(quickTeamFightSeciliEffect); CM_FIELD(quickNationSeciliEffect);
+    CM_FIELD(vsSeciliEffect); CM_FIELD(vsPaneli); CM_FIELD(createEkrani); CM_FIELD(createPanelButtons);
+    CM_FIELD(roomNameWarning); CM_FIELD(silahSecimEkrani); CM_FIELD(quickMapsDM); CM_FIELD(quickMapsTM);
+    CM_FIELD(quickMapsNation); CM_FIELD(customMaps); CM_FIELD(SecilenMap); CM_FIELD(searchingRoomName); CM_FIELD(playTutorButton);
+    CM_FIELD(main_Scenes); CM_FIELD(scoreboardEkrani);
+    CM_FIELD(modeSelectEkrani); CM_FIELD(ourTeamEkrani); CM_FIELD(videolarEkrani); CM_FIELD(spinEkrani);
+    CM_FIELD(freeMoneyPanel); CM_FIELD(yetersizParaEkrani); CM_FIELD(yetersizGoldEkrani); CM_FIELD(anaSettingEkrani);
+    CM_FIELD(graphicSettingEkrani); CM_FIELD(profileEkrani); CM_FIELD(profileIsimGirGo); CM_FIELD(goldToCoinRoot);
+    CM_FIELD(goldToCoinPanel); CM_FIELD(rateEkraniPopUp); CM_FIELD(rateBildirim); CM_FIELD(rateEkrani);
+    CM_FIELD(tesekkurEkrani); CM_FIELD(inputLabel); CM_FIELD(storePageUrl); CM_FIELD(proStorePageUrl);
+    CM_FIELD(ourPageUrl); CM_FIELD(teamMember0Url); CM_FIELD(teamMember1Url); CM_FIELD(videoUrl);
 #undef CM_FIELD
+#define CM_METHOD(name) t.Method(#name, &ConnectMenu::name)
+    CM_METHOD(QuickDeathMacth); CM_METHOD(QuickTeamFight); CM_METHOD(NationFight); CM_METHOD(VS);
+    CM_METHOD(QuickJoinTDM); CM_METHOD(DirectStartToPlay); CM_METHOD(QuickJoinNation); CM_METHOD(QuickJoinDM);
+    CM_METHOD(QuickJoinCreateRoomDM); CM_METHOD(QuickJoinCreateRoomTDM); CM_METHOD(QuickJoinCreateRoomNation);
+    CM_METHOD(CreatePanelAc); CM_METHOD(TDM); CM_METHOD(FFA); CM_METHOD(PlayerLimitArttir);
+    CM_METHOD(PlayerLimitAzalt); CM_METHOD(KillLimitArttir); CM_METHOD(KillLimitAzalt); CM_METHOD(Map1);
+    CM_METHOD(Map2); CM_METHOD(BackCreate); CM_METHOD(CreateRoom); CM_METHOD(CreateRoom_Private);
+    CM_METHOD(JoinBySearching); CM_METHOD(CreateRoomQuick);
+    CM_METHOD(ScoreboardAc); CM_METHOD(ScoreboardKapa); CM_METHOD(SelectGameModeEkrani);
+    CM_METHOD(MenuFromSelectGameMode); CM_METHOD(OurTeam); CM_METHOD(OurTeam_Back); CM_METHOD(YoutubeVideoAc);
+    CM_METHOD(YoutubeVideoKapa); CM_METHOD(SpinEkraniAc); CM_METHOD(SpinEkraniKapa); CM_METHOD(FreeMoneyAC);
+    CM_METHOD(FreeMoneyBack); CM_METHOD(YetersizGoldBack); CM_METHOD(AnaSettingAc); CM_METHOD(AnaSettingsKapa);
+    CM_METHOD(KontrolSetting); CM_METHOD(GraphicSettingAc); CM_METHOD(GraphicSettingKapa);
+    CM_METHOD(ProfileEkraniAc); CM_METHOD(ProfileEkraniKapa); CM_METHOD(GameSelectBack);
+    CM_METHOD(BackGunSelection); CM_METHOD(BackOuickLooby); CM_METHOD(BackLobby); CM_METHOD(GoldToCoinAc);
+    CM_METHOD(GoldToCoinKapa); CM_METHOD(GameSelectEkraniAc); CM_METHOD(SilahSecimEkraninaGit);
+    CM_METHOD(SilahSecimEkraninaGit_Inventory); CM_METHOD(IsilGirEkraniAc); CM_METHOD(EnterName);
+    CM_METHOD(RatePopUp); CM_METHOD(GoToRate); CM_METHOD(CancelRate); CM_METHOD(RateUs); CM_METHOD(GiveRate);
+    CM_METHOD(GiveRate4_5); CM_METHOD(RateBitir); CM_METHOD(Buy_50_Money); CM_METHOD(Buy_100_Money);
+    CM_METHOD(Buy_250_Money); CM_METHOD(Buy_1000_Money); CM_METHOD(OurPage); CM_METHOD(TeamMember0);
+    CM_METHOD(TeamMember1); CM_METHOD(Video0); CM_METHOD(ShowLeaderboard); CM_METHOD(Option);
+#undef CM_METHOD
     t.Method("SelectServer", &ConnectMenu::SelectServer);
     t.Method("EuServer", &ConnectMenu::EuServer);
     t.Method("USServer", &ConnectMenu::USServer);
@@ -62,6 +96,9 @@ void ConnectMenu::Describe(engine::TypeBuilder& t) {
     t.Method("CustomPlay", &ConnectMenu::CustomPlay);
     t.Method("Join", &ConnectMenu::Join);
     t.Method("CloseConnectionErrorPopUP", &ConnectMenu::CloseConnectionErrorPopUP);
+    t.Method("Tutor", &ConnectMenu::Tutor);
+    t.Method("VS_Mode", &ConnectMenu::VS_Mode);
+    t.Method("CancelPlay", &ConnectMenu::CancelPlay);
 }
 
 void ConnectMenu::ResetStatics() {
@@ -102,6 +139,7 @@ void ConnectMenu::Start() {
     RestoreChoices();
     // The stored region applies before the first connect of the menu.
     ServerSettingLoad();
+    StartCoroutine(RatePopUpGoster());
 
     const int w = engine::Screen::Width(), h = engine::Screen::Height();
     if (w == h) {
@@ -183,31 +221,6 @@ engine::Routine ConnectMenu::LoadingSayac() {
         co_await engine::WaitForSeconds(1);
         ++loadingSayacInt;
     }
-}
-
-engine::Routine ConnectMenu::Tutor_Baslat() {
-    rt::Client* c = Client();
-    if (!c) {
-        engine::LogWarning("ConnectMenu: no realtime client, the tutorial cannot start");
-        co_return;
-    }
-    while (c->State() == rt::ClientState::Initialising || c->State() == rt::ClientState::Connecting)
-        co_await engine::NextFrame();
-    while (c->IsConnected() && !c->OfflineMode()) {
-        c->Disconnect();
-        co_await engine::NextFrame();
-    }
-    PlayerPrefs::SetInt("PrivateRoom", 0);
-    PlayerPrefs::SetInt("SingleMode", 1);
-    PlayerPrefs::SetInt("NationMatch", 0);
-    co_await engine::WaitForSeconds(0.1f);
-    PlayerPrefs::SetInt("ghostMode", 0);
-    c->SetOfflineMode(true);
-    rt::RoomOptions options;
-    options.customRoomProperties = {{"MapName", "Tutor"}, {"GameMode", "TDM"}, {"RoundDuration", 1200.0f}};
-    const std::string name = "Oda" + std::to_string(engine::Random::Range(0, 1000000));
-    co_await engine::WaitForSeconds(1);
-    if (!c->CreateRoom(name, options)) engine::LogWarning("ConnectMenu: the tutorial's room was refused");
 }
 
 void ConnectMenu::OnDestroy() {

@@ -5,8 +5,9 @@
 // joining a room it publishes the player's match properties, pauses the message queue and loads the room's map;
 // once the map has loaded it creates the match controller and goes).
 //
-// Sources: ConnectMenu.cpp (start, clock, hand-off), ConnectMenuRooms.cpp (regions, refresh, rows, join,
-// failure reactions), ConnectMenuSetup.cpp (join-or-create, bot roster).
+// Sources: ConnectMenu.cpp (start, clock, hand-off), ConnectMenuOffline.cpp (tutorial, league, cancel), ConnectMenuRooms.cpp (regions, refresh, rows, join,
+// failure reactions), ConnectMenuScreens.cpp (screens, name entry, rate-us, exchange, links), ConnectMenuSetup.cpp (join-or-create, bot roster), ConnectMenuQuickPlay.cpp (mode panels,
+// map-selection poller, quick play, create screen, private rooms, search by name).
 #include <functional>
 #include <optional>
 #include <string>
@@ -55,6 +56,9 @@ public:
     std::vector<AvailableMaps> availableMaps;
     std::vector<Label> mapsNamesLabel;
     std::vector<R<Names>> dostRakipUlkeIsimleri;  // one name list per country
+    // Addresses of the deployment: the store pages (free and paid editions), the social page, two team members'
+    // pages, a gameplay video.
+    std::string storePageUrl, proStorePageUrl, ourPageUrl, teamMember0Url, teamMember1Url, videoUrl;
 
     // ---- widgets ----
     GO gold_money_buttons, tutorPerdesi, girisEkrani, kontrolSettingEkrani, gunBildirim, silahSecimSahnesi;
@@ -63,6 +67,19 @@ public:
     GO quickBattleDM, quickBattleTDM, quickBattleNation, quick1vs1, gameSelectEkrani, gameSelectPanelleri,
         customButtonGO, gameSelectBackButtonGO, loadingBarGO, randomMapShowCase, secilenMapShowCase,
         searcingTheRoom, connectionErrorPopUp, killLimitGO;
+    GO quickDeathMatchPanel, quickTeamFightPanel, quickNationPanel, vsPanel, quickDeathMatchSeciliEffect,
+        quickTeamFightSeciliEffect, quickNationSeciliEffect, vsSeciliEffect, vsPaneli, createEkrani,
+        createPanelButtons, roomNameWarning, silahSecimEkrani, playTutorButton;
+    GO main_Scenes, scoreboardEkrani, modeSelectEkrani, ourTeamEkrani, videolarEkrani, spinEkrani, freeMoneyPanel,
+        yetersizParaEkrani, yetersizGoldEkrani, anaSettingEkrani, graphicSettingEkrani, profileEkrani,
+        profileIsimGirGo, goldToCoinRoot, goldToCoinPanel, rateEkraniPopUp, rateBildirim, rateEkrani,
+        tesekkurEkrani;
+    Label inputLabel;
+    // Toggle groups: free-for-all maps (i = map i), team maps (0 = random, k = map k - 1), rival nations,
+    // create-screen maps; one marker per team map.
+    std::vector<R<ui::UIToggle>> quickMapsDM, quickMapsTM, quickMapsNation, customMaps;
+    std::vector<GO> SecilenMap;
+    Label searchingRoomName;
     R<ui::UIButton> joinButton, tdmButton, ffaButton;
     R<ui::UISlider> loadingBarUISlider;
     Label buildVersionNumber, loadingSayacText, serverName, refreshingText, gameSelectInfo, createDurumText,
@@ -113,6 +130,98 @@ public:
     void Join();
     void CloseConnectionErrorPopUP();
 
+    // ---- screens ----
+    void ScoreboardAc();
+    void ScoreboardKapa();
+    void SelectGameModeEkrani();
+    void MenuFromSelectGameMode();
+    void OurTeam();
+    void OurTeam_Back();
+    void YoutubeVideoAc();
+    void YoutubeVideoKapa();
+    void SpinEkraniAc();
+    void SpinEkraniKapa();
+    void FreeMoneyAC();
+    void FreeMoneyBack();
+    void YetersizGoldBack();
+    void AnaSettingAc();
+    void AnaSettingsKapa();
+    void KontrolSetting();
+    void GraphicSettingAc();
+    void GraphicSettingKapa();
+    void ProfileEkraniAc();
+    void ProfileEkraniKapa();
+    void GameSelectBack();
+    void BackGunSelection();
+    void BackOuickLooby();
+    void BackLobby();
+    void GoldToCoinAc();
+    void GoldToCoinKapa();
+    void GameSelectEkraniAc();
+    void SilahSecimEkraninaGit();
+    void SilahSecimEkraninaGit_Inventory();
+    void IsilGirEkraniAc();
+    // Takes a typed name of more than 3 characters (code points) that differs from the current one; an
+    // account's name changes once the backend has taken it (a refusal is shown and the old name stays).
+    void EnterName();
+    void RatePopUp();
+    void GoToRate();
+    void CancelRate();
+    void RateUs();
+    void GiveRate();
+    void GiveRate4_5();
+    void RateBitir();
+    void Buy_50_Money() { ExchangeGold(50, 2400); }
+    void Buy_100_Money() { ExchangeGold(100, 6000); }
+    void Buy_250_Money() { ExchangeGold(250, 18000); }
+    void Buy_1000_Money() { ExchangeGold(1000, 90000); }
+    void OurPage() { OpenLink(ourPageUrl); }
+    void TeamMember0() { OpenLink(teamMember0Url); }
+    void TeamMember1() { OpenLink(teamMember1Url); }
+    void Video0() { OpenLink(videoUrl); }
+    void ShowLeaderboard() { OpenLink({}); }
+    void Option() { OpenLink({}); }
+    static constexpr const char* kNameRefused = "The name could not be changed";
+
+    // ---- tutorial and league ----
+    void Tutor();
+    void VS_Mode();
+    // Stops a search, league presentation or join-or-create under way and puts the game-select screen back.
+    void CancelPlay();
+    // The league room's presentation waits: rival panel 2..5 s after the search panel, the request 2.5 s later.
+    static constexpr float kLeagueSearchMin = 2, kLeagueSearchMax = 5, kLeagueRivalShown = 2.5f;
+
+    // ---- quick play and the create screen ----
+    void QuickDeathMacth();
+    void QuickTeamFight();
+    void NationFight();
+    void VS();
+    void QuickJoinTDM();
+    void DirectStartToPlay();
+    void QuickJoinNation();
+    void QuickJoinDM();
+    void QuickJoinCreateRoomDM();
+    void QuickJoinCreateRoomTDM();
+    void QuickJoinCreateRoomNation();
+    void CreatePanelAc();
+    void TDM();
+    void FFA();
+    void PlayerLimitArttir();
+    void PlayerLimitAzalt();
+    void KillLimitArttir();
+    void KillLimitAzalt();
+    void Map1() { selectedMap = 1; }
+    void Map2() { selectedMap = 2; }
+    void BackCreate();
+    void CreateRoom();
+    void CreateRoom_Private();
+    void JoinBySearching();
+    void CreateRoomQuick();
+    // Rival nation of each nation toggle (toggle 0 draws one of the others' range).
+    static constexpr int kNationOfToggle[11] = {-1, 0, 2, 4, 5, 6, 7, 8, 10, 11, 13};
+    // Whether a listed room may be joined by quick team play on `pickedMap` (empty: a random map, any map).
+    static bool FitsQuickTeam(const rt::RoomInfo& room, const std::string& pickedMap);
+
     // Joins the room the setup names, creating it with the match's properties when nobody has (a setup without
     // a name creates a fresh "Room N"); false when a join is already under way or there is no client.
     bool JoinOrCreateMatch(const MatchRoomSetup& setup);
@@ -147,12 +256,34 @@ public:
 
 private:
     engine::Routine Tutor_Baslat();
+    engine::Routine VS_Baslat();
+    engine::Routine RatePopUpGoster();
+    enum class Currency { Unchanged, Shown, Hidden };
+    void Navigate(const GO& shown, bool tween, std::initializer_list<GO> hidden, Currency currency);
+    void ApplyName(const std::string& name);
+    void OpenStorePage();
+    void ExchangeGold(int gold, int coins);
+    void OpenLink(const std::string& url);
+    // A plain create of a name `draw` makes, drawn again while taken; false when it could not be asked.
+    bool CreateDrawnRoom(NameDraw draw, rt::RoomOptions options);
     engine::Routine LoadingSayac();
     engine::Routine Loading(std::string scene);
     engine::Routine RefreshRooms();
     engine::Routine SeciliOdaKontrol();
     engine::Routine ReconnectAndList(float settle, bool log, bool showRegion);
     engine::Routine RetryCreate();
+    engine::Routine MapSecimKontrol();
+    engine::Routine RefreshRoomsAndPlay();
+    engine::Routine SearchRoomAndJoin(std::string typed);
+    // mapsNames[index], or a random map of the list (logged) when the index is outside it; "" with no maps.
+    std::string MapAt(int index) const;
+    // The team map the poller's choices name: randomMapInt + selectedMap - 1.
+    int TeamMapIndex() const { return randomMapInt + selectedMap - 1; }
+    void SetQuickMode(int mode);
+    void JoinListed(const rt::RoomInfo& info);
+    void StartJoinCreate(std::string name, std::string map, int maxPlayers, std::string mode, float round,
+                         int killLimit, NameDraw redraw = {});
+    float DefaultRound() const;
 
     void GetMapNames();
     void TutorModeKontrol();

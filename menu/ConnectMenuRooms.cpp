@@ -129,11 +129,6 @@ void ConnectMenu::CustomPlay() {
     }
 }
 
-void ConnectMenu::StartMapSecimKontrol() {
-    // The quick-play screens' poller; it comes with those screens.
-    if (mapPoller_.IsRunning()) return;
-}
-
 // ---- rows ----
 
 void ConnectMenu::LateUpdate() {
@@ -240,6 +235,7 @@ void ConnectMenu::FailureReaction() {
     for (const GO& g : {loadingBarGO, randomMapShowCase, secilenMapShowCase, refreshingTextGO, refreshingCustomTextGO})
         Show(g, false);
     StopAllCoroutines();
+    refreshingRooms = false;  // a refresh under way ended with the routines
     StartMapSecimKontrol();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The graphics-settings manager: shows the saved quality on its three toggles and switches the camera
-// post-effects with it.
+// The graphics settings: the stored quality level on its three toggles, the level applied (fog and the effect
+// objects of high quality), and the screen resolution by its long side.
 #include <vector>
 
 #include "platform/engine/Fields.h"
@@ -11,19 +11,33 @@ class GraphicManager : public engine::Behaviour {
 public:
     static inline engine::Ref<GraphicManager> Instance;
 
-    engine::Ref<ui::UIToggle> lowToggle, mediumToggle, highToggle;  // quality -1, 0, 1
-    std::vector<engine::Ref<engine::Behaviour>> postEffects;
-
-    // Re-reads "qualityLevel" (0) onto the toggles; level 1 switches the post-effects on, others off.
-    void ToogleUpdate();
+    int qualityLevel = 0;                              // -1 low, 0 medium, 1 high
+    std::vector<engine::Ref<ui::UIToggle>> toggles;    // low, medium, high
+    std::vector<engine::Ref<engine::GameObject>> graphicObjects;  // shown at high quality only
 
     void Awake() override { Instance = this; }
-    static void Describe(engine::TypeBuilder& t) {
-        t.Field("lowToggle", &GraphicManager::lowToggle);
-        t.Field("mediumToggle", &GraphicManager::mediumToggle);
-        t.Field("highToggle", &GraphicManager::highToggle);
-        t.Field("postEffects", &GraphicManager::postEffects);
-        t.Method("ToogleUpdate", &GraphicManager::ToogleUpdate);
-    }
+    void Start() override;
+    void OnDestroy() override;
+
+    void Low() { Store(-1); }
+    void Mid() { Store(0); }
+    void High() { Store(1); }
+    // Applies a level: its toggle on, fog and the effect objects on for high only; other levels do nothing.
+    void QualitySet(int level);
+    // Reads "qualityLevel" (0) and marks its toggle; another value leaves the toggles alone.
+    void ToogleUpdate();
+    void Set_960() { SetScreenSize(960); }
+    void Set_1280() { SetScreenSize(1280); }
+    void Set_1440() { SetScreenSize(1440); }
+    void Set_1520() { SetScreenSize(1520); }
+    void Set_1920() { SetScreenSize(1920); }
+    void Set_2340() { SetScreenSize(2340); }
+    // Full screen with `longSide` pixels along the longer side, the aspect kept (truncated).
+    static void SetScreenSize(int longSide);
+
+    static void Describe(engine::TypeBuilder& t);
+
+private:
+    void Store(int level);
 };
 ENGINE_COMPONENT(GraphicManager)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/UserPrefs.h"
 #include "match/MatchProtocol.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
@@ -29,5 +30,5 @@ rt::RoomOptions MatchRoomOptions(const MatchRoomSetup& setup) {
 rt::Properties MatchJoinPlayerProperties(int country) {
     return {{"UlkeInt", country},
             {"RakipUlkeInt", engine::PlayerPrefs::GetInt("GelenUlke", 0)},
-            {"ArmorLv", engine::PlayerPrefs::GetInt("ArmorSeviye", 0)}};
+            {"ArmorLv", engine::PlayerPrefs::GetInt(UserPrefKey("ArmorSeviye"), 0)}};
 }

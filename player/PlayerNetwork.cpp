@@ -11,6 +11,7 @@
 #include "foundation/PerkData.h"
 #include "foundation/SaveManager.h"
 #include "foundation/SoundController.h"
+#include "foundation/UserPrefs.h"
 #include "hud/HudControl.h"
 #include "hud/HudWidgets.h"
 #include "match/BuyMenu.h"
@@ -213,7 +214,7 @@ void PlayerNetwork::Start() {
     GetGameObject()->SetLayer(singleMode ? kSingleModeLayer : kAvatarLayer);
 
     if (IsMine()) {
-        playerArmor = engine::PlayerPrefs::GetInt("ArmorValue", damage::kDefaultArmour);
+        playerArmor = engine::PlayerPrefs::GetInt(UserPrefKey("ArmorValue"), damage::kDefaultArmour);
         if (Net()) Net()->SetLocalPlayerProperties({{"PlayerArmor", playerArmor}, {"PlayerHP", damage::kFullHealth}, {"Strike", 0}});
         currentHP = damage::kFullHealth;
         currentArmor = playerArmor;

@@ -1,9 +1,9 @@
 #pragma once
-// What a headless input script may touch and wait on in a match, read from the game's public state each
-// time the runner asks (engine::PlayProbes; docs/play-script.md names them): the movement pad, the look
-// area, the fire and chat buttons, the view, the players present, the round state, the local player's
-// health, team and counts, the room's scoreboard, the kill feed's kill lines, the coins held on entering the
-// room, what the round paid, and the user data the client saved.
+// What an input script (and the window's desktop controls) may touch and wait on in a match, read from the
+// game's public state each time it is asked (engine::PlayProbes; docs/play-script.md names them): the
+// movement pad, the look area, the fire and chat buttons, the view, the players present, the round state,
+// the local player's health, team and counts, the room's scoreboard, the kill feed's kill lines, the coins
+// held on entering the room, what the round paid, and the user data the client saved.
 #include <optional>
 #include <string>
 #include <vector>

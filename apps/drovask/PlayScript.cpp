@@ -27,8 +27,8 @@ using engine::Vector2;
 namespace {
 
 const std::set<std::string> kOptionKeys = {"seconds", "timeout", "background", "while", "comment"};
-const std::set<std::string> kBuiltIn = {"press", "hold", "move",  "turn", "turnToward",
-                                        "fire",  "wait", "sleep", "chat", "quit"};
+const std::set<std::string> kBuiltIn = {"press", "hold",  "move", "turn", "turnToward", "fire",
+                                        "wait",  "sleep", "chat", "quit", "screenshot"};
 const std::vector<std::string> kCompare = {"equals", "notEquals", "atLeast", "atMost", "above", "below"};
 constexpr double kDefaultWaitTimeout = 30;
 constexpr double kTurnTimeout = 10;
@@ -101,6 +101,13 @@ std::string CheckBuiltIn(const Step& s) {
         return seconds(true);
     }
     if (s.kind == "wait") return CheckCondition(a);
+    if (s.kind == "screenshot") {
+        if (!a.is_string()) return "needs a file name";
+        const std::string n = a.get<std::string>();
+        if (n.empty() || n == "." || n == ".." || n.find_first_of("/\\") != std::string::npos)
+            return "needs a plain file name (it is written in the data folder)";
+        return "";
+    }
     return "";  // quit takes anything
 }
 
@@ -328,9 +335,28 @@ void Runner::Fail(const Step& step, const std::string& why) {
     status_ = Status::Failed;
     error_ = step.Describe() + ": " + why;
     // Lift every finger and key so the game is not left with a held button.
-    engine::Input::SetTouches({});
-    for (int k : releaseKeys_) engine::Input::SetKey(static_cast<engine::KeyCode>(k), false);
+    LiftAll();
+}
+
+void Runner::LiftAll() {
+    SendTouches({});
+    for (int k : releaseKeys_) SendKey(static_cast<engine::KeyCode>(k), false);
+    releaseKeys_.clear();
     fingers_.clear();
+}
+
+void Runner::SendTouches(const std::vector<engine::Touch>& touches) {
+    if (route_.touches)
+        route_.touches(touches);
+    else
+        engine::Input::SetTouches(touches);
+}
+
+void Runner::SendKey(engine::KeyCode key, bool down) {
+    if (route_.key)
+        route_.key(key, down);
+    else
+        engine::Input::SetKey(key, down);
 }
 
 Runner::Finger& Runner::AddFinger(Vector2 at, double seconds) {
@@ -359,7 +385,7 @@ void Runner::BeforeFrame() {
         for (Step& s : script_.steps)
             if (!kBuiltIn.count(s.kind) && !kinds_.count(s.kind)) return Fail(s, "unknown step kind");
     }
-    for (int k : releaseKeys_) engine::Input::SetKey(static_cast<engine::KeyCode>(k), false);
+    for (int k : releaseKeys_) SendKey(static_cast<engine::KeyCode>(k), false);
     releaseKeys_.clear();
 
     // Fingers: drop those whose end went out; note when a press began; end those whose time is up.
@@ -420,9 +446,7 @@ void Runner::BeforeFrame() {
         if (!held && fingers_.empty()) status_ = Status::Done;
         // A quit step lets go of everything at once: the game goes away before held fingers would lift.
         if (quitStep_) {
-            engine::Input::SetTouches({});
-            for (int k : releaseKeys_) engine::Input::SetKey(static_cast<engine::KeyCode>(k), false);
-            fingers_.clear();
+            LiftAll();
             status_ = Status::Done;
             return;
         }
@@ -447,7 +471,7 @@ void Runner::FeedTouches(double) {
         f.moved = false;
         touches.push_back(t);
     }
-    engine::Input::SetTouches(std::move(touches));
+    SendTouches(touches);
 }
 
 bool Runner::StartStep(const Step& s) {
@@ -548,6 +572,19 @@ bool Runner::Advance(Step& s) {
     }
     if (s.kind == "sleep") return coming >= a.started + s.arg.get<double>() - 1e-6;
     if (s.kind == "quit") return true;
+    if (s.kind == "screenshot") {
+        // Taken as the step comes up: the frame shows what the steps before it left on screen.
+        const std::string name = s.arg.get<std::string>();
+        std::string error;
+        if (!route_.screenshot) error = "this program takes no screenshots";
+        const bool ok = route_.screenshot && route_.screenshot(name, error);
+        if (!ok) {
+            Fail(s, "can't write the screenshot: " + error);
+            return false;
+        }
+        screenshots_.push_back(name);
+        return true;
+    }
     if (s.kind == "wait") {
         const json& c = s.arg;
         std::string seen;
@@ -568,8 +605,11 @@ bool Runner::Advance(Step& s) {
                 Fail(s, "touching \"chat\" gave no text field the focus");
                 return false;
             }
-            field->Insert(s.arg.get<std::string>());
-            engine::Input::SetKey(engine::KeyCode::Return, true);
+            if (route_.text)
+                route_.text(s.arg.get<std::string>());
+            else
+                field->Insert(s.arg.get<std::string>());
+            SendKey(engine::KeyCode::Return, true);
             releaseKeys_.push_back(static_cast<int>(engine::KeyCode::Return));
             a.phase = 1;
             return false;

@@ -1,6 +1,6 @@
 #pragma once
-// Headless input scripts for the game client (drovask --play FILE). A script is a JSON list of timed steps
-// that act through the engine's input only: touches on named buttons (found through the UI toolkit) and on
+// Input scripts for the game client (drovask --play FILE). A script is a JSON list of timed steps
+// that act through the engine's input only (in a window, through the window's event queue): touches on named buttons (found through the UI toolkit) and on
 // targets the game publishes (engine::PlayProbes), keys, and waits on published values. docs/play-script.md
 // is the format.
 //
@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Input.h"
 #include "platform/engine/Math.h"
 
 namespace play {
@@ -40,6 +41,16 @@ std::optional<Script> LoadScript(const std::filesystem::path& file, std::string&
 
 enum class Status { Running, Done, Failed };
 
+// Where the runner's fingers, keys and typed text go. Unset members go straight to the engine's input;
+// with a window, the window's event queue takes them, so they reach the game by the player's own path.
+struct InputRoute {
+    std::function<void(const std::vector<engine::Touch>&)> touches;  // the coming frame's fingers
+    std::function<void(engine::KeyCode, bool)> key;
+    std::function<void(const std::string&)> text;  // typed into the focused text field
+    // Writes the frame as a PNG named `name` in the data folder; false with `error` when it can't.
+    std::function<bool(const std::string& name, std::string& error)> screenshot;
+};
+
 class Runner {
   public:
     // A step kind the program provides (the room entry): called before every frame while the step runs,
@@ -49,6 +60,7 @@ class Runner {
     explicit Runner(Script script);
     ~Runner();
     void AddStepKind(const std::string& kind, StepFn fn);
+    void SetInputRoute(InputRoute route) { route_ = std::move(route); }
 
     // Feeds the coming frame's input. Call before each frame until Status() is not Running.
     void BeforeFrame();
@@ -59,6 +71,8 @@ class Runner {
     int StepsDone() const { return done_; }
     // Whether the script asked the game to quit (a "quit" step, or its steps ran out).
     bool QuitAsked() const { return quitAsked_; }
+    // The screenshots the script's steps wrote, in order (file names in the data folder).
+    const std::vector<std::string>& Screenshots() const { return screenshots_; }
 
   private:
     struct Finger {
@@ -79,9 +93,14 @@ class Runner {
     Finger& AddFinger(engine::Vector2 at, double seconds);
     Finger* FindFinger(int id);
     void FeedTouches(double now);
+    void SendTouches(const std::vector<engine::Touch>& touches);
+    void SendKey(engine::KeyCode key, bool down);
+    void LiftAll();
     std::optional<engine::Vector2> ScreenPointOf(const std::string& name, std::string& why) const;
 
     Script script_;
+    InputRoute route_;
+    std::vector<std::string> screenshots_;
     std::map<std::string, StepFn> kinds_;
     std::vector<Finger> fingers_;
     std::vector<int> releaseKeys_;

@@ -10,6 +10,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayProbes.h"
+#include "platform/engine/render/RenderSettings.h"
 
 std::unique_ptr<PlaySession> PlaySession::Load(const std::filesystem::path& script, std::filesystem::path report,
                                                GameHost& host, std::string& error) {
@@ -28,6 +29,7 @@ PlaySession::PlaySession(play::Script script, std::filesystem::path report, Game
       entry_(*host.Backend(), *host.Rooms()),
       probes_(*host.Rooms(), host.SavedData()),
       report_(std::move(report)) {
+    SetInputRoute({});
     runner_.AddStepKind("enterRoom", [this](const play::Step& step, bool first, std::string& error) {
         return entry_.Step(step, first, error);
     });
@@ -40,6 +42,14 @@ PlaySession::PlaySession(play::Script script, std::filesystem::path report, Game
         }
         return engine::FindObjectOfType<ConnectMenu>() ? play::Status::Done : play::Status::Running;
     });
+}
+
+void PlaySession::SetInputRoute(play::InputRoute route) {
+    if (!route.screenshot)
+        route.screenshot = [](const std::string& name, std::string& error) {
+            return engine::ScreenCapture::CaptureScreenshot(name, &error);
+        };
+    runner_.SetInputRoute(std::move(route));
 }
 
 void PlaySession::BeforeFrame() {
@@ -79,6 +89,7 @@ bool PlaySession::WriteReport(const std::string& status, const std::string& erro
         std::visit([&](const auto& x) { values[name] = x; }, *v);
     }
     r["values"] = values;
+    r["screenshots"] = runner_.Screenshots();
     // Written whole or not at all.
     std::filesystem::path tmp = report_;
     tmp += ".tmp";

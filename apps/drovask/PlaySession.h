@@ -5,7 +5,7 @@
 // leaves its last save behind.
 // Report layout (JSON): {"status": "done" | "failed" | "stopped" | "running", "error": text, "stepsDone": n,
 //   "room": null | {"name", "actor", "master", "players": [{"actor", "nickName", "userId"}], "properties": {...}},
-//   "values": {published value name: bool, number or text}}
+//   "values": {published value name: bool, number or text}, "screenshots": [file names in the data folder]}
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +24,9 @@ class PlaySession {
     // Before each frame.
     void BeforeFrame();
     bool Running() const { return runner_.GetStatus() == play::Status::Running; }
+    // Sends the script's fingers, keys and text through a window's event queue instead of straight
+    // into the engine's input.
+    void SetInputRoute(play::InputRoute route);
     // Writes the report (when one was asked for) and gives the exit code: 0 when the script ran to its end,
     // 3 when it failed or the client stopped first.
     int Finish();

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "apps/drovask/GameHost.h"
+#include "apps/drovask/GameProbes.h"
 #include "apps/drovask/PlaySession.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/render/RenderSettings.h"
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshot,
                    "After the last frame, write the frame as this PNG file (a plain name) in the data folder");
     std::string playScript, playReport;
-    app.add_option("--play", playScript, "Play this input script (JSON, docs/play-script.md), then quit");
+    app.add_option("--play", playScript,
+                   "Play this input script (JSON, docs/play-script.md), then quit; in the window when one opens");
     app.add_option("--play-report", playReport, "Write what the script's run saw to this JSON file");
     CLI11_PARSE(app, argc, argv);
 
@@ -106,7 +108,17 @@ int main(int argc, char** argv) {
                 std::cerr << "drovask: " << error << "\n";
                 return 2;
             }
+            // In a window the script's input takes the player's path: the window's event queue.
+            if (win) {
+                window::Window* w = win.get();
+                play->SetInputRoute({[w](const std::vector<engine::Touch>& t) { w->PostTouches(t); },
+                                     [w](engine::KeyCode k, bool down) { w->PostKey(k, down); },
+                                     [w](const std::string& text) { w->PostText(text); }, nullptr});
+            }
         }
+        // A person at the window: its desktop controls find the touch controls where the game publishes them.
+        std::unique_ptr<GameProbes> controls;
+        if (win && !play) controls = std::make_unique<GameProbes>(*host.Rooms(), host.SavedData());
         if (!(sceneName.empty() ? engine::SceneManager::LoadScene(0) : engine::SceneManager::LoadScene(sceneName))) {
             std::cerr << "drovask: the start-up scene (" << (sceneName.empty() ? "build index 0" : sceneName)
                       << ") couldn't be loaded\n";
@@ -124,6 +136,7 @@ int main(int argc, char** argv) {
             if (fps <= 0) fps = 60;
             double dt = 1.0 / fps;
             host.Update();
+            if (controls) controls->Update();
             if (win) win->PumpEvents();
             rt.Step(dt);
             next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(dt));
@@ -138,6 +151,7 @@ int main(int argc, char** argv) {
             std::cerr << "drovask: " << shotError << "\n";
             return 1;
         }
+        controls.reset();
         rt.SendApplicationQuit();
         int code = play ? play->Finish() : 0;
         rt.Shutdown();

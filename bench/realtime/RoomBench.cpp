@@ -384,7 +384,8 @@ int main(int argc, char** argv) {
                 perRoom(server) * 1e3, perPlayer(server), server.delivered * 100);
     double ratio = perRoom(server) / perRoom(relay);
     std::printf("  cpu ratio server/relay: %.2f (target <= 2.00)\n", ratio);
-    std::printf("  rooms per core at 20 Hz, from cpu per room-second: %.0f\n", 1.0 / perRoom(server));
+    std::printf("  rooms per core at 20 Hz, from cpu per room-second: %.0f (the relay's: %.0f)\n", 1.0 / perRoom(server),
+                1.0 / perRoom(relay));
 
     // Capacity: more rooms until one core no longer keeps up (or streams get lost).
     int held = 0;
@@ -398,7 +399,8 @@ int main(int argc, char** argv) {
         held = r;
     }
     if (capacityRooms > 0)
-        std::printf("  largest room count held on one core at 20 Hz: %d rooms, %d players (target >= 100 rooms)\n", held,
-                    held * kPlayersPerRoom);
+        std::printf("  largest room count held on one core at 20 Hz: %d rooms, %d players (target >= 100 rooms; the "
+                    "relay's cpu per room-second allows %.0f)\n",
+                    held, held * kPlayersPerRoom, 1.0 / perRoom(relay));
     return 0;
 }

@@ -1,5 +1,5 @@
 // Frame rate of the window layer drawing a map-sized scene (the "Showcase" map filled up to 300 static
-// objects, 16 animated avatars, the HUD) at 1280x720 on the software rasteriser, against a raw loop drawing
+// objects, 16 animated outlined avatars, the HUD, the post effect on) at 1280x720 on the software rasteriser, against a raw loop drawing
 // the same triangles with one draw call per material (and the HUD's rectangles in one more) in the same run
 // and window. Prints both rates and the ratio of frame times; target <= 1.5x.
 //
@@ -23,6 +23,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/PostEffect.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/Renderer.h"
 #include "platform/ui/UISystem.h"
@@ -55,6 +56,28 @@ pid_t StartXvfb() {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     return pid;
 }
+
+// The raw loop's post effect: the frame times a factor plus a glow from the shrunk copy, in one draw.
+const char* kPostVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+const char* kPostFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uGlow;
+layout(location = 0, index = 0) out vec4 outAdd;
+layout(location = 0, index = 1) out vec4 outFactor;
+void main() {
+    vec3 glow = max(textureLod(uGlow, vUv, 0.0).rgb - 0.7, 0.0) + max(textureLod(uGlow, vUv, 2.0).rgb - 0.7, 0.0);
+    float f = 1.0 - 0.5 * length(vUv - 0.5);
+    outAdd = vec4(glow * f, 1.0);
+    outFactor = vec4(vec3(f), 1.0);
+}
+)";
 
 const char* kRawVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -163,6 +186,17 @@ int main(int argc, char** argv) {
             for (auto* r : FindObjectsOfType<SkinnedMeshRenderer>())
                 for (const char* path : {"Hips/Spine/Chest/LeftUpperArm", "Hips/Spine/Chest/RightUpperArm"})
                     if (Transform* t = r->GetTransform()->Find(path)) arms.push_back(t);
+            // The effects a match shows at high quality: the avatars outlined as the ghosts are, and the post
+            // effect with bloom, tint and vignette all on.
+            for (auto* r : FindObjectsOfType<SkinnedMeshRenderer>())
+                for (Material* m : r->SharedMaterials())
+                    if (m) m->SetColor("_OutlineColor", Color(0.8f, 0, 0, 1));
+            PostEffectSettings effects;
+            effects.bloomIntensity = 0.6f;
+            effects.bloomThreshold = 0.7f;
+            effects.colorizeTint = Color(1, 0.9f, 0.8f, 0.5f);
+            effects.vignette = 0.5f;
+            if (Camera* cam = Camera::Main()) cam->GetGameObject()->AddComponent<PostEffect>()->settings = &effects;
 
             // Ours: whole frames (events, game frame, drawing, present).
             auto ourFrame = [&](int n) {
@@ -246,6 +280,16 @@ int main(int argc, char** argv) {
             }
             Texture2D one(1, 1, Color32(255, 255, 255, 255));
             const GLuint white = window::MakeTexture(one);
+            GLuint post = window::BuildProgram(kPostVertex, kPostFragment, &error);
+            GLuint glowFbo = 0, glowTex = 0;
+            glGenFramebuffers(1, &glowFbo);
+            glGenTextures(1, &glowTex);
+            glBindTexture(GL_TEXTURE_2D, glowTex);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, win->Width() / 4, win->Height() / 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, glowFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glowTex, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
             Camera* cam = Camera::Main();
             const Matrix4x4 viewProj = cam->ProjectionMatrix() * cam->WorldToCameraMatrix();
             const int w = win->Width(), h = win->Height();
@@ -273,7 +317,27 @@ int main(int argc, char** argv) {
                     glBindVertexArray(b.vao);
                     glDrawArrays(GL_TRIANGLES, 0, b.count);
                 }
+                // The same effects at their least: the outlined batches once more, then the post effect's
+                // shrunk copy and one blended full-screen draw.
+                glDepthMask(GL_FALSE);
+                for (auto& [mat, b] : batches) {
+                    if (!mat || !mat->HasProperty("_OutlineColor")) continue;
+                    glBindVertexArray(b.vao);
+                    glDrawArrays(GL_TRIANGLES, 0, b.count);
+                }
+                glDepthMask(GL_TRUE);
                 glDisable(GL_DEPTH_TEST);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, glowFbo);
+                glBlitFramebuffer(0, 0, w, h, 0, 0, w / 4, h / 4, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                glBindTexture(GL_TEXTURE_2D, glowTex);
+                glGenerateMipmap(GL_TEXTURE_2D);
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_ONE, GL_SRC1_COLOR);
+                glUseProgram(post);
+                glBindVertexArray(hudVao);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
                 glEnable(GL_BLEND);
                 glUseProgram(flat);
                 glUniform2f(glGetUniformLocation(flat, "uScreen"), static_cast<float>(w), static_cast<float>(h));
@@ -304,6 +368,9 @@ int main(int argc, char** argv) {
             glDeleteBuffers(1, &hudVbo);
             glDeleteVertexArrays(1, &hudVao);
             glDeleteProgram(raw);
+            glDeleteProgram(post);
+            glDeleteFramebuffers(1, &glowFbo);
+            glDeleteTextures(1, &glowTex);
             glDeleteTextures(1, &white);
             glDeleteProgram(flat);
             std::printf("scene: %zu renderers, %zu triangles, %zu materials, %zu HUD rectangles, %dx%d\n",

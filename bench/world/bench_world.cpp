@@ -1,6 +1,6 @@
 // Engine world against the raw libraries, measured in the same run:
 //   ray    Physics::Raycast on a 16-capsule arena vs btCollisionWorld::rayTest on the same shapes (target
-//   <= 1.3x) path   NavMesh::CalculatePath vs dtNavMeshQuery findNearestPoly + findPath + findStraightPath
+//   <= 1.05x) path   NavMesh::CalculatePath vs dtNavMeshQuery findNearestPoly + findPath + findStraightPath
 //   (target <= 1.3x) step   one physics step of 16 moving character controllers among 200 static colliders
 //   (time per step)
 //
@@ -124,7 +124,7 @@ void RayBench(int count) {
         }
     });
     std::printf(
-        "ray   %d rays: ours %.3f us/ray, raw Bullet %.3f us/ray, ratio %.2fx (target <= 1.3x); hits %d / "
+        "ray   %d rays: ours %.3f us/ray, raw Bullet %.3f us/ray, ratio %.2fx (target <= 1.05x); hits %d / "
         "%d\n",
         count, ours / count * 1e6, base / count * 1e6, ours / base, oursHits, rawHits);
 }

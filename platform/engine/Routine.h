@@ -90,50 +90,64 @@ struct WaitBase {
     bool await_ready() const noexcept { return false; }
     void await_resume() const noexcept {}
 };
-void Suspend(Routine::Handle h, WaitKind kind, double seconds, std::function<bool()> pred);
+// Queues the routine for the wait; a predicate wait takes the predicate from `pred`.
+void Suspend(Routine::Handle h, WaitKind kind, double seconds);
+void SuspendOn(Routine::Handle h, WaitKind kind, std::function<bool()>& pred);
+// The per-frame wait, the most frequent one, with a path of its own.
+void SuspendNextFrame(Routine::Handle h);
+// The task the frame pass is resuming straight from its queue entry; cleared when that task waits for
+// the next frame again, which keeps the entry as it is.
+extern RoutineTask* g_frameResuming;
 }  // namespace detail
 
 // Scaled game time.
 struct WaitForSeconds : detail::WaitBase {
     explicit WaitForSeconds(float s) : seconds(s) {}
     float seconds;
-    void await_suspend(Routine::Handle h) { detail::Suspend(h, detail::WaitKind::Seconds, seconds, {}); }
+    void await_suspend(Routine::Handle h) { detail::Suspend(h, detail::WaitKind::Seconds, seconds); }
 };
 
 // Real time, unaffected by the time scale.
 struct WaitForSecondsRealtime : detail::WaitBase {
     explicit WaitForSecondsRealtime(float s) : seconds(s) {}
     float seconds;
-    void await_suspend(Routine::Handle h) { detail::Suspend(h, detail::WaitKind::RealSeconds, seconds, {}); }
+    void await_suspend(Routine::Handle h) { detail::Suspend(h, detail::WaitKind::RealSeconds, seconds); }
 };
 
 // Resumes in the next frame, after the per-frame calls.
 struct NextFrame : detail::WaitBase {
-    void await_suspend(Routine::Handle h) { detail::Suspend(h, detail::WaitKind::NextFrame, 0, {}); }
+    void await_suspend(Routine::Handle h) {
+        detail::RoutineTask* t = h.promise().task;
+        if (t && t == detail::g_frameResuming) {
+            detail::g_frameResuming = nullptr;
+            return;
+        }
+        detail::SuspendNextFrame(h);
+    }
 };
 
 // Resumes at the end of the current frame, after late per-frame calls and drawing.
 struct EndOfFrame : detail::WaitBase {
-    void await_suspend(Routine::Handle h) { detail::Suspend(h, detail::WaitKind::EndOfFrame, 0, {}); }
+    void await_suspend(Routine::Handle h) { detail::Suspend(h, detail::WaitKind::EndOfFrame, 0); }
 };
 
 // Resumes after the next physics step.
 struct FixedStep : detail::WaitBase {
-    void await_suspend(Routine::Handle h) { detail::Suspend(h, detail::WaitKind::FixedStep, 0, {}); }
+    void await_suspend(Routine::Handle h) { detail::Suspend(h, detail::WaitKind::FixedStep, 0); }
 };
 
 // Checked once a frame, from the next frame on; resumes in the first frame where it holds.
 struct WaitUntil : detail::WaitBase {
     explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
     std::function<bool()> pred;
-    void await_suspend(Routine::Handle h) { detail::Suspend(h, detail::WaitKind::Until, 0, std::move(pred)); }
+    void await_suspend(Routine::Handle h) { detail::SuspendOn(h, detail::WaitKind::Until, pred); }
 };
 
 // Checked once a frame, from the next frame on; resumes in the first frame where it no longer holds.
 struct WaitWhile : detail::WaitBase {
     explicit WaitWhile(std::function<bool()> p) : pred(std::move(p)) {}
     std::function<bool()> pred;
-    void await_suspend(Routine::Handle h) { detail::Suspend(h, detail::WaitKind::While, 0, std::move(pred)); }
+    void await_suspend(Routine::Handle h) { detail::SuspendOn(h, detail::WaitKind::While, pred); }
 };
 
 }  // namespace engine

@@ -26,6 +26,8 @@ std::map<int, Runtime::SystemFactory>& Factories() {
 }
 // Time comparisons allow for float steps that add up to a hair under the deadline.
 constexpr double kTimeSlack = 1e-6;
+// How far ahead of the routine being resumed its successors' tasks and frames are fetched.
+constexpr std::size_t kPrefetchAhead = 4;
 
 bool Earlier(const Component* a, const Component* b) {
     return a->Type().executionOrder != b->Type().executionOrder
@@ -435,7 +437,7 @@ detail::RoutineTask* Runtime::Impl::Start(Behaviour* owner, std::string name, Ro
     return t;
 }
 
-void Runtime::Impl::Resume(detail::RoutineTask* t) {
+inline void Runtime::Impl::Resume(detail::RoutineTask* t) {
     t->wait = detail::WaitKind::None;
     if (t->pred) t->pred = nullptr;
     t->running = true;
@@ -515,7 +517,7 @@ void Runtime::Impl::Enqueue(detail::RoutineTask* t) {
             endWaiters.push_back(e);
             break;
         default:
-            frameWaiters.push_back(e);
+            AddFrameWaiter(e);
             break;
     }
 }
@@ -600,9 +602,9 @@ void Runtime::Impl::ResumeDue() {
     batch.swap(due);
     const std::size_t n = batch.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + 2 < n) {  // the next tasks and frames are cold: ask for them while this one runs
-            __builtin_prefetch(batch[i + 2].task);
-            __builtin_prefetch(batch[i + 2].frame);
+        if (i + kPrefetchAhead < n) {  // the next tasks and frames are cold: ask for them while this one runs
+            __builtin_prefetch(batch[i + kPrefetchAhead].task);
+            __builtin_prefetch(batch[i + kPrefetchAhead].frame);
         }
         ResumeEntry(batch[i]);
     }
@@ -633,26 +635,70 @@ void Runtime::Impl::RunFramePass() {
         std::vector<detail::WaitEntry>& waiters = scratch;
         waiters.clear();
         waiters.swap(frameWaiters);
-        auto byStart = [](const detail::WaitEntry& a, const detail::WaitEntry& b) { return a.id < b.id; };
-        if (due.empty() && std::is_sorted(waiters.begin(), waiters.end(), byStart)) {
-            // Common case: only frame waits are due and they are already in start order.
+        const bool sorted = !std::exchange(frameWaitersUnsorted, false);
+        if (due.empty() && sorted) {
+            // Common case: only frame waits are due and they are already in start order. A routine that
+            // waits for the next frame again keeps its entry, rewritten in place; entries added meanwhile
+            // (routines started or woken by the ones resumed) follow the kept ones.
             const std::size_t n = waiters.size();
+            std::size_t kept = 0;
             for (std::size_t i = 0; i < n; ++i) {
-                if (i + 2 < n) {
-                    __builtin_prefetch(waiters[i + 2].task);
-                    __builtin_prefetch(waiters[i + 2].frame);
+                if (i + kPrefetchAhead < n) {
+                    __builtin_prefetch(waiters[i + kPrefetchAhead].task);
+                    __builtin_prefetch(waiters[i + kPrefetchAhead].frame);
                 }
-                detail::WaitEntry& e = waiters[i];
+                detail::WaitEntry& e = waiters[i];  // read before its slot may be rewritten below
                 detail::RoutineTask* t = e.task;
-                --t->refs;
-                if (t->finished || t->gen != e.gen) continue;
-                if (t->mark >= frameCount) {
-                    ++t->refs;
-                    frameWaiters.push_back(e);
+                if (t->gen != e.gen) {  // waited anew since, or finished (which bumps gen too)
+                    --t->refs;
                     continue;
                 }
-                ResumeEntry(e);
+                if (t->mark >= frameCount) {  // suspended during this frame: not before the next
+                    waiters[kept++] = e;
+                    continue;
+                }
+                if (t->wait != detail::WaitKind::NextFrame) {
+                    --t->refs;
+                    ResumeEntry(e);  // a predicate to check first
+                    continue;
+                }
+                if (t->running) {
+                    --t->refs;
+                    continue;
+                }
+                // Resume() without its predicate reset (a frame wait holds none) and with the wait left
+                // as it is until the routine waits anew or ends. The entry's gen matches, so its frame is
+                // t->current.
+                void* frame = e.frame;
+                t->running = true;
+                detail::g_frameResuming = t;
+                std::coroutine_handle<>::from_address(frame).resume();
+                const bool waitsAgain = !detail::g_frameResuming;
+                detail::g_frameResuming = nullptr;
+                t->running = false;
+                if (t->done || t->stopped) {
+                    Finish(t);
+                    --t->refs;
+                    continue;
+                }
+                if (waitsAgain) {
+                    // The entry stays (its gen and mark too: no other entry names this wait, and the
+                    // mark is below every later frame); only a routine that moved into or out of a
+                    // nested one changes its frame.
+                    void* now = t->current.address();
+                    if (kept != i || now != frame) waiters[kept] = {0, t->id, t, now, t->gen};
+                    ++kept;
+                } else {
+                    --t->refs;
+                }
             }
+            waiters.resize(kept);
+            if (!frameWaiters.empty()) {
+                if (kept && frameWaiters.front().id < waiters[kept - 1].id) frameWaitersUnsorted = true;
+                waiters.insert(waiters.end(), frameWaiters.begin(), frameWaiters.end());
+                frameWaiters.clear();
+            }
+            frameWaiters.swap(waiters);
             waiters.clear();
             CompactTasks();
             return;
@@ -664,7 +710,7 @@ void Runtime::Impl::RunFramePass() {
                 due.push_back(e);
             } else {
                 ++e.task->refs;
-                frameWaiters.push_back(e);
+                AddFrameWaiter(e);
             }
         }
         waiters.clear();
@@ -802,6 +848,7 @@ void Runtime::Shutdown() {
     m.scaledWheel.Clear();
     m.realWheel.Clear();
     for (auto* q : {&m.frameWaiters, &m.fixedWaiters, &m.endWaiters, &m.due}) q->clear();
+    m.frameWaitersUnsorted = false;
     for (auto* t : m.tasks) delete t;
     m.tasks.clear();
     for (auto* e : m.invokes) delete e;
@@ -957,16 +1004,23 @@ void Runtime::Step(double dt) {
 // ---------------------------------------------------------------- routine waits
 
 namespace detail {
-void Suspend(Routine::Handle h, WaitKind kind, double seconds, std::function<bool()> pred) {
-    RoutineTask* t = h.promise().task;
-    Runtime::Impl* rt = CurrentImpl();
+namespace {
+Runtime::Impl* SuspendTarget(RoutineTask* t) {
+    Runtime::Impl* rt = g_current ? &g_current->impl() : nullptr;
     if (!t || !rt) {
         LogError("A routine waited without having been started with StartCoroutine; it never resumes");
-        return;
+        return nullptr;
     }
+    return rt;
+}
+}  // namespace
+
+void Suspend(Routine::Handle h, WaitKind kind, double seconds) {
+    RoutineTask* t = h.promise().task;
+    Runtime::Impl* rt = SuspendTarget(t);
+    if (!rt) return;
     t->current = h;
     t->wait = kind;
-    if (pred) t->pred = std::move(pred);
     switch (kind) {
         case WaitKind::Seconds:
             t->deadline = rt->Now() + seconds;
@@ -988,6 +1042,31 @@ void Suspend(Routine::Handle h, WaitKind kind, double seconds, std::function<boo
     }
     ++t->gen;
     rt->Enqueue(t);
+}
+
+void SuspendOn(Routine::Handle h, WaitKind kind, std::function<bool()>& pred) {
+    RoutineTask* t = h.promise().task;
+    Runtime::Impl* rt = SuspendTarget(t);
+    if (!rt) return;
+    t->current = h;
+    t->wait = kind;
+    if (pred) t->pred = std::move(pred);
+    t->mark = rt->frameCount;
+    ++t->gen;
+    rt->Enqueue(t);
+}
+
+RoutineTask* g_frameResuming = nullptr;
+
+void SuspendNextFrame(Routine::Handle h) {
+    RoutineTask* t = h.promise().task;
+    Runtime::Impl* rt = SuspendTarget(t);
+    if (!rt) return;
+    t->current = h;
+    t->wait = WaitKind::NextFrame;
+    t->mark = rt->frameCount;
+    ++t->refs;
+    rt->AddFrameWaiter({0, t->id, t, h.address(), ++t->gen});
 }
 }  // namespace detail
 

@@ -28,21 +28,22 @@ struct SceneData {
 namespace detail {
 
 struct RoutineTask {
-    std::uint64_t id = 0;
-    Behaviour* owner = nullptr;
-    std::string name;
-    Routine::Handle root;
+    // What the frame loop reads on every resume comes first, in one cache line.
     Routine::Handle current;  // the innermost routine, the one to resume
-    WaitKind wait = WaitKind::None;
-    double deadline = 0;
-    std::int64_t mark = 0;  // frame or pass counter when suspended
-    std::function<bool()> pred;
+    std::int64_t mark = 0;    // frame or pass counter when suspended
+    std::uint64_t id = 0;
     std::uint32_t gen = 0;   // bumped on every wait, so stale queue entries are skipped
     std::uint32_t refs = 0;  // queue entries that still point here
+    WaitKind wait = WaitKind::None;
     bool running = false;
     bool stopped = false;
     bool done = false;
     bool finished = false;  // frames destroyed, task removed
+    Behaviour* owner = nullptr;
+    Routine::Handle root;
+    double deadline = 0;
+    std::function<bool()> pred;
+    std::string name;
 };
 
 struct WaitEntry {
@@ -149,6 +150,7 @@ struct Runtime::Impl {
     // Waiting routines by what they wait for; timed waits in heaps ordered by deadline.
     detail::TimerWheel scaledWheel, realWheel;
     std::vector<detail::WaitEntry> frameWaiters, fixedWaiters, endWaiters;
+    bool frameWaitersUnsorted = false;  // an entry was added out of start order
     std::vector<detail::WaitEntry> spare, due, scratch, resumeBatch;
     bool tasksDirty = false;
     std::int64_t fixedPass = 0, endPass = 0;
@@ -230,6 +232,10 @@ struct Runtime::Impl {
 
     const std::vector<GameObject*>& Live();
     double Now() const { return inFixed ? fixedElapsed : elapsed; }
+    void AddFrameWaiter(const detail::WaitEntry& e) {
+        if (!frameWaiters.empty() && frameWaiters.back().id > e.id) frameWaitersUnsorted = true;
+        frameWaiters.push_back(e);
+    }
 };
 
 // Private state the core's own free functions need.

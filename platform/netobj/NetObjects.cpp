@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -221,6 +222,58 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
         return p ? NetInfo{sender, *p, timestamp, view} : NetInfo{sender, PlayerInfo{}, timestamp, view};
     }
 
+    // Senders' records as handed to game code, copied from the client's only when its players changed:
+    // most messages come from players whose record is what it was for their last one. A message handled
+    // while another is (a call passed on to a local view) takes a copy of its own, so that a record in use
+    // never changes under its reader.
+    std::vector<NetInfo> records;  // players of the room only, so bounded by its size
+    std::uint64_t recordsRevision = 0;
+    bool recordsValid = false;
+    int recordsInUse = 0;
+
+    class SenderInfo {
+      public:
+        SenderInfo(Service& s, int sender, double timestamp, NetworkView* view) : s_(s) {
+            if (s.recordsInUse == 0 && s.client) {
+                std::uint64_t revision = s.client->PlayersRevision();
+                if (!s.recordsValid || s.recordsRevision != revision) {
+                    s.records.clear();
+                    s.recordsRevision = revision;
+                    s.recordsValid = true;
+                }
+                NetInfo* r = nullptr;
+                for (NetInfo& x : s.records)
+                    if (x.sender == sender) {
+                        r = &x;
+                        break;
+                    }
+                if (!r)
+                    if (const PlayerInfo* p = s.client->GetPlayer(sender))
+                        r = &s.records.emplace_back(NetInfo{sender, *p, 0, nullptr});
+                if (r) {
+                    r->timestamp = timestamp;
+                    r->view = view;
+                    ++s.recordsInUse;
+                    info_ = r;
+                    return;
+                }
+            }
+            own_.emplace(s.Info(sender, timestamp, view));
+            info_ = &*own_;
+        }
+        ~SenderInfo() {
+            if (!own_) --s_.recordsInUse;
+        }
+        SenderInfo(const SenderInfo&) = delete;
+        SenderInfo& operator=(const SenderInfo&) = delete;
+        const NetInfo& operator*() const { return *info_; }
+
+      private:
+        Service& s_;
+        std::optional<NetInfo> own_;
+        const NetInfo* info_ = nullptr;
+    };
+
     // ---- delivery of calls ----
 
     void Deliver(NetworkView& view, const std::string& method, const std::vector<Value>& args, const NetInfo& info) {
@@ -285,7 +338,8 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
                                                   std::to_string(call.viewId));
             return;
         }
-        Deliver(*view, call.method, call.args, Info(call.info.sender, call.info.timestamp, view));
+        SenderInfo info(*this, call.info.sender, call.info.timestamp, view);
+        Deliver(*view, call.method, call.args, *info);
     }
 
     // ---- instantiation ----
@@ -350,7 +404,8 @@ struct Service : ObjectListener, ClientCallbacks, engine::EngineSystem {
     void OnStream(int viewId, const std::vector<Value>& values, const MessageInfo& mi) override {
         NetworkView* view = Live(viewId);
         if (!view || NetObjectsAccess::Mine(*view, *client)) return;  // the owner writes
-        NetObjectsAccess::ReadState(*view, values, Info(mi.sender, mi.timestamp, view));
+        SenderInfo info(*this, mi.sender, mi.timestamp, view);
+        NetObjectsAccess::ReadState(*view, values, *info);
     }
 
     // ---- the room ----

@@ -77,6 +77,7 @@ struct Client::Core : std::enable_shared_from_this<Core> {
     DisconnectCause lastCause = DisconnectCause::None;
     std::string region, connectedRegion, nickName, authUserId, authTicket, userId;
     std::optional<Room> room;
+    std::uint64_t playersRevision = 0;  // bumped whenever the room or a player record in it changes
     Client::TicketSource ticketSource;
     std::uint64_t ticketRequest = 0;  // the connect waiting for its ticket (0: none)
     int localActor = 0;
@@ -427,6 +428,7 @@ struct Client::Core : std::enable_shared_from_this<Core> {
 
     void clearSession() {
         room.reset();
+        ++playersRevision;
         localActor = 0;
         views.clear();
         inLobby = false;
@@ -489,6 +491,7 @@ struct Client::Core : std::enable_shared_from_this<Core> {
         r.players[1] = me;
         r.masterClient = 1;
         room = std::move(r);
+        ++playersRevision;
         localActor = 1;
         state = ClientState::Joined;
         each([](ClientCallbacks& t) { t.OnCreatedRoom(); });
@@ -538,6 +541,7 @@ struct Client::Core : std::enable_shared_from_this<Core> {
     void afterRoomGone() {
         if (room) changeClock(std::nullopt);
         room.reset();
+        ++playersRevision;
         localActor = 0;
         views.clear();
     }
@@ -645,6 +649,7 @@ struct Client::Core : std::enable_shared_from_this<Core> {
             for (auto& p : m.players) r.players[p.actorNumber] = p;
             r.masterClient = m.master;
             room = std::move(r);
+            ++playersRevision;
             localActor = m.actor;
             views.clear();
             changeClock(m.serverTime);
@@ -666,6 +671,7 @@ struct Client::Core : std::enable_shared_from_this<Core> {
             if (!room) break;
             auto& p = std::get<PlayerJoined>(d.message).player;
             room->players[p.actorNumber] = p;
+            ++playersRevision;
             each([&](ClientCallbacks& t) { t.OnPlayerEnteredRoom(p); });
             break;
         }
@@ -674,6 +680,7 @@ struct Client::Core : std::enable_shared_from_this<Core> {
             int actor = std::get<PlayerLeft>(d.message).actor;
             PlayerInfo p = playerOrEmpty(actor);
             room->players.erase(actor);
+            ++playersRevision;
             each([&](ClientCallbacks& t) { t.OnPlayerLeftRoom(p); });
             break;
         }
@@ -695,6 +702,7 @@ struct Client::Core : std::enable_shared_from_this<Core> {
                 auto it = room->players.find(m.actor);
                 if (it == room->players.end()) break;
                 MergeProperties(it->second.customProperties, m.properties);
+                ++playersRevision;
                 PlayerInfo p = it->second;
                 propertiesWriter = m.sender;
                 each([&](ClientCallbacks& t) { t.OnPlayerPropertiesUpdate(p, m.properties); });
@@ -799,6 +807,7 @@ struct Client::Core : std::enable_shared_from_this<Core> {
             auto it = room->players.find(actor);
             if (it == room->players.end()) return false;
             MergeProperties(it->second.customProperties, props);
+            ++playersRevision;
             if (actor == localActor) MergeProperties(localProps, props);
         }
         send(SetProperties{actor, props, 0});
@@ -1031,6 +1040,7 @@ const PlayerInfo* Client::LocalPlayer() const {
     p.customProperties = core_->localProps;
     return &p;
 }
+std::uint64_t Client::PlayersRevision() const { return core_->playersRevision; }
 const PlayerInfo* Client::GetPlayer(int actor) const {
     if (!core_->room) return nullptr;
     auto it = core_->room->players.find(actor);

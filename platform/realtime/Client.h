@@ -174,6 +174,9 @@ public:
     const Room* CurrentRoom() const;
     const PlayerInfo* LocalPlayer() const;
     const PlayerInfo* GetPlayer(int actorNumber) const;
+    // Changes whenever the room or any player record in it does: a record copied at one revision holds
+    // while the revision stays.
+    std::uint64_t PlayersRevision() const;
     std::vector<PlayerInfo> PlayerList() const;        // by actor number
     std::vector<PlayerInfo> PlayerListOthers() const;
     int LocalActorNumber() const;

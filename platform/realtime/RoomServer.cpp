@@ -37,11 +37,13 @@ std::vector<std::string> ServerConfig::DefaultMasterOnlyCalls() {
     return {"AddAIKillToPlayerInfo", "AddAIDeathPlayerInfo", "AddAIStrikeToPlayerInfo", "SendMasterState",
             "KillPlayer",           "KillPlayerYeni",       "AddKillAI_Remote",        "Remote_SendInfoToOthers",
             "RemoteAttackGraphics", "Kill_RPC",             "RemoteSetColliderTags",   "SyncRoomInfo",
-            "PlayerKicked"};
+            "PlayerKicked",         "OnEnemyAttackRemote",  "RemoteEnemyReset"};
 }
 
 std::map<std::string, InstantiationRule> ServerConfig::DefaultInstantiableTemplates() {
-    return {{"PlayerAvatar", InstantiationRule::Owner}};
+    return {{"PlayerAvatar", InstantiationRule::Owner},
+            {"Bot1", InstantiationRule::Master},
+            {"Bot2", InstantiationRule::Master}};
 }
 
 namespace {

@@ -47,13 +47,15 @@ void Core::onHello(Session& s, Hello& m) {
         }
         if (t->region != m.region) return refuse(s, DisconnectCause::InvalidAuthentication, "ticket for another region");
         s.ticketId = m.ticket.substr(m.ticket.rfind('.') + 1);
-        s.userId = t->playerId;
-        // The backend keeps display names unique: the ticket's is the nick, whatever the client says. An account
-        // without one keeps the client's, which a room makes unique.
+        // The backend keeps display names unique: the ticket's is the nick and the user id (friends look
+        // each other up by display name), whatever the client says. An account without one is known by its
+        // player id and keeps the client's nick, which a room makes unique.
         if (!t->displayName.empty()) {
             s.nickName = t->displayName.substr(0, kMaxNickBytes);
+            s.userId = s.nickName;
             s.nickFromTicket = true;
         } else {
+            s.userId = t->playerId;
             s.nickName = m.nickName;
         }
         authenticated = true;

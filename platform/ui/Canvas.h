@@ -10,6 +10,7 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/ui/Widget.h"
 
 namespace ui::canvas {
@@ -22,13 +23,11 @@ class Canvas : public engine::Behaviour {
     float referencePixelsPerUnit = 100;
     bool pixelPerfect = false;
     int sortingOrder = 0;
-    // The camera a camera-space or world-space canvas is seen through (its transform).
-    engine::Ref<engine::Transform> worldCamera;
+    // The camera a camera-space canvas is drawn for (a weak reference: null once that camera is gone).
+    engine::Ref<engine::Camera> worldCamera;
 
-    engine::Transform* WorldCamera() const { return worldCamera.get(); }
-    void SetWorldCamera(engine::Transform* camera) { worldCamera = camera; }
-    RenderMode GetRenderMode() const { return renderMode; }
-    void SetRenderMode(RenderMode mode) { renderMode = mode; }
+    engine::Camera* WorldCamera() const { return worldCamera.get(); }
+    void SetWorldCamera(engine::Camera* camera) { worldCamera = camera; }
 
     // The screen in pixels (origin lower left).
     engine::Rect PixelRect() const;
@@ -59,10 +58,10 @@ class RectTransform : public engine::Component {
     engine::Vector2 AnchoredPosition() const { return anchoredPosition; }
     void SetAnchoredPosition(engine::Vector2 p) { anchoredPosition = p; }
     float AnchoredY() const { return anchoredPosition.y; }
-    void SetAnchoredY(float y) { anchoredPosition.y = y; }
-    // The anchored position with the depth: x and y as above, z the element's local z.
+    // The anchored position with the depth: x and y as AnchoredPosition, z the transform's local z.
     engine::Vector3 AnchoredPosition3D() const;
     void SetAnchoredPosition3D(engine::Vector3 p);
+    void SetAnchoredY(float y) { anchoredPosition.y = y; }
     engine::Vector2 SizeDelta() const { return sizeDelta; }
     void SetSizeDelta(engine::Vector2 s) { sizeDelta = s; }
     // Rotation about the screen axis (degrees), kept in the object's transform.

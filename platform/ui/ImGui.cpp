@@ -295,6 +295,8 @@ DrawCommand& Context::Record(ControlKind kind, std::uint64_t id, engine::Rect lo
     c.enabled = enabled;
     c.color = color;
     c.textColor = style.normal.textColor;
+    const bool held = id != 0 && activeId_ == id && pointer_.down;
+    c.background = held && !style.active.background.empty() ? style.active.background : style.normal.background;
     c.alignment = style.alignment;
     c.fontSize = style.EffectiveFontSize();
     current_.commands.push_back(std::move(c));

@@ -104,6 +104,9 @@ struct DrawCommand {
     bool enabled = true;
     engine::Color color{1, 1, 1, 1};      // the GUI colour when it was drawn
     engine::Color textColor{0, 0, 0, 1};  // its style's normal text colour
+    // Its style's background texture: the active state's while it is held (when the style has one), else the
+    // normal state's; empty for the built-in look.
+    std::string background;
     TextAnchor alignment = TextAnchor::UpperLeft;
     int fontSize = 0;
     float value = 0, min = 0, max = 0;  // sliders and scroll bars

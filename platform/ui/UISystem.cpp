@@ -1,6 +1,7 @@
 #include "platform/ui/UISystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
@@ -44,6 +45,43 @@ canvas::Button* ButtonAbove(canvas::Graphic* g) {
 Vector2 LayoutOf(engine::GameObject* go, Vector2 screen) {
     UIRoot* root = go ? UIRoot::Of(go->GetTransform()) : nullptr;
     return root ? root->ScreenToLayout(screen) : screen;
+}
+
+// Whether corners (lower left, upper left, upper right, lower right) leave the axis-aligned upright shape.
+bool Turned(const std::array<Vector2, 4>& c) {
+    constexpr float kEps = 0.01f;
+    return std::fabs(c[0].x - c[1].x) > kEps || std::fabs(c[0].y - c[3].y) > kEps || c[3].x < c[0].x - kEps ||
+           c[1].y < c[0].y - kEps;
+}
+
+// A canvas element's rectangle turned and scaled about its pivot by the z rotations and scales of its
+// transform and the canvas elements above it (layout itself ignores them); `size` stays the unscaled one.
+void TurnCanvasRect(const canvas::RectTransform& rt, const engine::Transform* canvas, DrawItem& d) {
+    float degrees = 0, sx = 1, sy = 1;
+    for (const engine::Transform* t = rt.GetTransform(); t && t != canvas; t = t->Parent()) {
+        degrees += t->LocalEulerAngles().z;
+        sx *= t->LocalScale().x;
+        sy *= t->LocalScale().y;
+    }
+    const engine::Rect r = d.screenRect;
+    d.size = {r.width, r.height};
+    const Vector2 local[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    if (degrees == 0 && sx == 1 && sy == 1) {
+        for (int i = 0; i < 4; ++i) d.corners[i] = local[i];
+        return;
+    }
+    const Vector2 pivot = rt.PixelPosition();
+    const float a = degrees * 3.14159265f / 180.0f, cs = std::cos(a), sn = std::sin(a);
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int i = 0; i < 4; ++i) {
+        const float x = (local[i].x - pivot.x) * sx, y = (local[i].y - pivot.y) * sy;
+        d.corners[i] = {pivot.x + x * cs - y * sn, pivot.y + x * sn + y * cs};
+        if (i == 0) x0 = x1 = d.corners[i].x, y0 = y1 = d.corners[i].y;
+        x0 = std::min(x0, d.corners[i].x), x1 = std::max(x1, d.corners[i].x);
+        y0 = std::min(y0, d.corners[i].y), y1 = std::max(y1, d.corners[i].y);
+    }
+    d.screenRect = engine::Rect::MinMaxRect(x0, y0, x1, y1);
+    d.turned = true;
 }
 
 engine::Rect Bounds(const std::vector<engine::Vector3>& worldCorners, const UIRoot* root) {
@@ -244,7 +282,18 @@ std::vector<DrawItem> CollectDrawList() {
         d.object = w->GetGameObject();
         d.depth = w->depth;
         d.color = w->FinalColor();
-        d.screenRect = Bounds(w->WorldCorners(), UIRoot::Of(w->GetTransform()));
+        const std::vector<engine::Vector3> world = w->WorldCorners();
+        const UIRoot* root = UIRoot::Of(w->GetTransform());
+        d.screenRect = Bounds(world, root);
+        for (int i = 0; i < 4; ++i) d.corners[i] = root ? root->WorldToScreen(world[i]) : Vector2{world[i].x, world[i].y};
+        // Its own size in pixels, before the transforms below the root scale it.
+        const float k = root && root->ActiveHeight() > 0
+                            ? static_cast<float>(engine::Screen::Height()) / static_cast<float>(root->ActiveHeight())
+                            : 1.0f;
+        const engine::Rect own = w->LocalRect();
+        d.size = {own.width * k, own.height * k};
+        const float across = (d.corners[3] - d.corners[0]).Magnitude(), up = (d.corners[1] - d.corners[0]).Magnitude();
+        d.turned = Turned(d.corners) || std::fabs(across - d.size.x) > 0.5f || std::fabs(up - d.size.y) > 0.5f;
         if (auto* l = dynamic_cast<UILabel*>(w)) {
             d.kind = DrawItem::Kind::Label;
             d.text = l->text;
@@ -283,6 +332,7 @@ std::vector<DrawItem> CollectDrawList() {
             d.object = g->GetGameObject();
             d.depth = c->sortingOrder;
             d.screenRect = rt->PixelRect();
+            TurnCanvasRect(*rt, c->GetTransform(), d);
             d.color = g->color;
             d.color.a = alpha;
             if (auto* t = dynamic_cast<canvas::Text*>(g)) {

@@ -4,6 +4,7 @@
 // components' OnGUI inside one recorded frame.
 #include <map>
 #include <memory>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,12 @@ struct DrawItem {
     engine::Ref<engine::GameObject> object;
     int depth = 0;
     engine::Rect screenRect;  // axis-aligned bounds in pixels, origin lower left
+    // The drawn rectangle's corners on screen, from its own lower left, upper left, upper right, lower right,
+    // and its own width and height in pixels before its transforms turn or scale it; `turned` when they do
+    // (rotated, mirrored or scaled): such an item is drawn in its own rectangle mapped onto the corners.
+    bool turned = false;
+    std::array<engine::Vector2, 4> corners{};
+    engine::Vector2 size;
     engine::Color color;      // alpha with parents and groups applied
     std::string text;         // label and text contents (verbatim)
     std::string sprite;

@@ -133,9 +133,13 @@ class UIAtlas : public engine::Asset {
 class UISprite : public UIWidget {
   public:
     enum class Type { Simple, Sliced, Filled };
+    // How a filled sprite is cut: across from the left, up from the bottom, or clockwise round from the top
+    // (a cool-down); `invert` starts from the right, from the top, or turns the other way.
+    enum class FillDirection { Horizontal, Vertical, Radial360 };
     engine::Ref<UIAtlas> atlas;
     std::string spriteName;
     Type type = Type::Simple;
+    FillDirection fillDirection = FillDirection::Horizontal;
     float fillAmount = 1;  // 0..1, for filled sprites
     bool invert = false;
 
@@ -152,6 +156,7 @@ class UISprite : public UIWidget {
         t.Field("atlas", &UISprite::atlas);
         t.Field("spriteName", &UISprite::spriteName);
         t.Field("type", &UISprite::type);
+        t.Field("fillDirection", &UISprite::fillDirection);
         t.Field("fillAmount", &UISprite::fillAmount);
         t.Field("invert", &UISprite::invert);
     }

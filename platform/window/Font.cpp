@@ -120,11 +120,27 @@ float Font::Ascender(int px) {
     return static_cast<float>(impl_->face->size->metrics.ascender) / 64.0f;
 }
 
+float Font::Kerning(char32_t left, char32_t right, int px) {
+    Impl& m = *impl_;
+    if (!left || !FT_HAS_KERNING(m.face)) return 0;
+    m.SetSize(px);
+    FT_Vector k{};
+    if (FT_Get_Kerning(m.face, FT_Get_Char_Index(m.face, left), FT_Get_Char_Index(m.face, right), FT_KERNING_DEFAULT,
+                       &k) != 0)
+        return 0;
+    return static_cast<float>(k.x) / 64.0f;
+}
+
 float Font::LineWidth(std::string_view line, float fontSize) const {
     auto* self = const_cast<Font*>(this);
     const int px = PixelSize(fontSize);
     float w = 0;
-    for (std::size_t at = 0; at < line.size();) w += self->Get(NextCodePoint(line, at), px).advance;
+    char32_t last = 0;
+    for (std::size_t at = 0; at < line.size();) {
+        const char32_t c = NextCodePoint(line, at);
+        w += self->Kerning(last, c, px) + self->Get(c, px).advance;
+        last = c;
+    }
     return std::ceil(w);
 }
 

@@ -31,6 +31,9 @@ class Font : public ui::TextMeasurer {
     // A glyph at this pixel size, rasterised on first use (an unknown character draws the font's box).
     const Glyph& Get(char32_t c, int pixelSize);
     float Ascender(int pixelSize);
+    // How much closer (negative) or further apart the pen moves from `left` to `right` at this size; 0 for a
+    // font without kerning.
+    float Kerning(char32_t left, char32_t right, int pixelSize);
     float LineWidth(std::string_view plainLine, float fontSize) const override;
     float LineHeight(float fontSize) const override;
 

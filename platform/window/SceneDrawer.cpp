@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/engine/Assets.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/render/Camera.h"
@@ -44,6 +45,7 @@ uniform mat4 uView, uProj;
 uniform int uSkinned;
 uniform mat4 uJoints[64];  // bone to world, times the inverse bind matrix
 uniform vec4 uUvTransform;
+uniform vec2 uOutline;  // > 0: the outline pass, pushed out across the screen by this much (clip units)
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -64,6 +66,11 @@ void main() {
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vDepth = -view.z;
     gl_Position = uProj * view;
+    if (uOutline.x > 0.0) {
+        vec2 across = (uProj * vec4(mat3(uView) * normalize(vNormal), 0.0)).xy;
+        float l = length(across);
+        if (l > 1e-5) gl_Position.xy += across / l * uOutline * gl_Position.w;
+    }
 }
 )";
 
@@ -84,10 +91,13 @@ uniform vec3 uDirColor[DIR_LIGHTS];    // colour * intensity
 #if POINT_LIGHTS > 0
 uniform vec4 uPointPos[POINT_LIGHTS];  // position, range
 uniform vec3 uPointColor[POINT_LIGHTS];
+uniform vec4 uPointCone[POINT_LIGHTS];  // spot lights: the direction it shines, the cosine of half its angle (-2: all round)
 #endif
 uniform vec4 uFogColor;
 uniform vec3 uFog;  // density, start, end
 uniform int uUnlit;
+uniform vec4 uRim;  // rim colour, its alpha the strength (0: none)
+uniform vec3 uEye;
 out vec4 outColor;
 void main() {
     vec4 base = uColor * texture(uTex, vUv);
@@ -101,10 +111,15 @@ void main() {
         vec3 d = uPointPos[i].xyz - vWorld;
         float dist = length(d);
         float r = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-        light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * r * r;
+        float cone = smoothstep(uPointCone[i].w, mix(uPointCone[i].w, 1.0, 0.1), dot(-d / max(dist, 1e-4), uPointCone[i].xyz));
+        light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * r * r * cone;
     }
 #endif
     vec3 c = uUnlit == 1 ? base.rgb : base.rgb * light;
+    if (uRim.a > 0.0 && uUnlit == 0) {
+        float edge = 1.0 - max(dot(n, normalize(uEye - vWorld)), 0.0);
+        c += uRim.rgb * (uRim.a * edge * edge * edge);
+    }
 #if FOG_MODE == 1
     c = mix(uFogColor.rgb, c, clamp((uFog.z - vDepth) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0));
 #elif FOG_MODE == 2
@@ -125,6 +140,14 @@ engine::Color MainColor(const engine::Material* m) {
     return engine::Color::White();
 }
 
+// How wide outlines are, in pixels.
+constexpr float kOutlinePixels = 2.5f;
+
+// A material's "_OutlineColor" and "_RimColor"; fully clear (none) when it has no such property.
+engine::Color OptionalColor(const engine::Material* m, const char* name) {
+    return m && m->HasProperty(name) ? m->GetColor(name) : engine::Color(0, 0, 0, 0);
+}
+
 engine::Texture2D* MainTexture(const engine::Material* m) {
     if (m && m->HasProperty("_MainTex")) return m->MainTexture();
     return engine::Shader::GetGlobalTexture("_MainTex");
@@ -139,7 +162,7 @@ struct Slot {
 }  // namespace
 
 bool SceneDrawer::Init(std::string* error) {
-    return Program(0, 0, 0, error) != 0;
+    return Program(0, 0, 0, error) != 0 && post_.Init(error);
 }
 
 GLuint SceneDrawer::Program(int dirLights, int pointLights, int fogMode, std::string* error) {
@@ -183,6 +206,89 @@ void SceneDrawer::UploadJoints(const engine::SkinnedMeshRenderer& r, const GpuMe
     glUniformMatrix4fv(location, static_cast<GLsizei>(kMaxJoints), GL_FALSE, m.data());
 }
 
+void SceneDrawer::BindWorldQuads(const std::vector<float>& v) {
+    if (!particleVao_) {
+        glGenVertexArrays(1, &particleVao_);
+        glBindVertexArray(particleVao_);
+        glGenBuffers(1, &particleVbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+        const GLsizei stride = 8 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    }
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    // Vertices are in world space: the per-instance matrices stay at identity (arrays off).
+    const float one[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(5 + c, one[c]);
+    for (GLuint c = 0; c < 3; ++c) glVertexAttrib3fv(9 + c, one[c]);
+}
+
+void SceneDrawer::DrawSprites(const engine::Camera& cam, GLint uSkinned, GLint uColor, GLint uUv, GLint uUnlit) {
+    // Each sprite is a quad in its object's x-y plane, its pixels at 100 to the metre (scaled by the
+    // transform), unlit in its colour, see-through where its pixels are, writing no depth; far ones first.
+    struct Item {
+        engine::SpriteRenderer* r;
+        float distance;
+    };
+    std::vector<Item> items;
+    const engine::Vector3 eye = cam.GetTransform()->Position();
+    for (engine::SpriteRenderer* r : engine::FindObjectsOfType<engine::SpriteRenderer>()) {
+        if (!r->IsActiveAndEnabled() || r->sprite.empty()) continue;
+        const int layer = r->GetGameObject()->Layer();
+        if (layer >= 0 && layer < 32 && !((cam.cullingMask >> layer) & 1)) continue;
+        items.push_back({r, (r->GetTransform()->Position() - eye).Magnitude()});
+    }
+    if (items.empty()) return;
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    glUniform1i(uSkinned, 0);
+    glUniform1i(uUnlit, 1);
+    glUniform4f(uUv, 1, 1, 0, 0);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    std::vector<float> v;
+    for (const Item& item : items) {
+        engine::SpriteRenderer* r = item.r;
+        engine::Rect uv(0, 0, 1, 1);
+        engine::Vector2 pixels;
+        GLuint tex = 0;
+        if (auto found = pages_.Sprite(r->sprite)) {
+            uv = found->uv;
+            pixels = found->pixels;
+            tex = textures_.Get(*found->page);
+        } else if (auto* image = engine::Assets::Load<engine::Texture2D>(r->sprite)) {
+            pixels = {static_cast<float>(image->Width()), static_cast<float>(image->Height())};
+            tex = textures_.Get(*image);
+        } else {
+            continue;
+        }
+        const float hw = pixels.x / 200, hh = pixels.y / 200;
+        float u0 = uv.x, u1 = uv.x + uv.width, v0 = uv.y, v1 = uv.y + uv.height;
+        if (r->flipX) std::swap(u0, u1);
+        if (r->flipY) std::swap(v0, v1);
+        const engine::Matrix4x4 m = r->GetTransform()->LocalToWorldMatrix();
+        const engine::Vector3 back = -1.0f * r->GetTransform()->Forward();
+        const float corners[6][4] = {{-hw, -hh, u0, v0}, {hw, -hh, u1, v0}, {hw, hh, u1, v1},
+                                     {-hw, -hh, u0, v0}, {hw, hh, u1, v1},  {-hw, hh, u0, v1}};
+        v.clear();
+        for (const auto& c : corners) {
+            const engine::Vector3 q = m.MultiplyPoint3x4({c[0], c[1], 0});
+            v.insert(v.end(), {q.x, q.y, q.z, back.x, back.y, back.z, c[2], c[3]});
+        }
+        BindWorldQuads(v);
+        glUniform4f(uColor, r->color.r, r->color.g, r->color.b, r->color.a);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+    glDepthMask(GL_TRUE);
+    glUniform1i(uUnlit, 0);
+}
+
 void SceneDrawer::DrawParticles(const engine::Camera& cam, GLint uSkinned, GLint uColor, GLint uUv, GLint uUnlit) {
     // Camera-facing quads, unlit, blended, not writing depth; one draw per particle system.
     const engine::Transform* ct = cam.GetTransform();
@@ -212,26 +318,7 @@ void SceneDrawer::DrawParticles(const engine::Camera& cam, GLint uSkinned, GLint
                 v.insert(v.end(), {q.x, q.y, q.z, back.x, back.y, back.z, (c[0] + 1) / 2, (c[1] + 1) / 2});
             }
         }
-        if (!particleVao_) {
-            glGenVertexArrays(1, &particleVao_);
-            glBindVertexArray(particleVao_);
-            glGenBuffers(1, &particleVbo_);
-            glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-            const GLsizei stride = 8 * sizeof(float);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-        }
-        glBindVertexArray(particleVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
-        // Vertices are in world space: the per-instance matrices stay at identity (arrays off).
-        const float one[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-        for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(5 + c, one[c]);
-        for (GLuint c = 0; c < 3; ++c) glVertexAttrib3fv(9 + c, one[c]);
+        BindWorldQuads(v);
         const engine::Color col = ps->startColor;
         glUniform1i(uSkinned, 0);
         glUniform1i(uUnlit, 1);
@@ -247,6 +334,11 @@ void SceneDrawer::DrawParticles(const engine::Camera& cam, GLint uSkinned, GLint
 }
 
 void SceneDrawer::Draw(int width, int height) {
+    DrawView(width, height);
+    if (const engine::PostEffectSettings* effect = ActivePostEffect()) post_.Apply(*effect, width, height);
+}
+
+void SceneDrawer::DrawView(int width, int height) {
     std::vector<engine::Camera*> cameras = engine::Camera::AllCameras();
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
@@ -263,19 +355,26 @@ void SceneDrawer::Draw(int width, int height) {
     for (auto* r : engine::FindObjectsOfType<engine::SkinnedMeshRenderer>())
         if (r->IsActiveAndEnabled()) items.push_back({r, &r->mesh, r});
 
-    std::vector<float> dirTowards, dirColor, pointPos, pointColor;
+    std::vector<float> dirTowards, dirColor, pointPos, pointColor, pointCone;
     for (auto* l : engine::FindObjectsOfType<engine::Light>()) {
-        if (!l->IsActiveAndEnabled() || l->type == engine::LightType::Spot) continue;
+        if (!l->IsActiveAndEnabled()) continue;
         const engine::Transform* t = l->GetTransform();
         const float r = l->color.r * l->intensity, g = l->color.g * l->intensity, b = l->color.b * l->intensity;
         if (l->type == engine::LightType::Directional && dirColor.size() < 3 * kMaxLights) {
             const engine::Vector3 towards = -1.0f * t->Forward();
             dirTowards.insert(dirTowards.end(), {towards.x, towards.y, towards.z});
             dirColor.insert(dirColor.end(), {r, g, b});
-        } else if (l->type == engine::LightType::Point && pointColor.size() < 3 * kMaxLights) {
+        } else if (l->type != engine::LightType::Directional && pointColor.size() < 3 * kMaxLights) {
+            // A spot light is a point light within its cone (spotAngle across, the edge softened inwards).
             const engine::Vector3 p = t->Position();
             pointPos.insert(pointPos.end(), {p.x, p.y, p.z, std::max(l->range, 1e-3f)});
             pointColor.insert(pointColor.end(), {r, g, b});
+            const engine::Vector3 f = t->Forward();
+            const float half = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f;
+            if (l->type == engine::LightType::Spot)
+                pointCone.insert(pointCone.end(), {f.x, f.y, f.z, std::cos(half)});
+            else
+                pointCone.insert(pointCone.end(), {0, 0, 1, -2});
         }
     }
     const int dirs = static_cast<int>(dirColor.size() / 3), points = static_cast<int>(pointColor.size() / 3);
@@ -285,7 +384,10 @@ void SceneDrawer::Draw(int width, int height) {
     glUseProgram(program);
     auto loc = [&](const char* name) { return glGetUniformLocation(program, name); };
     const GLint uView = loc("uView"), uProj = loc("uProj"), uUv = loc("uUvTransform"), uColor = loc("uColor"),
-                uSkinned = loc("uSkinned"), uJoints = loc("uJoints");
+                uSkinned = loc("uSkinned"), uJoints = loc("uJoints"), uOutline = loc("uOutline"),
+                uRim = loc("uRim"), uEye = loc("uEye"), uUnlit = loc("uUnlit");
+    glUniform2f(uOutline, 0, 0);
+    glUniform4f(uRim, 0, 0, 0, 0);
     glUniform1i(loc("uTex"), 0);
     const engine::Color amb = engine::RenderSettings::AmbientLight();
     const float ai = engine::RenderSettings::AmbientIntensity();
@@ -297,6 +399,7 @@ void SceneDrawer::Draw(int width, int height) {
     if (points) {
         glUniform4fv(loc("uPointPos"), points, pointPos.data());
         glUniform3fv(loc("uPointColor"), points, pointColor.data());
+        glUniform4fv(loc("uPointCone"), points, pointCone.data());
     }
     const engine::Color fog = engine::RenderSettings::FogColor();
     glUniform4f(loc("uFogColor"), fog.r, fog.g, fog.b, fog.a);
@@ -319,6 +422,8 @@ void SceneDrawer::Draw(int width, int height) {
         const engine::Matrix4x4 view = cam->WorldToCameraMatrix(), proj = cam->ProjectionMatrix();
         glUniformMatrix4fv(uView, 1, GL_FALSE, &view.m[0][0]);
         glUniformMatrix4fv(uProj, 1, GL_FALSE, &proj.m[0][0]);
+        const engine::Vector3 eye = cam->GetTransform()->Position();
+        glUniform3f(uEye, eye.x, eye.y, eye.z);
 
         // Static renderers are drawn instanced: one draw per mesh, material and part. Skinned ones one by one.
         struct Group {
@@ -371,7 +476,8 @@ void SceneDrawer::Draw(int width, int height) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(),
                      GL_STREAM_DRAW);
-        for (size_t gi = 0; gi < groups.size(); ++gi) {
+        // Binds a group's mesh, its instances and its joints; draws its part.
+        auto bind = [&](size_t gi) {
             const Group& g = groups[gi];
             glBindVertexArray(g.mesh->vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -390,7 +496,18 @@ void SceneDrawer::Draw(int width, int height) {
             }
             glUniform1i(uSkinned, g.skinned ? 1 : 0);
             if (g.skinned) UploadJoints(*g.skinned, *g.mesh, *g.models[0], uJoints);
-            engine::Material* m = g.material;
+        };
+        auto draw = [&](size_t gi) {
+            const Group& g = groups[gi];
+            const MeshData::Part& part = g.mesh->parts[g.part];
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.count), GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(static_cast<uintptr_t>(part.first) * sizeof(std::uint32_t)),
+                                    static_cast<GLsizei>(g.models.size()));
+        };
+        std::vector<size_t> outlined;
+        for (size_t gi = 0; gi < groups.size(); ++gi) {
+            bind(gi);
+            engine::Material* m = groups[gi].material;
             const engine::Color c = MainColor(m);
             glUniform4f(uColor, c.r, c.g, c.b, c.a);
             // Blending costs a read of every covered pixel on a software rasteriser: only for see-through colours.
@@ -403,12 +520,41 @@ void SceneDrawer::Draw(int width, int height) {
             const engine::Vector2 sc = m ? m->GetTextureScale("_MainTex") : engine::Vector2{1, 1};
             const engine::Vector2 off = m ? m->GetTextureOffset("_MainTex") : engine::Vector2{0, 0};
             glUniform4f(uUv, sc.x, sc.y, off.x, off.y);
-            const MeshData::Part& part = g.mesh->parts[g.part];
-            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.count), GL_UNSIGNED_INT,
-                                    reinterpret_cast<void*>(static_cast<uintptr_t>(part.first) * sizeof(std::uint32_t)),
-                                    static_cast<GLsizei>(g.models.size()));
+            const engine::Color rim = OptionalColor(m, "_RimColor");
+            glUniform4f(uRim, rim.r, rim.g, rim.b, rim.a);
+            draw(gi);
+            glUniform4f(uRim, 0, 0, 0, 0);
+            if (OptionalColor(m, "_OutlineColor").a > 0) outlined.push_back(gi);
         }
-        DrawParticles(*cam, uSkinned, uColor, uUv, glGetUniformLocation(program, "uUnlit"));
+        // Outlines, once everything solid is drawn: each surface again, pushed out across the screen, flat in
+        // the outline colour, set back in depth so the body in front covers it and only the band around the
+        // silhouette shows (over whatever lies behind); it writes no depth.
+        if (!outlined.empty()) {
+            glUniform2f(uOutline, 2 * kOutlinePixels / static_cast<float>(width),
+                        2 * kOutlinePixels / static_cast<float>(height));
+            glUniform1i(uUnlit, 1);
+            glUniform4f(uUv, 1, 1, 0, 0);
+            glBindTexture(GL_TEXTURE_2D, textures_.White());
+            glDepthMask(GL_FALSE);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(4, 400);
+            for (size_t gi : outlined) {
+                bind(gi);
+                const engine::Color o = OptionalColor(groups[gi].material, "_OutlineColor");
+                glUniform4f(uColor, o.r, o.g, o.b, o.a);
+                if (o.a < 1)
+                    glEnable(GL_BLEND);
+                else
+                    glDisable(GL_BLEND);
+                draw(gi);
+            }
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glDepthMask(GL_TRUE);
+            glUniform2f(uOutline, 0, 0);
+            glUniform1i(uUnlit, 0);
+        }
+        DrawSprites(*cam, uSkinned, uColor, uUv, uUnlit);
+        DrawParticles(*cam, uSkinned, uColor, uUv, uUnlit);
     }
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);

@@ -2,16 +2,19 @@
 // Draws what render data holds: every enabled camera by depth (its clear colour, projection and view), the
 // mesh and skinned mesh renderers it sees with their material slots (colour, main texture with offset and
 // scale), directional and point lights with forward shading, ambient light, fog, and particle systems as
-// camera-facing quads.
+// camera-facing quads, sprite renderers as quads in their objects' planes; then the post effect, when one is on.
 #include <epoxy/gl.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Renderer.h"
+#include "platform/window/AtlasPages.h"
 #include "platform/window/Gl.h"
 #include "platform/window/Meshes.h"
+#include "platform/window/PostPass.h"
 
 namespace window {
 
@@ -24,15 +27,22 @@ class SceneDrawer {
     void Draw(int width, int height);
 
   private:
+    void DrawView(int width, int height);
     void UploadJoints(const engine::SkinnedMeshRenderer& r, const GpuMesh& mesh, const engine::Matrix4x4& rest,
                       GLint location);
     // The program for this many directional and point lights and this fog mode, built on first use.
     GLuint Program(int dirLights, int pointLights, int fogMode, std::string* error);
     void DrawParticles(const engine::Camera& cam, GLint uSkinned, GLint uColor, GLint uUv, GLint uUnlit);
+    // Uploads and binds triangles in world space (particles, sprites: position, normal, uv per vertex), with
+    // the per-instance matrices at identity; the caller sets the uniforms and draws.
+    void BindWorldQuads(const std::vector<float>& vertices);
+    void DrawSprites(const engine::Camera& cam, GLint uSkinned, GLint uColor, GLint uUv, GLint uUnlit);
     std::map<int, GLuint> programs_;
     GLuint instanceVbo_ = 0, particleVao_ = 0, particleVbo_ = 0;
     MeshCache meshes_;
     TextureCache textures_{true};
+    AtlasPages pages_;
+    PostPass post_;
 };
 
 }  // namespace window

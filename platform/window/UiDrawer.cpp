@@ -1,6 +1,7 @@
 #include "platform/window/UiDrawer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
@@ -95,7 +96,22 @@ void UiDrawer::Quad(engine::Rect r, engine::Rect uv, engine::Color c, GLuint tex
     const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.width, v1 = uv.y + uv.height;
     const float corners[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1},
                                  {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
-    for (const auto& k : corners) vertices_.insert(vertices_.end(), {k[0], k[1], k[2], k[3], c.r, c.g, c.b, c.a});
+    for (const auto& k : corners) {
+        const engine::Vector2 p = frame_.Map(k[0], k[1]);
+        vertices_.insert(vertices_.end(), {p.x, p.y, k[2], k[3], c.r, c.g, c.b, c.a});
+    }
+}
+
+void UiDrawer::Triangle(const engine::Vector2 p[3], const engine::Vector2 uv[3], engine::Color c, GLuint texture) {
+    if (texture != batchTexture_ || batchGlyphs_) {
+        Flush();
+        batchTexture_ = texture;
+        batchGlyphs_ = false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const engine::Vector2 q = frame_.Map(p[i].x, p[i].y);
+        vertices_.insert(vertices_.end(), {q.x, q.y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a});
+    }
 }
 
 void UiDrawer::Flush() {
@@ -113,8 +129,12 @@ float UiDrawer::Text(std::string_view plain, float x, float top, int px, engine:
     if (!font_) return 0;
     const float baseline = top - font_->Ascender(px);
     float pen = x;
+    char32_t last = 0;
     for (std::size_t at = 0; at < plain.size();) {
-        const Font::Glyph g = font_->Get(Font::NextCodePoint(plain, at), px);
+        const char32_t cp = Font::NextCodePoint(plain, at);
+        pen += font_->Kerning(last, cp, px);
+        last = cp;
+        const Font::Glyph g = font_->Get(cp, px);
         if (g.width > 0 && g.height > 0) {
             // The atlas is uploaded with its first row at v 0: the glyph's top row is v0.
             engine::Rect r(pen + static_cast<float>(g.left), baseline + static_cast<float>(g.top - g.height),
@@ -126,26 +146,54 @@ float UiDrawer::Text(std::string_view plain, float x, float top, int px, engine:
     return pen - x;
 }
 
-engine::Texture2D* UiDrawer::AtlasPage(const std::string& atlas, const std::string& file) {
-    auto it = pages_.find(atlas);
-    if (it != pages_.end()) return it->second.get();
-    std::unique_ptr<engine::Texture2D> page;
-    std::string error = "no texture named";
-    if (auto png = file.empty() ? std::nullopt : engine::Assets::ReadContentFile("ui/atlases/" + file)) {
-        page = std::make_unique<engine::Texture2D>();
-        if (!page->LoadImage(*png, &error)) page.reset();
-    } else if (!file.empty()) {
-        error = "ui/atlases/" + file + " not found";
+void UiDrawer::RadialFill(engine::Rect r, engine::Rect uv, float fill, bool anticlockwise, engine::Color c,
+                          GLuint texture) {
+    // A fan from the centre: clockwise from the top (anticlockwise when inverted) through `fill` of a turn,
+    // its outer points on the rectangle's edge, each corner it passes a point of its own.
+    if (fill <= 0) return;
+    const engine::Vector2 centre = r.Center();
+    const float hw = r.width / 2, hh = r.height / 2;
+    const float side = anticlockwise ? -1.0f : 1.0f;
+    auto edgeAt = [&](float turn) {
+        const float a = turn * 6.2831853f;
+        const float dx = std::sin(a) * side, dy = std::cos(a);
+        const float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f,
+                                 std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f);
+        return engine::Vector2{centre.x + dx * t, centre.y + dy * t};
+    };
+    auto uvOf = [&](engine::Vector2 p) {
+        return engine::Vector2{uv.x + (p.x - r.x) / r.width * uv.width, uv.y + (p.y - r.y) / r.height * uv.height};
+    };
+    // The corners' places in the turn, from the top going round.
+    const float corner = std::atan2(hw, hh) / 6.2831853f;
+    std::vector<float> turns = {0};
+    for (float k : {corner, 0.5f - corner, 0.5f + corner, 1 - corner})
+        if (k < fill) turns.push_back(k);
+    turns.push_back(fill);
+    for (std::size_t i = 0; i + 1 < turns.size(); ++i) {
+        const engine::Vector2 p[3] = {centre, edgeAt(turns[i]), edgeAt(turns[i + 1])};
+        const engine::Vector2 t[3] = {uvOf(p[0]), uvOf(p[1]), uvOf(p[2])};
+        Triangle(p, t, c, texture);
     }
-    if (!page) engine::LogWarning("Window: atlas " + atlas + " has no page: " + error);
-    return (pages_[atlas] = std::move(page)).get();
+}
+
+engine::Texture2D* UiDrawer::AtlasPage(const std::string& atlas, const std::string& file) {
+    return pages_.Page(atlas, file);
 }
 
 void UiDrawer::DrawDrawList() {
     for (const ui::DrawItem& item : ui::CollectDrawList()) {
         engine::GameObject* go = item.object.get();
         if (!go) continue;
-        const engine::Rect r = item.screenRect;
+        // A turned item draws in its own upright rectangle, mapped onto its corners.
+        engine::Rect r = item.screenRect;
+        frame_ = Frame{};
+        if (item.turned && item.size.x > 0 && item.size.y > 0) {
+            r = engine::Rect(0, 0, item.size.x, item.size.y);
+            frame_.origin = item.corners[0];
+            frame_.ex = (item.corners[3] - item.corners[0]) * (1 / item.size.x);
+            frame_.ey = (item.corners[1] - item.corners[0]) * (1 / item.size.y);
+        }
         switch (item.kind) {
             case ui::DrawItem::Kind::Label: {
                 auto* label = go->GetComponent<ui::UILabel>();
@@ -204,14 +252,29 @@ void UiDrawer::DrawDrawList() {
                     break;
                 }
                 engine::Rect dest = r;
+                using Fill = ui::UISprite::FillDirection;
+                if (sprite->type == ui::UISprite::Type::Filled && sprite->fillDirection == Fill::Radial360) {
+                    RadialFill(r, uv, std::clamp(sprite->fillAmount, 0.0f, 1.0f), sprite->invert, item.color,
+                               textures_.Get(*page));
+                    break;
+                }
                 if (sprite->type == ui::UISprite::Type::Filled) {
                     const float f = std::clamp(sprite->fillAmount, 0.0f, 1.0f);
-                    if (sprite->invert) {
-                        dest.x += r.width * (1 - f);
-                        uv.x += uv.width * (1 - f);
+                    if (sprite->fillDirection == Fill::Vertical) {
+                        if (sprite->invert) {
+                            dest.y += r.height * (1 - f);
+                            uv.y += uv.height * (1 - f);
+                        }
+                        dest.height *= f;
+                        uv.height *= f;
+                    } else {
+                        if (sprite->invert) {
+                            dest.x += r.width * (1 - f);
+                            uv.x += uv.width * (1 - f);
+                        }
+                        dest.width *= f;
+                        uv.width *= f;
                     }
-                    dest.width *= f;
-                    uv.width *= f;
                 }
                 Quad(dest, uv, item.color, textures_.Get(*page), false);
                 break;
@@ -267,6 +330,7 @@ void UiDrawer::DrawDrawList() {
                 break;
         }
     }
+    frame_ = Frame{};
 }
 
 void UiDrawer::DrawImmediate(int height) {
@@ -288,18 +352,24 @@ void UiDrawer::DrawImmediate(int height) {
         engine::Color tint = c->color;
         if (!c->enabled) tint.a *= 0.5f;
         const GLuint white = textures_.White();
+        // A skin's background image takes the place of the built-in face.
+        engine::Texture2D* background =
+            c->background.empty() ? nullptr : engine::Assets::Load<engine::Texture2D>(c->background);
+        if (background) Quad(r, {0, 0, 1, 1}, tint, textures_.Get(*background), false);
         switch (c->kind) {
             case ui::imgui::ControlKind::Window:
             case ui::imgui::ControlKind::Box:
-                Quad(r, {0, 0, 1, 1}, {0.2f * tint.r, 0.2f * tint.g, 0.2f * tint.b, 0.85f * tint.a}, white, false);
+                if (!background)
+                    Quad(r, {0, 0, 1, 1}, {0.2f * tint.r, 0.2f * tint.g, 0.2f * tint.b, 0.85f * tint.a}, white, false);
                 break;
             case ui::imgui::ControlKind::Button:
-                Quad(r, {0, 0, 1, 1}, {0.4f * tint.r, 0.4f * tint.g, 0.45f * tint.b, 0.95f * tint.a}, white, false);
+                if (!background)
+                    Quad(r, {0, 0, 1, 1}, {0.4f * tint.r, 0.4f * tint.g, 0.45f * tint.b, 0.95f * tint.a}, white, false);
                 break;
             case ui::imgui::ControlKind::HorizontalSlider:
             case ui::imgui::ControlKind::HorizontalScrollbar:
             case ui::imgui::ControlKind::VerticalScrollbar: {
-                Quad(r, {0, 0, 1, 1}, {0.3f, 0.3f, 0.3f, 0.9f * tint.a}, white, false);
+                if (!background) Quad(r, {0, 0, 1, 1}, {0.3f, 0.3f, 0.3f, 0.9f * tint.a}, white, false);
                 const float span = c->max - c->min;
                 const float f = span != 0 ? std::clamp((c->value - c->min) / span, 0.0f, 1.0f) : 0.0f;
                 engine::Rect thumb = r;
@@ -326,7 +396,9 @@ void UiDrawer::DrawImmediate(int height) {
                 x = r.x + (r.width - w) / 2;
                 top = r.y + (r.height + lh) / 2;
             }
-            engine::Color tc = c->kind == ui::imgui::ControlKind::Label ? c->textColor : engine::Color::White();
+            // Text on a skin's image takes the skin's colour; on the built-in faces it is white.
+            engine::Color tc =
+                c->kind == ui::imgui::ControlKind::Label || background ? c->textColor : engine::Color::White();
             if (c->kind == ui::imgui::ControlKind::Label && tc.r + tc.g + tc.b < 0.1f) tc = engine::Color::White();
             tc.a *= tint.a;
             Text(plain, x, top, px, tc);

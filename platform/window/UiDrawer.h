@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/window/AtlasPages.h"
 #include "platform/window/Font.h"
 #include "platform/window/Gl.h"
 
@@ -23,15 +24,28 @@ class UiDrawer {
 
     // Quads in pixels from the lower left; uv in the bound texture. Kept until Flush.
     void Quad(engine::Rect r, engine::Rect uv, engine::Color c, GLuint texture, bool glyphs);
+    // A triangle (pixels, uv per corner); kept until Flush like quads.
+    void Triangle(const engine::Vector2 p[3], const engine::Vector2 uv[3], engine::Color c, GLuint texture);
     // Text with its top-left corner at (x, top); returns the width drawn.
     float Text(std::string_view plain, float x, float top, int pixelSize, engine::Color c);
 
   private:
     void Flush();
+    // A sprite cut round from the top by `fill` of a turn.
+    void RadialFill(engine::Rect r, engine::Rect uv, float fill, bool anticlockwise, engine::Color c, GLuint texture);
     void DrawDrawList();
     void DrawImmediate(int height);
     // The pixels of an atlas's page; null when it can't be read (logged once).
     engine::Texture2D* AtlasPage(const std::string& atlas, const std::string& file);
+
+    // Every quad's corners go through this map (x along `ex`, y along `ey` from `origin`): the identity, or
+    // the frame of a turned item drawn in its own upright rectangle at (0, 0).
+    struct Frame {
+        engine::Vector2 origin{0, 0}, ex{1, 0}, ey{0, 1};
+        engine::Vector2 Map(float x, float y) const {
+            return {origin.x + x * ex.x + y * ey.x, origin.y + x * ex.y + y * ey.y};
+        }
+    } frame_;
 
     Font* font_ = nullptr;
     GLuint program_ = 0, vao_ = 0, vbo_ = 0;
@@ -41,7 +55,7 @@ class UiDrawer {
     bool batchGlyphs_ = false;
     int width_ = 0, height_ = 0;
     TextureCache textures_{false};
-    std::map<std::string, std::unique_ptr<engine::Texture2D>> pages_;
+    AtlasPages pages_;
 };
 
 }  // namespace window

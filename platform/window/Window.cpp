@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/window/DesktopControls.h"
 #include "platform/window/Font.h"
 #include "platform/window/SceneDrawer.h"
 #include "platform/window/UiDrawer.h"
@@ -24,30 +26,38 @@
 namespace window {
 namespace {
 
+// Keys other than letters, digits and F1-F12, both ways.
+constexpr std::pair<SDL_Keycode, engine::KeyCode> kKeys[] = {
+    {SDLK_SPACE, engine::KeyCode::Space},         {SDLK_RETURN, engine::KeyCode::Return},
+    {SDLK_KP_ENTER, engine::KeyCode::Return},     {SDLK_ESCAPE, engine::KeyCode::Escape},
+    {SDLK_BACKSPACE, engine::KeyCode::Backspace}, {SDLK_TAB, engine::KeyCode::Tab},
+    {SDLK_LSHIFT, engine::KeyCode::LeftShift},    {SDLK_RSHIFT, engine::KeyCode::RightShift},
+    {SDLK_LCTRL, engine::KeyCode::LeftControl},   {SDLK_RCTRL, engine::KeyCode::RightControl},
+    {SDLK_LALT, engine::KeyCode::LeftAlt},        {SDLK_UP, engine::KeyCode::UpArrow},
+    {SDLK_DOWN, engine::KeyCode::DownArrow},      {SDLK_LEFT, engine::KeyCode::LeftArrow},
+    {SDLK_RIGHT, engine::KeyCode::RightArrow},
+};
+
 engine::KeyCode MapKey(SDL_Keycode k) {
     using engine::KeyCode;
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
-    switch (k) {
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_KP_ENTER: return KeyCode::Return;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LALT: return KeyCode::LeftAlt;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        default: return KeyCode::None;
-    }
+    for (const auto& [sdl, key] : kKeys)
+        if (sdl == k) return key;
+    return KeyCode::None;
+}
+
+SDL_Keycode UnmapKey(engine::KeyCode k) {
+    using engine::KeyCode;
+    const int i = static_cast<int>(k);
+    if (k >= KeyCode::A && k <= KeyCode::Z) return SDLK_a + (i - static_cast<int>(KeyCode::A));
+    if (k >= KeyCode::Alpha0 && k <= KeyCode::Alpha9) return SDLK_0 + (i - static_cast<int>(KeyCode::Alpha0));
+    if (k >= KeyCode::F1 && k <= KeyCode::F12) return SDLK_F1 + (i - static_cast<int>(KeyCode::F1));
+    for (const auto& [sdl, key] : kKeys)
+        if (key == k) return sdl;
+    return SDLK_UNKNOWN;
 }
 
 int MouseButton(Uint8 b) {
@@ -56,6 +66,8 @@ int MouseButton(Uint8 b) {
 
 // The mouse is touch 0 while its left button is held; real fingers take the next free ids.
 constexpr int kMouseTouch = 0;
+// The touch device that posted fingers (an input script) come from.
+constexpr SDL_TouchID kPostedTouchDevice = 0x44524F56;
 
 }  // namespace
 
@@ -67,11 +79,13 @@ struct Window::Impl {
     std::unique_ptr<SceneDrawer> scene;
     std::unique_ptr<UiDrawer> ui;
     std::map<int, engine::Touch> touches;       // by engine finger id
-    std::map<SDL_FingerID, int> fingers;       // SDL finger to engine finger id
+    std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;  // SDL device and finger to engine finger id
+    std::map<int, engine::Vector2> posted;      // posted fingers down, by the poster's id
     std::vector<int> pendingEnds;               // ends that arrived in the frame their touch began
     bool applyingSize = false;
     std::shared_ptr<Impl*> alive;
     bool shownCursor = true;
+    std::unique_ptr<DesktopControls> desktop;  // keys and mouse standing in for fingers
     engine::CursorLockMode lock = engine::CursorLockMode::None;
 
     int FreeFingerId() const {
@@ -148,6 +162,16 @@ std::unique_ptr<Window> Window::Open(engine::Runtime& rt, const WindowOptions& o
     m.ui = std::make_unique<UiDrawer>();
     if (!m.ui->Init(m.font.get(), &why)) return fail("2D shader: " + why);
 
+    Impl* impl = &m;
+    m.desktop = std::make_unique<DesktopControls>(DesktopControls::Fingers{
+        [impl](engine::Vector2 p) {
+            const int id = impl->FreeFingerId();
+            impl->Press(id, p);
+            return id;
+        },
+        [impl](int id, engine::Vector2 p) { impl->Move(id, p); },
+        [impl](int id, engine::Vector2 p) { impl->Release(id, p, false); }});
+
     ui::SetTextMeasurer(m.font.get());
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(m.window, &dw, &dh);
@@ -182,6 +206,7 @@ std::unique_ptr<Window> Window::Open(engine::Runtime& rt, const WindowOptions& o
 Window::~Window() {
     if (!impl_) return;
     Impl& m = *impl_;
+    m.desktop.reset();
     if (m.runtime && engine::Runtime::Current() == m.runtime) {
         m.runtime->RemoveSystem(this);
         if (audio_) m.runtime->RemoveSystem(audio_.get());
@@ -259,6 +284,7 @@ void Window::PumpEvents() {
                         if (m.runtime) m.runtime->SendApplicationFocus(true);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
+                        m.desktop->Release();
                         if (m.runtime) m.runtime->SendApplicationFocus(false);
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
@@ -273,6 +299,7 @@ void Window::PumpEvents() {
                 break;
             case SDL_MOUSEMOTION: {
                 if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+                if (m.desktop->Motion(static_cast<float>(ev.motion.xrel), static_cast<float>(ev.motion.yrel))) break;
                 const engine::Vector2 p = m.FromWindow(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
                 engine::Input::SetMousePosition({p.x, p.y, 0});
                 m.Move(kMouseTouch, p);
@@ -287,6 +314,7 @@ void Window::PumpEvents() {
                 const engine::Vector2 p = m.FromWindow(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
                 engine::Input::SetMousePosition({p.x, p.y, 0});
                 engine::Input::SetMouseButton(b, down);
+                if (m.desktop->Button(b, down, p)) break;  // a control, not a touch
                 if (b == 0) {
                     if (down)
                         m.Press(kMouseTouch, p);
@@ -303,11 +331,11 @@ void Window::PumpEvents() {
                                  ev.tfinger.y * static_cast<float>(engine::Screen::Height()));
                 if (ev.type == SDL_FINGERDOWN) {
                     const int id = m.FreeFingerId();
-                    m.fingers[ev.tfinger.fingerId] = id;
+                    m.fingers[{ev.tfinger.touchId, ev.tfinger.fingerId}] = id;
                     m.Press(id, p);
                     break;
                 }
-                auto f = m.fingers.find(ev.tfinger.fingerId);
+                auto f = m.fingers.find({ev.tfinger.touchId, ev.tfinger.fingerId});
                 if (f == m.fingers.end()) break;
                 if (ev.type == SDL_FINGERMOTION) {
                     m.Move(f->second, p);
@@ -320,7 +348,9 @@ void Window::PumpEvents() {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const engine::KeyCode k = MapKey(ev.key.keysym.sym);
-                if (k != engine::KeyCode::None) engine::Input::SetKey(k, ev.type == SDL_KEYDOWN);
+                if (k == engine::KeyCode::None) break;
+                engine::Input::SetKey(k, ev.type == SDL_KEYDOWN);
+                if (!ev.key.repeat) m.desktop->Key(k, ev.type == SDL_KEYDOWN);
                 break;
             }
             case SDL_TEXTINPUT:
@@ -330,6 +360,7 @@ void Window::PumpEvents() {
                 break;
         }
     }
+    m.desktop->Update();
     std::vector<engine::Touch> list;
     for (const auto& [id, t] : m.touches) list.push_back(t);
     engine::Input::SetTouches(std::move(list));
@@ -344,6 +375,69 @@ void Window::PumpEvents() {
         SDL_SetRelativeMouseMode(lock == engine::CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
         SDL_SetWindowGrab(m.window, lock == engine::CursorLockMode::None ? SDL_FALSE : SDL_TRUE);
         m.lock = lock;
+    }
+}
+
+// ---- input posted by a program (an input script): queued as device events, read by PumpEvents ----
+
+void Window::PostTouches(const std::vector<engine::Touch>& frame) {
+    Impl& m = *impl_;
+    const float w = static_cast<float>(std::max(1, engine::Screen::Width()));
+    const float h = static_cast<float>(std::max(1, engine::Screen::Height()));
+    auto push = [&](Uint32 type, int id, engine::Vector2 p) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.tfinger.timestamp = SDL_GetTicks();
+        ev.tfinger.touchId = kPostedTouchDevice;
+        ev.tfinger.fingerId = id;
+        ev.tfinger.x = p.x / w;
+        ev.tfinger.y = 1 - p.y / h;
+        ev.tfinger.pressure = 1;
+        ev.tfinger.windowID = SDL_GetWindowID(m.window);
+        SDL_PushEvent(&ev);
+    };
+    std::map<int, engine::Vector2> seen;
+    for (const engine::Touch& t : frame) {
+        const bool down = m.posted.count(t.fingerId) != 0;
+        if (!down) push(SDL_FINGERDOWN, t.fingerId, t.position);
+        if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) {
+            push(SDL_FINGERUP, t.fingerId, t.position);
+            continue;
+        }
+        if (down && m.posted[t.fingerId] != t.position) push(SDL_FINGERMOTION, t.fingerId, t.position);
+        seen[t.fingerId] = t.position;
+    }
+    // Fingers left out of the frame are lifted where they were.
+    for (const auto& [id, p] : m.posted)
+        if (!seen.count(id) && std::none_of(frame.begin(), frame.end(), [id](const auto& t) { return t.fingerId == id; }))
+            push(SDL_FINGERUP, id, p);
+    m.posted = std::move(seen);
+}
+
+void Window::PostKey(engine::KeyCode key, bool down) {
+    const SDL_Keycode sym = UnmapKey(key);
+    if (sym == SDLK_UNKNOWN) return;
+    SDL_Event ev{};
+    ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    ev.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    ev.key.keysym.sym = sym;
+    ev.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    ev.key.windowID = SDL_GetWindowID(impl_->window);
+    SDL_PushEvent(&ev);
+}
+
+void Window::PostText(const std::string& text) {
+    // An event holds a short piece; cut between UTF-8 sequences.
+    constexpr std::size_t kPiece = sizeof(SDL_TextInputEvent::text) - 1;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t n = std::min(kPiece, text.size() - at);
+        while (n > 0 && at + n < text.size() && (static_cast<unsigned char>(text[at + n]) & 0xC0) == 0x80) --n;
+        SDL_Event ev{};
+        ev.type = SDL_TEXTINPUT;
+        ev.text.windowID = SDL_GetWindowID(impl_->window);
+        std::memcpy(ev.text.text, text.data() + at, n);
+        SDL_PushEvent(&ev);
+        at += n;
     }
 }
 

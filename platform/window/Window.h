@@ -6,6 +6,9 @@
 // with the window's font and screen captures read the real framebuffer.
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/engine/Input.h"
 
 #include "platform/engine/Runtime.h"
 #include "platform/engine/render/Texture.h"
@@ -32,6 +35,13 @@ class Window : public engine::EngineSystem {
 
     // Reads pending window events into the engine (call before each frame).
     void PumpEvents();
+    // Input from a program standing in for the player (an input script), queued as device events so the
+    // next PumpEvents reads it exactly as it reads the player's. PostTouches takes the program's fingers for
+    // the coming frame (by its own ids): new ones go down, moved ones move, ended or missing ones lift.
+    void PostTouches(const std::vector<engine::Touch>& frame);
+    void PostKey(engine::KeyCode key, bool down);
+    // Text typed into the focused toolkit input.
+    void PostText(const std::string& text);
     int Priority() const override { return 1000; }
     void OnEndOfFrame(engine::Runtime& rt) override;
     void OnShutdown(engine::Runtime& rt) override;

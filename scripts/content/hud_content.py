@@ -715,8 +715,8 @@ def menu_layout_editor(ids):
     return {"name": "UI Root", "id": root_id, "components": [
         {"type": "UIRoot", "fields": {"manualHeight": 720}},
         {"type": "ControlSettings", "fields": refs},
-        {"type": "UlkeSecim", "fields": {"girisPanel": {"object": entry_id}, "istatistikPanel": {"object": stats_id},
-                                         "ulkeSecimPanel": {"object": countries_id}}}],
+        {"type": "UlkeSecim", "fields": {"girisPanelGO": {"object": entry_id}, "statisticPanel": {"object": stats_id},
+                                         "ulkeSecPanel": {"object": countries_id}}}],
         "children": [panel, {"name": "GirisPanel", "id": entry_id},
                      {"name": "IstatistikPanel", "id": stats_id, "active": False},
                      {"name": "UlkeSecimPanel", "id": countries_id, "active": False}]}

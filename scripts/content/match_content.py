@@ -21,20 +21,14 @@ CONTENT = ROOT / "content"
 SCENES = ["Menu", "Tutor", "Ice Town", "Single0", "Dust Yard", "Arena"]
 
 # Per map: ground size, spawn points of team A and team B (x, z), overview camera; "facing" turns team A's points
-# towards +z and team B's towards -z. Mission maps: "checkpoints" (x, z), the first the start, the last the
-# mission's end; "pickups" (kind, amount, x, z) with kinds 0 ammunition, 1 health, 2 armour, 3 money; "pool" the
-# rewarded-video health kit and money bag (x, z each). The tutorial: "tutor_box" where the fire step starts.
+# towards +z and team B's towards -z; "checkpoints" (x, z) of the tutorial, its start. The tutorial: "tutor_box"
+# where the fire step starts. The mission scenes ("Single0".."Single9") come from ai_content.py on the frame below.
 MAPS = {
     "Tutor": {"ground": 40, "a": [(-12, -12), (-8, -12), (-4, -12), (0, -12)],
               "b": [(12, 12), (8, 12), (4, 12), (0, 12)], "camera": (0, 12, -20), "checkpoints": [(0, -12)],
               "tutor_box": (0, 2, -2)},
     "Ice Town": {"ground": 80, "a": [(-30, -25), (-26, -25), (-22, -25), (-18, -25)],
                  "b": [(30, 25), (26, 25), (22, 25), (18, 25)], "camera": (0, 25, -40)},
-    "Single0": {"ground": 60, "a": [(-20, -20), (-16, -20), (-12, -20), (-8, -20)],
-                "b": [(20, 20), (16, 20), (12, 20), (8, 20)], "camera": (0, 20, -30),
-                "checkpoints": [(-20, -20), (0, 0), (18, 18)],
-                "pickups": [(0, 0, -10, -14), (1, 25, -6, -10), (2, 50, 4, 4), (3, 100, 10, 10)],
-                "pool": ((-14, -10), (6, 8))},
     "Dust Yard": {"ground": 70, "a": [(-25, 0), (-25, 4), (-25, 8), (-25, -4)],
                   "b": [(25, 0), (25, 4), (25, 8), (25, -4)], "camera": (0, 22, -35)},
     # Small flat arena for a few players: the sides stand 20 m apart in the open, facing each other.
@@ -42,6 +36,11 @@ MAPS = {
               "b": [(6, 10), (2, 10), (-2, 10), (-6, 10)], "camera": (0, 14, -24), "facing": True,
               "walls": True},
 }
+
+
+# The frame of every mission scene; ai_content.py adds the mission itself.
+MISSION_FRAME = {"ground": 60, "a": [(-20, -20), (-16, -20), (-12, -20), (-8, -20)],
+                 "b": [(20, 20), (16, 20), (12, 20), (8, 20)], "camera": (0, 20, -30)}
 
 
 class Ids:
@@ -86,7 +85,7 @@ def map_scene(name, m):
     ids = Ids()
     half = m["ground"]
     objects = [{"name": "Ground", "position": [0, -0.5, 0],
-                "components": [{"type": "BoxCollider", "fields": {"size": [half, 1, half]}}]}]
+                "components": [{"type": "BoxCollider", "fields": {"size": [half, 1, half]}}, {"type": "NavMeshSource"}]}]
     if m.get("walls"):
         # A 3 m wall along each edge keeps players on the ground.
         for wall, (x, z, sx, sz) in zip(("WallNorth", "WallSouth", "WallEast", "WallWest"),
@@ -123,10 +122,6 @@ def map_scene(name, m):
         "guiSkin": None, "closeIcon": "close", "closeIconHover": "close_hover"}}]})
     if m.get("checkpoints"):
         objects.append(checkpoint_manager(ids, m["checkpoints"]))
-    objects.extend(pickup(i, *p) for i, p in enumerate(m.get("pickups", [])))
-    if m.get("pool"):
-        kit, bag = m["pool"]
-        objects.append(hud_content.probs_pool(ids, (kit[0], 0, kit[1]), (bag[0], 0, bag[1])))
     if m.get("tutor_box"):
         objects.append(own_component_ids(ids, hud_content.tutor_box(m["tutor_box"])))
     return {"objects": objects}
@@ -150,32 +145,21 @@ def trigger(size, center):
 
 
 def checkpoint_manager(ids, points):
-    """The mission's checkpoints in id order, each with its marker as first child and a spawner group (inactive
-    until the mission starts from it). The first is where the mission starts, so it has no trigger; the others
-    offer a save when walked into, the last ends the mission."""
-    checkpoints, groups, children = [], [], []
+    """The checkpoints in id order, each with its marker as first child; the first is where the map starts, so
+    it has no trigger; the others offer a save when walked into, the last ends the mission."""
+    checkpoints, children = [], []
     last = len(points) - 1
     for i, (x, z) in enumerate(points):
-        oid, gid = ids(), ids()
+        oid = ids()
         obj = {"name": "Checkpoint%d" % i, "id": oid, "position": [x, 0, z],
                "children": [{"name": "Marker", "position": [0, 1, 0]}]}
         if i > 0:
             obj["components"] = [trigger((4, 4, 4), (0, 2, 0)),
                                  {"type": "Checkpoint", "fields": {"checkpointID": i, "endGamePoint": i == last}}]
         children.append(obj)
-        children.append({"name": "SpawnerGroup%d" % i, "id": gid, "active": False})
         checkpoints.append({"object": oid})
-        groups.append({"object": gid})
     return {"name": "CheckpointManager", "components": [{"type": "CheckpointManager", "fields": {
-        "checkpoints": checkpoints, "spawnerGroups": groups, "monsters": []}}], "children": children}
-
-
-PICKUP_NAMES = ("AmmoPickUp", "HealthPickUp", "ArmorPickUp", "MoneyPickUp")
-
-
-def pickup(i, kind, amount, x, z):
-    return {"name": "%s%d" % (PICKUP_NAMES[kind], i), "position": [x, 0, z], "components": [
-        trigger((1.5, 1.5, 1.5), (0, 0.75, 0)), {"type": "CollectAmmo", "fields": {"kind": kind, "amount": amount}}]}
+        "checkpoints": checkpoints}}], "children": children}
 
 
 GHOST_SLOTS = 2  # ghost templates a side

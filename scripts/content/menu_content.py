@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Generates the menu scene and the build asset's list of online maps: the "ConnectMenu" controller wired to its widgets (entry screen, region screen,
 game-select screen, custom lobby with its room-row template, loading bar and status texts) and the "UI Root"
-with the HUD's button layout editor.
+with the HUD's button layout editor. Other subsystems' objects in the menu come from
+content/scenes/parts/Menu.<subsystem>.json (a JSON list of object entries, mostly template instances): every such
+file's entries, files sorted by name, become root objects of the scene after the menu's own.
 
-    menu_content.py           writes the files under content/
-    menu_content.py --check   exits 1 when a checked-in file differs from what would be written
+    menu_content.py                  writes the files under content/
+    menu_content.py --check          exits 1 when a checked-in file differs from what would be written
+    menu_content.py --content DIR    reads the parts from and writes into DIR instead of content/
 """
 import json
 import pathlib
@@ -16,6 +19,8 @@ import hud_content  # noqa: E402  (the layout editor's fragment)
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
+# Object ids of the menu's own entries stay below this; placements from the parts files use this and above.
+PARTS_FIRST_ID = 20000
 
 # Room sizes of the create screen, by the remembered size index.
 PLAYER_LIMITS = [2, 4, 6, 8, 10, 12, 14, 16]
@@ -30,37 +35,254 @@ OBJECTS = [
     ("gunBildirim", "GunBildirim", False), ("silahSecimSahnesi", "SilahSecimSahnesi", False),
     ("selectServerEkrani", "SelectServerEkrani", False), ("lobbyEkrani", "LobbyEkrani", False),
     ("loobyButtonsGO", "LobbyButtons", True), ("refreshingTextGO", "RefreshingText", False),
-    ("refreshingCustomTextGO", "RefreshingCustomText", False), ("quickBattleDM", "QuickBattleDM", True),
-    ("quickBattleTDM", "QuickBattleTDM", True), ("quickBattleNation", "QuickBattleNation", True),
-    ("quick1vs1", "Quick1vs1", True), ("gameSelectEkrani", "GameSelectEkrani", False),
+    ("refreshingCustomTextGO", "RefreshingCustomText", False), ("gameSelectEkrani", "GameSelectEkrani", False),
     ("gameSelectPanelleri", "GameSelectPanelleri", True), ("gameSelectBackButtonGO", "GameSelectBack", True),
     ("loadingBarGO", "LoadingBar", False), ("randomMapShowCase", "RandomMapShowCase", False),
     ("secilenMapShowCase", "SecilenMapShowCase", False), ("searcingTheRoom", "SearchingTheRoom", False),
     ("connectionErrorPopUp", "ConnectionErrorPopUp", False), ("killLimitGO", "KillLimit", True),
+    ("quickDeathMatchPanel", "QuickDeathMatchPanel", False), ("quickTeamFightPanel", "QuickTeamFightPanel", True),
+    ("quickNationPanel", "QuickNationPanel", False), ("vsPanel", "VsPanel", False),
+    ("quickDeathMatchSeciliEffect", "QuickDeathMatchSelected", False),
+    ("quickTeamFightSeciliEffect", "QuickTeamFightSelected", True),
+    ("quickNationSeciliEffect", "QuickNationSelected", False), ("vsSeciliEffect", "VsSelected", False),
+    ("vsPaneli", "VsPaneli", False), ("createEkrani", "CreateEkrani", False),
+    ("createPanelButtons", "CreatePanelButtons", True), ("roomNameWarning", "RoomNameWarning", False),
+    ("silahSecimEkrani", "SilahSecimEkrani", False), ("main_Scenes", "MainScenes", True),
+    ("scoreboardEkrani", "ScoreboardEkrani", False), ("modeSelectEkrani", "ModeSelectEkrani", False),
+    ("ourTeamEkrani", "OurTeamEkrani", False), ("videolarEkrani", "VideolarEkrani", False),
+    ("spinEkrani", "SpinEkrani", False), ("freeMoneyPanel", "FreeMoneyPanel", False),
+    ("yetersizParaEkrani", "YetersizParaEkrani", False), ("yetersizGoldEkrani", "YetersizGoldEkrani", False),
+    ("anaSettingEkrani", "AnaSettingEkrani", False), ("graphicSettingEkrani", "GraphicSettingEkrani", False),
+    ("profileEkrani", "ProfileEkrani", False), ("profileIsimGirGo", "ProfileIsimGir", False),
+    ("goldToCoinRoot", "GoldToCoinRoot", False), ("goldToCoinPanel", "GoldToCoinPanel", False),
+    ("rateEkraniPopUp", "RatePopUp", False), ("rateBildirim", "RateBildirim", False),
+    ("rateEkrani", "RateEkrani", False), ("tesekkurEkrani", "TesekkurEkrani", False),
+]
+# Addresses of this deployment's pages.
+URLS = {"storePageUrl": "https://drovask.example/store", "proStorePageUrl": "https://drovask.example/store-pro",
+        "ourPageUrl": "https://drovask.example/social", "teamMember0Url": "https://drovask.example/team/0",
+        "teamMember1Url": "https://drovask.example/team/1", "videoUrl": "https://drovask.example/video"}
+# Screen handlers, each on its own button (object name = handler + "Button").
+SCREEN_HANDLERS = [
+    "ScoreboardAc", "ScoreboardKapa", "SelectGameModeEkrani", "MenuFromSelectGameMode", "OurTeam", "OurTeam_Back",
+    "YoutubeVideoAc", "YoutubeVideoKapa", "SpinEkraniAc", "SpinEkraniKapa", "FreeMoneyAC", "FreeMoneyBack",
+    "YetersizGoldBack", "AnaSettingAc", "AnaSettingsKapa", "KontrolSetting", "GraphicSettingAc",
+    "GraphicSettingKapa", "ProfileEkraniAc", "ProfileEkraniKapa", "GameSelectBack", "BackGunSelection",
+    "BackOuickLooby", "BackLobby", "GoldToCoinAc", "GoldToCoinKapa", "GameSelectEkraniAc", "SilahSecimEkraninaGit",
+    "SilahSecimEkraninaGit_Inventory", "IsilGirEkraniAc", "EnterName", "GoToRate", "CancelRate", "RateUs",
+    "GiveRate", "GiveRate4_5", "RateBitir", "Buy_50_Money", "Buy_100_Money", "Buy_250_Money", "Buy_1000_Money",
+    "OurPage", "TeamMember0", "TeamMember1", "Video0", "ShowLeaderboard", "Option",
 ]
 LABELS = ["buildVersionNumber", "loadingSayacText", "serverName", "refreshingText", "gameSelectInfo",
-          "createDurumText", "roomNameLabel", "loadingText", "playerLimitLabel", "killLimitText"]
+          "createDurumText", "roomNameLabel", "loadingText", "playerLimitLabel", "killLimitText", "searchingRoomName", "inputLabel"]
+# Start texts of labels the player types into.
+LABEL_TEXTS = {"roomNameLabel": "Press here to type", "searchingRoomName": "..."}
 # Buttons: field (or None), object name, handler (or None while its screen's handler is not in the menu yet).
 BUTTONS = [
-    ("joinButton", "JoinButton", "Join"), ("tdmButton", "TdmButton", None), ("ffaButton", "FfaButton", None),
+    ("joinButton", "JoinButton", "Join"), ("tdmButton", "TdmButton", "TDM"), ("ffaButton", "FfaButton", "FFA"),
+    ("quickBattleDM", "QuickBattleDM", "QuickJoinDM"), ("quickBattleTDM", "QuickBattleTDM", "QuickJoinTDM"),
+    ("quickBattleNation", "QuickBattleNation", "QuickJoinNation"), ("quick1vs1", "Quick1vs1", "VS_Mode"),
+    ("playTutorButton", "PlayTutorButton", "Tutor"), (None, "CancelPlayButton", "CancelPlay"),
+    (None, "QuickDeathMatchTab", "QuickDeathMacth"), (None, "QuickTeamFightTab", "QuickTeamFight"),
+    (None, "NationFightTab", "NationFight"), (None, "VsTab", "VS"),
+    (None, "QuickCreateDMButton", "QuickJoinCreateRoomDM"), (None, "QuickCreateTDMButton", "QuickJoinCreateRoomTDM"),
+    (None, "QuickCreateNationButton", "QuickJoinCreateRoomNation"), (None, "CreatePanelButton", "CreatePanelAc"),
+    (None, "PlayerLimitUp", "PlayerLimitArttir"), (None, "PlayerLimitDown", "PlayerLimitAzalt"),
+    (None, "KillLimitUp", "KillLimitArttir"), (None, "KillLimitDown", "KillLimitAzalt"),
+    (None, "BackCreateButton", "BackCreate"), (None, "CreateRoomButton", "CreateRoom"),
+    (None, "CreatePrivateRoomButton", "CreateRoom_Private"), (None, "SearchRoomButton", "JoinBySearching"),
+] + [(None, h + "Button", h) for h in SCREEN_HANDLERS] + [
     ("customButtonGO", "CustomButton", "CustomPlay"), (None, "ServerButton", "SelectServer"),
     (None, "RefreshButton", "RefreshRoom"), (None, "CloseConnectionError", "CloseConnectionErrorPopUP"),
     (None, "EuButton", "EuServer"), (None, "UsButton", "USServer"), (None, "AsiaButton", "AsiaServer"),
     (None, "AuButton", "AuServer"), (None, "JpButton", "JpServer"),
 ]
+# Names computer-driven rivals bear, twenty or more per country, in the country table's order.
+RIVAL_NAMES = [
+    ("Turkey", "Ahmet Mehmet Mustafa Emre Burak Serkan Murat Kerem Cem Onur Yusuf Ömer Çağrı Barış Tolga Hakan Gökhan "
+               "Şahin Uğur İlker Özgür Doğan"),
+    ("United States", "James John Robert Michael William David Richard Joseph Thomas Chris Daniel Matthew Anthony "
+                      "Mark Steven Paul Andrew Joshua Kevin Brian"),
+    ("Russia", "Александр Дмитрий Максим Сергей Андрей Алексей Артём Илья Кирилл Михаил Никита Матвей Роман Егор "
+               "Иван Павел Владимир Олег Юрий Борис"),
+    ("Germany", "Lukas Leon Finn Jonas Paul Felix Maximilian Elias Noah Ben Tim Jan Niklas Moritz Julian Tobias "
+                "Stefan Jürgen Dieter Uwe"),
+    ("United Kingdom", "Oliver George Harry Jack Jacob Charlie Thomas Oscar William Henry Alfie Archie Freddie Leo "
+                       "Alfred Edward Arthur Rupert Nigel Clive"),
+    ("France", "Lucas Hugo Louis Gabriel Jules Arthur Nathan Raphaël Léo Théo Mathis Antoine Julien Pierre Nicolas "
+               "Maxime Étienne François Benoît Clément"),
+    ("Brazil", "João Pedro Gabriel Lucas Matheus Rafael Gustavo Felipe Bruno Thiago Diego Rodrigo Vinícius Caio "
+               "Leonardo Eduardo André Marcelo Ricardo Paulo"),
+    ("Spain", "Hugo Martín Lucas Mateo Daniel Pablo Álvaro Alejandro Adrián Diego Javier Sergio Iván Rubén Raúl "
+              "Jorge Carlos Manuel Íñigo Óscar"),
+    ("Italy", "Francesco Alessandro Lorenzo Matteo Leonardo Andrea Gabriele Riccardo Tommaso Edoardo Marco Luca "
+              "Giuseppe Antonio Davide Simone Federico Stefano Paolo Giorgio"),
+    ("Japan", "Haruto Yuto Sota Yuki Hayato Haruki Ryusei Koki Sora Riku Kaito Ren Takumi Daiki Kenta Shota Hiroshi "
+              "Kenji Takeshi Naoki"),
+    ("China", "Wei Fang Lei Jun Hao Ming Jie Tao Qiang Yong Bo Chen Long Feng Bin Gang Hui Kai Peng Xin"),
+    ("India", "Aarav Vivaan Aditya Vihaan Arjun Sai Reyansh Ayaan Krishna Ishaan Rohan Rahul Amit Vikram Karan "
+              "Sanjay Anil Suresh Rajesh Deepak"),
+    ("Canada", "Liam Noah Ethan Logan Owen Lucas Benjamin Nathan Jacob Carter Hunter Connor Wyatt Dylan Tyler Brody "
+               "Cole Mason Gavin Landon"),
+    ("Mexico", "Santiago Sebastián Diego Emiliano Leonardo Miguel Ángel Rodrigo Fernando Alejandro Luis Jesús "
+               "Eduardo Ricardo Arturo Héctor Ramón Jorge Iker Joaquín"),
+    ("Argentina", "Benjamín Bautista Thiago Felipe Valentino Joaquín Lautaro Tomás Facundo Nicolás Agustín Ignacio "
+                  "Franco Gonzalo Matías Martín Federico Esteban Ezequiel Leandro"),
+    ("Netherlands", "Daan Sem Lucas Levi Finn Milan Jesse Bram Thijs Lars Ruben Stijn Joris Bas Pieter Sander Koen "
+                    "Wouter Jeroen Maarten"),
+]
+
+
 ROW_LABELS = ["RoomNameText", "GameModeText", "PlayersText", "Map"]
+# Toggle groups: field, object name prefix, group number, toggle count (None: one per online map, "+1": one per
+# online map after the random-map toggle), the index switched on at start.
+TOGGLE_GROUPS = [("quickMapsTM", "TeamMap", 11, "+1", 0), ("quickMapsDM", "DeathMatchMap", 12, None, 0),
+                 ("quickMapsNation", "Nation", 13, 11, 0), ("customMaps", "CustomMap", 14, None, 0)]
 
 
-def build_asset():
+# Settings components: type, object name, {field: (kind, object names)}, buttons (object name, method).
+SETTINGS = [
+    ("GraphicManager", "GraphicSettings",
+     {"toggles": ("toggle", ["QualityLow", "QualityMid", "QualityHigh"]), "graphicObjects": ("object", ["HighEffects"])},
+     [("QualityLow", "Low"), ("QualityMid", "Mid"), ("QualityHigh", "High")] +
+     [("Resolution%d" % n, "Set_%d" % n) for n in (960, 1280, 1440, 1520, 1920, 2340)]),
+    ("MainSetting", "MainSettings",
+     {"musicSlader": ("slider", ["MusicSlider"]), "sensitivitySlader": ("slider", ["SensitivitySlider"]),
+      "fireOptions": ("toggle", ["FireAuto", "FireManual"])},
+     [("FireAuto", "AutoFire"), ("FireManual", "ManuelFire"), ("SettingSaveButton", "SettingSave")]),
+    ("LanguageSystem", "LanguageSettings", {},
+     [("LanguageEnglish", "English"), ("LanguageTurkish", "Turkish"), ("LanguageRussian", "Russian")]),
+    ("ServerSelection", "ServerSettings", {"serverName": ("label", ["ServerSettingName"])},
+     [("ServerEu", "EuServer"), ("ServerUs", "USServer"), ("ServerAsia", "AsiaServer"), ("ServerAu", "AuServer"),
+      ("ServerJp", "JpServer")]),
+]
+
+
+def settings_objects(add, hud):
+    """The settings components with their controls; returns the object entries."""
+    out = []
+    group = 15
+    for type_name, obj_name, field_specs, buttons in SETTINGS:
+        comp_id, comp = add(obj_name, [{"type": type_name}])
+        out.append(comp)
+        handler = {name: method for name, method in buttons}
+        made = {}
+        fields = {}
+        for field, (kind, names) in field_specs.items():
+            refs = []
+            for name in names:
+                comps = [hud.sprite_entry("button")]
+                if kind == "toggle":
+                    comps.append({"type": "UIToggle", "fields": {"group": group}})
+                elif kind == "slider":
+                    comps = [{"type": "UISlider", "fields": {"value": 0}}]
+                elif kind == "label":
+                    comps = [{"type": "UILabel"}]
+                if name in handler:
+                    comps.append({"type": "UIButton", "fields": {"onClick": [{"target": {"object": comp_id},
+                                                                              "method": handler[name]}]}})
+                comps.append({"type": "UICollider"})
+                rid, re = add(name, comps, kind != "object")
+                made[name] = rid
+                refs.append({"object": rid})
+                out.append(re)
+            fields[field] = refs if field in ("toggles", "graphicObjects", "fireOptions") else refs[0]
+            if kind == "toggle":
+                group += 1
+        for name, method in buttons:
+            if name in made:
+                continue
+            bid, be = add(name, [hud.sprite_entry("button"), {"type": "UIButton", "fields": {
+                "onClick": [{"target": {"object": comp_id}, "method": method}]}}, {"type": "UICollider"}])
+            out.append(be)
+        if fields:
+            comp["components"][0]["fields"] = fields
+    return out
+
+
+STAT_LABELS = ["playerNameUI", "playerNameUIStats", "PlayerNameStatictic", "killsCountLabel", "deathCountLabel",
+               "doubleKillCountLabel", "tripleKillCountLabel", "quadroKillCountLabel", "pentaKillCountLabel",
+               "headshotCountLabel", "winCountLabel", "loseCountLabel", "drawCountLabel", "fightCountLabel"]
+
+
+def country_choice(ui_root, add, screens):
+    """The country panel's flag controls "0".."15" and the player's flag on the layout editor's country choice,
+    and the statistics panel's labels."""
+    by_name = {c["name"]: c for c in ui_root["children"]}
+    ulke = next(c for c in ui_root["components"] if c["type"] == "UlkeSecim")
+    panel = by_name["UlkeSecimPanel"]
+    controls = []
+    for i in range(len(hud_content.COUNTRIES)):
+        _, ce = add(str(i), [{"type": "UISprite", "fields": {"atlas": hud_content.ATLAS, "spriteName": str(i)}},
+                             {"type": "UIButton", "fields": {"onClick": [{"target": {"object": ui_root["id"]},
+                                                                          "method": "BayrakSecHud"}]}},
+                             {"type": "UICollider"}])
+        controls.append(ce)
+    panel.setdefault("children", []).extend(controls)
+    fid, fe = add("PlayerFlag", [{"type": "UISprite", "fields": {"atlas": hud_content.ATLAS, "spriteName": "0"}}])
+    screens.append(fe)
+    ulke["fields"]["bayrakSprite"] = {"object": fid}
+    ulke["fields"]["countryCount"] = len(hud_content.COUNTRIES)
+    stats_panel = by_name["IstatistikPanel"]
+    fields = {}
+    for field in STAT_LABELS:
+        lid, le = add(field[0].upper() + field[1:], [{"type": "UILabel"}])
+        fields[field] = {"object": lid}
+        stats_panel.setdefault("children", []).append(le)
+    sid, se = add("StatisticManager", [{"type": "StatisticManager", "fields": fields}])
+    screens.append(se)
+
+
+def names_asset_name(country):
+    return "Names/" + country.replace(" ", "")
+
+
+def names_assets():
+    """One name list per country of the country table, in its order."""
+    assert [c for c, _ in RIVAL_NAMES] == hud_content.COUNTRIES, "name lists out of step with the country table"
+    return {names_asset_name(c): {"type": "Names", "fields": {"names": n.split()}} for c, n in RIVAL_NAMES}
+
+
+def build_asset(content):
     """assets/GameDataBuild.json with its map list; only the key "AllScenes" is written."""
-    path = CONTENT / "assets" / "GameDataBuild.json"
+    path = content / "assets" / "GameDataBuild.json"
     doc = json.loads(path.read_text(encoding="utf-8")) if path.exists() else {"type": "GameDataBuild", "fields": {}}
     doc.setdefault("fields", {})["AllScenes"] = [
         {"ShowName": show, "m_Scene": scene, "RealSceneName": scene} for show, scene in ONLINE_MAPS]
     return doc
 
 
-def menu_scene():
+def entry_ids(entries):
+    """Every object id an entry list gives, children and template overrides included."""
+    for e in entries:
+        if isinstance(e.get("id"), int):
+            yield e["id"]
+        for o in e.get("overrides", []):
+            if "type" not in o and isinstance(o.get("id"), int):
+                yield o["id"]
+        yield from entry_ids(e.get("children", []))
+
+
+def part_entries(content):
+    """The entries of content/scenes/parts/Menu.*.json, files sorted by name; a malformed file or an id outside
+    the parts' range or given twice stops the generator, so a placement never silently lands on another's id."""
+    entries, seen = [], {}
+    for path in sorted((content / "scenes" / "parts").glob("Menu.*.json"), key=lambda p: p.name):
+        doc = json.loads(path.read_text(encoding="utf-8"))
+        if not isinstance(doc, list) or not all(isinstance(e, dict) for e in doc):
+            raise SystemExit("%s: expected a JSON list of object entries" % path.name)
+        for oid in entry_ids(doc):
+            if oid < PARTS_FIRST_ID:
+                raise SystemExit("%s: object id %d is below %d, the menu's own range" % (path.name, oid,
+                                                                                         PARTS_FIRST_ID))
+            if oid in seen:
+                raise SystemExit("%s: object id %d is given in %s too" % (path.name, oid, seen[oid]))
+            seen[oid] = path.name
+        entries += doc
+    return entries
+
+
+def menu_scene(content=CONTENT):
     ids = hud_content.Ids()
     menu_id = ids()
     ui_root = hud_content.menu_layout_editor(ids)
@@ -72,6 +294,7 @@ def menu_scene():
         "girisEkrani": {"object": by_name["GirisPanel"]["id"]},
         "kontrolSettingEkrani": {"object": by_name["KontrolSettings"]["id"]},
     }
+    fields.update(URLS)
     screens = []
 
     def add(name, components, active=True, children=None):
@@ -88,7 +311,10 @@ def menu_scene():
         fields[field] = {"object": oid}
         screens.append(entry)
     for field in LABELS:
-        oid, entry = add(field[0].upper() + field[1:], [{"type": "UILabel"}])
+        label = {"type": "UILabel"}
+        if field in LABEL_TEXTS:
+            label["fields"] = {"text": LABEL_TEXTS[field]}
+        oid, entry = add(field[0].upper() + field[1:], [label])
         fields[field] = {"object": oid}
         screens.append(entry)
     for field, name, method in BUTTONS:
@@ -108,6 +334,21 @@ def menu_scene():
         labels.append({"object": lid})
         screens.append(le)
     fields["mapsNamesLabel"] = labels
+    for field, prefix, group, count, on in TOGGLE_GROUPS:
+        n = len(ONLINE_MAPS) + 1 if count == "+1" else len(ONLINE_MAPS) if count is None else count
+        toggles = []
+        for i in range(n):
+            toggle = {"type": "UIToggle", "fields": {"group": group, "startsActive": i == on}}
+            tid, te = add("%s%d" % (prefix, i), [hud_content.sprite_entry("button"), toggle, {"type": "UICollider"}])
+            toggles.append({"object": tid})
+            screens.append(te)
+        fields[field] = toggles
+    markers = []
+    for i in range(len(ONLINE_MAPS)):
+        mid, me = add("SecilenMap%d" % i, [hud_content.sprite_entry("button")], False)
+        markers.append({"object": mid})
+        screens.append(me)
+    fields["SecilenMap"] = markers
 
     row_children = [add(n, [{"type": "UILabel"}])[1] for n in ROW_LABELS]
     row_id, row = add("RoomRow", [hud_content.sprite_entry("button"), {"type": "UIToggle", "fields": {"group": 7}},
@@ -118,22 +359,53 @@ def menu_scene():
     fields["roomObjeParent"] = {"object": grid_id}
     screens += [row, grid]
 
+    name_lists = [names_asset_name(c) for c, _ in RIVAL_NAMES]
+    fields["dostRakipUlkeIsimleri"] = name_lists
+    league = {"startToPlayGo": fields["quick1vs1"], "ulkeInfo": "UlkeInfo", "dostRakipUlkeIsimleri": name_lists}
+    for field, name, comp in [("searchingGO", "LeagueSearching", None), ("rakipGO", "LeagueRival", None),
+                              ("rakipBayrak", "LeagueRivalFlag", {"type": "UISprite", "fields": {
+                                  "atlas": hud_content.ATLAS, "spriteName": "0"}}),
+                              ("rakipIsim", "LeagueRivalName", {"type": "UILabel"})]:
+        oid, entry = add(name, [comp or hud_content.sprite_entry("button")], comp is not None)
+        league[field] = {"object": oid}
+        screens.append(entry)
+    oid, entry = add("LigSistemi", [{"type": "LigSistemi", "fields": league}])
+    screens.append(entry)
+    screens += settings_objects(add, hud_content)
+    country_choice(ui_root, add, screens)
+    hint_fields = {}
+    for field, name in [("weaponUpgradeIdentificator", "UpgradeHint"), ("rankPrizeIdentificator", "RankPrizeHint"),
+                        ("freeCoinIdentificator", "FreeCoinHint"), ("singlePlayerIdentificator", "SinglePlayerHint")]:
+        hid, he = add(name, [hud_content.sprite_entry("button")], False)
+        hint_fields[field] = [{"object": hid}]
+        screens.append(he)
+    screens.append(add("UI_Tutorial", [{"type": "UI_Tutorial", "fields": hint_fields}])[1])
+    lid, le = add("FpsLabel", [{"type": "UILabel"}])
+    screens += [le, add("FPSDisplay", [{"type": "FPSDisplay", "fields": {"fpsLabel": {"object": lid}}}])[1]]
     ui_root["children"].append({"name": "MenuScreens", "id": ids(), "children": screens})
-    return {"objects": [{"name": "ConnectMenu", "id": menu_id,
-                         "components": [{"type": "ConnectMenu", "fields": fields}]}, ui_root]}
+    objects = [{"name": "ConnectMenu", "id": menu_id, "components": [{"type": "ConnectMenu", "fields": fields}]},
+               ui_root]
+    assert max(entry_ids(objects)) < PARTS_FIRST_ID, "the menu's own ids reach the parts' range"
+    return {"objects": objects + part_entries(content)}
 
 
 def text(obj):
     return json.dumps(obj, indent=2, ensure_ascii=False) + "\n"
 
 
-def files():
-    return {CONTENT / "scenes" / "Menu.json": text(menu_scene()),
-            CONTENT / "assets" / "GameDataBuild.json": text(build_asset())}
+def files(content=CONTENT):
+    out = {content / "scenes" / "Menu.json": text(menu_scene(content)),
+           content / "assets" / "GameDataBuild.json": text(build_asset(content))}
+    for name, doc in names_assets().items():
+        out[content / "assets" / (name + ".json")] = text(doc)
+    return out
 
 
 def main(argv):
-    return write_or_check(files(), ROOT, "scripts/content/menu_content.py", argv)
+    content = CONTENT
+    if "--content" in argv:
+        content = pathlib.Path(argv[argv.index("--content") + 1]).resolve()
+    return write_or_check(files(content), content.parent, "scripts/content/menu_content.py", argv)
 
 
 if __name__ == "__main__":

@@ -505,18 +505,47 @@ STATS = {
 }
 
 
+# The shop's catalogue per class, in selector order: the name of each weapon (its selector's name).
+SELECTORS = {
+    "Secondary": ["Glock", "Colt", "USP", "DesertEagle", "Rhino"],
+    "Primary": ["UZI", "MP9", "UMP", "Bizon", "Scorpion", "MP5", "Magpul", "P90", "Baretta_MX4", "Vector"],
+    "Rifle": ["Galil", "Famas", "G36C", "AK47", "SG552", "m4A1", "AUG", "XM8", "Scar_L", "AK74"],
+    "Shotgun": ["Sawed_off", "Mag_7", "Nova", "UTS", "Spas", "M1014", "QBS_09", "Stoeger", "Striker", "Benelli_M2"],
+    "Sniper": ["M24", "G3", "TRG", "Vintorez", "Scout", "SKS", "Blaser", "MK11", "AWP", "SCAR_H", "BARRETT", "M39"],
+    "MachineGun": ["lsat", "L86A2", "RPD", "M249", "Negev", "QBB95", "qjy_88", "M240", "aws", "m60e4"],
+}
+SKILLS = ["vampireHitSkill", "healthRegenerationSkill", "criticalStrikeChanceSkill", "criticalBulletSkill",
+          "armorHitSkill", "armorRegenenerationSkill", "zoomSkill", "headHunterSkill", "speedMoveSkill",
+          "chargeShotSkill", "extraHeathKitSkill"]
+UPGRADE_LEVELS = 50   # the shop's top level: one table entry per level below it
+GOLD_FROM = 30        # levels from here on are priced in gold
+
+
+def upgrade_tables(steps):
+    """Price, chance and damage of each level step: coins below GOLD_FROM, gold from there."""
+    cost = [200 * (i + 1) if i < GOLD_FROM else 10 + 5 * (i - GOLD_FROM) for i in range(UPGRADE_LEVELS)]
+    chance = [max(5, 100 - 10 * i) for i in range(UPGRADE_LEVELS)]
+    damage = [steps[i % len(steps)] for i in range(UPGRADE_LEVELS)]
+    return cost, chance, damage
+
+
 def weapon_assets():
-    """One WeaponStats per combined index, in combined order; names by class and place."""
+    """One WeaponStats per combined index, in combined order; files by class and place, names from the shop."""
     out = {}
     for field, cls, _fire, _aim, clip, reserve, count in CLASSES:
         if cls not in STATS:
             continue
         damage, rate, accuracy, speed, reload, deploy, steps = STATS[cls]
+        cost, chance, dmg = upgrade_tables(steps)
         for place in range(count):
             name = f"{cls}{place}"
-            out[f"assets/Weapons/{name}.json"] = {"type": "WeaponStats", "fields": {
-                "name": name,
+            shown = SELECTORS[cls][place]
+            fields = {
+                "name": shown,
                 "remoteConfigName": name,
+                "spriteName": "gun_" + shown,
+                "rarity": ["common", "unCommon", "rare", "epic", "legendary"][min(4, place // 2)],
+                "rentCount": 3 + place % 3,
                 "cost": 500 * (place + 1),
                 "unlockLevel": 2 * place,
                 "damage": damage + place,
@@ -527,10 +556,14 @@ def weapon_assets():
                 "reserveBullets": reserve,
                 "reloadTime": reload,
                 "deployTime": deploy,
-                "upgradeCost": [200 * (i + 1) for i in range(len(steps))],
-                "upgradeChance": [100 - 10 * i for i in range(len(steps))],
-                "upgradeDamage": steps,
-            }}
+                "upgradeCost": cost,
+                "upgradeChance": chance,
+                "upgradeDamage": dmg,
+            }
+            # One skill per weapon past the first of its class, in turn.
+            if place > 0:
+                fields[SKILLS[(place - 1) % len(SKILLS)]] = True
+            out[f"assets/Weapons/{name}.json"] = {"type": "WeaponStats", "fields": fields}
     return out
 
 

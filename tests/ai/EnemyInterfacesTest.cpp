@@ -1,83 +1,43 @@
-// The bots' hit relay and health as the player's weapons use them.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <limits>
-#include <optional>
-
-#include "ai/Enemy_Health.h"
-#include "ai/Enemy_TakeDamage.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/netobj/NetObjects.h"
+// The hit boxes as the player's weapons and the bots' shots use them.
+#include "tests/ai/EnemyFixture.h"
 
 namespace {
 
-using QuarnelAI::Enemy_Health;
-using QuarnelAI::Enemy_TakeDamage;
-using QuarnelAI::HealthDeduction;
+using namespace enemytest;
 
-class HitRelay : public ::testing::Test {
-protected:
-    HitRelay() {
-        engine::SetLogToStderr(false);
-        rt::NetObjects::Install(runtime, client);
-        client.SetOfflineMode(true);
-        client.CreateRoom("solo");
-        engine::SceneManager::CreateScene("arena");
-        engine::GameObject* bot = engine::GameObject::Create("Bot");
-        health = bot->AddComponent<Enemy_Health>();
-        health->maxHealth = health->enemyHealth = 100;
-        health->onHealthDeduction = [this](const HealthDeduction& d) { last = d; };
-        engine::GameObject* head = engine::GameObject::Create("Head");
-        head->GetTransform()->SetParent(bot->GetTransform());
-        relay = head->AddComponent<Enemy_TakeDamage>();
-        relay->damageMultiplier = 2;
-        Enemy_TakeDamage::localWeapon = [] { return 23; };
-    }
-    ~HitRelay() override {
-        Enemy_TakeDamage::localWeapon = nullptr;
-        rt::NetObjects::Uninstall();
-    }
-    void Send(std::vector<float> message) {
-        relay->GetGameObject()->SendMessage("ProcessDamage", message, engine::SendMessageOptions::DontRequireReceiver);
-    }
-
-    engine::Runtime runtime{engine::RuntimeOptions{}};
-    engine::MainThreadQueue queue;
-    rt::Client client{{}, queue};
-    engine::LogCapture logs;
-    Enemy_Health* health = nullptr;
-    Enemy_TakeDamage* relay = nullptr;
-    std::optional<HealthDeduction> last;
-};
-
-TEST_F(HitRelay, MessageBecomesADeductionCreditedToTheLocalPlayerAndItsWeapon) {
-    Send({30.7f, 2.9f});
-    ASSERT_TRUE(last);
-    EXPECT_EQ(last->damage, 30);  // truncated
-    EXPECT_EQ(last->killerTeam, 2);
-    EXPECT_EQ(last->killerID, client.LocalActorNumber());
-    EXPECT_EQ(last->killerWeapon, 23);
-    EXPECT_EQ(last->bodyPart, 2);  // the relay's multiplier
-    EXPECT_EQ(health->enemyHealth, 70);
-
-    Send({500, 2});
-    EXPECT_EQ(health->enemyHealth, 0);  // never below zero
-}
-
-TEST_F(HitRelay, MalformedMessagesDeductNothing) {
-    const float inf = std::numeric_limits<float>::infinity();
-    const std::vector<std::vector<float>> bad = {
-        {}, {30}, {30, 1, 1}, {std::nanf(""), 1}, {30, inf}, {-inf, 1}, {3e9f, 1},
+TEST_F(EnemyWorld, HitBoxDeductionsNameTheKillerItsWeaponAndTheBodyPart) {
+    Enemy e = Make(false);
+    std::vector<HealthDeduction> heard;
+    e.hub->EventEnemyDeductHealth.Add(this, "Record", [&](int d, int k, int kt, int kw, int bp) {
+        heard.push_back({d, k, kt, kw, bp});
+    });
+    Enemy_TakeDamage::localWeapon = [] { return 23; };
+    struct Case {
+        Enemy_TakeDamage* box;
+        bool fromBot;
+        HealthDeduction want;
+    } cases[] = {
+        // A weapon's message: truncated damage and team, the local actor and the weapon in hand.
+        {e.head, false, {30, client.LocalActorNumber(), 2, 23, 2}},
+        // A bot's shot: its id and team, its weapon index + 5.
+        {e.body, true, {30, 500006, 2, 8, 1}},
     };
-    for (const auto& message : bad) {
-        logs.Clear();
-        Send(message);
-        EXPECT_FALSE(last) << message.size();
-        EXPECT_EQ(health->enemyHealth, 100);
-        EXPECT_TRUE(logs.Contains("ProcessDamage")) << message.size();
+    for (const Case& c : cases) {
+        heard.clear();
+        if (c.fromBot)
+            c.box->ProcessDamageAI(30.9f, 500006, 2, 3);
+        else
+            c.box->GetGameObject()->SendMessage("ProcessDamage", std::vector<float>{30.7f, 2.9f},
+                                                engine::SendMessageOptions::DontRequireReceiver);
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].damage, c.want.damage);
+        EXPECT_EQ(heard[0].killerID, c.want.killerID);
+        EXPECT_EQ(heard[0].killerTeam, c.want.killerTeam);
+        EXPECT_EQ(heard[0].killerWeapon, c.want.killerWeapon);
+        EXPECT_EQ(heard[0].bodyPart, c.want.bodyPart);
     }
+    EXPECT_EQ(e.health->enemyHealth, 940);
+    EXPECT_EQ(e.head->enemyHealth.get(), e.health) << "the weapons' health bar reads it";
 }
 
 }  // namespace

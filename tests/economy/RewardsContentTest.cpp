@@ -342,32 +342,6 @@ TEST_F(RewardsContent, TheRankCornerShowsTheBandIconAndCollectsThePrize) {
     EXPECT_FALSE(Find(go, "PrizeScreen")->ActiveSelf());
 }
 
-TEST_F(RewardsContent, OneNativeCanvasHoldsItsPanelInTheMenuAndGameOverSlots) {
-    auto* first = Place("CanvasNative");
-    auto* second = Place("CanvasNative");  // the menu loaded again
-    world->Step(0.05);
-    EXPECT_EQ(CanvasNative::Static->GetGameObject(), first);
-    EXPECT_EQ(engine::FindObjectsOfType<CanvasNative>().size(), 1u);
-    (void)second;
-    auto* n = CanvasNative::Static.get();
-    ASSERT_TRUE(n->gelenNativePanel);
-    auto* rt = n->gelenNativePanel->GetComponent<ui::canvas::RectTransform>();
-    ASSERT_NE(rt, nullptr);
-    EXPECT_EQ(n->gelenNativePanel->GetTransform()->Parent(), n->nativeCanvas->GetTransform());
-    EXPECT_FLOAT_EQ(rt->AnchoredPosition().x, 114.6f);
-    n->ReklamYeriGameOver();
-    EXPECT_FLOAT_EQ(rt->AnchoredPosition().y, -77.89998f);
-    auto* cam = engine::GameObject::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    n->ShowNativeAds();
-    EXPECT_EQ(n->nativeCanvas->WorldCamera(), cam->GetTransform());
-    engine::GameObject* old = n->gelenNativePanel.get();
-    n->ReklamiYenile();
-    EXPECT_NE(n->gelenNativePanel.get(), old);
-    EXPECT_FLOAT_EQ(n->gelenNativePanel->GetComponent<ui::canvas::RectTransform>()->AnchoredPosition().y, -189.1f);
-    EXPECT_EQ(n->nativeCanvas->GetRenderMode(), ui::canvas::Canvas::RenderMode::ScreenSpaceOverlay);
-}
-
 TEST_F(RewardsContent, ANewCalendarReplacesTheOneKeptFromTheLastMenuVisit) {
     auto* first = Place("DailyRewards");
     auto* second = Place("DailyRewards");

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -51,8 +52,12 @@ protected:
             if (e.path().filename() != "scenes" && e.path().filename() != "build.json")
                 fs::create_directory_symlink(e.path(), dir / "content" / e.path().filename());
         nlohmann::json menu = Read(kContent / "scenes" / "Menu.json");
+        // (The menu generator appends them itself; add those it has not yet.)
+        std::set<int> ids;
+        for (const auto& o : menu["objects"])
+            if (o.contains("id")) ids.insert(o["id"].get<int>());
         for (const auto& entry : Read(kContent / "scenes" / "parts" / "Menu.economy-rewards.json"))
-            menu["objects"].push_back(entry);
+            if (!ids.count(entry["id"].get<int>())) menu["objects"].push_back(entry);
         std::ofstream(dir / "content" / "scenes" / "Menu.json") << menu.dump(1);
         std::ofstream(dir / "content" / "build.json") << R"({"scenes": ["Start", "Menu"]})";
         fs::create_directories(dir / "data");

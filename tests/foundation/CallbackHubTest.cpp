@@ -3,9 +3,9 @@
 
 #include <chrono>
 #include <thread>
-
 #include "foundation/NetworkEventListener.h"
 #include "foundation/SaveManager.h"
+#include "foundation/UserPrefs.h"
 #include "platform/realtime/RoomServer.h"
 #include "platform/sdk/CredentialStore.h"
 #include "tests/foundation/World.h"
@@ -32,7 +32,7 @@ protected:
         sm->LoadProfile("Hubber");
         sm->profile->SetCountry(42);
         engine::PlayerPrefs::SetInt("GelenUlke", 5);
-        engine::PlayerPrefs::SetInt("ArmorSeviye", 3);
+        engine::PlayerPrefs::SetInt(UserPrefKey("ArmorSeviye"), 3);
         hub = engine::GameObject::Create("NetworkEventListener")->AddComponent<NetworkEventListener>();
         world->Step(0.02);  // Start creates the listener lists
     }

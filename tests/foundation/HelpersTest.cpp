@@ -356,3 +356,22 @@ TEST(Extension, DoMatrixTweensTheProjectionOnUnscaledTime) {
     EXPECT_FLOAT_EQ(cam->ProjectionMatrix().m[0][0], target.m[0][0]);
     engine::Time::SetScale(1);
 }
+
+TEST(ExtensionFormats, MoneyFixedAndShortNumbersReadAsThePlayerSeesThem) {
+    struct Money {
+        long long v;
+        const char* text;
+    };
+    for (Money c : {Money{0, ""}, Money{7, "7"}, Money{999, "999"}, Money{1000, "1,000"}, Money{1234567, "1,234,567"},
+                    Money{-2500, "-2,500"}})
+        EXPECT_EQ(Extension::MoneyFormat(c.v), c.text) << c.v;
+    struct Real {
+        float v;
+        const char* fixed;
+        const char* shortest;
+    };
+    for (Real c : {Real{0.1f, "0.10", "0.1"}, Real{0.125f, "0.13", "0.125"}, Real{2.5f, "2.50", "2.5"},
+                   Real{1000.0f, "1000.00", "1000"}, Real{0.0f, "0.00", "0"}, Real{10.7f, "10.70", "10.7"}})
+        EXPECT_EQ(std::pair(Extension::FixedTwoFormat(c.v), Extension::ShortNumber(c.v)),
+                  std::pair(std::string(c.fixed), std::string(c.shortest))) << c.v;
+}

@@ -1,8 +1,8 @@
 // Touch buttons write the shared input flags; the layout editor saves 15 positions that a later run
 // of the match HUD applies.
 #include <gtest/gtest.h>
-
 #include "foundation/PerkData.h"
+#include "foundation/UserPrefs.h"
 #include "hud/ControlSettings.h"
 #include "match/GameSettings.h"
 #include "menu/TutorGate.h"
@@ -75,8 +75,8 @@ TEST_F(HudFixture, PerkBonusesFollowTheClassAndTheKnifeKeepsTheLast) {
     rate.perkType = PerkData::PerkType::fireRate;
     rate.value = 1.2f;
     hud->perk_Stats_Rifle = {&damage, &rate};
-    PlayerPrefs::SetInt("Perk_Purchaced_RIFLE0", 1);
-    PlayerPrefs::SetInt("Perk_Level_RIFLE0", 2);
+    PlayerPrefs::SetInt(UserPrefKey("Perk_Purchaced_RIFLE0"), 1);
+    PlayerPrefs::SetInt(UserPrefKey("Perk_Level_RIFLE0"), 2);
     StartHud();
     hud->PerkRefresh(2);
     EXPECT_FLOAT_EQ(hud->extraPerkValue_Damage, 4.5f);
@@ -84,7 +84,7 @@ TEST_F(HudFixture, PerkBonusesFollowTheClassAndTheKnifeKeepsTheLast) {
     EXPECT_EQ(hud->sectionTitle, "RIFLE");
     hud->PerkRefresh(7);
     EXPECT_FLOAT_EQ(hud->extraPerkValue_Damage, 4.5f);
-    PlayerPrefs::SetInt("Perk_Level_RIFLE0", 9);  // past the upgrade list: its whole list counts
+    PlayerPrefs::SetInt(UserPrefKey("Perk_Level_RIFLE0"), 9);  // past the upgrade list: its whole list counts
     hud->PerkRefresh(2);
     EXPECT_FLOAT_EQ(hud->extraPerkValue_Damage, 7.5f);
     hud->PerkRefresh(1);  // no SMG perks: the defaults
@@ -105,8 +105,8 @@ TEST(ButtonLayout, SavedLayoutIsAppliedByTheMatchHudOfALaterRun) {
         engine::SceneManager::CreateScene("Menu");
         engine::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
         auto* u = engine::GameObject::Create("Ulke")->AddComponent<UlkeSecim>();
-        u->ulkeSecimPanel = engine::GameObject::Create("countries");
-        u->ulkeSecimPanel->SetActive(false);
+        u->ulkeSecPanel = engine::GameObject::Create("countries");
+        u->ulkeSecPanel->SetActive(false);
         auto* go = engine::GameObject::Create("ControlSettings");
         auto* cs = go->AddComponent<ControlSettings>();
         cs->fireSprite = sprite("fire");
@@ -131,7 +131,7 @@ TEST(ButtonLayout, SavedLayoutIsAppliedByTheMatchHudOfALaterRun) {
 
         SM::Profile()->SetCountry(-1);
         cs->KontrolKaydet();
-        EXPECT_TRUE(u->ulkeSecimPanel->ActiveSelf());  // no country yet: the country selection opens
+        EXPECT_TRUE(u->ulkeSecPanel->ActiveSelf());  // no country yet: the country selection opens
         EXPECT_FALSE(cs->girisPanel->ActiveSelf());
         SM::Profile()->SetCountry(3);
         cs->KontrolKaydet();

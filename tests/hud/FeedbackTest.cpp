@@ -7,6 +7,7 @@
 #include "ai/CollectAmmo.h"
 #include "ai/ProbsPoolManager.h"
 #include "economy/AdPlacements.h"
+#include "match/RoomController.h"
 #include "online/FacebookManager.h"
 #include "platform/netobj/NetObjects.h"
 #include "platform/realtime/Client.h"
@@ -190,14 +191,20 @@ TEST_F(Feedback, MissionTriggersReachTheHudOnlyWhileItIsLive) {
     auto* player = engine::GameObject::Create("me");
     player->SetTag("Player");
     auto* body = player->AddComponent<engine::BoxCollider>();
+    // The local avatar, as the match controller knows it.
+    auto* rcGo = engine::GameObject::Create("match");
+    rcGo->SetActive(false);
+    RoomController::Static = rcGo->AddComponent<RoomController>();
+    RoomController::Static->playerObject = player;
     auto* save = engine::GameObject::Create("cp")->AddComponent<Checkpoint>();
     save->checkpointID = 3;
     auto* end = engine::GameObject::Create("end")->AddComponent<Checkpoint>();
     end->checkpointID = 4;
     end->endGamePoint = true;
     auto* health = engine::GameObject::Create("medkit")->AddComponent<CollectAmmo>();
-    health->kind = CollectAmmo::Kind::Health;
-    health->amount = 100;
+    health->health = true;
+    health->count = 100;
+    health->parent = health->GetGameObject();
     SetOwn("PlayerHP", 500);
 
     save->OnTriggerEnter(*body);  // before the match interface is up: nothing happens
@@ -221,6 +228,7 @@ TEST_F(Feedback, MissionTriggersReachTheHudOnlyWhileItIsLive) {
     engine::Ref<Checkpoint> gone = end;
     Run(0.2);
     EXPECT_FALSE(gone);
+    RoomController::Static = nullptr;
 }
 
 TEST_F(Feedback, ScreenshotFrameShowsTheShareItemsInPlaceOfTheEndButtons) {

@@ -7,6 +7,7 @@
 #include "foundation/CharacterStats.h"
 #include "foundation/GameDataBuild.h"
 #include "foundation/GameDataManager.h"
+#include "foundation/UserPrefs.h"
 #include "foundation/WeaponStats.h"
 #include "match/GameSettings.h"
 #include "tests/hud/HudFixture.h"
@@ -51,9 +52,9 @@ protected:
 TEST_F(Selection, HeroSlotsShowEmptySlotsAndEquipTheChosenHero) {
     build->project = P::Tessik;
     HeroSlots();
-    PlayerPrefs::SetInt("SelectedHero0", 2);
-    PlayerPrefs::SetInt("SelectedHero1", -1);
-    PlayerPrefs::SetInt("SelectedHero2", 9);  // not in the hero table: shown empty
+    PlayerPrefs::SetInt(UserPrefKey("SelectedHero0"), 2);
+    PlayerPrefs::SetInt(UserPrefKey("SelectedHero1"), -1);
+    PlayerPrefs::SetInt(UserPrefKey("SelectedHero2"), 9);  // not in the hero table: shown empty
     PlayerPrefs::SetInt("LastSelectedSlot", 7);  // no such slot: the first
     hud->PrepareTeamUI();
     EXPECT_EQ(hud->heroNames[0]->Text(), "Hero2");
@@ -152,9 +153,9 @@ TEST_F(Selection, InventoryListsShowWhatIsOwnedTickTheEquippedAndEquipTheTicked)
 TEST_F(Selection, LostHeroSlotCoolsDownTenSecondsAndTheNextHeroIsChosen) {
     build->project = P::Tessik;
     HeroSlots();
-    PlayerPrefs::SetInt("SelectedHero0", 0);
-    PlayerPrefs::SetInt("SelectedHero1", -1);
-    PlayerPrefs::SetInt("SelectedHero2", 2);
+    PlayerPrefs::SetInt(UserPrefKey("SelectedHero0"), 0);
+    PlayerPrefs::SetInt(UserPrefKey("SelectedHero1"), -1);
+    PlayerPrefs::SetInt(UserPrefKey("SelectedHero2"), 2);
     PlayerPrefs::SetInt("LastSelectedSlot", 0);
     hud->PrepareTeamUI();
     hud->KillCam_Order(0);

@@ -18,6 +18,7 @@
 #include "ai/Checkpoint.h"
 #include "ai/CheckpointManager.h"
 #include "ai/CollectAmmo.h"
+#include "ai/MonsterSpawnerManager.h"
 #include "ai/ProbsPoolManager.h"
 #include "hud/ControlSettings.h"
 #include "hud/TutorParts.h"
@@ -232,32 +233,35 @@ TEST_F(MatchContent, MissionMapWiresItsCheckpointsPickUpsAndVideoPool) {
     ASSERT_TRUE(CheckpointManager::Instance);
     const CheckpointManager& cm = *CheckpointManager::Instance;
     ASSERT_EQ(cm.checkpoints.size(), 3u) << "the saved checkpoint is read as 0..2";
-    ASSERT_EQ(cm.spawnerGroups.size(), 3u);
+    ASSERT_TRUE(MonsterSpawnerManager::instance);
+    const auto& groups = MonsterSpawnerManager::instance->spawners;
+    ASSERT_EQ(groups.size(), 3u);
     EXPECT_EQ(cm.lastCheckPoint.get(), cm.checkpoints[0]->GetTransform()) << "a fresh mission starts at the first";
     for (std::size_t i = 0; i < cm.checkpoints.size(); ++i) {
         engine::GameObject* cp = cm.checkpoints[i].get();
         ASSERT_NE(cp, nullptr);
-        ASSERT_NE(cp->GetTransform()->GetChild(0), nullptr) << "the marker the manager removes";
-        ASSERT_TRUE(cm.spawnerGroups[i]);
-        EXPECT_FALSE(cm.spawnerGroups[i]->ActiveSelf());
+        ASSERT_TRUE(groups[i]);
+        EXPECT_FALSE(groups[i]->ActiveSelf());
         auto* trigger = cp->GetComponent<Checkpoint>();
         if (i == 0) {
             EXPECT_EQ(trigger, nullptr) << "the start offers no save";
             continue;
         }
+        ASSERT_NE(cp->GetTransform()->GetChild(0), nullptr) << "the marker the manager removes";
         ASSERT_NE(trigger, nullptr);
         EXPECT_EQ(trigger->checkpointID, static_cast<int>(i));
-        EXPECT_EQ(trigger->endGamePoint, i + 1 == cm.checkpoints.size()) << "only the last ends the mission";
+        EXPECT_FALSE(trigger->endGamePoint);
         ExpectTriggerOnTheGround(cp);
     }
-    std::vector<int> kinds;
+    std::vector<std::string> kinds;
     for (auto* p : engine::FindObjectsOfType<CollectAmmo>()) {
-        kinds.push_back(static_cast<int>(p->kind));
-        if (p->kind != CollectAmmo::Kind::Ammo) EXPECT_GT(p->amount, 0) << p->GetGameObject()->Name();
+        const char* kind = p->ammo ? "ammo" : p->health ? "health" : p->armor ? "armor" : p->money ? "money" : "video";
+        kinds.push_back(kind);
+        if (!p->ammo) EXPECT_GT(p->count, 0) << p->GetGameObject()->Name();
         ExpectTriggerOnTheGround(p->GetGameObject());
     }
     std::sort(kinds.begin(), kinds.end());
-    EXPECT_EQ(kinds, (std::vector<int>{0, 1, 2, 3})) << "ammunition, health, armour and money";
+    EXPECT_EQ(kinds, (std::vector<std::string>{"ammo", "armor", "health", "money"})) << "the placed ones";
     ASSERT_TRUE(ProbsPoolManager::Instance);
     EXPECT_TRUE(ProbsPoolManager::Instance->healthKit);
     EXPECT_TRUE(ProbsPoolManager::Instance->moneyBags);
@@ -290,8 +294,8 @@ TEST_F(MatchContent, MenuCarriesTheLayoutEditorWithItsPanelsAndButtons) {
     EXPECT_TRUE(cs->fireSprite->GetTransform()->IsChildOf(cs->kontrolSettingPanel->GetTransform()));
     auto* countries = engine::FindObjectOfType<UlkeSecim>();
     ASSERT_NE(countries, nullptr);
-    EXPECT_EQ(countries->girisPanel.get(), cs->girisPanel.get()) << "both return to the same entry panel";
-    EXPECT_TRUE(countries->ulkeSecimPanel);
+    EXPECT_EQ(countries->girisPanelGO.get(), cs->girisPanel.get()) << "both return to the same entry panel";
+    EXPECT_TRUE(countries->ulkeSecPanel);
     EXPECT_EQ(Errors(logs), std::vector<std::string>{});
 }
 

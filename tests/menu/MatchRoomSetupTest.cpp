@@ -5,9 +5,13 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/SaveManager.h"
+#include "foundation/UserPrefs.h"
 #include "menu/ListedRoom.h"
 #include "menu/MatchRoomSetup.h"
 #include "platform/engine/Engine.h"
+#include "platform/sdk/CredentialStore.h"
+#include "tests/foundation/World.h"
 
 namespace {
 
@@ -60,6 +64,20 @@ TEST(MatchRoomSetup, JoinPropertiesReadTheRivalAndArmourPreferences) {
     auto set = MatchJoinPlayerProperties(7);
     EXPECT_EQ(set.at("RakipUlkeInt").AsInt(), 3);
     EXPECT_EQ(set.at("ArmorLv").AsInt(), 2);
+}
+
+// Armour is bought per account: a logged-in player publishes its own level, not the device's plain key.
+TEST(MatchRoomSetup, JoinPropertiesPublishTheLoggedInAccountsArmour) {
+    testworld::World world("armour");
+    SaveManager::SetCredentialStore(std::make_shared<sdk::CredentialStore>(
+        sdk::CredentialStore::Options{world.data / "credentials.bin", world.dir / "keys" / "key"}));
+    engine::SceneManager::CreateScene("Menu");
+    auto* sm = engine::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+    sm->LoadProfile("Armoured");
+    engine::PlayerPrefs::SetInt("ArmorSeviye", 1);
+    engine::PlayerPrefs::SetInt(UserPrefKey("ArmorSeviye"), 3);
+    EXPECT_EQ(MatchJoinPlayerProperties(0).at("ArmorLv").AsInt(), 3);
+    SaveManager::SetCredentialStore(nullptr);
 }
 
 }  // namespace

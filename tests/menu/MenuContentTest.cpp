@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -17,9 +19,14 @@
 #include "match/MatchTypes.h"
 #include "match/RoomController.h"
 #include "menu/ConnectMenu.h"
+#include "menu/LigSistemi.h"
+#include "menu/StatisticManager.h"
+#include "menu/UlkeSecim.h"
+#include "menu/UI_Tutorial.h"
 #include "menu/MenuTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/render/RenderSettings.h"
 #include "platform/netobj/NetObjects.h"
 #include "platform/realtime/RoomServer.h"
 #include "platform/sdk/CredentialStore.h"
@@ -36,14 +43,24 @@ protected:
         RegisterMenuTypes();
         RegisterMatchTypes();
         dir = std::filesystem::temp_directory_path() / ("drovask_menu_content_" + std::to_string(::getpid()));
+        StartRuntime(std::filesystem::path(DROVASK_SOURCE_DIR) / "content");
+    }
+    // A runtime on `content` with what the start-up scene leaves behind: the save manager and the build asset's
+    // holder.
+    void StartRuntime(const std::filesystem::path& content) {
+        if (runtime) {
+            ConnectMenu::ResetStatics();
+            SaveManager::SetCredentialStore(nullptr);
+            runtime->Shutdown();
+            runtime.reset();
+        }
         engine::RuntimeOptions o;
-        o.contentRoot = std::filesystem::path(DROVASK_SOURCE_DIR) / "content";
+        o.contentRoot = content;
         o.dataPath = dir;
         o.memoryPrefs = true;
         runtime = std::make_unique<engine::Runtime>(o);
         SaveManager::SetCredentialStore(std::make_shared<sdk::CredentialStore>(
             sdk::CredentialStore::Options{dir / "credentials.bin", dir / "keys" / "key"}));
-        // What the start-up scene leaves behind: the save manager and the build asset's holder.
         engine::SceneManager::CreateScene("Start");
         auto* go = engine::GameObject::Create("SaveManager");
         go->SetActive(false);
@@ -77,15 +94,49 @@ TEST_F(MenuContent, ControllerFindsEveryWidgetAndItsButtonsNameItsHandlers) {
         &m->loobyButtonsGO, &m->refreshingTextGO, &m->refreshingCustomTextGO, &m->quickBattleDM,
         &m->quickBattleTDM, &m->quickBattleNation, &m->quick1vs1, &m->gameSelectEkrani, &m->gameSelectPanelleri,
         &m->customButtonGO, &m->gameSelectBackButtonGO, &m->loadingBarGO, &m->randomMapShowCase,
-        &m->secilenMapShowCase, &m->searcingTheRoom, &m->connectionErrorPopUp, &m->killLimitGO};
+        &m->secilenMapShowCase, &m->searcingTheRoom, &m->connectionErrorPopUp, &m->killLimitGO,
+        &m->quickDeathMatchPanel, &m->quickTeamFightPanel, &m->quickNationPanel, &m->vsPanel,
+        &m->quickDeathMatchSeciliEffect, &m->quickTeamFightSeciliEffect, &m->quickNationSeciliEffect,
+        &m->vsSeciliEffect, &m->vsPaneli, &m->createEkrani, &m->createPanelButtons, &m->roomNameWarning,
+        &m->silahSecimEkrani, &m->playTutorButton, &m->main_Scenes, &m->scoreboardEkrani, &m->modeSelectEkrani,
+        &m->ourTeamEkrani, &m->videolarEkrani, &m->spinEkrani, &m->freeMoneyPanel, &m->yetersizParaEkrani,
+        &m->yetersizGoldEkrani, &m->anaSettingEkrani, &m->graphicSettingEkrani, &m->profileEkrani,
+        &m->profileIsimGirGo, &m->goldToCoinRoot, &m->goldToCoinPanel, &m->rateEkraniPopUp, &m->rateBildirim,
+        &m->rateEkrani, &m->tesekkurEkrani};
     for (size_t i = 0; i < std::size(objects); ++i) EXPECT_TRUE(*objects[i]) << "object field " << i;
     const ConnectMenu::Label* labels[] = {&m->buildVersionNumber, &m->loadingSayacText, &m->serverName,
                                           &m->refreshingText, &m->gameSelectInfo, &m->createDurumText,
                                           &m->roomNameLabel, &m->loadingText, &m->playerLimitLabel,
-                                          &m->killLimitText};
+                                          &m->killLimitText, &m->searchingRoomName, &m->inputLabel};
     for (size_t i = 0; i < std::size(labels); ++i) EXPECT_TRUE(*labels[i]) << "label field " << i;
     EXPECT_TRUE(m->joinButton && m->tdmButton && m->ffaButton && m->loadingBarUISlider);
     EXPECT_EQ(m->playerLimits.size(), 8u);
+    // Toggle groups: team maps after the random toggle, one per map for free for all and the create screen,
+    // eleven rival nations, a marker per team map.
+    const size_t maps = m->mapsNames.size();
+    EXPECT_EQ(m->quickMapsTM.size(), maps + 1);
+    EXPECT_EQ(m->quickMapsDM.size(), maps);
+    EXPECT_EQ(m->customMaps.size(), maps);
+    EXPECT_EQ(m->quickMapsNation.size(), 11u);
+    EXPECT_EQ(m->SecilenMap.size(), maps);
+    for (auto* group : {&m->quickMapsTM, &m->quickMapsDM, &m->customMaps, &m->quickMapsNation})
+        for (const auto& t : *group) EXPECT_TRUE(t);
+    for (const auto& g : m->SecilenMap) EXPECT_TRUE(g);
+
+    // The league presentation: its panels, and a flag and at least 20 rival names for each of 16 countries.
+    LigSistemi* lig = LigSistemi::Static.get();
+    ASSERT_NE(lig, nullptr);
+    EXPECT_TRUE(lig->startToPlayGo && lig->searchingGO && lig->rakipGO && lig->rakipBayrak && lig->rakipIsim);
+    ASSERT_TRUE(lig->ulkeInfo);
+    EXPECT_GE(lig->ulkeInfo->spriteName.size(), 16u);
+    ASSERT_GE(lig->dostRakipUlkeIsimleri.size(), 16u);
+    ASSERT_EQ(m->dostRakipUlkeIsimleri.size(), lig->dostRakipUlkeIsimleri.size());
+    for (size_t c = 0; c < 16; ++c) {
+        ASSERT_TRUE(lig->dostRakipUlkeIsimleri[c]) << c;
+        EXPECT_GE(lig->dostRakipUlkeIsimleri[c]->names.size(), 20u) << c;
+        lig->rakipBayrak->SetSpriteName(lig->ulkeInfo->spriteName[c]);
+        EXPECT_NE(lig->rakipBayrak->GetSprite(), nullptr) << c;
+    }
     ASSERT_FALSE(m->availableMaps.empty());
     EXPECT_GT(engine::SceneManager::BuildIndexByName(m->availableMaps[0].mapName), 1);
 
@@ -190,6 +241,359 @@ TEST_F(MenuContent, PressingRefreshThenJoinEntersAListedRoomOnTheShippedMap) {
     NetworkCallbacks::SetClient(nullptr);
     rt::NetObjects::Uninstall();
     server.Stop();
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A content folder that is the shipped one except for the given extra files (path relative to it, text): every
+// other file links to its shipped copy, and the menu scene and build asset are regenerated into it, so the
+// generator reads the parts from there. Returns the generator's exit code.
+int ContentWithExtraFiles(const fs::path& out, const std::vector<std::pair<std::string, std::string>>& extra) {
+    const fs::path shipped = fs::path(DROVASK_SOURCE_DIR) / "content";
+    fs::remove_all(out);
+    for (const auto& e : fs::recursive_directory_iterator(shipped)) {
+        const fs::path rel = fs::relative(e.path(), shipped);
+        if (e.is_directory()) {
+            fs::create_directories(out / rel);
+        } else if (rel == fs::path("scenes/Menu.json") || rel == fs::path("assets/GameDataBuild.json")) {
+            fs::copy_file(e.path(), out / rel);  // written by the generator: never a link into the repository
+        } else if (rel.begin()->string() != "scenes" || rel.parent_path() != fs::path("scenes/parts")) {
+            fs::create_symlink(e.path(), out / rel);
+        }
+    }
+    for (const auto& [rel, body] : extra) {
+        fs::create_directories((out / rel).parent_path());
+        std::ofstream(out / rel) << body;
+    }
+    const std::string cmd = "python3 '" + (fs::path(DROVASK_SOURCE_DIR) / "scripts/content/menu_content.py").string() +
+                            "' --content '" + out.string() + "' 2>/dev/null";
+    return std::system(cmd.c_str());
+}
+
+// Another subsystem's placement file: its template instance becomes a root object of the menu scene with its
+// overrides, next to a plain entry of the same file it refers to, and the menu's own widgets keep working.
+TEST_F(MenuContent, PlacementsFromPartsFilesLoadAsRootObjectsOfTheMenu) {
+    const fs::path content = dir / "content";
+    const char* probe = R"({"name": "PartProbe", "components": [{"type": "UILabel", "fields": {"text": "template"}}],
+        "children": [{"name": "Inner", "components": [{"type": "UILabel"}]}]})";
+    const char* placements = R"([
+        {"template": "PartProbe", "name": "Placed", "id": 20000, "position": [1, 2, 3], "overrides": [
+            {"path": "Inner", "type": "UILabel", "fields": {"text": "overridden"}}]},
+        {"name": "PlainPart", "id": 20001, "components": [{"type": "UILabel", "fields": {"text": "plain"}}]}])";
+    const char* later = R"([{"template": "PartProbe", "name": "PlacedLater", "id": 21000}])";
+    ASSERT_EQ(ContentWithExtraFiles(content, {{"templates/PartProbe.json", probe},
+                                              {"scenes/parts/Menu.b_other.json", later},
+                                              {"scenes/parts/Menu.a_probe.json", placements}}),
+              0);
+    StartRuntime(content);
+
+    engine::LogCapture logs;
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    for (const auto& e : logs.Entries()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
+    std::vector<std::string> roots;
+    for (engine::GameObject* g : engine::SceneManager::GetActiveScene().GetRootGameObjects()) roots.push_back(g->Name());
+    // After the menu's own roots, the parts' entries in file-name order.
+    ASSERT_GE(roots.size(), 4u) << ::testing::PrintToString(roots);
+    EXPECT_EQ(std::vector<std::string>(roots.end() - 3, roots.end()),
+              (std::vector<std::string>{"Placed", "PlainPart", "PlacedLater"}));
+    engine::GameObject* placed = engine::GameObject::Find("Placed");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_TRUE(placed->ActiveInHierarchy());
+    EXPECT_EQ(placed->GetTransform()->Position(), engine::Vector3(1, 2, 3));
+    EXPECT_EQ(placed->GetComponent<ui::UILabel>()->Text(), "template");
+    EXPECT_EQ(placed->GetTransform()->Find("Inner")->GetGameObject()->GetComponent<ui::UILabel>()->Text(),
+              "overridden");
+
+    // The menu itself is whole: its region button still stores the region.
+    engine::GameObject::Find("UsButton")->GetComponent<ui::UIButton>()->OnPointerClick();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Server", 0), 1);
+}
+
+// A placement file that would break the scene stops the generator: not a list, an id in the menu's own range,
+// an id another file gives too.
+TEST_F(MenuContent, GeneratorRefusesPartsThatBreakTheScene) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+    } cases[] = {
+        {"not a list", {{"scenes/parts/Menu.x.json", R"({"name": "Loose"})"}}},
+        {"menu's own id", {{"scenes/parts/Menu.x.json", R"([{"name": "Low", "id": 3}])"}}},
+        {"override id in menu's range",
+         {{"scenes/parts/Menu.x.json",
+           R"([{"template": "SoundController", "id": 20000, "overrides": [{"path": "", "id": 7}]}])"}}},
+        {"id twice",
+         {{"scenes/parts/Menu.a.json", R"([{"name": "A", "id": 20010}])"},
+          {"scenes/parts/Menu.b.json", R"([{"name": "B", "children": [{"name": "C", "id": 20010}]}])"}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(ContentWithExtraFiles(dir / "content", c.files), 0) << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A room server on loopback with the menu's client installed and a raw second client ("host").
+struct Loopback {
+    explicit Loopback(engine::Runtime& runtime) : rt_(runtime) {
+        std::string error;
+        started = server.Start(&error);
+        rt::ClientSettings s;
+        s.regions["eu"] = "127.0.0.1:" + std::to_string(server.Port());
+        s.appVersion = "1.45";
+        client = std::make_unique<rt::Client>(s);
+        host = std::make_unique<rt::Client>(s);
+        rt::NetObjects::Install(runtime, *client);
+        NetworkCallbacks::SetClient(client.get());
+    }
+    ~Loopback() {
+        NetworkCallbacks::SetClient(nullptr);
+        rt::NetObjects::Uninstall();
+        server.Stop();
+    }
+    bool Pump(const std::function<bool()>& done) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < until) {
+            rt_.Step(0.05);
+            client->Update();
+            host->Update();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    // The host's room with these properties, listed with the menu's lobby keys.
+    bool HostRoom(const std::string& name, rt::Properties props) {
+        if (!host->ConnectToRegion("eu") || !Pump([&] { return host->IsConnectedAndReady(); })) return false;
+        rt::RoomOptions o;
+        o.maxPlayers = 8;
+        o.customRoomProperties = std::move(props);
+        o.customRoomPropertiesForLobby = {"MapName", "GameMode", "RoundDuration", "RT", "KillLimit"};
+        return host->CreateRoom(name, o) && Pump([&] { return host->InRoom(); });
+    }
+    engine::Runtime& rt_;
+    rt::ServerConfig cfg;
+    rt::RoomServer server{cfg};
+    bool started = false;
+    std::unique_ptr<rt::Client> client, host;
+};
+
+void Press(const char* name) {
+    engine::GameObject* go = engine::GameObject::Find(name);
+    ASSERT_NE(go, nullptr) << name;
+    ASSERT_TRUE(go->ActiveInHierarchy()) << name;
+    if (auto* b = go->GetComponent<ui::UIButton>()) b->OnPointerClick();
+    else go->GetComponent<ui::UIToggle>()->OnPointerClick();
+}
+
+bool HandedOff() { return RoomController::Static.get() != nullptr; }
+
+// The player opens quick team play and presses its start button: a listed team room on any map (the random-map
+// toggle is on at start) is joined.
+TEST_F(MenuContent, QuickTeamStartButtonJoinsAListedTeamRoom) {
+    Loopback net(*runtime);
+    ASSERT_TRUE(net.started);
+    ASSERT_TRUE(net.HostRoom("Host room", {{"MapName", "Arena"}, {"GameMode", "TDM"}, {"RoundDuration", 210.0f},
+                                           {"RT", 200.0f}}));
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    Press("QuickTeamFightTab");
+    ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
+    m->StartMapSecimKontrol();  // the game-select screen's opening starts it
+    ASSERT_TRUE(net.Pump([&] { return m->quickBattleTDM->ActiveSelf() && m->randomMapInt != 0; }));
+    Press("QuickBattleTDM");
+    ASSERT_TRUE(net.Pump([&] { return HandedOff() && net.client->IsMessageQueueRunning(); }));
+    EXPECT_EQ(net.client->CurrentRoom()->name, "Host room");
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Arena");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Ranked", -1), 1);
+}
+
+// The tutorial button plays the tutorial offline; the league button plays the league after its presentation.
+TEST_F(MenuContent, TutorialAndLeagueButtonsReachTheirMaps) {
+    struct Case {
+        const char* button;
+        const char* scene;
+        bool offline;
+    } cases[] = {{"PlayTutorButton", "Tutor", true}, {"Quick1vs1", "Ice Town", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        if (RoomController::Static) StartRuntime(std::filesystem::path(DROVASK_SOURCE_DIR) / "content");
+        Loopback net(*runtime);
+        ASSERT_TRUE(net.started);
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+        runtime->Step(0.02);
+        ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
+        m->mapKontrol1v1 = true;  // the league tab shows its button
+        m->mapKontrolQuickTM = false;
+        m->StartMapSecimKontrol();
+        ASSERT_TRUE(net.Pump([&] { return m->quick1vs1->ActiveSelf(); }));
+        Press(c.button);
+        ASSERT_TRUE(net.Pump([&] { return HandedOff(); }));
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), c.scene);
+        EXPECT_EQ(net.client->OfflineMode(), c.offline);
+        net.client->Disconnect();
+    }
+}
+
+// The create screen's buttons: free for all, the steppers held past their ends, a typed name, create.
+TEST_F(MenuContent, CreateScreenButtonsMakeTheRoomTheyShow) {
+    Loopback net(*runtime);
+    ASSERT_TRUE(net.started);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
+    m->gameSelectEkrani->SetActive(true);
+    Press("CreatePanelButton");
+    ASSERT_TRUE(m->createEkrani->ActiveSelf());
+    Press("FfaButton");
+    for (int i = 0; i < 10; ++i) Press("PlayerLimitUp");
+    for (int i = 0; i < 6; ++i) Press("KillLimitUp");
+    EXPECT_EQ(m->playerLimitLabel->Text(), "16");
+    EXPECT_EQ(m->killLimitText->Text(), "100");
+    Press("KillLimitDown");
+    EXPECT_EQ(m->killLimitText->Text(), "75");
+    m->roomNameLabel->SetText("Friday");
+    net.Pump([] { return true; });
+    Press("CreateRoomButton");
+    ASSERT_TRUE(net.Pump([&] { return HandedOff(); }));
+    const rt::Room* room = net.client->CurrentRoom();
+    EXPECT_EQ(room->name, "Friday");
+    EXPECT_EQ(room->options.maxPlayers, 16);
+    EXPECT_EQ(room->options.customRoomProperties.at("GameMode").AsString(), "FFA");
+    EXPECT_EQ(room->options.customRoomProperties.at("KillLimit").AsInt(), 75);
+    EXPECT_EQ(room->options.customRoomPropertiesForLobby.size(), 5u);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("PrivateRoom", -1), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// From the main screen: the play button opens the game-select screen on team play; its start button makes one
+// team room (no room listed) and the match takes over.
+TEST_F(MenuContent, PlayThenQuickTeamStartCreatesOneTeamRoom) {
+    Loopback net(*runtime);
+    ASSERT_TRUE(net.started);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
+    Press("GameSelectEkraniAcButton");
+    EXPECT_TRUE(m->gameSelectEkrani->ActiveSelf());
+    ASSERT_TRUE(net.Pump([&] { return m->quickBattleTDM->ActiveSelf(); }));
+    Press("QuickBattleTDM");
+    ASSERT_TRUE(net.Pump([&] { return HandedOff() && net.client->IsMessageQueueRunning(); }));
+    const rt::Room* room = net.client->CurrentRoom();
+    const auto& props = room->options.customRoomProperties;
+    EXPECT_TRUE(props.at("MapName").IsString());
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), props.at("MapName").AsString());
+    EXPECT_EQ(props.at("GameMode").AsString(), "TDM");
+    EXPECT_TRUE(props.at("RoundDuration").IsNumber());
+    EXPECT_EQ(props.count("KillLimit"), 0u);
+    EXPECT_EQ(room->options.customRoomPropertiesForLobby.size(), 4u);
+    EXPECT_EQ(room->options.maxPlayers, 10);  // no remembered size: the middle of the 8 sizes
+}
+
+// Screen buttons show their screen, hide the one they leave and set the currency bar.
+TEST_F(MenuContent, ScreenButtonsMoveBetweenScreens) {
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
+    struct Case {
+        const char* button;
+        engine::Ref<engine::GameObject> ConnectMenu::*shown;
+        engine::Ref<engine::GameObject> ConnectMenu::*hidden;
+        int currency;  // 1 shown, 0 hidden, -1 unchanged
+    } cases[] = {
+        {"AnaSettingAcButton", &ConnectMenu::anaSettingEkrani, &ConnectMenu::girisEkrani, 0},
+        {"GraphicSettingAcButton", &ConnectMenu::graphicSettingEkrani, &ConnectMenu::anaSettingEkrani, -1},
+        {"GraphicSettingKapaButton", &ConnectMenu::girisEkrani, &ConnectMenu::graphicSettingEkrani, 1},
+        {"ProfileEkraniAcButton", &ConnectMenu::profileEkrani, &ConnectMenu::girisEkrani, 0},
+        {"IsilGirEkraniAcButton", &ConnectMenu::profileIsimGirGo, &ConnectMenu::profileEkrani, 0},
+        {"EnterNameButton", &ConnectMenu::girisEkrani, &ConnectMenu::profileIsimGirGo, 1},
+        {"SpinEkraniAcButton", &ConnectMenu::spinEkrani, &ConnectMenu::girisEkrani, 1},
+        {"SpinEkraniKapaButton", &ConnectMenu::girisEkrani, &ConnectMenu::spinEkrani, 1},
+        {"GoldToCoinAcButton", &ConnectMenu::goldToCoinPanel, &ConnectMenu::main_Scenes, -1},
+        {"GoldToCoinKapaButton", &ConnectMenu::main_Scenes, &ConnectMenu::goldToCoinRoot, -1},
+        {"SilahSecimEkraninaGitButton", &ConnectMenu::silahSecimEkrani, &ConnectMenu::girisEkrani, 1},
+        {"BackGunSelectionButton", &ConnectMenu::girisEkrani, &ConnectMenu::silahSecimEkrani, 1},
+    };
+    for (const Case& c : cases) {
+        const bool before = m->gold_money_buttons->ActiveSelf();
+        Press(c.button);
+        EXPECT_TRUE((m->*c.shown)->ActiveSelf()) << c.button;
+        EXPECT_FALSE((m->*c.hidden)->ActiveSelf()) << c.button;
+        EXPECT_EQ(m->gold_money_buttons->ActiveSelf(), c.currency < 0 ? before : c.currency == 1) << c.button;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The settings controls of the shipped menu: quality, saving the sliders, language, region.
+TEST_F(MenuContent, SettingsControlsStoreAndApplyTheirValues) {
+    engine::LogCapture logs;
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    Press("QualityHigh");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("qualityLevel", 0), 1);
+    EXPECT_TRUE(engine::RenderSettings::Fog());
+    EXPECT_TRUE(engine::GameObject::Find("HighEffects") != nullptr);
+    Press("QualityLow");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("qualityLevel", 0), -1);
+    EXPECT_FALSE(engine::RenderSettings::Fog());
+    engine::GameObject::Find("SensitivitySlider")->GetComponent<ui::UISlider>()->SetValue(1);
+    Press("SettingSaveButton");
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("sensitivity_value", 0), 3.0f);
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("music_value", 0), 0.2f);
+    Press("LanguageRussian");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Language", 0), 2);
+    Press("ServerAu");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Server", 0), 3);
+    EXPECT_EQ(engine::GameObject::Find("ServerSettingName")->GetComponent<ui::UILabel>()->Text(), "Server : au");
+    for (const auto& e : logs.Entries()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped country panel: sixteen flag controls named by country number; pressing "7" sets the profile's
+// country and the player's flag; the statistics panel counts the fights.
+TEST_F(MenuContent, CountryPanelFlagsSetTheCountryAndTheStatisticsCountFights) {
+    SM::sm()->LoadProfile("Flagger");
+    SM::Profile()->SetWin_Stat(3);
+    SM::Profile()->SetLose_Stat(2);
+    SM::Profile()->SetDraw_Stat(1);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    UlkeSecim* u = UlkeSecim::Static.get();
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->bayrakSprite->spriteName, "0");
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NE(u->ulkeSecPanel->GetTransform()->Find(std::to_string(i)), nullptr) << i;
+    u->UlkeSecimAc();  // the layout editor's save opens it for a player without a country
+    Press("7");
+    EXPECT_EQ(SM::Profile()->Country(), 7);
+    EXPECT_EQ(u->bayrakSprite->spriteName, "7");
+    EXPECT_FALSE(u->ulkeSecPanel->ActiveSelf());
+    StatisticManager* stats = StatisticManager::Static.get();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->fightCountLabel->Text(), "6");
+    EXPECT_EQ(stats->playerNameUI->Text(), "Flagger");
+
+    // A fresh player's first hint: the weapon upgrade.
+    UI_Tutorial* hints = UI_Tutorial::Static.get();
+    ASSERT_NE(hints, nullptr);
+    ASSERT_EQ(hints->weaponUpgradeIdentificator.size(), 1u);
+    EXPECT_TRUE(hints->weaponUpgradeIdentificator[0]->ActiveSelf());
+    EXPECT_FALSE(hints->singlePlayerIdentificator[0]->ActiveSelf());
 }
 
 }  // namespace

@@ -40,12 +40,14 @@ protected:
         ASSERT_TRUE(server->Start(&error)) << error;
         SaveManager::SetCredentialStore(std::make_shared<sdk::CredentialStore>(
             sdk::CredentialStore::Options{world->data / "credentials.bin", world->dir / "keys" / "key"}));
-        WriteFile(world->content / "build.json", R"({"scenes":["Splash","Menu","Arena","Bare"]})");
+        WriteFile(world->content / "build.json", R"({"scenes":["Splash","Menu","Arena","Bare","Tutor","Ice Town"]})");
         WriteFile(world->content / "scenes" / "Splash.json",
                   R"({"objects":[{"name":"SaveManager","components":[{"type":"SaveManager","fields":{"IsDontDestroyOnLoad":true}}]}]})");
         WriteFile(world->content / "scenes" / "Menu.json", R"({"objects":[]})");
         WriteFile(world->content / "scenes" / "Arena.json", kArena);
         WriteFile(world->content / "scenes" / "Bare.json", R"({"objects":[{"name":"Ground"}]})");
+        WriteFile(world->content / "scenes" / "Tutor.json", kArena);
+        WriteFile(world->content / "scenes" / "Ice Town.json", kArena);
         WriteFile(world->content / "templates" / "_RoomController.json",
                   R"({"name":"_RoomController","components":[{"type":"NetworkView","fields":{"viewID":100}},{"type":"RoomController"}]})");
         engine::PlayerPrefs::SetInt("Tutor", 1);  // a returning player: the menu opens on its entry panel
@@ -67,6 +69,7 @@ protected:
         NetworkCallbacks::SetClient(nullptr);
         rt::NetObjects::Uninstall();
         stranger.reset();
+        others.clear();
         client.reset();
         SaveManager::SetCredentialStore(nullptr);
         ConnectMenu::ResetStatics();
@@ -124,6 +127,7 @@ protected:
             world->Step(dt);
             if (client) client->Update();
             if (stranger) stranger->Update();
+            for (auto& o : others) o->Update();
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -136,13 +140,16 @@ protected:
             world->Step(dt);
             client->Update();
             if (stranger) stranger->Update();
+            for (auto& o : others) o->Update();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 
-    // The stranger's room, created with exactly these properties; it stays in it.
+    // The stranger's room, created with exactly these properties; it stays in it. A later call makes another
+    // stranger (the earlier ones stay in their rooms).
     void StrangerRoom(const std::string& name, rt::Properties props, int maxPlayers = 10,
                       std::vector<std::string> lobby = {"MapName", "GameMode", "RoundDuration", "RT", "KillLimit"}) {
+        if (stranger) others.push_back(std::move(stranger));
         stranger = MakeClient("Stranger");
         ASSERT_TRUE(stranger->ConnectToRegion("eu"));
         ASSERT_TRUE(Pump([&] { return stranger->IsConnectedAndReady(); }));
@@ -158,6 +165,7 @@ protected:
     std::unique_ptr<World> world;
     std::unique_ptr<rt::RoomServer> server;
     std::unique_ptr<rt::Client> client, stranger;
+    std::vector<std::unique_ptr<rt::Client>> others;
     ConnectMenu* menu = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "ai/Enemy_Attack.h"
+#include "ai/Enemy_Master.h"
 #include "ai/Enemy_Health.h"
 #include "ai/Enemy_TakeDamage.h"
 #include "economy/RewardSystem.h"
@@ -358,10 +359,13 @@ TEST_F(Avatar, ShotAtABotCarriesTheHitBoxMultiplierToItsHealth) {
     // A bot 10 m ahead: head box at eye height (multiplier 2), body box below (1).
     engine::GameObject* bot = engine::GameObject::Create("Bot");
     bot->GetTransform()->SetPosition({0, 0, 10});
+    auto* hub = bot->AddComponent<QuarnelAI::Enemy_Master>();
     auto* health = bot->AddComponent<QuarnelAI::Enemy_Health>();
     health->maxHealth = health->enemyHealth = 1000;
     std::optional<QuarnelAI::HealthDeduction> last;
-    health->onHealthDeduction = [&](const QuarnelAI::HealthDeduction& d) { last = d; };
+    hub->EventEnemyDeductHealth.Add(&last, "Record", [&](int d, int k, int kt, int kw, int bp) {
+        last = QuarnelAI::HealthDeduction{d, k, kt, kw, bp};
+    });
     auto box = [&](const char* name, float y, int multiplier) {
         engine::GameObject* go = engine::GameObject::Create(name);
         go->SetTag("HitBox");

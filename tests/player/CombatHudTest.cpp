@@ -341,6 +341,7 @@ TEST_F(CombatHud, InTheHeroEditionEachHitTakesTheChartsDamageForItsTarget) {
     // A bot of water: fire is weak against it.
     engine::GameObject* bot = engine::GameObject::Create("Bot");
     bot->GetTransform()->SetPosition({0, 0, 6});
+    bot->AddComponent<QuarnelAI::Enemy_Master>();
     auto* health = bot->AddComponent<QuarnelAI::Enemy_Health>();
     health->maxHealth = health->enemyHealth = 800;
     auto* info = bot->AddComponent<PlayerNetworkInfo>();

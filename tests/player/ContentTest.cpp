@@ -27,7 +27,7 @@ TEST(PlayerContent, BuildAssetHoldsTheWeaponTableInCombinedOrder) {
         ASSERT_TRUE(place);
         EXPECT_GT(s->damage, 0) << s->name;
         EXPECT_GT(s->bulletsPerClip, 0) << s->name;
-        EXPECT_EQ(s->name.back() - '0', place->place % 10) << s->name;
+        EXPECT_EQ(s->remoteConfigName.back() - '0', place->place % 10) << s->remoteConfigName;
     }
     for (const auto& e : log.Entries()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
 }

@@ -306,7 +306,14 @@ bool Animator::GetBool(const std::string& n) const {
            p->value != 0;
 }
 void Animator::SetTrigger(const std::string& n) {
-    if (Param* p = FindParam(n, AnimatorParameterType::Trigger, "SetTrigger")) p->value = 1;
+    if (Param* p = FindParam(n, AnimatorParameterType::Trigger, "SetTrigger")) {
+        p->value = 1;
+        ++p->fired;
+    }
+}
+int Animator::TriggerCount(const std::string& n) const {
+    const Param* p = FindParam(n);
+    return p && p->type == AnimatorParameterType::Trigger ? p->fired : 0;
 }
 void Animator::ResetTrigger(const std::string& n) {
     if (Param* p = FindParam(n, AnimatorParameterType::Trigger, "ResetTrigger")) p->value = 0;

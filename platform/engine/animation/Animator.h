@@ -126,6 +126,8 @@ class Animator : public Behaviour {
     bool GetBool(const std::string& name) const;
     // A trigger stays set until a transition uses it or it is reset.
     void SetTrigger(const std::string& name);
+    // How many times the trigger was set on this animator (what consumed it does not matter).
+    int TriggerCount(const std::string& name) const;
     void ResetTrigger(const std::string& name);
 
     float Speed() const { return speed_; }
@@ -153,6 +155,7 @@ class Animator : public Behaviour {
     struct Param {
         AnimatorParameterType type;
         float value = 0;
+        int fired = 0;  // SetTrigger calls
     };
     struct Layer {
         int current = 0;

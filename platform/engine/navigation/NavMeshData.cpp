@@ -7,6 +7,7 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -21,7 +22,7 @@ namespace {
 constexpr unsigned short kWalkFlag = 1;
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxNodes = 4096;
-constexpr char kCacheMagic[8] = {'D', 'R', 'V', 'N', 'A', 'V', '0', '1'};
+constexpr char kCacheMagic[8] = {'D', 'R', 'V', 'N', 'A', 'V', '0', '2'};
 
 struct Fnv {
     uint64_t h = 1469598103934665603ull;
@@ -91,6 +92,7 @@ uint64_t NavBuildSettings::Hash() const {
          {cellSize, cellHeight, agentHeight, agentRadius, agentMaxClimb, agentMaxSlope, regionMinSize,
           regionMergeSize, edgeMaxLength, edgeMaxError, detailSampleDistance, detailSampleMaxError})
         f.Value(v);
+    f.Value(tileCells);
     return f.h;
 }
 
@@ -99,17 +101,16 @@ NavMeshData::~NavMeshData() {
     dtFreeNavMesh(mesh_);
 }
 
-bool NavMeshData::Init(unsigned char* data, int size, std::string* error) {
-    blob_.assign(data, data + size);
+bool NavMeshData::Init(std::string* error) {
     mesh_ = dtAllocNavMesh();
-    if (!mesh_) {
-        dtFree(data);
-        return Fail(error, "out of memory for the navigation mesh");
-    }
-    if (dtStatusFailed(mesh_->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        return Fail(error, "navigation mesh data is not valid");
-    }
+    if (!mesh_) return Fail(error, "out of memory for the navigation mesh");
+    dtNavMeshParams params{};
+    rcVcopy(params.orig, origin_);
+    params.tileWidth = tileWidth_;
+    params.tileHeight = tileWidth_;
+    params.maxTiles = maxTiles_;
+    params.maxPolys = maxPolys_;
+    if (dtStatusFailed(mesh_->init(&params))) return Fail(error, "navigation mesh data is not valid");
     query_ = dtAllocNavMeshQuery();
     if (!query_ || dtStatusFailed(query_->init(mesh_, kMaxNodes)))
         return Fail(error, "could not set up the navigation query");
@@ -117,6 +118,123 @@ bool NavMeshData::Init(unsigned char* data, int size, std::string* error) {
     filter_->setIncludeFlags(0xffff);
     filter_->setExcludeFlags(0);
     return true;
+}
+
+bool NavMeshData::AddTile(unsigned char* data, int size, std::string* error) {
+    std::vector<unsigned char> copy(data, data + size);
+    if (dtStatusFailed(mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        dtFree(data);
+        return Fail(error, "navigation mesh tile data is not valid");
+    }
+    tiles_.push_back(std::move(copy));
+    return true;
+}
+
+namespace {
+
+// Reference bits: Detour's 32-bit polygon references keep at least 10 bits for the salt.
+constexpr int kRefBits = 22;
+
+int BitsFor(unsigned v) {
+    int bits = 0;
+    while ((1u << bits) < v) ++bits;
+    return bits;
+}
+
+bool Overlaps(const float* amin, const float* amax, const float* bmin, const float* bmax) {
+    return amin[0] <= bmax[0] && amax[0] >= bmin[0] && amin[2] <= bmax[2] && amax[2] >= bmin[2];
+}
+
+// Bakes one tile; null data (and no error) when the tile holds nothing walkable.
+bool BuildTile(const NavGeometry& g, const std::vector<int>& tris, const rcConfig& base, const float* tmin,
+               const float* tmax, int tx, int ty, const NavBuildSettings& s, unsigned char** outData,
+               int* outSize, std::string* error) {
+    *outData = nullptr;
+    *outSize = 0;
+    if (tris.empty()) return true;
+    rcConfig cfg = base;
+    rcVcopy(cfg.bmin, tmin);
+    rcVcopy(cfg.bmax, tmax);
+    cfg.bmin[0] -= cfg.borderSize * cfg.cs;
+    cfg.bmin[2] -= cfg.borderSize * cfg.cs;
+    cfg.bmax[0] += cfg.borderSize * cfg.cs;
+    cfg.bmax[2] += cfg.borderSize * cfg.cs;
+    cfg.width = cfg.tileSize + cfg.borderSize * 2;
+    cfg.height = cfg.tileSize + cfg.borderSize * 2;
+
+    const int nverts = g.VertexCount();
+    rcContext ctx(false);
+    RecastStages st;
+    st.solid = rcAllocHeightfield();
+    if (!st.solid ||
+        !rcCreateHeightfield(&ctx, *st.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return Fail(error, "could not create the height field");
+    const int ntris = static_cast<int>(tris.size() / 3);
+    std::vector<unsigned char> areas(ntris, 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.vertices.data(), nverts, tris.data(), ntris,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, g.vertices.data(), nverts, tris.data(), areas.data(), ntris, *st.solid,
+                              cfg.walkableClimb))
+        return Fail(error, "could not rasterise the geometry");
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *st.solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *st.solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *st.solid);
+
+    st.chf = rcAllocCompactHeightfield();
+    if (!st.chf ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *st.solid, *st.chf) ||
+        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *st.chf) || !rcBuildDistanceField(&ctx, *st.chf) ||
+        !rcBuildRegions(&ctx, *st.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        return Fail(error, "could not build the walkable regions");
+    st.cset = rcAllocContourSet();
+    if (!st.cset || !rcBuildContours(&ctx, *st.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *st.cset))
+        return Fail(error, "could not trace the region contours");
+    if (st.cset->nconts == 0) return true;
+    st.pmesh = rcAllocPolyMesh();
+    if (!st.pmesh || !rcBuildPolyMesh(&ctx, *st.cset, cfg.maxVertsPerPoly, *st.pmesh))
+        return Fail(error, "could not build the polygon mesh of a tile");
+    st.dmesh = rcAllocPolyMeshDetail();
+    if (!st.dmesh || !rcBuildPolyMeshDetail(&ctx, *st.pmesh, *st.chf, cfg.detailSampleDist,
+                                            cfg.detailSampleMaxError, *st.dmesh))
+        return Fail(error, "could not build the detail mesh");
+    if (st.pmesh->npolys == 0) return true;
+    if (st.pmesh->nverts >= 0xffff) return Fail(error, "too many navigation mesh vertices in one tile");
+    for (int i = 0; i < st.pmesh->npolys; ++i)
+        st.pmesh->flags[i] = st.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+
+    dtNavMeshCreateParams p{};
+    p.verts = st.pmesh->verts;
+    p.vertCount = st.pmesh->nverts;
+    p.polys = st.pmesh->polys;
+    p.polyAreas = st.pmesh->areas;
+    p.polyFlags = st.pmesh->flags;
+    p.polyCount = st.pmesh->npolys;
+    p.nvp = st.pmesh->nvp;
+    p.detailMeshes = st.dmesh->meshes;
+    p.detailVerts = st.dmesh->verts;
+    p.detailVertsCount = st.dmesh->nverts;
+    p.detailTris = st.dmesh->tris;
+    p.detailTriCount = st.dmesh->ntris;
+    p.walkableHeight = s.agentHeight;
+    p.walkableRadius = s.agentRadius;
+    p.walkableClimb = s.agentMaxClimb;
+    p.tileX = tx;
+    p.tileY = ty;
+    p.tileLayer = 0;
+    rcVcopy(p.bmin, st.pmesh->bmin);
+    rcVcopy(p.bmax, st.pmesh->bmax);
+    p.cs = cfg.cs;
+    p.ch = cfg.ch;
+    p.buildBvTree = true;
+    if (!dtCreateNavMeshData(&p, outData, outSize))
+        return Fail(error, "could not create the navigation mesh data of a tile");
+    return true;
+}
+
+}  // namespace
+
+uint64_t NavMeshData::SourceDigest(const NavGeometry& geometry, const NavBuildSettings& settings) {
+    return geometry.Hash() ^ (settings.Hash() * 31);
 }
 
 std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& geometry, const NavBuildSettings& s,
@@ -147,99 +265,74 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& geometry, con
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : cfg.cs * s.detailSampleDistance;
     cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
+    cfg.tileSize = std::max(16, s.tileCells);
+    cfg.borderSize = cfg.walkableRadius + 3;
     rcCalcBounds(geometry.vertices.data(), nverts, cfg.bmin, cfg.bmax);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (cfg.width <= 0 || cfg.height <= 0 || static_cast<long long>(cfg.width) * cfg.height > 16'000'000ll) {
-        Fail(error, "navigation geometry is empty or too large for one mesh tile");
+    int gw = 0, gh = 0;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &gw, &gh);
+    if (gw <= 0 || gh <= 0) {
+        Fail(error, "navigation geometry is empty");
         return nullptr;
     }
+    const int tw = (gw + cfg.tileSize - 1) / cfg.tileSize;
+    const int th = (gh + cfg.tileSize - 1) / cfg.tileSize;
+    const int tileBits = BitsFor(static_cast<unsigned>(tw) * static_cast<unsigned>(th));
+    if (static_cast<long long>(tw) * th > (1ll << 14) || tileBits > kRefBits - 8) {
+        Fail(error, "navigation geometry is too large: " + std::to_string(tw * th) + " tiles");
+        return nullptr;
+    }
+    const int polyBits = kRefBits - tileBits;
 
-    rcContext ctx(false);
-    RecastStages st;
-    st.solid = rcAllocHeightfield();
-    if (!st.solid ||
-        !rcCreateHeightfield(&ctx, *st.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-        Fail(error, "could not create the height field");
-        return nullptr;
-    }
-    std::vector<unsigned char> areas(ntris, 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, geometry.vertices.data(), nverts,
-                            geometry.triangles.data(), ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, geometry.vertices.data(), nverts, geometry.triangles.data(), areas.data(),
-                              ntris, *st.solid, cfg.walkableClimb)) {
-        Fail(error, "could not rasterise the geometry");
-        return nullptr;
-    }
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *st.solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *st.solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *st.solid);
+    std::unique_ptr<NavMeshData> mesh(new NavMeshData());
+    mesh->settings_ = s;
+    mesh->sourceHash_ = SourceDigest(geometry, s);
+    rcVcopy(mesh->origin_, cfg.bmin);
+    mesh->tileWidth_ = cfg.tileSize * cfg.cs;
+    mesh->maxTiles_ = 1 << tileBits;
+    mesh->maxPolys_ = 1 << polyBits;
+    if (!mesh->Init(error)) return nullptr;
 
-    st.chf = rcAllocCompactHeightfield();
-    if (!st.chf ||
-        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *st.solid, *st.chf) ||
-        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *st.chf) || !rcBuildDistanceField(&ctx, *st.chf) ||
-        !rcBuildRegions(&ctx, *st.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
-        Fail(error, "could not build the walkable regions");
-        return nullptr;
+    // Each triangle's bounds, to hand every tile only what can reach it.
+    std::vector<float> tb(static_cast<size_t>(ntris) * 6);
+    for (int t = 0; t < ntris; ++t) {
+        float* b = &tb[static_cast<size_t>(t) * 6];
+        const float* v0 = &geometry.vertices[static_cast<size_t>(geometry.triangles[t * 3]) * 3];
+        rcVcopy(b, v0);
+        rcVcopy(b + 3, v0);
+        for (int k = 1; k < 3; ++k) {
+            const float* v = &geometry.vertices[static_cast<size_t>(geometry.triangles[t * 3 + k]) * 3];
+            rcVmin(b, v);
+            rcVmax(b + 3, v);
+        }
     }
-    st.cset = rcAllocContourSet();
-    if (!st.cset || !rcBuildContours(&ctx, *st.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *st.cset)) {
-        Fail(error, "could not trace the region contours");
-        return nullptr;
-    }
-    st.pmesh = rcAllocPolyMesh();
-    if (!st.pmesh || !rcBuildPolyMesh(&ctx, *st.cset, cfg.maxVertsPerPoly, *st.pmesh)) {
-        Fail(error, "could not build the polygon mesh (too many vertices for one tile?)");
-        return nullptr;
-    }
-    st.dmesh = rcAllocPolyMeshDetail();
-    if (!st.dmesh || !rcBuildPolyMeshDetail(&ctx, *st.pmesh, *st.chf, cfg.detailSampleDist,
-                                            cfg.detailSampleMaxError, *st.dmesh)) {
-        Fail(error, "could not build the detail mesh");
-        return nullptr;
-    }
-    if (st.pmesh->npolys == 0) {
+    const float tcs = cfg.tileSize * cfg.cs;
+    const float pad = cfg.borderSize * cfg.cs;
+    std::vector<int> tris;
+    for (int ty = 0; ty < th; ++ty)
+        for (int tx = 0; tx < tw; ++tx) {
+            float tmin[3] = {cfg.bmin[0] + tx * tcs, cfg.bmin[1], cfg.bmin[2] + ty * tcs};
+            float tmax[3] = {cfg.bmin[0] + (tx + 1) * tcs, cfg.bmax[1], cfg.bmin[2] + (ty + 1) * tcs};
+            const float qmin[3] = {tmin[0] - pad, tmin[1], tmin[2] - pad};
+            const float qmax[3] = {tmax[0] + pad, tmax[1], tmax[2] + pad};
+            tris.clear();
+            for (int t = 0; t < ntris; ++t)
+                if (Overlaps(&tb[static_cast<size_t>(t) * 6], &tb[static_cast<size_t>(t) * 6 + 3], qmin, qmax))
+                    tris.insert(tris.end(), &geometry.triangles[t * 3], &geometry.triangles[t * 3] + 3);
+            unsigned char* data = nullptr;
+            int size = 0;
+            if (!BuildTile(geometry, tris, cfg, tmin, tmax, tx, ty, s, &data, &size, error)) return nullptr;
+            if (!data) continue;
+            if (reinterpret_cast<const dtMeshHeader*>(data)->polyCount > mesh->maxPolys_) {
+                dtFree(data);
+                Fail(error, "too many navigation polygons in one tile");
+                return nullptr;
+            }
+            if (!mesh->AddTile(data, size, error)) return nullptr;
+        }
+    if (mesh->tiles_.empty()) {
         Fail(error, "the geometry has no walkable surface");
         return nullptr;
     }
-    if (st.pmesh->nverts >= 0xffff) {
-        Fail(error, "too many navigation mesh vertices for one tile");
-        return nullptr;
-    }
-    for (int i = 0; i < st.pmesh->npolys; ++i)
-        st.pmesh->flags[i] = st.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
-
-    dtNavMeshCreateParams p{};
-    p.verts = st.pmesh->verts;
-    p.vertCount = st.pmesh->nverts;
-    p.polys = st.pmesh->polys;
-    p.polyAreas = st.pmesh->areas;
-    p.polyFlags = st.pmesh->flags;
-    p.polyCount = st.pmesh->npolys;
-    p.nvp = st.pmesh->nvp;
-    p.detailMeshes = st.dmesh->meshes;
-    p.detailVerts = st.dmesh->verts;
-    p.detailVertsCount = st.dmesh->nverts;
-    p.detailTris = st.dmesh->tris;
-    p.detailTriCount = st.dmesh->ntris;
-    p.walkableHeight = s.agentHeight;
-    p.walkableRadius = s.agentRadius;
-    p.walkableClimb = s.agentMaxClimb;
-    rcVcopy(p.bmin, st.pmesh->bmin);
-    rcVcopy(p.bmax, st.pmesh->bmax);
-    p.cs = cfg.cs;
-    p.ch = cfg.ch;
-    p.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&p, &data, &size)) {
-        Fail(error, "could not create the navigation mesh data");
-        return nullptr;
-    }
-    std::unique_ptr<NavMeshData> mesh(new NavMeshData());
-    mesh->settings_ = s;
-    mesh->sourceHash_ = geometry.Hash() ^ (s.Hash() * 31);
-    if (!mesh->Init(data, size, error)) return nullptr;
     return mesh;
 }
 
@@ -254,9 +347,17 @@ bool NavMeshData::Save(const std::string& path, std::string* error) const {
         out.write(kCacheMagic, sizeof(kCacheMagic));
         out.write(reinterpret_cast<const char*>(&sourceHash_), sizeof(sourceHash_));
         out.write(reinterpret_cast<const char*>(&settings_), sizeof(settings_));
-        const uint64_t n = blob_.size();
-        out.write(reinterpret_cast<const char*>(&n), sizeof(n));
-        out.write(reinterpret_cast<const char*>(blob_.data()), static_cast<std::streamsize>(n));
+        out.write(reinterpret_cast<const char*>(origin_), sizeof(origin_));
+        out.write(reinterpret_cast<const char*>(&tileWidth_), sizeof(tileWidth_));
+        out.write(reinterpret_cast<const char*>(&maxTiles_), sizeof(maxTiles_));
+        out.write(reinterpret_cast<const char*>(&maxPolys_), sizeof(maxPolys_));
+        const uint64_t count = tiles_.size();
+        out.write(reinterpret_cast<const char*>(&count), sizeof(count));
+        for (const auto& tile : tiles_) {
+            const uint64_t n = tile.size();
+            out.write(reinterpret_cast<const char*>(&n), sizeof(n));
+            out.write(reinterpret_cast<const char*>(tile.data()), static_cast<std::streamsize>(n));
+        }
         out.flush();
         if (!out) return Fail(error, "cannot write " + tmp);
     }
@@ -273,31 +374,43 @@ std::unique_ptr<NavMeshData> NavMeshData::Load(const std::string& path, uint64_t
         return nullptr;
     }
     char magic[sizeof(kCacheMagic)];
-    uint64_t hash = 0, n = 0;
-    NavBuildSettings settings;
+    uint64_t hash = 0, count = 0;
+    std::unique_ptr<NavMeshData> mesh(new NavMeshData());
     in.read(magic, sizeof(magic));
     in.read(reinterpret_cast<char*>(&hash), sizeof(hash));
-    in.read(reinterpret_cast<char*>(&settings), sizeof(settings));
-    in.read(reinterpret_cast<char*>(&n), sizeof(n));
-    if (!in || std::memcmp(magic, kCacheMagic, sizeof(magic)) != 0 || n == 0 || n > (1ull << 30)) {
+    in.read(reinterpret_cast<char*>(&mesh->settings_), sizeof(mesh->settings_));
+    in.read(reinterpret_cast<char*>(mesh->origin_), sizeof(mesh->origin_));
+    in.read(reinterpret_cast<char*>(&mesh->tileWidth_), sizeof(mesh->tileWidth_));
+    in.read(reinterpret_cast<char*>(&mesh->maxTiles_), sizeof(mesh->maxTiles_));
+    in.read(reinterpret_cast<char*>(&mesh->maxPolys_), sizeof(mesh->maxPolys_));
+    in.read(reinterpret_cast<char*>(&count), sizeof(count));
+    const auto damaged = [&] {
         Fail(error, "cached navigation mesh " + path + " is damaged");
         return nullptr;
-    }
+    };
+    if (!in || std::memcmp(magic, kCacheMagic, sizeof(magic)) != 0) return damaged();
     if (hash != expectedSourceHash) {
         Fail(error, "cached navigation mesh " + path + " was baked from other geometry");
         return nullptr;
     }
-    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(n), DT_ALLOC_PERM));
-    in.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(n));
-    if (!in) {
-        dtFree(data);
-        Fail(error, "cached navigation mesh " + path + " is truncated");
-        return nullptr;
-    }
-    std::unique_ptr<NavMeshData> mesh(new NavMeshData());
-    mesh->settings_ = settings;
+    if (count == 0 || count > static_cast<uint64_t>(mesh->maxTiles_) || mesh->maxTiles_ <= 0 ||
+        mesh->maxTiles_ > (1 << 14) || mesh->maxPolys_ <= 0 || !(mesh->tileWidth_ > 0))
+        return damaged();
     mesh->sourceHash_ = hash;
-    if (!mesh->Init(data, static_cast<int>(n), error)) return nullptr;
+    if (!mesh->Init(error)) return nullptr;
+    for (uint64_t i = 0; i < count; ++i) {
+        uint64_t n = 0;
+        in.read(reinterpret_cast<char*>(&n), sizeof(n));
+        if (!in || n < sizeof(dtMeshHeader) || n > (1ull << 28)) return damaged();
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(n), DT_ALLOC_PERM));
+        in.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(n));
+        if (!in) {
+            dtFree(data);
+            Fail(error, "cached navigation mesh " + path + " is truncated");
+            return nullptr;
+        }
+        if (!mesh->AddTile(data, static_cast<int>(n), error)) return nullptr;
+    }
     return mesh;
 }
 
@@ -305,7 +418,7 @@ std::unique_ptr<NavMeshData> NavMeshData::LoadOrBuild(const std::string& cachePa
                                                       const NavGeometry& geometry,
                                                       const NavBuildSettings& settings, bool* rebuilt,
                                                       std::string* error) {
-    const uint64_t hash = geometry.Hash() ^ (settings.Hash() * 31);
+    const uint64_t hash = SourceDigest(geometry, settings);
     if (rebuilt) *rebuilt = false;
     if (!cachePath.empty()) {
         std::string ignored;
@@ -317,6 +430,19 @@ std::unique_ptr<NavMeshData> NavMeshData::LoadOrBuild(const std::string& cachePa
     if (!cachePath.empty())
         mesh->Save(cachePath, error);  // a cache that cannot be written only costs a rebake
     return mesh;
+}
+
+int NavMeshData::TileCount() const {
+    return static_cast<int>(tiles_.size());
+}
+
+int NavMeshData::MaxTileVertexCount() const {
+    int most = 0;
+    for (int i = 0; i < mesh_->getMaxTiles(); ++i) {
+        const dtMeshTile* t = static_cast<const dtNavMesh*>(mesh_)->getTile(i);
+        if (t && t->header) most = std::max(most, t->header->vertCount);
+    }
+    return most;
 }
 
 int NavMeshData::PolygonCount() const {

@@ -1,5 +1,5 @@
-// Navigation mesh: baked with Recast from triangle geometry, queried with Detour, agents moved by a Detour
-// crowd.
+// Navigation mesh: baked with Recast from triangle geometry in square tiles (each tile its own Detour tile,
+// linked to its neighbours), queried with Detour, agents moved by a Detour crowd.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +46,8 @@ struct NavBuildSettings {
     float edgeMaxError = 1.3f;
     float detailSampleDistance = 6.0f;
     float detailSampleMaxError = 1.0f;
+    // Cells along a tile's side; a tile holds at most 65,535 vertices, so large maps need several.
+    int tileCells = 128;
 
     uint64_t Hash() const;
 };
@@ -59,9 +61,11 @@ class NavMeshData {
     NavMeshData& operator=(const NavMeshData&) = delete;
 
     // Bakes a mesh; nullptr with a reason in `error` when the geometry gives nothing walkable or is too
-    // large.
+    // large (more tiles, or polygons in one tile, than the mesh's references can address).
     static std::unique_ptr<NavMeshData> Build(const NavGeometry& geometry, const NavBuildSettings& settings,
                                               std::string* error);
+    // The digest a bake of this geometry with these settings carries.
+    static uint64_t SourceDigest(const NavGeometry& geometry, const NavBuildSettings& settings);
     // Reads a cached bake; nullptr when the file is missing, damaged, or was baked from other geometry.
     static std::unique_ptr<NavMeshData> Load(const std::string& path, uint64_t expectedSourceHash,
                                              std::string* error);
@@ -75,6 +79,9 @@ class NavMeshData {
     uint64_t SourceHash() const { return sourceHash_; }
     const NavBuildSettings& Settings() const { return settings_; }
     int PolygonCount() const;
+    int TileCount() const;
+    // The most vertices any one tile holds.
+    int MaxTileVertexCount() const;
 
     // Nearest point of the mesh within `maxDistance` of `source`.
     bool SamplePosition(const NavPoint& source, float maxDistance, NavPoint* result) const;
@@ -88,12 +95,19 @@ class NavMeshData {
 
   private:
     NavMeshData() = default;
-    bool Init(unsigned char* data, int size, std::string* error);
+    // Sets up an empty tiled mesh (origin_, tileWidth_, maxTiles_, maxPolys_ set); tiles are added after.
+    bool Init(std::string* error);
+    // Takes the tile data over (freed by the mesh, or here on failure).
+    bool AddTile(unsigned char* data, int size, std::string* error);
 
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     std::unique_ptr<dtQueryFilter> filter_;
-    std::vector<unsigned char> blob_;  // a copy of the tile data, for saving
+    std::vector<std::vector<unsigned char>> tiles_;  // a copy of each tile's data, for saving
+    float origin_[3] = {0, 0, 0};
+    float tileWidth_ = 0;
+    int maxTiles_ = 0;
+    int maxPolys_ = 0;
     NavBuildSettings settings_;
     uint64_t sourceHash_ = 0;
 };

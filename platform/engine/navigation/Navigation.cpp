@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
@@ -80,7 +81,8 @@ NavGeometry NavigationWorld::CollectGeometry() {
     for (NavMeshSource* s : FindObjectsOfType<NavMeshSource>()) {
         if (!s->IsActiveAndEnabled()) continue;
         for (Collider* c : s->GetGameObject()->GetComponentsInChildren<Collider>()) {
-            if (!c->IsActiveAndEnabled() || c->IsTrigger()) continue;
+            // Triggers are not ground, and what a rigid body carries moves.
+            if (!c->IsActiveAndEnabled() || c->IsTrigger() || c->AttachedRigidbody()) continue;
             c->AppendTriangles(verts, tris);
         }
     }
@@ -89,45 +91,80 @@ NavGeometry NavigationWorld::CollectGeometry() {
     return g;
 }
 
+namespace {
+std::string SafeName(const std::string& name) {
+    std::string safe;
+    for (char c : name) safe += std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ? c : '_';
+    return safe;
+}
+}  // namespace
+
+std::filesystem::path NavigationWorld::ContentBakePath(const std::string& sceneName) {
+    return Assets::Root() / "navmesh" / (SafeName(sceneName) + ".navmesh");
+}
+
+std::string NavigationWorld::BakeName(NavBuildSettings* settings) {
+    std::string name =
+        SceneManager::GetActiveScene().IsValid() ? SceneManager::GetActiveScene().Name() : "scene";
+    if (auto* surface = FindObjectOfType<NavMeshSurface>()) {
+        *settings = surface->Settings();
+        if (!surface->cacheName.empty()) name = surface->cacheName;
+    }
+    return name;
+}
+
+bool NavigationWorld::WriteContentBake() {
+    NavBuildSettings settings;
+    const std::string name = BakeName(&settings);
+    const NavGeometry geometry = CollectGeometry();
+    lastError_.clear();
+    auto mesh = NavMeshData::Build(geometry, settings, &lastError_);
+    if (!mesh) return false;
+    return mesh->Save(ContentBakePath(name).string(), &lastError_);
+}
+
 void NavigationWorld::Bake() {
     dirty_ = false;
     for (NavMeshAgent* a : agents_) a->index_ = -1, a->crowd_ = nullptr;
     crowd_.reset();
     mesh_.reset();
+    lastOrigin_ = MeshOrigin::None;
+    lastRebuilt_ = false;
     NavGeometry geometry = CollectGeometry();
     if (geometry.TriangleCount() == 0) {
         lastError_ = "no marked colliders to bake a navigation mesh from";
         return;
     }
     NavBuildSettings settings;
-    std::string name =
-        SceneManager::GetActiveScene().IsValid() ? SceneManager::GetActiveScene().Name() : "scene";
-    if (auto* surface = FindObjectOfType<NavMeshSurface>()) {
-        settings = surface->Settings();
-        if (!surface->cacheName.empty()) name = surface->cacheName;
-    }
-    std::string cache;
-    if (!Application::PersistentDataPath().empty() && !name.empty()) {
-        std::string safe;
-        for (char c : name)
-            safe += std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ? c : '_';
-        cache = (Application::PersistentDataPath() / "navmesh" / (safe + ".navmesh")).string();
-    }
+    const std::string name = BakeName(&settings);
     lastError_.clear();
-    const auto started = std::chrono::steady_clock::now();
-    mesh_ = NavMeshData::LoadOrBuild(cache, geometry, settings, &lastRebuilt_, &lastError_);
+    const uint64_t digest = NavMeshData::SourceDigest(geometry, settings);
+    // The shipped bake, while the scene's static geometry is what it was baked from.
+    if (!Assets::Root().empty() && !name.empty()) {
+        std::string why;
+        mesh_ = NavMeshData::Load(ContentBakePath(name).string(), digest, &why);
+        if (mesh_) lastOrigin_ = MeshOrigin::Content;
+    }
     if (!mesh_) {
-        LogError("Navigation: " + lastError_);
-        return;
+        std::string cache;
+        if (!Application::PersistentDataPath().empty() && !name.empty())
+            cache = (Application::PersistentDataPath() / "navmesh" / (SafeName(name) + ".navmesh")).string();
+        const auto started = std::chrono::steady_clock::now();
+        mesh_ = NavMeshData::LoadOrBuild(cache, geometry, settings, &lastRebuilt_, &lastError_);
+        if (!mesh_) {
+            LogError("Navigation: " + lastError_);
+            return;
+        }
+        lastOrigin_ = lastRebuilt_ ? MeshOrigin::Baked : MeshOrigin::Cache;
+        if (lastRebuilt_) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - started);
+            Log("Navigation: baked the mesh of " + name + " (" + std::to_string(geometry.TriangleCount()) +
+                " triangles, " + std::to_string(mesh_->TileCount()) + " tiles, " +
+                std::to_string(mesh_->PolygonCount()) + " polygons) in " + std::to_string(ms.count()) + " ms");
+        }
+        if (!lastError_.empty()) LogWarning("Navigation: " + lastError_);
     }
-    if (lastRebuilt_) {
-        const auto ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-        Log("Navigation: baked the mesh of " + name + " (" + std::to_string(geometry.TriangleCount()) +
-            " triangles, " + std::to_string(mesh_->PolygonCount()) + " polygons) in " +
-            std::to_string(ms.count()) + " ms");
-    }
-    if (!lastError_.empty()) LogWarning("Navigation: " + lastError_);
     crowd_ = std::make_unique<NavCrowd>(*mesh_, kMaxAgents, std::max(settings.agentRadius * 4, 2.0f));
 }
 
@@ -184,6 +221,7 @@ void NavMeshSurface::Describe(TypeBuilder& t) {
     t.Field("stepHeight", &NavMeshSurface::stepHeight);
     t.Field("cellSize", &NavMeshSurface::cellSize);
     t.Field("cellHeight", &NavMeshSurface::cellHeight);
+    t.Field("tileCells", &NavMeshSurface::tileCells);
     t.Field("cacheName", &NavMeshSurface::cacheName);
 }
 
@@ -195,6 +233,7 @@ NavBuildSettings NavMeshSurface::Settings() const {
     s.agentMaxClimb = stepHeight;
     s.cellSize = cellSize > 0.01f ? cellSize : 0.01f;
     s.cellHeight = cellHeight > 0.01f ? cellHeight : 0.01f;
+    s.tileCells = tileCells;
     return s;
 }
 

@@ -2,6 +2,7 @@
 // path-following agents that move their objects on it.
 #pragma once
 
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -15,7 +16,8 @@ namespace engine {
 
 class NavMeshAgent;
 
-// Marks an object whose colliders (its own and its children's) are baked into the navigation mesh.
+// Marks an object whose static colliders (its own and its children's, none carried by a rigid body) are baked
+// into the navigation mesh.
 class NavMeshSource : public Component {
   public:
     static void Describe(TypeBuilder& t) {}
@@ -33,6 +35,7 @@ class NavMeshSurface : public Component {
     float stepHeight = 0.4f;
     float cellSize = 0.2f;
     float cellHeight = 0.1f;
+    int tileCells = 128;  // cells along a tile's side
     // Cache file name below the data folder's "navmesh" folder; empty: the scene's name.
     std::string cacheName;
     NavBuildSettings Settings() const;
@@ -67,10 +70,19 @@ class NavigationWorld {
     NavMeshData* Mesh();
     NavCrowd* Crowd();
     void MarkDirty() { dirty_ = true; }
+    // Where the last mesh came from: the bake shipped with the content (while its source digest matches the
+    // scene), the local cache, or a bake made now.
+    enum class MeshOrigin { None, Content, Cache, Baked };
+    MeshOrigin LastOrigin() const { return lastOrigin_; }
     bool LastBakeRebuilt() const { return lastRebuilt_; }
     const std::string& LastError() const { return lastError_; }
-    // Gathers the marked colliders of the loaded scenes as world-space triangles.
+    // Gathers the marked static colliders of the loaded scenes as world-space triangles.
     static NavGeometry CollectGeometry();
+    // The content file holding the shipped bake of a scene (below the content root's "navmesh" folder).
+    static std::filesystem::path ContentBakePath(const std::string& sceneName);
+    // Bakes the loaded scenes' geometry into the content file of the active scene; false with the reason in
+    // LastError().
+    bool WriteContentBake();
 
     void AddAgent(NavMeshAgent* a);
     void RemoveAgent(NavMeshAgent* a);
@@ -80,11 +92,14 @@ class NavigationWorld {
   private:
     friend class NavMeshSurface;
     void Bake();
+    // The active scene's bake name and settings.
+    static std::string BakeName(NavBuildSettings* settings);
     std::unique_ptr<NavMeshData> mesh_;
     std::unique_ptr<NavCrowd> crowd_;
     std::vector<NavMeshAgent*> agents_;
     bool dirty_ = true;
     bool lastRebuilt_ = false;
+    MeshOrigin lastOrigin_ = MeshOrigin::None;
     std::string lastError_;
 };
 

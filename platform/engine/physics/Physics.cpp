@@ -29,16 +29,31 @@ float ClampDistance(float d) {
     return std::isfinite(d) ? std::max(0.0f, d) : kFarAway;
 }
 
+class PhysicsSystem;
+
+// The last runtime's physics system, found without a search of its systems on every query. Dropped when
+// the system shuts down (the runtime then forgets its systems) or goes away.
+struct SystemCache {
+    const Runtime* runtime = nullptr;
+    PhysicsSystem* system = nullptr;
+    void Forget(const PhysicsSystem* s) {
+        if (system == s) runtime = nullptr, system = nullptr;
+    }
+};
+SystemCache g_systemCache;
+
 // Each runtime owns its physics world through its system, so a later runtime never sees it. At shutdown
 // the world forgets the runtime's objects before they go, so shutting down sends no trigger exits; the
 // emptied world stays until the runtime is gone, and queries made meanwhile find nothing.
 class PhysicsSystem final : public EngineSystem {
   public:
+    ~PhysicsSystem() override { g_systemCache.Forget(this); }
     int Priority() const override { return -100; }
     void OnFixedStep(Runtime&) override {
         if (!shutDown) world->Step(Time::FixedDelta());
     }
     void OnShutdown(Runtime&) override {
+        g_systemCache.Forget(this);
         shutDown = true;
         world->Clear();
     }
@@ -82,29 +97,33 @@ bool InsideConvex(const btCollisionShape* shape, const btVector3& p) {
 }
 
 bool StartsInside(const btCollisionObject* o, const btVector3& worldPoint) {
-    const btVector3 local = o->getWorldTransform().invXform(worldPoint);
-    const btCollisionShape* s = o->getCollisionShape();
-    const btVector3 scale = s->getLocalScaling();
-    const btVector3 unscaled(scale.x() ? local.x() / scale.x() : 0, scale.y() ? local.y() / scale.y() : 0,
-                             scale.z() ? local.z() / scale.z() : 0);
-    return InsideConvex(s, unscaled);
+    // The shapes' dimensions already include their scaling, so the point is tested as it stands.
+    return InsideConvex(o->getCollisionShape(), o->getWorldTransform().invXform(worldPoint));
 }
 
-bool IsTriggerObject(const btCollisionObject* o) {
-    const PhysicsProxy* p = PhysicsProxy::Of(o);
-    return p && p->trigger;
+// Layer of the object a proxy belongs to: its owner's current layer, else the proxy's own.
+int LayerOfProxy(const PhysicsProxy* p) {
+    if (!p) return 0;
+    const Component* owner =
+        p->collider ? static_cast<const Component*>(p->collider) : static_cast<const Component*>(p->body);
+    if (owner && owner->GetGameObject()) {
+        const int l = owner->GetGameObject()->Layer();
+        return l >= 0 && l < LayerTable::kCount ? l : 0;
+    }
+    return p->layer;
 }
 
 struct QueryFilter {
     uint32_t mask;
     bool triggers;
     bool Accept(const btCollisionObject* o) const {
-        if (!triggers && IsTriggerObject(o)) return false;
-        const int layer = PhysicsWorld::LayerOf(o);
-        return (mask >> layer) & 1u;
+        const PhysicsProxy* p = PhysicsProxy::Of(o);
+        if (!triggers && p && p->trigger) return false;
+        return (mask >> LayerOfProxy(p)) & 1u;
     }
 };
 
+// Collects the nearest hit in place (no allocation per query), or every hit when `all`.
 struct RayCollector : btCollisionWorld::RayResultCallback {
     struct Hit {
         const btCollisionObject* object;
@@ -131,13 +150,14 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         }
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = o;
-        hits.assign(1, {o, child, r.m_hitFraction, n});
+        nearest = {o, child, r.m_hitFraction, n};
         return r.m_hitFraction;
     }
     btVector3 from;
     const QueryFilter& filter;
     bool all;
-    std::vector<Hit> hits;
+    Hit nearest{};          // the hit when not `all` (valid when m_collisionObject is set)
+    std::vector<Hit> hits;  // every hit when `all`
 };
 
 struct ContactCollector : btCollisionWorld::ContactResultCallback {
@@ -238,7 +258,11 @@ PhysicsWorld& PhysicsWorld::Current() {
         if (!Detached()) Detached() = std::make_unique<PhysicsWorld>();
         return *Detached();
     }
-    return *rt->EnsureSystem<PhysicsSystem>().world;
+    // Every query comes here, most twice (the default mask, then the query).
+    if (g_systemCache.runtime == rt) return *g_systemCache.system->world;
+    PhysicsSystem& system = rt->EnsureSystem<PhysicsSystem>();
+    if (!system.shutDown) g_systemCache = {rt, &system};
+    return *system.world;
 }
 
 void PhysicsWorld::ResetCurrent() {
@@ -257,15 +281,7 @@ void PhysicsWorld::SetGravity(Vector3 g) {
 }
 
 int PhysicsWorld::LayerOf(const btCollisionObject* o) {
-    const PhysicsProxy* p = PhysicsProxy::Of(o);
-    if (!p) return 0;
-    const Component* owner =
-        p->collider ? static_cast<const Component*>(p->collider) : static_cast<const Component*>(p->body);
-    if (owner && owner->GetGameObject()) {
-        const int l = owner->GetGameObject()->Layer();
-        return l >= 0 && l < LayerTable::kCount ? l : 0;
-    }
-    return p->layer;
+    return LayerOfProxy(PhysicsProxy::Of(o));
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
@@ -437,9 +453,9 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t mask, Que
     QueryFilter filter{mask, HitsTriggers(q)};
     RayCollector cb(from, filter, false);
     world_->rayTest(from, to, cb);
-    if (cb.hits.empty()) return false;
+    if (!cb.m_collisionObject) return false;
     if (hit) {
-        const auto& h = cb.hits.front();
+        const auto& h = cb.nearest;
         hit->distance = h.fraction * len;
         hit->point = ray.origin + ray.direction * hit->distance;
         hit->normal = FromBt(h.normal.normalized());

@@ -202,6 +202,53 @@ TEST_F(Routines, DueOnTheSameFrameResumeInStartOrder) {
     EXPECT_EQ(host->log, (std::vector<std::string>{"first", "second", "third"}));
 }
 
+// Routines resumed every frame keep start order while others join from a physics-step wait or from
+// inside the pass, one is stopped before its turn, and one moves in and out of a nested routine.
+TEST_F(Routines, EveryFrameRoutinesResumeInStartOrderAsOthersJoinLeaveAndNest) {
+    RoutineHandle c;
+    auto loop = [](std::string name) {
+        return [name](Host* h) -> Routine {
+            for (;;) {
+                h->Note(name);
+                co_await NextFrame();
+            }
+        };
+    };
+    host->StartCoroutine(host->Waits([loop](Host* h) -> Routine {
+        co_await FixedStep();  // started first, among the frame waits from frame 1 on
+        co_await loop("early")(h);
+    }));
+    host->StartCoroutine(host->Waits([&c, loop](Host* h) -> Routine {
+        for (int i = 0;; ++i) {
+            h->Note("a");
+            if (i == 1) h->StartCoroutine(h->Waits(loop("late")));
+            if (i == 3) h->StopCoroutine(c);  // later in this pass
+            co_await NextFrame();
+        }
+    }));
+    host->StartCoroutine(host->Waits([](Host* h) -> Routine {
+        auto inner = [](Host* h) -> Routine {
+            h->Note("inner");
+            co_await NextFrame();
+            h->Note("inner");
+            co_await NextFrame();
+        };
+        for (;;) {
+            h->Note("b");
+            co_await inner(h);
+        }
+    }));
+    c = host->StartCoroutine(host->Waits(loop("c")));
+    rt.StepFrames(6, 0.1);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"a@0", "b@0", "inner@0", "c@0",                         //
+                                                   "early@1", "a@1", "late@1", "inner@1", "c@1",           //
+                                                   "early@2", "a@2", "b@2", "inner@2", "c@2", "late@2",    //
+                                                   "early@3", "a@3", "inner@3", "late@3",                  //
+                                                   "early@4", "a@4", "b@4", "inner@4", "late@4",           //
+                                                   "early@5", "a@5", "inner@5", "late@5",                  //
+                                                   "early@6", "a@6", "b@6", "inner@6", "late@6"}));
+}
+
 TEST_F(Routines, LifetimeFollowsTheObjectNotTheComponent) {
     RoutineHandle h = host->StartCoroutine(host->Loop("tick", 0.1f));
     rt.Step(0.1);

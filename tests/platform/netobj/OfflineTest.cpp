@@ -118,6 +118,42 @@ TEST_F(Offline, CallsReachEveryDeclaringComponentAtOnceWithTheSender) {
     EXPECT_EQ(echo->pings, 2);
 }
 
+// Passes a "Tag" on to another view from inside its own call, then notes what its own call's record says.
+class Forwarder : public rt::NetBehaviour {
+public:
+    rt::NetworkView* next = nullptr;
+    std::vector<rt::NetworkView*> viewAfter;
+    void Forward(const rt::NetInfo& info) {
+        next->RPC("Tag", rt::RpcTarget::All, std::string("passed"));
+        viewAfter.push_back(info.view);
+    }
+    static void Describe(engine::TypeBuilder& t) { rt::Remote(t, "Forward", &Forwarder::Forward); }
+};
+
+// Each call hands over the sender's record as it stands at that call, and a call handled inside another
+// leaves the outer call's record as it was.
+TEST_F(Offline, EachCallSeesTheSendersRecordAsItStandsThen) {
+    rt::NetworkView* view = Spawn();
+    rt::NetworkView* other = Spawn();
+    auto* t = view->GetComponent<Target>();
+    auto* forwarder = view->GetGameObject()->AddComponent<Forwarder>();
+    forwarder->next = other;
+    t->infos.clear();
+    other->GetComponent<Target>()->events.clear();
+
+    view->RPC("Tag", rt::RpcTarget::All, std::string("before"));
+    ASSERT_TRUE(client.SetLocalPlayerProperties({{"Team", rt::Value(2)}}));
+    view->RPC("Tag", rt::RpcTarget::All, std::string("after"));
+    ASSERT_EQ(t->infos.size(), 2u);
+    EXPECT_EQ(t->infos[0].senderPlayer.customProperties.count("Team"), 0u);
+    EXPECT_EQ(t->infos[1].senderPlayer.customProperties.at("Team"), rt::Value(2));
+
+    view->RPC("Forward", rt::RpcTarget::All);
+    view->RPC("Forward", rt::RpcTarget::All);
+    EXPECT_EQ(other->GetComponent<Target>()->events, (std::vector<std::string>(2, "Tag passed from 1 ")));
+    EXPECT_EQ(forwarder->viewAfter, (std::vector<rt::NetworkView*>{view, view}));
+}
+
 TEST_F(Offline, BadCallsAreDroppedAndLoggedOncePerName) {
     rt::NetworkView* view = Spawn();
     auto* t = view->GetComponent<Target>();
@@ -325,4 +361,5 @@ TEST_F(Offline, FixedViewIdsAreUniqueAndFollowTheObject) {
 
 namespace {
 ENGINE_COMPONENT(Kinds)
+ENGINE_COMPONENT(Forwarder)
 }

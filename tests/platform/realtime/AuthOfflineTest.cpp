@@ -26,9 +26,13 @@ TEST_F(TicketTest, IdentityComesFromTheTicketOnly) {
         const char* what;
         std::string ticket;
         DisconnectCause cause;  // None: accepted
+        std::string userId = "Ayla", nickName = "Ayla";
     };
     std::vector<Case> cases = {
         {"valid", ticket::Sign(t, key), DisconnectCause::None},
+        // An account without a display name is known by its player id and keeps the client's nick.
+        {"no display name", ticket::Sign({"player-77", "", "eu", 1'000'100}, key), DisconnectCause::None, "player-77",
+         "client-nick"},
         {"none", "", DisconnectCause::InvalidAuthentication},
         {"garbage", "v1.abc.def", DisconnectCause::InvalidAuthentication},
         {"other key", ticket::Sign(t, otherKey), DisconnectCause::InvalidAuthentication},
@@ -37,17 +41,17 @@ TEST_F(TicketTest, IdentityComesFromTheTicketOnly) {
         {"another region", ticket::Sign({"player-77", "Ayla", "us", 1'000'100}, key), DisconnectCause::InvalidAuthentication},
     };
     for (const auto& c : cases) {
-        auto& tc = NewClient("");
+        auto& tc = NewClient("client-nick");
         tc->SetAuthUserId("someone-else");  // a claim the server must ignore
         tc->SetAuthTicket(c.ticket);
         ASSERT_TRUE(tc->ConnectToRegion("eu")) << c.what;
         if (c.cause == DisconnectCause::None) {
             ASSERT_TRUE(Pump([&] { return tc->InLobby(); })) << c.what;
-            EXPECT_EQ(tc->UserId(), "player-77");
-            ASSERT_TRUE(tc->CreateRoom("Ticketed"));
+            EXPECT_EQ(tc->UserId(), c.userId) << c.what;
+            ASSERT_TRUE(tc->CreateRoom(std::string("Ticketed ") + c.what));
             ASSERT_TRUE(Pump([&] { return tc->InRoom(); }));
-            EXPECT_EQ(tc->LocalPlayer()->nickName, "Ayla");
-            EXPECT_EQ(tc->LocalPlayer()->userId, "player-77");
+            EXPECT_EQ(tc->LocalPlayer()->nickName, c.nickName) << c.what;
+            EXPECT_EQ(tc->LocalPlayer()->userId, c.userId) << c.what;
         } else {
             ASSERT_TRUE(Pump([&] { return tc.rec.Has("failedToConnect"); })) << c.what;
             EXPECT_EQ(tc.rec.cause, c.cause) << c.what;
@@ -55,6 +59,27 @@ TEST_F(TicketTest, IdentityComesFromTheTicketOnly) {
             EXPECT_FALSE(tc.rec.Has("connectedToMaster")) << c.what;
         }
     }
+}
+
+TEST_F(TicketTest, TicketedPlayersFindEachOtherByDisplayName) {
+    auto ticketed = [&](const std::string& id, const std::string& name) -> TestClient& {
+        auto& c = NewClient(name);
+        c->SetAuthTicket(ticket::Sign({id, name, "eu", 1'000'100}, key));
+        EXPECT_TRUE(c->ConnectToRegion("eu"));
+        EXPECT_TRUE(Pump([&] { return c->InLobby(); })) << name;
+        return c;
+    };
+    auto& a = ticketed("player-1", "Ayla");
+    auto& b = ticketed("player-2", "Bora");
+    ASSERT_TRUE(a->CreateRoom("Ayla's room"));
+    ASSERT_TRUE(Pump([&] { return a->InRoom(); }));
+    ASSERT_TRUE(b->FindFriends({"Ayla", "player-1"}));
+    ASSERT_TRUE(Pump([&] { return b.rec.Has("friends"); }));
+    auto f = b->FriendList();
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_TRUE(f[0].isOnline && f[0].isInRoom);
+    EXPECT_EQ(f[0].roomName, "Ayla's room");
+    EXPECT_FALSE(f[1].isOnline);  // the player id names no one
 }
 
 TEST_F(RoomsTest, WithoutTicketsTheClaimedUserIdIsUsed) {
@@ -172,5 +197,5 @@ TEST_F(TicketTest, SecondUseOfATicketReplacesTheFirstConnection) {
     ASSERT_TRUE(Pump([&] { return witness.rec.Has("left:1"); }));
     ASSERT_TRUE(second->JoinRoom("Kept"));
     ASSERT_TRUE(Pump([&] { return second->InRoom() && witness->PlayerList().size() == 2; }));
-    EXPECT_EQ(second->LocalPlayer()->userId, "player-77");
+    EXPECT_EQ(second->LocalPlayer()->userId, "Ayla");
 }

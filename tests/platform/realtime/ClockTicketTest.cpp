@@ -143,9 +143,9 @@ TEST_F(TicketSource, EveryConnectAsksForAFreshTicket) {
         EXPECT_EQ(askedRegion, "eu");
         Settle(0.1);
         EXPECT_EQ(c->State(), ClientState::Initialising);  // nothing opened without the ticket
-        later(ticket::Sign({"p-" + std::to_string(round), "Ayla", "eu", now + 300}, key));
+        later(ticket::Sign({"p-" + std::to_string(round), "Ayla" + std::to_string(round), "eu", now + 300}, key));
         ASSERT_TRUE(Pump([&] { return c->InLobby(); }));
-        EXPECT_EQ(c->UserId(), "p-" + std::to_string(round));
+        EXPECT_EQ(c->UserId(), "Ayla" + std::to_string(round));
         c->Disconnect();
         ASSERT_TRUE(Pump([&] { return c->State() == ClientState::Disconnected; }));
         now += 400;  // the first ticket has expired by now

@@ -41,33 +41,6 @@ class CanvasWorld : public UIWorld {
     RectTransform* canvasRect = nullptr;
 };
 
-TEST_F(CanvasWorld, ACopiedCanvasSeesThroughItsOwnCopyOfTheCamera) {
-    GameObject* cam = GameObject::Create("Cam");
-    cam->GetTransform()->SetParent(canvas->GetTransform(), false);
-    canvas->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
-    canvas->SetWorldCamera(cam->GetTransform());
-    GameObject* copy = engine::Instantiate(canvas->GetGameObject());
-    auto* c = copy->GetComponent<Canvas>();
-    ASSERT_NE(c->WorldCamera(), nullptr);
-    EXPECT_EQ(c->WorldCamera()->GetGameObject()->GetTransform()->Parent(), copy->GetTransform());
-    EXPECT_EQ(c->GetRenderMode(), Canvas::RenderMode::ScreenSpaceCamera);
-}
-
-TEST_F(CanvasWorld, TheAnchoredDepthIsTheLocalZAndLeavesTheLayoutAlone) {
-    Image* a = MakeImage("a", {0, 0}, {50, 20});
-    Image* b = MakeImage("b", {0, 0}, {50, 20});
-    auto* ra = a->GetGameObject()->GetComponent<RectTransform>();
-    auto* rb = b->GetGameObject()->GetComponent<RectTransform>();
-    ra->SetAnchoredPosition3D({114.6f, -189.1f, 7});
-    rb->SetAnchoredPosition({114.6f, -189.1f});
-    EXPECT_FLOAT_EQ(ra->AnchoredPosition().x, 114.6f);
-    EXPECT_FLOAT_EQ(ra->AnchoredPosition().y, -189.1f);
-    EXPECT_FLOAT_EQ(ra->GetTransform()->LocalPosition().z, 7);
-    EXPECT_FLOAT_EQ(ra->AnchoredPosition3D().z, 7);
-    EXPECT_FLOAT_EQ(ra->PixelRect().x, rb->PixelRect().x);
-    EXPECT_FLOAT_EQ(ra->PixelRect().y, rb->PixelRect().y);
-}
-
 TEST_F(CanvasWorld, ListenersClearedInsideTheirOwnClick) {
     Image* img = MakeImage("Ok", {200, 100}, {160, 60});
     auto* button = img->GetGameObject()->AddComponent<Button>();
@@ -305,3 +278,33 @@ TEST_F(CanvasWorld, ImmediateModePassRunsOnGUIEveryFrame) {
 }
 
 }  // namespace
+
+TEST_F(CanvasWorld, WorldCameraIsAWeakReferenceThatCopiesKeep) {
+    GameObject* camGo = GameObject::Create("Main Camera");
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    canvas->SetWorldCamera(cam);
+    canvas->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    // A copy of the canvas is drawn for the same camera (it is outside the copied hierarchy).
+    GameObject* copy = engine::Instantiate(canvas->GetGameObject());
+    EXPECT_EQ(copy->GetComponent<Canvas>()->WorldCamera(), cam);
+    engine::DestroyImmediate(camGo);
+    EXPECT_EQ(canvas->WorldCamera(), nullptr);
+    EXPECT_EQ(copy->GetComponent<Canvas>()->WorldCamera(), nullptr);
+}
+
+TEST_F(CanvasWorld, AnchoredPosition3DPlacesLikeTheFlatOneAndKeepsTheDepth) {
+    GameObject* go = GameObject::Create("Panel");
+    go->GetTransform()->SetParent(canvas->GetTransform(), false);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->sizeDelta = {40, 20};
+    rt->SetAnchoredPosition({114.6f, -189.1f});
+    const engine::Rect flat = rt->WorldRect();
+    rt->SetAnchoredPosition({0, 0});
+    rt->SetAnchoredPosition3D({114.6f, -189.1f, 7});
+    EXPECT_EQ(rt->WorldRect(), flat);
+    EXPECT_FLOAT_EQ(go->GetTransform()->LocalPosition().z, 7);
+    const engine::Vector3 p = rt->AnchoredPosition3D();
+    EXPECT_FLOAT_EQ(p.x, 114.6f);
+    EXPECT_FLOAT_EQ(p.y, -189.1f);
+    EXPECT_FLOAT_EQ(p.z, 7);
+}

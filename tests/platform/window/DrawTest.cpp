@@ -389,3 +389,302 @@ TEST(SkinnedAvatar, DrawsFromGltfAndFollowsItsBones) {
 }
 
 }  // namespace
+
+TEST_F(WindowWorld, TurnedAndScaledWidgetsDrawTurned) {
+    // A 16 x 8 sprite: its left half red, its right half green, so a turn shows which way it went.
+    engine::Texture2D page(16, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            page.SetPixel(x, y, x >= 8 ? engine::Color32(0, 255, 0, 255) : engine::Color32(255, 0, 0, 255));
+    std::filesystem::create_directories(content / "ui/atlases");
+    auto png = page.EncodeToPNG();
+    std::ofstream(content / "ui/atlases/turn.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(content / "ui/atlases/Turn.json") << R"({"texture": "turn.png", "sprites": {"halves": [0, 0, 16, 8]}})";
+
+    MakeCamera({0, 0, -3});
+    auto* root = engine::GameObject::Create("UI Root")->AddComponent<ui::UIRoot>();
+    engine::GameObject* sgo = engine::GameObject::Create("Needle");
+    sgo->GetTransform()->SetParent(root->GetTransform(), false);
+    sgo->GetTransform()->SetLocalPosition({-80, 0, 0});
+    sgo->GetTransform()->SetLocalEulerAngles({0, 0, 90});
+    auto* sprite = sgo->AddComponent<ui::UISprite>();
+    sprite->atlas = engine::Assets::Load<ui::UIAtlas>("Turn");
+    sprite->spriteName = "halves";
+    sprite->width = 80;
+    sprite->height = 16;
+
+    engine::GameObject* cgo = engine::GameObject::Create("Canvas");
+    cgo->AddComponent<ui::canvas::RectTransform>();
+    cgo->AddComponent<ui::canvas::Canvas>();
+    auto image = [&](const char* name, engine::Vector2 at, engine::Vector2 size, Color c) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->GetTransform()->SetParent(cgo->GetTransform(), false);
+        auto* rt = go->AddComponent<ui::canvas::RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0, 0};
+        rt->anchoredPosition = at;
+        rt->sizeDelta = size;
+        go->AddComponent<ui::canvas::Image>()->color = c;
+        return go;
+    };
+    // A bar turned a quarter about its centre, and a square scaled to twice its size.
+    image("Bar", {200, 120}, {80, 10}, Color::Blue())->GetTransform()->SetLocalEulerAngles({0, 0, 90});
+    image("Grown", {270, 60}, {16, 16}, Color::White())->GetTransform()->SetLocalScale({2, 2, 1});
+    Step();
+
+    auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+    const engine::Vector2 s = root->LayoutToScreen({-80, 0});
+    struct Probe {
+        const char* what;
+        engine::Vector2 at;
+        Color want;  // black: nothing drawn there
+    } probes[] = {
+        {"needle's right half turned up", {s.x, s.y + 25}, Color(0, 255, 0, 255)},
+        {"needle's left half turned down", {s.x, s.y - 25}, Color(255, 0, 0, 255)},
+        {"needle no longer across", {s.x + 30, s.y}, Color(0, 0, 0, 255)},
+        {"bar along y", {200, 150}, Color(0, 0, 255, 255)},
+        {"bar no longer along x", {230, 120}, Color(0, 0, 0, 255)},
+        {"grown square past its own size", {270 + 12, 60 + 12}, Color(255, 255, 255, 255)},
+        {"grown square ends at twice", {270 + 20, 60}, Color(0, 0, 0, 255)},
+    };
+    for (const Probe& p : probes) {
+        const Color got = Mean(*frame, static_cast<int>(p.at.x), static_cast<int>(p.at.y), 1);
+        EXPECT_NEAR(got.r, p.want.r, 40) << p.what;
+        EXPECT_NEAR(got.g, p.want.g, 40) << p.what;
+        EXPECT_NEAR(got.b, p.want.b, 40) << p.what;
+    }
+}
+
+TEST_F(WindowWorld, MaterialsOutlineAndRimColoursShowAtTheSilhouette) {
+    // The shipped ghost material of side A (grey body, red outline), and a copy with a blue rim instead.
+    std::filesystem::create_directories(content / "render/materials");
+    std::filesystem::copy_file(DROVASK_SOURCE_DIR "/content/render/materials/GhostA.json",
+                               content / "render/materials/GhostA.json");
+    engine::Camera* cam = MakeCamera({0, 0, -4});
+    engine::RenderSettings::SetAmbientLight(Color::White());
+    engine::MeshRenderer* ghost = MakeMesh("Sphere", Color::White(), {-1, 0, 0});
+    ghost->SetSharedMaterial(engine::Assets::Load<engine::Material>("GhostA"));
+    ASSERT_TRUE(ghost->SharedMaterial());
+    engine::MeshRenderer* rimmed = MakeMesh("Sphere", Color(0.6f, 0.6f, 0.6f, 1), {1, 0, 0});
+    rimmed->SharedMaterial()->SetColor("_RimColor", Color(0, 0, 1, 1));
+    Step();
+    auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+
+    // Along the row through each sphere's centre, from outside inwards: the first pixel drawn, and a few
+    // pixels further in.
+    auto along = [&](engine::MeshRenderer* r, float side) {
+        const Vector3 c = cam->WorldToScreenPoint(r->GetTransform()->Position());
+        const int y = static_cast<int>(c.y);
+        int x = static_cast<int>(c.x + side * 45);
+        while (x != static_cast<int>(c.x)) {
+            const engine::Color32 p = frame->GetPixel(x, y);
+            if (p.r + p.g + p.b > 30) break;
+            x -= static_cast<int>(side);
+        }
+        std::vector<engine::Color32> out;
+        for (int i = 0; i < 8; ++i) out.push_back(frame->GetPixel(x - static_cast<int>(side) * i, y));
+        return std::pair(out, Mean(*frame, static_cast<int>(c.x), y));
+    };
+    for (float side : {-1.0f, 1.0f}) {
+        auto [edge, centre] = along(ghost, side);
+        // The outline: red first, before the grey body.
+        EXPECT_GT(edge[0].r, 150) << "side " << side;
+        EXPECT_LT(edge[0].g + edge[0].b, 60) << "side " << side;
+        EXPECT_NEAR(centre.r, 0x9A, 12);
+        EXPECT_NEAR(centre.b, 0xA8, 12);
+    }
+    auto [edge, centre] = along(rimmed, 1);
+    // The rim: blue towards the edge, the plain colour facing the camera.
+    EXPECT_GT(edge[2].b, edge[2].r + 60);
+    EXPECT_NEAR(centre.b, centre.r, 15);
+    EXPECT_NEAR(centre.r, 153, 15);
+}
+
+TEST_F(WindowWorld, KerningClosesPairsAsMeasuredAndAsDrawn) {
+    MakeCamera({0, 0, -5});
+    // Pairs the font kerns: each drawn and measured narrower than its letters apart.
+    for (const char* pair : {"AV", "To", "Yo"}) {
+        const std::string a(pair, 1), b(pair + 1, 1);
+        EXPECT_LT(ui::TextWidth(pair, 40), ui::TextWidth(a, 40) + ui::TextWidth(b, 40) - 1) << pair;
+    }
+    // A kerned word ends where it was measured to end: its ink reaches the label's right edge, not past it.
+    auto* root = engine::GameObject::Create("UI Root")->AddComponent<ui::UIRoot>();
+    engine::GameObject* go = engine::GameObject::Create("Label");
+    go->GetTransform()->SetParent(root->GetTransform(), false);
+    auto* label = go->AddComponent<ui::UILabel>();
+    label->SetText("WAVY TAVAT");
+    label->fontSize = 24;
+    label->MakePixelPerfect();
+    Step();
+    engine::Rect rect;
+    for (const ui::DrawItem& item : ui::CollectDrawList())
+        if (item.object.get() == go) rect = item.screenRect;
+    auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+    int right = -1;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            engine::Color32 p = frame->GetPixel(x, y);
+            if (p.r + p.g + p.b > 150) right = std::max(right, x);
+        }
+    EXPECT_NEAR(right, rect.XMax(), 3);
+}
+
+TEST_F(WindowWorld, SpotLightsLightOnlyWithinTheirCone) {
+    engine::Camera* cam = MakeCamera({0, 0, -2});
+    MakeMesh("Quad", Color::White())->GetTransform()->SetLocalScale({4, 4, 1});
+    engine::RenderSettings::SetAmbientLight(Color::Black());
+    engine::GameObject* lamp = engine::GameObject::Create("Torch");
+    lamp->GetTransform()->SetPosition({0, 0, -1});
+    auto* light = lamp->AddComponent<engine::Light>();
+    light->type = engine::LightType::Spot;
+    light->range = 6;
+    light->spotAngle = 30;
+    const Vector3 centre = cam->WorldToScreenPoint({0, 0, 0}), aside = cam->WorldToScreenPoint({0.8f, 0, 0});
+    struct Case {
+        float yaw;  // degrees the torch turns to the right
+        bool centreLit, asideLit;
+    } cases[] = {
+        {0, true, false},
+        {38.66f, false, true},  // atan(0.8): aimed at the point aside
+    };
+    for (const Case& c : cases) {
+        lamp->GetTransform()->SetLocalEulerAngles({0, c.yaw, 0});
+        Step();
+        auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+        const Color atCentre = Mean(*frame, static_cast<int>(centre.x), static_cast<int>(centre.y));
+        const Color atAside = Mean(*frame, static_cast<int>(aside.x), static_cast<int>(aside.y));
+        EXPECT_EQ(atCentre.r > 60, c.centreLit) << c.yaw << ": " << atCentre.r;
+        EXPECT_EQ(atAside.r > 60, c.asideLit) << c.yaw << ": " << atAside.r;
+        EXPECT_LT(std::min(atCentre.r, atAside.r), 10) << c.yaw;  // outside the cone: dark
+    }
+}
+
+TEST_F(WindowWorld, SpriteRenderersDrawInTheWorldAtTheirSizeAndFlip) {
+    // A 16 x 8 sprite, left half red, right half green, at 100 pixels to the metre, scaled ten times.
+    engine::Texture2D page(16, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            page.SetPixel(x, y, x >= 8 ? engine::Color32(0, 255, 0, 255) : engine::Color32(255, 0, 0, 255));
+    std::filesystem::create_directories(content / "ui/atlases");
+    auto png = page.EncodeToPNG();
+    std::ofstream(content / "ui/atlases/flags.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(content / "ui/atlases/Flags.json") << R"({"texture": "flags.png", "sprites": {"tr": [0, 0, 16, 8]}})";
+    engine::Camera* cam = MakeCamera({0, 0, -3});
+    engine::GameObject* go = engine::GameObject::Create("Flag");
+    go->GetTransform()->SetLocalScale({10, 10, 1});
+    auto* flag = go->AddComponent<engine::SpriteRenderer>();
+    flag->sprite = "Flags/tr";
+    const Vector3 left = cam->WorldToScreenPoint({-0.5f, 0, 0}), right = cam->WorldToScreenPoint({0.5f, 0, 0}),
+                  past = cam->WorldToScreenPoint({1.0f, 0, 0}), above = cam->WorldToScreenPoint({0, 0.55f, 0});
+    for (bool flip : {false, true}) {
+        flag->flipX = flip;
+        Step();
+        auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+        const Color l = Mean(*frame, static_cast<int>(left.x), static_cast<int>(left.y));
+        const Color r = Mean(*frame, static_cast<int>(right.x), static_cast<int>(right.y));
+        EXPECT_GT(flip ? l.g : l.r, 200) << "flip " << flip;
+        EXPECT_GT(flip ? r.r : r.g, 200) << "flip " << flip;
+        // 1.6 m across and 0.8 m high: nothing drawn past its edges.
+        for (const Vector3& out : {past, above}) {
+            const Color o = Mean(*frame, static_cast<int>(out.x), static_cast<int>(out.y));
+            EXPECT_LT(o.r + o.g + o.b, 20) << "flip " << flip;
+        }
+    }
+}
+
+TEST_F(WindowWorld, PostEffectBloomTintAndVignetteAsOnePassTheSettingsSwitch) {
+    engine::Camera* cam = MakeCamera({0, 0, -3}, Color(0.5f, 0.5f, 0.5f, 1));
+    engine::RenderSettings::SetAmbientLight(Color::White());
+    // A small white square in the middle of a grey view.
+    MakeMesh("Quad", Color::White())->GetTransform()->SetLocalScale({0.4f, 0.4f, 1});
+    engine::PostEffectSettings settings;
+    settings.bloomThreshold = 0.6f;
+    auto* effect = cam->GetGameObject()->AddComponent<engine::PostEffect>();
+    effect->settings = &settings;
+    const Vector3 edge = cam->WorldToScreenPoint({0.2f, 0, 0});
+    const int besideX = static_cast<int>(edge.x) + 3, y = kHeight / 2;
+    struct Case {
+        const char* what;
+        bool on;
+        float bloom, vignette;
+        Color tint;
+        Color grey;    // the grey far from the square (0..255)
+        bool glow;     // the grey just beside the square brighter than the grey far away
+        float corner;  // red in a corner
+    } cases[] = {
+        {"no effect", true, 0, 0, Color(1, 1, 1, 0), Color(128, 128, 128, 1), false, 128},
+        {"vignette", true, 0, 1, Color(1, 1, 1, 0), Color(128, 128, 128, 1), false, 0},
+        {"red tint", true, 0, 0, Color(1, 0, 0, 1), Color(128, 0, 0, 1), false, 128},
+        {"bloom", true, 1, 0, Color(1, 1, 1, 0), Color(128, 128, 128, 1), true, 128},
+        {"switched off", false, 1, 1, Color(1, 0, 0, 1), Color(128, 128, 128, 1), false, 128},
+    };
+    for (const Case& c : cases) {
+        effect->SetEnabled(c.on);
+        settings.bloomIntensity = c.bloom;
+        settings.vignette = c.vignette;
+        settings.colorizeTint = c.tint;
+        Step();
+        auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+        const Color grey = Mean(*frame, kWidth / 2 + 60, y, 1), beside = Mean(*frame, besideX, y, 0),
+                    corner = Mean(*frame, 2, 2, 1), square = Mean(*frame, kWidth / 2, y, 1);
+        EXPECT_NEAR(grey.r, c.grey.r, 8) << c.what;
+        EXPECT_NEAR(grey.g, c.grey.g, 8) << c.what;
+        if (c.glow)
+            EXPECT_GT(beside.r, grey.r + 10) << c.what;
+        else
+            EXPECT_NEAR(beside.r, grey.r, 8) << c.what;
+        EXPECT_NEAR(corner.r, c.corner, 8) << c.what;
+        EXPECT_GT(square.r, 240) << c.what;  // the square stays white (red under the red tint)
+    }
+}
+
+TEST_F(WindowWorld, FilledSpritesCutAcrossUpAndRound) {
+    engine::Texture2D page(8, 8, engine::Color32(255, 0, 0, 255));
+    std::filesystem::create_directories(content / "ui/atlases");
+    auto png = page.EncodeToPNG();
+    std::ofstream(content / "ui/atlases/cool.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(content / "ui/atlases/Cool.json") << R"({"texture": "cool.png", "sprites": {"dot": [0, 0, 8, 8]}})";
+    MakeCamera({0, 0, -3});
+    auto* root = engine::GameObject::Create("UI Root")->AddComponent<ui::UIRoot>();
+    engine::GameObject* go = engine::GameObject::Create("Cooldown");
+    go->GetTransform()->SetParent(root->GetTransform(), false);
+    auto* sprite = go->AddComponent<ui::UISprite>();
+    sprite->atlas = engine::Assets::Load<ui::UIAtlas>("Cool");
+    sprite->spriteName = "dot";
+    sprite->type = ui::UISprite::Type::Filled;
+    sprite->width = sprite->height = 100;
+    using Fill = ui::UISprite::FillDirection;
+    struct Case {
+        Fill direction;
+        float amount;
+        bool invert;
+        bool topRight, bottomRight, bottomLeft, topLeft;  // which quarters show
+    } cases[] = {
+        {Fill::Radial360, 0.25f, false, true, false, false, false},
+        {Fill::Radial360, 0.5f, false, true, true, false, false},
+        {Fill::Radial360, 0.75f, false, true, true, true, false},
+        {Fill::Radial360, 0.25f, true, false, false, false, true},  // anticlockwise
+        {Fill::Horizontal, 0.5f, false, false, false, true, true},
+        {Fill::Vertical, 0.5f, false, false, true, true, false},
+        {Fill::Vertical, 0.5f, true, true, false, false, true},  // from the top
+    };
+    const engine::Vector2 c = root->LayoutToScreen({0, 0});
+    const float q = root->LayoutToScreen({25, 0}).x - c.x;  // a quarter of the sprite's width in pixels
+    for (const Case& k : cases) {
+        sprite->fillDirection = k.direction;
+        sprite->fillAmount = k.amount;
+        sprite->invert = k.invert;
+        Step();
+        auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+        const std::pair<engine::Vector2, bool> quarters[] = {{{c.x + q, c.y + q}, k.topRight},
+                                                              {{c.x + q, c.y - q}, k.bottomRight},
+                                                              {{c.x - q, c.y - q}, k.bottomLeft},
+                                                              {{c.x - q, c.y + q}, k.topLeft}};
+        for (const auto& [at, shown] : quarters)
+            EXPECT_EQ(Mean(*frame, static_cast<int>(at.x), static_cast<int>(at.y)).r > 128, shown)
+                << static_cast<int>(k.direction) << " " << k.amount << " " << k.invert << " at " << at.x - c.x << ","
+                << at.y - c.y;
+    }
+}

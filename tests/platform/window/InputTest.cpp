@@ -1,6 +1,9 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -210,3 +213,49 @@ TEST_F(WindowWorld, CursorVisibilityAndLockReachTheWindow) {
 }
 
 }  // namespace
+
+struct SkinnedPanel : engine::Behaviour {
+    std::shared_ptr<const ui::imgui::GUISkin> skin;
+    void OnGUI() override {
+        ui::imgui::GUI::SetSkin(skin);
+        ui::imgui::GUI::Button(engine::Rect(20, 30, 120, 40), "Tamam");
+    }
+};
+
+TEST_F(WindowWorld, SkinBackgroundImagesDrawAsTheButtonsFaceAndChangeWhileHeld) {
+    // Two textures as content: the face at rest (blue) and pressed (green).
+    std::filesystem::create_directories(content / "render/textures");
+    for (auto [name, colour] : {std::pair("ButtonUp", engine::Color32(0, 0, 255, 255)),
+                                std::pair("ButtonDown", engine::Color32(0, 255, 0, 255))}) {
+        engine::Texture2D t(4, 4, colour);
+        auto png = t.EncodeToPNG();
+        std::ofstream(content / "render/textures" / (std::string(name) + ".png"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    auto skin = std::make_shared<ui::imgui::GUISkin>(ui::imgui::GUISkin::BuiltIn());
+    skin->button.normal.background = "ButtonUp";
+    skin->button.active.background = "ButtonDown";
+    MakeCamera({0, 0, -5});
+    engine::GameObject::Create("Panel")->AddComponent<SkinnedPanel>()->skin = skin;
+    const engine::Vector2 centre{80, static_cast<float>(kHeight) - 50};
+    const engine::Vector2 face{30, static_cast<float>(kHeight) - 36};  // inside the button, clear of the text
+    auto faceColour = [&] {
+        auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+        return wintest::Mean(*frame, static_cast<int>(face.x), static_cast<int>(face.y), 1);
+    };
+    Step();
+    engine::Color c = faceColour();
+    EXPECT_GT(c.b, 220);
+    EXPECT_LT(c.r + c.g, 30);
+    PushMouse(true, centre, kHeight);
+    Step();
+    Step();
+    c = faceColour();
+    EXPECT_GT(c.g, 220) << "held";
+    EXPECT_LT(c.r + c.b, 30) << "held";
+    PushMouse(false, centre, kHeight);
+    Step();
+    Step();
+    EXPECT_GT(faceColour().b, 220) << "released";
+    ui::imgui::GUI::SetSkin(nullptr);
+}

@@ -13,52 +13,15 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/PostEffect.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/Renderer.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/Widget.h"
 #include "platform/window/Window.h"
+#include "tests/platform/window/VirtualDisplay.h"
 
 namespace wintest {
-
-// Starts Xvfb on a display number of its own choosing (-displayfd) and stops it.
-class VirtualDisplay {
-  public:
-    bool Start(std::string* error) {
-        int fds[2];
-        if (pipe(fds) != 0) return Fail(error, "pipe");
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) return Fail(error, "Xvfb did not start");
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        return true;
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-  private:
-    static bool Fail(std::string* error, const char* why) {
-        *error = why;
-        return false;
-    }
-    pid_t pid_ = -1;
-};
 
 // SDL and the GL vendor library unload the X11 and GL libraries when the window closes; the leak checker
 // then can't name (nor suppress) what those system libraries leaked. Keeping them loaded lets it.

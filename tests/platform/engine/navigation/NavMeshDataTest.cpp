@@ -83,6 +83,41 @@ TEST(NavMeshDataTest, CacheIsReusedUntilTheGeometryChanges) {
     std::filesystem::remove_all(dir);
 }
 
+// A 60 m corridor with a wall in its middle, baked in 6.4 m tiles: paths cross many tile edges, and a cached
+// copy keeps every tile.
+TEST(NavMeshDataTest, CorridorBakesInTilesAndPathsCrossTheirEdges) {
+    NavGeometry g;
+    AddBox(g, -30, -0.5f, -3, 30, 0, 3);
+    AddBox(g, -0.5f, 0, -3, 0.5f, 2, 1);  // leaves a 2 m gap at +z
+    NavBuildSettings s;
+    s.tileCells = 32;
+    std::string error;
+    auto mesh = NavMeshData::Build(g, s, &error);
+    ASSERT_TRUE(mesh) << error;
+    EXPECT_GE(mesh->TileCount(), 10);
+    EXPECT_LT(mesh->MaxTileVertexCount(), 0xffff);
+
+    std::vector<NavPoint> corners;
+    ASSERT_EQ(mesh->FindPath({-28, 0, -2}, {28, 0, -2}, &corners), NavPathStatus::Complete);
+    EXPECT_NEAR(corners.back().x, 28.0f, 0.5f);
+    const float length = NavMeshData::PathLength(corners);
+    EXPECT_GT(length, 56.0f);  // through the gap at the wall
+    EXPECT_LT(length, 64.0f);
+
+    const auto dir = std::filesystem::path(testing::TempDir()) / ("navtiles_" + std::to_string(::getpid()));
+    const std::string path = (dir / "corridor.navmesh").string();
+    ASSERT_TRUE(mesh->Save(path, &error)) << error;
+    auto loaded = NavMeshData::Load(path, NavMeshData::SourceDigest(g, s), &error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->TileCount(), mesh->TileCount());
+    EXPECT_EQ(loaded->FindPath({-28, 0, -2}, {28, 0, -2}, &corners), NavPathStatus::Complete);
+    // Other tile settings are another bake.
+    NavBuildSettings other = s;
+    other.tileCells = 64;
+    EXPECT_FALSE(NavMeshData::Load(path, NavMeshData::SourceDigest(g, other), &error));
+    std::filesystem::remove_all(dir);
+}
+
 TEST(NavMeshDataTest, BadGeometryIsRefusedWithAReason) {
     std::string error;
     EXPECT_FALSE(NavMeshData::Build(NavGeometry{}, {}, &error));

@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/navigation/Navigation.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Rigidbody.h"
 
 namespace engine {
 namespace {
@@ -135,6 +136,79 @@ TEST_F(Navigation, SamplingFindsNearPointsOnlyAndTheBakeIsCached) {
     ASSERT_TRUE(NavMesh::SamplePosition({3, 0, -6}, &hit, 1.0f));
     EXPECT_FALSE(NavigationWorld::Current().LastBakeRebuilt());
     EXPECT_TRUE(std::filesystem::exists(dataDir_ / "navmesh" / "court.navmesh"));
+}
+
+// A corridor baked in small tiles: an agent walks its length across every tile edge.
+TEST(NavigationTiles, AgentWalksAcrossTileEdgesToItsGoal) {
+    RuntimeOptions o;
+    o.memoryPrefs = true;
+    Runtime rt(o);
+    SceneManager::CreateScene("corridor");
+    GameObject* floor = GameObject::Create("floor");
+    floor->AddComponent<NavMeshSource>();
+    floor->AddComponent<NavMeshSurface>()->tileCells = 32;
+    floor->GetTransform()->SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({50, 1, 4});
+    GameObject* bot = GameObject::Create("bot");
+    bot->GetTransform()->SetPosition({-22, 0, 0});
+    auto* agent = bot->AddComponent<NavMeshAgent>();
+    agent->SetSpeed(8);
+    agent->SetAcceleration(30);
+    rt.Step(0.02);
+    ASSERT_TRUE(agent->IsOnNavMesh()) << NavigationWorld::Current().LastError();
+    ASSERT_GE(NavigationWorld::Current().Mesh()->TileCount(), 6);
+    ASSERT_TRUE(agent->SetDestination({22, 0, 0}));
+    rt.StepFrames(500, 0.02);
+    EXPECT_NEAR(bot->GetTransform()->Position().x, 22.0f, 0.6f);
+    EXPECT_LT(agent->RemainingDistance(), 0.6f);
+}
+
+// The bake shipped with the content is used while the scene's static geometry is what it was baked from;
+// what a rigid body carries is no part of it, and a changed static part falls back to a bake at run time.
+TEST(NavigationContentBake, ShippedBakeServesWhileItsStaticSourceMatches) {
+    const auto content = std::filesystem::path(testing::TempDir()) / ("navcontent_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(content);
+    RuntimeOptions o;
+    o.memoryPrefs = true;
+    o.contentRoot = content;
+    o.dataPath = content / "data";
+    Runtime rt(o);
+    SceneManager::CreateScene("yard");
+    GameObject* level = GameObject::Create("level");
+    level->AddComponent<NavMeshSource>();
+    GameObject* floor = GameObject::Create("floor");
+    floor->GetTransform()->SetParent(level->GetTransform());
+    floor->GetTransform()->SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+    // A crate that physics moves, under the marked level.
+    GameObject* crate = GameObject::Create("crate");
+    crate->GetTransform()->SetParent(level->GetTransform());
+    crate->GetTransform()->SetPosition({4, 0.5f, 4});
+    crate->AddComponent<BoxCollider>();
+    crate->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    rt.Step(0.02);
+
+    auto& world = NavigationWorld::Current();
+    ASSERT_TRUE(world.WriteContentBake()) << world.LastError();
+    EXPECT_TRUE(std::filesystem::exists(content / "navmesh" / "yard.navmesh"));
+    world.MarkDirty();
+    ASSERT_TRUE(world.Mesh());
+    EXPECT_EQ(world.LastOrigin(), NavigationWorld::MeshOrigin::Content);
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::SamplePosition({4, 0, 4}, &hit, 0.3f));  // the crate's spot is open floor
+
+    crate->GetTransform()->SetPosition({-4, 0.5f, -4});
+    world.MarkDirty();
+    ASSERT_TRUE(world.Mesh());
+    EXPECT_EQ(world.LastOrigin(), NavigationWorld::MeshOrigin::Content);
+
+    floor->GetTransform()->SetPosition({1, -0.5f, 0});
+    world.MarkDirty();
+    ASSERT_TRUE(world.Mesh()) << world.LastError();
+    EXPECT_EQ(world.LastOrigin(), NavigationWorld::MeshOrigin::Baked);
+    EXPECT_TRUE(NavMesh::SamplePosition({10, 0, 0}, &hit, 0.3f));  // the moved floor's far edge
+    Assets::SetRoot({});
+    std::filesystem::remove_all(content);
 }
 
 // A dead enemy (agent switched off) at quit, then a new runtime in the same place: the shutdown touches

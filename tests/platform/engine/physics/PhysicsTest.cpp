@@ -175,6 +175,45 @@ TEST_F(Arena, OverlapsComeInCreationOrderAndSkipTriggersByDefault) {
     EXPECT_EQ(NameOf(hit), "target");
 }
 
+// A ray that starts inside a collider passes out of it; one that starts outside a scaled collider hits it
+// where the scale puts its faces.
+TEST_F(World, RaysStartingInsideOrOutsideScaledCollidersFollowTheirScaledShape) {
+    struct Case {
+        const char* what;
+        Vector3 scale;
+        Vector3 origin;
+        std::string hit;
+        float distance;
+    };
+    const Case cases[] = {
+        {"outside a box grown 4x", {4, 4, 4}, {0, 1, -5}, "block", 3.0f},
+        {"inside a box grown 4x", {4, 4, 4}, {0, 1, -1.5f}, "wall", 11.5f},
+        {"inside a box shrunk to a quarter", {0.25f, 0.25f, 0.25f}, {0, 1, -0.1f}, "wall", 10.1f},
+        {"outside a box shrunk to a quarter", {0.25f, 0.25f, 0.25f}, {0, 1, -0.2f}, "block", 0.075f},
+        {"outside a sphere grown 3x", {3, 3, 3}, {0, 1, -4}, "ball", 2.5f},
+        {"inside a sphere grown 3x", {3, 3, 3}, {0, 1, -1}, "wall", 11.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool sphere = std::string(c.what).find("sphere") != std::string::npos;
+        GameObject* wall = Box("wall", {0, 1, 10.5f}, {4, 4, 1});
+        GameObject* go = GameObject::Create(sphere ? "ball" : "block");
+        go->GetTransform()->SetPosition({0, 1, 0});
+        go->GetTransform()->SetLocalScale(c.scale);
+        if (sphere)
+            go->AddComponent<SphereCollider>()->SetRadius(0.5f);
+        else
+            go->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+        Physics::SyncTransforms();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(c.origin, Vector3::Forward(), &hit));
+        EXPECT_EQ(NameOf(hit), c.hit);
+        EXPECT_NEAR(hit.distance, c.distance, 0.02f);
+        DestroyImmediate(go);
+        DestroyImmediate(wall);
+    }
+}
+
 TEST_F(Arena, MovedCollidersAreSeenAndSwitchedOffOnesAreNot) {
     GameObject* wall = GameObject::Find("wall");
     RaycastHit hit;
@@ -532,7 +571,9 @@ std::vector<std::string> g_shutdownLog;
 // Sits in a trigger at quit and asks the world something while it is destroyed.
 class QuitProbe : public Behaviour {
   public:
-    void OnTriggerExit(Collider& other) override { g_shutdownLog.push_back("exit " + other.GetGameObject()->Name()); }
+    void OnTriggerExit(Collider& other) override {
+        g_shutdownLog.push_back("exit " + other.GetGameObject()->Name());
+    }
     void OnDestroy() override {
         RaycastHit hit;
         bool found = Physics::Raycast({0, 5, 0}, Vector3::Down(), &hit);
@@ -570,7 +611,7 @@ TEST(PhysicsRuntimes, ARuntimeMadeAfterAnotherHasItsOwnSteppedWorld) {
         zone->AddComponent<QuitProbe>();
         for (int i = 0; i < 100; ++i) rt->Step(0.02);
         EXPECT_NEAR(crate->GetTransform()->Position().y, 0.5f, 0.05f);  // it fell: the world is stepped
-        ASSERT_EQ(PhysicsWorld::Current().ContactCount(), 1u);           // the crate rests in the zone
+        ASSERT_EQ(PhysicsWorld::Current().ContactCount(), 1u);          // the crate rests in the zone
         ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::Down(), &hit));
         EXPECT_EQ(NameOf(hit), "floor" + std::to_string(round));
         rt.reset();

@@ -1,0 +1,10 @@
+#pragma once
+// Preference keys of things a player buys (heroes, perks, skins, armour, upgrade boosts). One device may be
+// used by several accounts; each account sees its own purchases. Every writer and reader of those keys takes
+// the stored key from here.
+#include <string>
+#include <string_view>
+
+// The stored key of `key` for the current account: `key` itself while no account is loaded (no save manager,
+// or a record without a user name), else "<user name>/" + `key`.
+std::string UserPrefKey(std::string_view key);

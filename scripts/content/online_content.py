@@ -1,0 +1,219 @@
+#!/usr/bin/env python3
+"""Generates the online services' menu templates and their placement in the menu scene: the friends panel
+(toggle button, friend rows and received requests in scroll views whose first child holds the rows, grids, the
+hidden row templates and the add-friend area), the room search cache with its password area and the social
+screen (login offers, log-out, referral screen with its 3 + 3 friend icons), listed as
+template instances in content/scenes/parts/Menu.online.json (object ids 20000-29999).
+
+    online_content.py           writes the files under content/
+    online_content.py --check   exits 1 when a checked-in file differs from what would be written
+"""
+import json
+import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from generated import write_or_check  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+CONTENT = ROOT / "content"
+ATLAS = "Hud"
+FRIENDS_TEMPLATE = "FriendsPanel"
+SEARCH_TEMPLATE = "SearchRoomManager"
+SOCIAL_TEMPLATE = "FBscript"
+FIRST_ID = 20000  # this subsystem's ids in shared scenes
+
+
+class Tree:
+    """Object entries of one template, ids local to the file."""
+
+    def __init__(self):
+        self.n = 0
+
+    def id(self):
+        self.n += 1
+        return self.n
+
+    def obj(self, name, components=(), children=(), active=True, position=(0, 0), oid=None):
+        e = {"name": name, "id": oid or self.id()}
+        if position != (0, 0):
+            e["position"] = [position[0], position[1], 0]
+        if components:
+            e["components"] = list(components)
+        if children:
+            e["children"] = list(children)
+        if not active:
+            e["active"] = False
+        return e
+
+    def label(self, name, text="", position=(0, 0), width=300, oid=None):
+        return self.obj(name, [{"type": "UILabel", "fields": {"text": text, "width": width, "height": 36, "depth": 4}}],
+                        position=position, oid=oid)
+
+    def button(self, name, text, target, method, position=(0, 0), oid=None, width=180):
+        return self.obj(name, [
+            {"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": "button", "width": width, "height": 50,
+                                            "depth": 3}},
+            {"type": "UIButton", "fields": {"onClick": [{"target": {"object": target}, "method": method}]}},
+            {"type": "UICollider"}], [self.label("Label", text, width=width - 20)], position=position, oid=oid)
+
+    def input(self, name, placeholder, oid, position=(0, 0), password=False):
+        label_id = self.id()
+        fields = {"label": {"object": label_id}, "defaultText": placeholder}
+        if password:
+            fields["inputType"] = "Password"
+        return self.obj(name, [
+            {"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": "button", "width": 360, "height": 50,
+                                            "depth": 3}},
+            {"type": "UIInput", "fields": fields}, {"type": "UICollider"}],
+            [self.label("Label", placeholder, width=340, oid=label_id)], position=position, oid=oid)
+
+    def scroll(self, name, oid, grid_id, rows, size):
+        """A scroll view whose first child is the grid holding the rows."""
+        grid = self.obj("Rows", [{"type": "UIGrid", "fields": {"arrangement": "Vertical", "cellWidth": size[0],
+                                                               "cellHeight": 70}}], rows, oid=grid_id)
+        return self.obj(name, [{"type": "UIScrollView", "fields": {"movement": "Vertical", "viewSize": list(size)}}],
+                        [grid], oid=oid)
+
+
+def friends_panel():
+    t = Tree()
+    root = t.id()
+    ids = {k: t.id() for k in ("content", "requestsArea", "noFriends", "counts", "friendsScroll", "friendsGrid",
+                               "requestsScroll", "requestsGrid", "friendRow", "requestRow", "addArea", "addInput")}
+    # Friend row template: name, state, state line, join and remove buttons (handlers on the row).
+    row = ids["friendRow"]
+    row_user, row_status, row_join, row_remove, row_line = t.id(), t.id(), t.id(), t.id(), t.id()
+    friend_row = t.obj("FriendRow", [
+        {"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": "button", "width": 560, "height": 64, "depth": 2}},
+        {"type": "FriendBehaviour", "fields": {
+            "usernameText": {"object": row_user}, "statusText": {"object": row_status},
+            "joinRoomButton": {"object": row_join}, "removeFriendButton": {"object": row_remove},
+            "statusLineImage": {"object": row_line}}}], [
+        t.label("UsernameText", "", (-160, 10), 220, oid=row_user),
+        t.label("StatusText", "OFFLINE", (-160, -16), 160, oid=row_status),
+        t.obj("StatusLine", [{"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": "health_fill", "width": 8,
+                                                             "height": 60, "depth": 3}}], position=(-276, 0),
+              oid=row_line),
+        t.button("JoinRoomButton", "Join", row, "OnClickJoinRoomButton", (120, 0), row_join, 120),
+        t.button("RemoveFriendButton", "Remove", row, "OnClickRemoveFriendButton", (230, 0), row_remove, 100),
+    ], active=False, oid=row)
+    req = ids["requestRow"]
+    req_user = t.id()
+    request_row = t.obj("FriendRequestRow", [
+        {"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": "button", "width": 560, "height": 64, "depth": 2}},
+        {"type": "FriendRequestBehaviour", "fields": {"usernameText": {"object": req_user}}}], [
+        t.label("UsernameText", "", (-140, 0), 240, oid=req_user),
+        t.button("AcceptButton", "Accept", req, "OnClickAcceptRequest", (110, 0), width=120),
+        t.button("DenyButton", "Deny", req, "OnClickDenyRequest", (230, 0), width=100),
+    ], active=False, oid=req)
+    add_area = t.obj("AddFriendArea", children=[
+        t.input("NameInput", "Player name", ids["addInput"], (0, 40)),
+        t.button("SendButton", "Send", root, "OnClickAddFriendAreaAddFriendButton", (-100, -30)),
+        t.button("CloseButton", "Close", root, "CloseAddFriendArea", (100, -30)),
+    ], active=False, position=(0, -250), oid=ids["addArea"])
+    content = t.obj("Content", children=[
+        t.label("FriendsCountsText", "0/0", (200, 300), 120, oid=ids["counts"]),
+        t.label("NoFriendsText", "No friends yet", (0, 120), 400, oid=ids["noFriends"]),
+        t.scroll("FriendsScrollView", ids["friendsScroll"], ids["friendsGrid"], [friend_row], (560, 360)),
+        t.obj("FriendRequestsArea", children=[
+            t.scroll("RequestsScrollView", ids["requestsScroll"], ids["requestsGrid"], [request_row], (560, 140))],
+            position=(0, -160), oid=ids["requestsArea"]),
+        t.button("AddFriendButton", "Add Friend", root, "ShowAddFriendArea", (-200, 300)),
+        add_area,
+    ], oid=ids["content"])
+    manager = {"type": "FriendsMenuUIManager", "fields": {
+        "content": {"object": ids["content"]}, "FriendRequestsArea": {"object": ids["requestsArea"]},
+        "noFriendsText": {"object": ids["noFriends"]}, "friendsCountsText": {"object": ids["counts"]},
+        "friendsPanelScrollRect": {"object": ids["friendsScroll"]},
+        "friendsRequestsPanelScrollRect": {"object": ids["requestsScroll"]},
+        "friendsPanelGrid": {"object": ids["friendsGrid"]}, "friendsRequestsPanelGrid": {"object": ids["requestsGrid"]},
+        "spawnableFriendItem": {"object": ids["friendRow"]},
+        "spawnableFriendRequestItem": {"object": ids["requestRow"]},
+        "addFriendArea": {"object": ids["addArea"]}, "addFriendAreaInputField": {"object": ids["addInput"]}}}
+    return t.obj(FRIENDS_TEMPLATE, [manager], [
+        t.button("FriendsButton", "Friends", root, "SetActiveFriends", (560, 300)), content], oid=root)
+
+
+def search_room_manager():
+    t = Tree()
+    root, area, field = t.id(), t.id(), t.id()
+    return t.obj(SEARCH_TEMPLATE, [{"type": "SearchRoomManager", "fields": {
+        "enterRoomPasswordArea": {"object": area}, "enterRoomPasswordAreaInputField": {"object": field}}}], [
+        t.obj("EnterRoomPasswordArea", children=[t.input("PasswordInput", "Room password", field, password=True)],
+              active=False, oid=area)], oid=root)
+
+
+def social_screen():
+    """The menu's social screen: login offers, log-out button, id and score labels, the referral screen with
+    its progress label, invite and reward buttons and three completed and three pending friend icons."""
+    t = Tree()
+    root = t.id()
+    ids = {k: t.id() for k in ("menuLogOn", "referLogOn", "settingLogOut", "userID", "scoreText", "referPrize",
+                               "giris", "perde", "maskot", "referDetay", "invite", "getGolds")}
+    completed = [t.id() for _ in range(3)]
+    pending = [t.id() for _ in range(3)]
+
+    def icon(name, oid, sprite, x):
+        return t.obj(name, [{"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": sprite, "width": 40,
+                                                            "height": 40, "depth": 4}}], position=(x, 60), oid=oid)
+
+    refer = t.obj("ReferPrizeEkrani", children=[
+        t.label("ReferDetay", "0/0", (0, 120), 200, oid=ids["referDetay"]),
+        *[icon("Completed%d" % i, c, "health_fill", -60 + 60 * i) for i, c in enumerate(completed)],
+        *[icon("Pending%d" % i, p, "health_back", -60 + 60 * i) for i, p in enumerate(pending)],
+        t.obj("InviteButton", children=[t.button("Button", "Invite", root, "ShareNative")], oid=ids["invite"]),
+        t.obj("GetGoldsButton", children=[t.button("Button", "Get 150 Gold", root, "Get150Coins")],
+              active=False, oid=ids["getGolds"]),
+        t.button("CheckButton", "Check", root, "CheckFriendReferSystem", (0, -80)),
+        t.button("CloseButton", "Close", root, "ReferEkraniKapa", (0, -150)),
+        t.obj("ReferLogOn", children=[t.button("Button", "Log in", root, "FacebookLoginWithReward")],
+              position=(0, -220), oid=ids["referLogOn"]),
+    ], active=False, oid=ids["referPrize"])
+    fields = {
+        "menuLogOn": {"object": ids["menuLogOn"]}, "referLogOn": {"object": ids["referLogOn"]},
+        "settingLogOut": {"object": ids["settingLogOut"]}, "userID": {"object": ids["userID"]},
+        "scoreText": {"object": ids["scoreText"]}, "referPrizeEkrani": {"object": ids["referPrize"]},
+        "girisEkrani": {"object": ids["giris"]}, "perde": {"object": ids["perde"]},
+        "maskot": {"object": ids["maskot"]}, "referDetay": {"object": ids["referDetay"]},
+        "inviteButton": {"object": ids["invite"]}, "getGoldsButton": {"object": ids["getGolds"]},
+        "arkadasCompletedIcons": [{"object": c} for c in completed],
+        "arkadasProgressIcons": [{"object": p} for p in pending]}
+    return t.obj(SOCIAL_TEMPLATE, [{"type": "FBscript", "fields": fields}], [
+        t.obj("MenuLogOn", children=[t.button("Button", "Log in", root, "FacebookLoginWithReward")],
+              position=(-500, 300), oid=ids["menuLogOn"]),
+        t.obj("SettingLogOut", children=[t.button("Button", "Log Out", root, "LogOut")], position=(-500, -300),
+              oid=ids["settingLogOut"]),
+        t.label("UserID", "", (-500, 250), 240, oid=ids["userID"]),
+        t.label("ScoreText", "", (-500, 210), 240, oid=ids["scoreText"]),
+        t.button("ReferButton", "Invite Friends", root, "ReferEkraniAc", (-500, 160)),
+        t.obj("GirisEkrani", oid=ids["giris"]),
+        t.obj("Perde", active=False, oid=ids["perde"]),
+        t.obj("Maskot", oid=ids["maskot"]),
+        refer,
+    ], oid=root)
+
+
+def menu_entries():
+    return [{"template": FRIENDS_TEMPLATE, "name": FRIENDS_TEMPLATE, "id": FIRST_ID},
+            {"template": SEARCH_TEMPLATE, "name": SEARCH_TEMPLATE, "id": FIRST_ID + 1},
+            {"template": SOCIAL_TEMPLATE, "name": SOCIAL_TEMPLATE, "id": FIRST_ID + 2}]
+
+
+def text(obj):
+    return json.dumps(obj, indent=2, ensure_ascii=False) + "\n"
+
+
+def files():
+    return {CONTENT / "templates" / (FRIENDS_TEMPLATE + ".json"): text(friends_panel()),
+            CONTENT / "templates" / (SEARCH_TEMPLATE + ".json"): text(search_room_manager()),
+            CONTENT / "templates" / (SOCIAL_TEMPLATE + ".json"): text(social_screen()),
+            CONTENT / "scenes" / "parts" / "Menu.online.json": text(menu_entries())}
+
+
+def main(argv):
+    return write_or_check(files(), ROOT, "scripts/content/online_content.py", argv)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,210 @@
+// The shipped mission scenes: every reference of the mission's machinery is set, a navigation path leads from
+// the start past every spawn point to the end, and the first mission plays from its start through a door.
+#include <gtest/gtest.h>
+
+#include "ai/AiTypes.h"
+#include "ai/Checkpoint.h"
+#include "ai/CheckpointManager.h"
+#include "ai/CollectAmmo.h"
+#include "ai/DoorManager.h"
+#include "ai/EnemyHub.h"
+#include "ai/Enemy_Pooling.h"
+#include "ai/MonsterSpawnerManager.h"
+#include "ai/ProbsPoolManager.h"
+#include "ai/SpawnerProximity.h"
+#include "ai/Trap.h"
+#include "economy/EconomyTypes.h"
+#include "foundation/FoundationTypes.h"
+#include "match/MatchTypes.h"
+#include "match/RoomController.h"
+#include "menu/MenuTypes.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/navigation/Navigation.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Rigidbody.h"
+
+namespace {
+
+using QuarnelAI::SpawnerProximity;
+
+class MissionContent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::SetLogToStderr(false);
+        RegisterFoundationTypes();
+        RegisterEconomyTypes();
+        RegisterAiTypes();
+        RegisterMenuTypes();
+        RegisterMatchTypes();
+        engine::RuntimeOptions o;
+        o.contentRoot = std::filesystem::path(DROVASK_SOURCE_DIR) / "content";
+        o.dataPath = std::filesystem::temp_directory_path() / ("drovask_mission_content_" + std::to_string(::getpid()));
+        o.memoryPrefs = true;
+        runtime = std::make_unique<engine::Runtime>(o);
+    }
+    void TearDown() override {
+        RoomController::Static = nullptr;
+        runtime->Shutdown();
+        runtime.reset();
+        std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                    ("drovask_mission_content_" + std::to_string(::getpid())));
+    }
+    static std::vector<std::string> Errors(const engine::LogCapture& logs) {
+        std::vector<std::string> out;
+        for (const auto& e : logs.Entries())
+            if (e.type == engine::LogType::Error && e.message.rfind("templates/HudRoot.json", 0) != 0)
+                out.push_back(e.message);
+        return out;
+    }
+    // The spawners of a mission in the order the player meets them: each leads to the next through its door.
+    static std::vector<SpawnerProximity*> Chain(const MonsterSpawnerManager& m) {
+        std::vector<SpawnerProximity*> out;
+        engine::GameObject* at = m.spawners.empty() ? nullptr : m.spawners[0].get();
+        while (at && out.size() < 10) {
+            auto* s = at->GetComponent<SpawnerProximity>();
+            if (!s) break;
+            out.push_back(s);
+            at = s->isDoor ? (s->doorScript ? s->doorScript->nextToActive.get() : nullptr) : s->nextToActive.get();
+            if (at && at->GetComponent<Checkpoint>()) break;
+        }
+        return out;
+    }
+    std::unique_ptr<engine::Runtime> runtime;
+};
+
+TEST_F(MissionContent, EveryMissionIsWiredFromItsStartThroughDoorsToItsEnd) {
+    for (int n = 0; n < 10; ++n) {
+        const std::string name = "Single" + std::to_string(n);
+        SCOPED_TRACE(name);
+        engine::LogCapture logs;
+        ASSERT_TRUE(engine::SceneManager::LoadScene(name));
+        runtime->Step(0.02);
+        ASSERT_TRUE(CheckpointManager::Instance && MonsterSpawnerManager::instance && Enemy_Pooling::Instance &&
+                    ProbsPoolManager::Instance);
+        const CheckpointManager& cm = *CheckpointManager::Instance;
+        EXPECT_EQ(cm.sonLevel, n == 9) << "only the last mission ends the campaign";
+        ASSERT_EQ(cm.checkpoints.size(), 3u);
+        for (const auto& cp : cm.checkpoints) ASSERT_TRUE(cp);
+
+        const MonsterSpawnerManager& sm = *MonsterSpawnerManager::instance;
+        ASSERT_EQ(sm.spawners.size(), 3u);
+        for (const auto& g : sm.spawners) ASSERT_TRUE(g);
+        for (const auto& s : sm.allSpawners) ASSERT_TRUE(s);
+        for (const auto& d : sm.doors) {
+            ASSERT_TRUE(d);
+            EXPECT_TRUE(d->animator && d->collider && d->audio && d->nextToActive);
+            EXPECT_FALSE(d->Enabled()) << "closed until its spawner arms it";
+        }
+        const auto chain = Chain(sm);
+        ASSERT_EQ(chain.size(), 3u);
+        // Each checkpoint's group is the stretch that follows it.
+        for (std::size_t i = 0; i < chain.size(); ++i) EXPECT_EQ(chain[i]->GetGameObject(), sm.spawners[i].get());
+        auto* end = chain.back()->nextToActive ? chain.back()->nextToActive->GetComponent<Checkpoint>() : nullptr;
+        ASSERT_NE(end, nullptr) << "the last stretch opens the end point";
+        EXPECT_TRUE(end->endGamePoint);
+        EXPECT_EQ(end->checkpointID, 3);
+        EXPECT_FALSE(end->GetGameObject()->ActiveSelf());
+
+        Enemy_Pooling& pools = *Enemy_Pooling::Instance;
+        for (SpawnerProximity* s : chain) {
+            ASSERT_GE(static_cast<int>(s->enemy.size()), s->numberToSpawn);
+            ASSERT_FALSE(s->spawnPoints.empty());
+            for (const auto& p : s->spawnPoints) ASSERT_TRUE(p);
+            for (auto kind : s->enemy) {
+                Enemy_Pooling::Pool* pool = pools.PoolOf(static_cast<int>(kind));
+                ASSERT_NE(pool, nullptr);
+                ASSERT_GE(static_cast<int>(pool->size()), s->numberToSpawn) << Enemy_Pooling::PoolName(static_cast<int>(kind));
+                for (const auto& m : *pool) {
+                    ASSERT_TRUE(m);
+                    EXPECT_FALSE(m->ActiveSelf());
+                    EXPECT_NE(m->GetComponent<QuarnelAI::Enemy_Reset>(), nullptr);
+                }
+            }
+        }
+        const ProbsPoolManager& pp = *ProbsPoolManager::Instance;
+        for (const auto* pool : {&pp.healtBoxs, &pp.armorBoxs, &pp.ammoBoxs, &pp.moneyBoxs}) {
+            ASSERT_FALSE(pool->empty());
+            for (const auto& b : *pool) ASSERT_TRUE(b && b->GetComponentInChildren<CollectAmmo>(true));
+        }
+        ASSERT_TRUE(pp.healthKit && pp.moneyBags);
+        for (auto* trap : engine::FindObjectsOfType<TrapSound>()) EXPECT_TRUE(trap->audioSource);
+        EXPECT_EQ(engine::FindObjectsOfType<Trap>().size(), 1u);
+
+        // A path on the navigation mesh from the start past every spawn point, in order, to the end.
+        std::vector<engine::Vector3> stops{cm.checkpoints[0]->GetTransform()->Position()};
+        for (SpawnerProximity* s : chain)
+            for (const auto& p : s->spawnPoints) stops.push_back(p->Position());
+        stops.push_back(end->GetTransform()->Position());
+        for (std::size_t i = 1; i < stops.size(); ++i) {
+            bool complete = false;
+            const auto corners = engine::NavMesh::CalculatePath(stops[i - 1], stops[i], &complete);
+            EXPECT_TRUE(complete) << "leg " << i << " " << engine::NavigationWorld::Current().LastError();
+            ASSERT_FALSE(corners.empty());
+            EXPECT_LT(engine::Vector3::Distance(corners.back(), stops[i]), 1.0f) << "leg " << i;
+        }
+        EXPECT_EQ(engine::NavigationWorld::Current().LastOrigin(), engine::NavigationWorld::MeshOrigin::Content)
+            << "the shipped bake no longer matches the scene: run drovask-navbake " << name;
+        EXPECT_EQ(Errors(logs), std::vector<std::string>{});
+    }
+}
+
+// The tutorial map keeps checkpoints but has no pools or spawners: its spawns and restarts do nothing more.
+TEST_F(MissionContent, TutorialRestartsWithoutPoolsOrSpawnersDoNothing) {
+    engine::PlayerPrefs::SetInt("Tutor", 1);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Tutor"));
+    runtime->Step(0.02);
+    ASSERT_TRUE(CheckpointManager::Instance);
+    EXPECT_FALSE(Enemy_Pooling::Instance);
+    EXPECT_FALSE(MonsterSpawnerManager::instance);
+    CheckpointManager::Instance->Reset();
+    CheckpointManager::Instance->StartCheckpoints();
+    for (int i = 0; i < 40; ++i) runtime->Step(0.02);
+    EXPECT_TRUE(CheckpointManager::Instance->lastCheckPoint);
+}
+
+// The first mission from its start: the player walks up to the first spawner, its waves come from the pool,
+// then its door is armed and, walked into, brings on the next stretch.
+TEST_F(MissionContent, FirstMissionReleasesItsWavesAndOpensTheWayOn) {
+    engine::PlayerPrefs::SetInt("Tutor", 1);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Single0"));
+    auto* rcGo = engine::GameObject::Create("match");
+    rcGo->SetActive(false);
+    RoomController::Static = rcGo->AddComponent<RoomController>();
+    auto* avatar = engine::GameObject::Create("Player");
+    avatar->SetTag("Player");
+    avatar->AddComponent<engine::BoxCollider>()->SetSize({0.6f, 1.8f, 0.6f});
+    avatar->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    RoomController::Static->playerObject = avatar;
+    runtime->Step(0.02);
+    CheckpointManager& cm = *CheckpointManager::Instance;
+    avatar->GetTransform()->SetPosition(cm.lastCheckPoint->Position());
+    cm.StartCheckpoints();
+    for (int i = 0; i < 30; ++i) runtime->Step(0.02);
+    const MonsterSpawnerManager& sm = *MonsterSpawnerManager::instance;
+    ASSERT_TRUE(sm.spawners[0]->ActiveSelf());
+    EXPECT_FALSE(sm.spawners[1]->ActiveSelf());
+
+    auto* first = sm.spawners[0]->GetComponent<SpawnerProximity>();
+    avatar->GetTransform()->SetPosition(first->GetTransform()->Position());
+    int most = 0;
+    DoorManager* door = first->doorScript.get();
+    for (int i = 0; i < 1500 && !door->Enabled(); ++i) {
+        runtime->Step(0.05);
+        int on = 0;
+        for (auto kind : first->enemy)
+            for (const auto& m : *Enemy_Pooling::Instance->PoolOf(static_cast<int>(kind))) on += m->ActiveSelf();
+        most = std::max(most, on);
+    }
+    ASSERT_TRUE(door->Enabled()) << "armed after its last wave";
+    EXPECT_GE(most, first->numberToSpawn);
+    EXPECT_FALSE(first->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(sm.spawners[1]->ActiveSelf());
+
+    avatar->GetTransform()->SetPosition(door->GetTransform()->Position() + engine::Vector3(0, 1, 0));
+    for (int i = 0; i < 10; ++i) runtime->Step(0.02);
+    EXPECT_TRUE(sm.spawners[1]->ActiveSelf()) << "the door brings on the next stretch";
+    EXPECT_FALSE(door->collider->Enabled());
+}
+
+}  // namespace
