@@ -1,34 +1,19 @@
 #include "economy/QuestController.h"
 
+#include "foundation/SoundController.h"
 #include "platform/engine/PlayerPrefs.h"
 
 using engine::PlayerPrefs;
 
-namespace {
-// The preference counter of each quest type.
-const char* CounterOf(int type) {
-    switch (type) {
-        case 0: return "Kill";
-        case 1: return "killDouble_Count";
-        case 2: return "killTriple_Count";
-        case 3: return "win_Count";
-        case 4: return "headshot_Count";
-        case 5: return "damage_Count";
-        default: return nullptr;
-    }
-}
-}  // namespace
-
 const char* QuestController::Title(int type) {
-    switch (type) {
-        case 0: return "KILL";
-        case 1: return "DOUBLE KILL";
-        case 2: return "TRIPLE KILL";
-        case 3: return "WIN";
-        case 4: return "HEADSHOT";
-        case 5: return "DEAL DAMAGE";
-        default: return "";
-    }
+    static const char* titles[] = {"KILL", "DOUBLE KILL", "TRIPLE KILL", "WIN", "HEADSHOT", "DEAL DAMAGE"};
+    return type >= 0 && type < 6 ? titles[type] : "";
+}
+
+const char* QuestController::Counter(int type) {
+    static const char* counters[] = {"Kill", "killDouble_Count", "killTriple_Count",
+                                     "win_Count", "headshot_Count", "damage_Count"};
+    return type >= 0 && type < 6 ? counters[type] : nullptr;
 }
 
 void QuestController::Awake() {
@@ -40,84 +25,78 @@ void QuestController::Awake() {
     engine::DontDestroyOnLoad(GetGameObject());
 }
 
-void QuestController::AddCount(const char* key, int amount) { PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key, 0) + amount); }
+int QuestController::AddCount(const char* key, int amount) {
+    int v = PlayerPrefs::GetInt(key, 0) + amount;
+    PlayerPrefs::SetInt(key, v);
+    return v;
+}
+
+void QuestController::QuestVeriReset() { gorevTamam0 = gorevTamam1 = gorevTamam2 = false; }
 
 void QuestController::QuestTypeReset() {
     int* types[] = {&questType0, &questType1, &questType2};
     std::string* titles[] = {&questTitle_0, &questTitle_1, &questTitle_2};
-    killQuest = killDouble = killTriple = winQuest = headshotQuest = damageQuest = false;
-    for (int i = 0; i < 3; ++i) {
-        *types[i] = PlayerPrefs::GetInt("QuestType" + std::to_string(i), 0);
-        *titles[i] = Title(*types[i]);
-        switch (*types[i]) {
-            case 0: killQuest = true; break;
-            case 1: killDouble = true; break;
-            case 2: killTriple = true; break;
-            case 3: winQuest = true; break;
-            case 4: headshotQuest = true; break;
-            case 5: damageQuest = true; break;
-            default: break;
-        }
+    bool* flags[] = {&kill, &killDouble, &killTriple, &win, &headshot, &damageQuest};
+    for (int s = 0; s < 3; ++s) {
+        int t = PlayerPrefs::GetInt("QuestType" + std::to_string(s), 0);
+        *types[s] = t;
+        if (t < 0 || t >= 6) continue;
+        *flags[t] = true;
+        *titles[s] = Title(t);
     }
     CheckSlots();
 }
 
 void QuestController::CheckSlots() {
-    int types[] = {questType0, questType1, questType2};
+    const int types[] = {questType0, questType1, questType2};
     int* current[] = {&currentInt0, &currentInt1, &currentInt2};
     int* goal[] = {&goalInt0, &goalInt1, &goalInt2};
-    for (int i = 0; i < 3; ++i) {
-        const char* counter = CounterOf(types[i]);
-        int before = *current[i];
-        *current[i] = counter ? PlayerPrefs::GetInt(counter, 0) : 0;
-        *goal[i] = PlayerPrefs::GetInt("QuestGoal" + std::to_string(i), 0);
-        bool done = *goal[i] > 0 && *current[i] >= *goal[i];
-        bool wasDone = *goal[i] > 0 && before >= *goal[i];
-        if (done && !wasDone && PlayerPrefs::GetInt("Qactive" + std::to_string(i), 1) != 0) {
-            PlayerPrefs::SetInt("Qactive" + std::to_string(i), 0);
-            GorevTamam(i);
+    bool* announced[] = {&gorevTamam0, &gorevTamam1, &gorevTamam2};
+    for (int s = 0; s < 3; ++s) {
+        const char* counter = Counter(types[s]);
+        if (!counter) continue;
+        *current[s] = PlayerPrefs::GetInt(counter, 0);
+        *goal[s] = PlayerPrefs::GetInt("QuestGoal" + std::to_string(s), 0);
+        // A slot never dealt has no goal and nothing to announce.
+        if (!*announced[s] && *goal[s] > 0 && *current[s] >= *goal[s]) {
+            *announced[s] = true;
+            GorevTamam(s);
         }
     }
 }
 
-void QuestController::KillEkle(int, int) {
-    if (killQuest) AddCount("Kill", 1);
-    if (killAtMap) AddCount("killAtMap_Count", 1);
-    if (headshotQuest) AddCount("headshot_Count", 1);
-    CheckSlots();
-}
-
-void QuestController::DamageEkle(int damage) {
-    if (!damageQuest) return;
-    AddCount("damage_Count", damage);
+void QuestController::KillEkle(int, bool headShotKill) {
+    if (kill) killCount = AddCount("Kill", 1);
+    if (headshot && headShotKill) headshotCount = AddCount("headshot_Count", 1);
     CheckSlots();
 }
 
 void QuestController::DoubleEkle() {
     if (!killDouble) return;
-    AddCount("killDouble_Count", 1);
+    killDoubleCount = AddCount("killDouble_Count", 1);
     CheckSlots();
 }
 
 void QuestController::tripleEkle() {
     if (!killTriple) return;
-    AddCount("killTriple_Count", 1);
+    killTripleCount = AddCount("killTriple_Count", 1);
+    CheckSlots();
+}
+
+void QuestController::DamageEkle(int damage) {
+    if (!damageQuest) return;
+    damageCount = AddCount("damage_Count", damage);
     CheckSlots();
 }
 
 void QuestController::WinEkle(int) {
-    AddCount("Prize", 1);
-    if (winQuest) {
-        AddCount("win_Count", 1);
-        CheckSlots();
-    }
-    if (winAtMap) {
-        AddCount("windAtMap_Count", 1);
-        CheckSlots();
-    }
+    prizeDurum = AddCount("Prize", 1);
+    if (!win) return;
+    winCount = AddCount("win_Count", 1);
+    CheckSlots();
 }
 
 void QuestController::GorevTamam(int slot) {
-    PlayQuestDone();
+    if (auto* s = SoundController::Static.get()) s->PlayGorevTamam();
     if (onQuestCompleted) onQuestCompleted(slot);
 }

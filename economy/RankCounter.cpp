@@ -11,9 +11,23 @@ void RankCounter::Awake() {
     engine::DontDestroyOnLoad(GetGameObject());
 }
 
+void RankCounter::Start() {
+    if (instance.get() != this) return;
+    RankLevelHesapla();
+    rankPrize = engine::PlayerPrefs::GetInt("RankPrize", 100);
+    StartCoroutine(Tick());
+}
+
+engine::Routine RankCounter::Tick() {
+    for (;;) {
+        rankPrize += rankLevel;
+        engine::PlayerPrefs::SetInt("RankPrize", rankPrize);
+        co_await engine::WaitForSeconds(2);
+    }
+}
+
 void RankCounter::RankLevelHesapla() {
     rankType = engine::PlayerPrefs::GetInt("RankType", rankType);
-    if (rankType < 0) return;
     if (rankType <= 2)
         rankLevel = 1;
     else if (rankType <= 6)

@@ -3,6 +3,6 @@
 #include "platform/engine/PlayerPrefs.h"
 
 void RewardSystem::RewardResetle() {
-    killSayisi = doubleSayisi = tripleSayisi = quadroSayisi = pentaSayisi = headshotSayisi = victorySayisi = 0;
+    killSayisi = doubleSayisi = tripleSayisi = quadroSayisi = pentaSayisi = headshotSayisi = 0;
     engine::PlayerPrefs::SetInt("ToplananEXP", 0);
 }

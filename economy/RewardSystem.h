@@ -15,9 +15,8 @@ public:
     int quadroSayisi = 0;
     int pentaSayisi = 0;
     int headshotSayisi = 0;
-    int victorySayisi = 0;
 
-    // Sets the seven counters to 0 and the preference "ToplananEXP" to 0.
+    // Sets the six counters to 0 and the preference "ToplananEXP" to 0.
     void RewardResetle();
 
     void Awake() override { Static = this; }

@@ -141,6 +141,15 @@ public:
     // ---- dates ----
     static int ConvertDateTimeToTimestamp(DateTime value);
     static DateTime ConvertTimestampToDateTime(float seconds);
+    // The local wall-clock time as "dd/MM/yyyy HH:mm:ss", and that text read back (nullopt when it does
+    // not have that shape or names no real date).
+    static std::string LocalNowSlashed();
+    static std::string ToSlashed(DateTime value);
+    static std::optional<DateTime> ParseSlashed(std::string_view text);
+    // The local wall-clock time in 100 ns ticks since 0001-01-01 00:00:00.
+    static std::int64_t LocalTicks();
+    static constexpr std::int64_t kTicksPerSecond = 10'000'000;
+    static constexpr std::int64_t kTicksAtUnixEpoch = 621'355'968'000'000'000;
 
     // ---- collections ----
     template <class C>

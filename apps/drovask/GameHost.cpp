@@ -6,7 +6,6 @@
 #include "apps/drovask/SavedUserData.h"
 
 #include "ai/AiTypes.h"
-#include "economy/AdPlacements.h"
 #include "economy/EconomyTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/NetworkCallbacks.h"
@@ -113,7 +112,6 @@ GameHost::GameHost(GameHostOptions options) : impl_(std::make_unique<Impl>()) {
 GameHost::~GameHost() {
     auto& m = *impl_;
     m.bridge.reset();
-    AdPlacements::SetAdLayer(nullptr);
     NetworkCallbacks::SetClient(nullptr);
     if (m.roomsClient && rt::NetObjects::CurrentClient() == m.roomsClient.get()) rt::NetObjects::Uninstall();
     PlayFabManager::SetBackend(nullptr);
@@ -230,8 +228,6 @@ bool GameHost::Start(std::string& error) {
     rt::Network::SetInstance(m.roomsClient.get());
     NetworkCallbacks::SetClient(m.roomsClient.get());
 
-    AdPlacements::SetAdLayer(std::make_shared<MediationAdLayer>(m.services->Ads(), config.interstitialAdUnitId,
-                                                                config.rewardedAdUnitId));
     return true;
 }
 
