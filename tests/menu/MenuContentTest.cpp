@@ -24,6 +24,7 @@
 #include "menu/UlkeSecim.h"
 #include "menu/UI_Tutorial.h"
 #include "menu/MenuTypes.h"
+#include "online/OnlineTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/render/RenderSettings.h"
@@ -42,6 +43,7 @@ protected:
         RegisterAiTypes();
         RegisterMenuTypes();
         RegisterMatchTypes();
+        RegisterOnlineTypes();
         dir = std::filesystem::temp_directory_path() / ("drovask_menu_content_" + std::to_string(::getpid()));
         StartRuntime(std::filesystem::path(DROVASK_SOURCE_DIR) / "content");
     }
