@@ -12,6 +12,7 @@
 #include "ai/Enemy_Detection.h"
 #include "ai/Enemy_Dismemberment.h"
 #include "ai/Enemy_Health.h"
+#include "ai/Enemy_NavPursue.h"
 #include "ai/Enemy_Pooling.h"
 #include "ai/MonsterSpawnerManager.h"
 #include "ai/ProbsPoolManager.h"
@@ -122,7 +123,20 @@ TEST_F(MissionContent, EveryMissionIsWiredFromItsStartThroughDoorsToItsEnd) {
                 for (const auto& m : *pool) {
                     ASSERT_TRUE(m);
                     EXPECT_FALSE(m->ActiveSelf());
-                    EXPECT_NE(m->GetComponent<QuarnelAI::Enemy_Reset>(), nullptr);
+                    auto* reset = m->GetComponent<QuarnelAI::Enemy_Reset>();
+                    ASSERT_NE(reset, nullptr);
+                    EXPECT_FALSE(reset->hitBox.empty());
+                    for (const auto& box : reset->hitBox) EXPECT_TRUE(box);
+                    EXPECT_TRUE(m->GetComponent<QuarnelAI::Enemy_Detection>() &&
+                                m->GetComponent<QuarnelAI::Enemy_NavPursue>())
+                        << "it can hunt";
+                    // A kill pays coins and experience, and every roll below 16 drops something.
+                    auto* health = m->GetComponent<QuarnelAI::Enemy_Health>();
+                    ASSERT_NE(health, nullptr);
+                    EXPECT_GT(health->prize, 0);
+                    EXPECT_GT(health->unitXp, 0);
+                    EXPECT_TRUE(health->dropRandom);
+                    EXPECT_GE(health->dropChance, 16);
                 }
             }
         }
