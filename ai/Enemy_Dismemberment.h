@@ -30,6 +30,8 @@ public:
         t.Field("parentTransform", &Enemy_Dismemberment::parentTransform);
         t.Field("collider", &Enemy_Dismemberment::collider);
         t.Field("_rigidbody", &Enemy_Dismemberment::_rigidbody);
+        t.Method("DismemberObject", &Enemy_Dismemberment::DismemberObject);
+        t.Method("MemberObject", &Enemy_Dismemberment::MemberObject);
     }
 
 private:

@@ -76,10 +76,7 @@ engine::Routine Enemy_Pooling::Place(engine::Ref<engine::GameObject> monster, en
     monster->SetActive(true);
     co_await engine::WaitForSeconds(0.1f);
     if (!monster) co_return;
-    if (auto* reset = monster->GetComponent<QuarnelAI::Enemy_Reset>()) {
-        monster->GetTransform()->SetPosition(position);
-        reset->CallEnemyReset();
-    }
+    if (auto* reset = monster->GetComponent<QuarnelAI::Enemy_Reset>()) reset->EnemyReset(position);
     co_await engine::NextFrame();
 }
 

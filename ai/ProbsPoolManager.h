@@ -3,6 +3,7 @@
 // kit, which the HUD switches off once their video has paid.
 #include <vector>
 
+#include "ai/Enemy_Health.h"
 #include "platform/engine/Engine.h"
 
 class ProbsPoolManager : public engine::Behaviour {
@@ -24,6 +25,8 @@ public:
 
     // A dying monster's drop: `chanceInt` was drawn in [0, dropChance) when it came on.
     void DropFor(bool dropRandom, int chanceInt, engine::Vector3 position);
+    // The message a dying monster sends ("DropItem").
+    void DropItem(QuarnelAI::DropRequest request) { DropFor(request.random, request.roll, request.position); }
 
     void Awake() override { Instance = this; }
     static void Describe(engine::TypeBuilder& t) {
@@ -33,6 +36,7 @@ public:
         t.Field("moneyBoxs", &ProbsPoolManager::moneyBoxs);
         t.Field("healthKit", &ProbsPoolManager::healthKit);
         t.Field("moneyBags", &ProbsPoolManager::moneyBags);
+        t.Method("DropItem", &ProbsPoolManager::DropItem);
     }
 
 private:

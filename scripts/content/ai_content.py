@@ -44,13 +44,29 @@ WALLS_Z = (-8, 8)  # the two walls across the map; a door stands in each one's g
 DOOR_WIDTH = 4
 
 
+# Drop rolls: a boss's roll always drops something; a common monster's adds four rolls of nothing.
+DROP_CHANCE = 20
+DROP_CHANCE_BOSS = 16
+
+
+def prize(kind):
+    """Coins a kill pays: a tenth of the monster's health."""
+    return KINDS[kind][2] // 10
+
+
+def unit_xp(kind):
+    """Experience a kill adds: a quarter of the monster's health."""
+    return KINDS[kind][2] // 4
+
+
 def template_name(kind):
     return "Monster_" + KINDS[kind][0]
 
 
 def monster_template(kind):
-    """A pooled monster: agent, the enemy's hub, reset, health and attack, hit boxes (the head doubles) and one
-    detachable part."""
+    """A pooled monster: agent, the enemy's hub and its AI parts (detection, pursuit, wander, pause, arrival,
+    animation), reset, health with its prize, experience and drop roll, attack, hit boxes (the head doubles) and
+    one detachable part."""
     name, _, health, damage = KINDS[kind]
     boss = name.endswith("Boss")
     size = 1.6 if boss else 1.0
@@ -59,22 +75,33 @@ def monster_template(kind):
                                             "height": 1.8 * size, "stoppingDistance": 1.5}},
         {"type": "Animator", "fields": {"controller": "Monster"}},
         {"type": "QuarnelAI.Enemy_Master", "fields": {"barTransform": {"object": 3}}},
-        {"type": "QuarnelAI.Enemy_Reset"},
-        {"type": "QuarnelAI.Enemy_Health", "id": 10, "fields": {"maxHealth": health, "enemyHealth": health}},
+        {"type": "QuarnelAI.Enemy_Reset", "fields": {"hitBox": [{"component": 13}, {"component": 14}]}},
+        {"type": "QuarnelAI.Enemy_Health", "id": 10, "fields": {
+            "maxHealth": health, "enemyHealth": health, "prize": prize(kind), "unitXp": unit_xp(kind),
+            "dropRandom": True, "dropChance": DROP_CHANCE_BOSS if boss else DROP_CHANCE}},
         {"type": "QuarnelAI.Enemy_Attack", "fields": {"AttackDamage": damage}},
+        {"type": "QuarnelAI.Enemy_Detection", "fields": {"head": {"object": 2}, "detecRadius": 40}},
+        {"type": "QuarnelAI.Enemy_NavPursue", "fields": {"pursueSpeed": 5.0 if boss else 5.5,
+                                                        "regularSpeed": 3.0 if boss else 3.5,
+                                                        "originSpeed": 5.0 if boss else 5.5}},
+        {"type": "QuarnelAI.Enemy_NavWander", "fields": {"wanderRange": 10}},
+        {"type": "QuarnelAI.Enemy_NavPause"},
+        {"type": "QuarnelAI.Enemy_DestinationReached"},
+        {"type": "QuarnelAI.Enemy_Animation"},
         {"type": "QuarnelAI.Enemy_Dismemberment", "fields": {
             "dismembermentActive": True, "objectToDismember": [{"object": 4}], "parentTransform": [{"object": 1}],
             "collider": [{"component": 11}], "_rigidbody": [{"component": 12}]}},
     ], "children": [
         {"name": "Body", "id": 1, "tag": "HitBox", "components": [
-            {"type": "BoxCollider", "fields": {"center": [0, 0.9 * size, 0], "size": [0.8 * size, 1.4 * size, 0.8 * size]}},
+            {"type": "BoxCollider", "id": 13,
+             "fields": {"center": [0, 0.9 * size, 0], "size": [0.8 * size, 1.4 * size, 0.8 * size]}},
             {"type": "QuarnelAI.Enemy_TakeDamage", "fields": {"damageMultiplier": 1, "enemyHealth": {"component": 10}}},
             {"type": "MeshRenderer", "fields": {"mesh": "Cube", "materials": ["Stone"]}}],
          "children": [{"name": "Arm", "id": 4, "position": [0.5 * size, 1.2 * size, 0], "components": [
              {"type": "BoxCollider", "id": 11, "enabled": False, "fields": {"size": [0.2, 0.6, 0.2]}},
              {"type": "Rigidbody", "id": 12, "fields": {"isKinematic": True, "useGravity": False}}]}]},
         {"name": "Head", "id": 2, "tag": "HitBox", "position": [0, 1.75 * size, 0], "components": [
-            {"type": "SphereCollider", "fields": {"radius": 0.25 * size}},
+            {"type": "SphereCollider", "id": 14, "fields": {"radius": 0.25 * size}},
             {"type": "QuarnelAI.Enemy_TakeDamage", "fields": {"damageMultiplier": 2, "enemyHealth": {"component": 10}}}]},
         {"name": "Bar", "id": 3, "position": [0, 2.2 * size, 0]},
     ]}

@@ -1,5 +1,6 @@
 // The shipped mission scenes: every reference of the mission's machinery is set, a navigation path leads from
-// the start past every spawn point to the end, and the first mission plays from its start through a door.
+// the start past every spawn point to the end, the first mission plays from its start through a door, and a
+// pooled monster lives one life against the local avatar.
 #include <gtest/gtest.h>
 
 #include "ai/AiTypes.h"
@@ -8,6 +9,10 @@
 #include "ai/CollectAmmo.h"
 #include "ai/DoorManager.h"
 #include "ai/EnemyHub.h"
+#include "ai/Enemy_Detection.h"
+#include "ai/Enemy_Dismemberment.h"
+#include "ai/Enemy_Health.h"
+#include "ai/Enemy_NavPursue.h"
 #include "ai/Enemy_Pooling.h"
 #include "ai/MonsterSpawnerManager.h"
 #include "ai/ProbsPoolManager.h"
@@ -118,7 +123,20 @@ TEST_F(MissionContent, EveryMissionIsWiredFromItsStartThroughDoorsToItsEnd) {
                 for (const auto& m : *pool) {
                     ASSERT_TRUE(m);
                     EXPECT_FALSE(m->ActiveSelf());
-                    EXPECT_NE(m->GetComponent<QuarnelAI::Enemy_Reset>(), nullptr);
+                    auto* reset = m->GetComponent<QuarnelAI::Enemy_Reset>();
+                    ASSERT_NE(reset, nullptr);
+                    EXPECT_FALSE(reset->hitBox.empty());
+                    for (const auto& box : reset->hitBox) EXPECT_TRUE(box);
+                    EXPECT_TRUE(m->GetComponent<QuarnelAI::Enemy_Detection>() &&
+                                m->GetComponent<QuarnelAI::Enemy_NavPursue>())
+                        << "it can hunt";
+                    // A kill pays coins and experience, and every roll below 16 drops something.
+                    auto* health = m->GetComponent<QuarnelAI::Enemy_Health>();
+                    ASSERT_NE(health, nullptr);
+                    EXPECT_GT(health->prize, 0);
+                    EXPECT_GT(health->unitXp, 0);
+                    EXPECT_TRUE(health->dropRandom);
+                    EXPECT_GE(health->dropChance, 16);
                 }
             }
         }
@@ -205,6 +223,105 @@ TEST_F(MissionContent, FirstMissionReleasesItsWavesAndOpensTheWayOn) {
     for (int i = 0; i < 10; ++i) runtime->Step(0.02);
     EXPECT_TRUE(sm.spawners[1]->ActiveSelf()) << "the door brings on the next stretch";
     EXPECT_FALSE(door->collider->Enabled());
+}
+
+// A monster of the first stretch, taken from the shipped pool beside the avatar: it comes on where it was
+// placed, hunts the avatar, dies once under its shots (prize of experience, one box from the pickup pool,
+// its arm thrown off), goes after 5 s, and taken again it comes back whole.
+TEST_F(MissionContent, PooledMonsterHuntsTheAvatarDiesOnceDropsAndReturnsWhole) {
+    engine::PlayerPrefs::SetInt("Tutor", 1);
+    engine::PlayerPrefs::SetInt("zorlukLevel", 4);  // health as authored
+    engine::PlayerPrefs::SetInt("ToplananEXP", 0);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Single0"));
+    auto* rcGo = engine::GameObject::Create("match");
+    rcGo->SetActive(false);
+    RoomController::Static = rcGo->AddComponent<RoomController>();
+    auto* avatar = engine::GameObject::Create("Player");
+    avatar->SetTag("Player");
+    avatar->AddComponent<engine::BoxCollider>()->SetSize({0.6f, 1.8f, 0.6f});
+    avatar->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    RoomController::Static->playerObject = avatar;
+    runtime->Step(0.02);
+    const CheckpointManager& cm = *CheckpointManager::Instance;
+    const engine::Vector3 start = cm.checkpoints[0]->GetTransform()->Position();
+    avatar->GetTransform()->SetPosition(start + engine::Vector3(0, 0.9f, 0));
+
+    auto* first = MonsterSpawnerManager::instance->spawners[0]->GetComponent<SpawnerProximity>();
+    const int kind = static_cast<int>(first->enemy[0]);
+    const engine::Vector3 at = first->spawnPoints[0]->Position();
+    Enemy_Pooling::Instance->SpawnEnemy(at, kind);
+    for (int i = 0; i < 17; ++i) runtime->Step(0.02);
+    engine::GameObject* monster = nullptr;
+    for (const auto& m : *Enemy_Pooling::Instance->PoolOf(kind))
+        if (m->ActiveSelf()) monster = m.get();
+    ASSERT_NE(monster, nullptr) << Enemy_Pooling::PoolName(kind);
+    EXPECT_LT(engine::Vector3::Distance(monster->GetTransform()->Position(), at), 0.5f) << "where it was placed";
+    auto* hub = monster->GetComponent<QuarnelAI::Enemy_Master>();
+    auto* health = monster->GetComponent<QuarnelAI::Enemy_Health>();
+    auto* parts = monster->GetComponent<QuarnelAI::Enemy_Dismemberment>();
+    auto* reset = monster->GetComponent<QuarnelAI::Enemy_Reset>();
+    ASSERT_TRUE(hub && health && parts && reset);
+    ASSERT_FALSE(parts->objectToDismember.empty());
+    engine::Transform* arm = parts->objectToDismember[0]->GetTransform();
+    engine::Transform* armParent = arm->Parent();
+    ASSERT_NE(armParent, nullptr);
+    EXPECT_GT(health->prize, 0);
+    EXPECT_GT(health->unitXp, 0);
+    EXPECT_TRUE(health->dropRandom);
+
+    // The hunt.
+    const float away = engine::Vector3::Distance(monster->GetTransform()->Position(), avatar->GetTransform()->Position());
+    for (int i = 0; i < 150 && hub->myTarget.get() != avatar->GetTransform(); ++i) runtime->Step(0.02);
+    ASSERT_EQ(hub->myTarget.get(), avatar->GetTransform()) << "it finds the local avatar";
+    for (int i = 0; i < 50; ++i) runtime->Step(0.02);
+    EXPECT_LT(engine::Vector3::Distance(monster->GetTransform()->Position(), avatar->GetTransform()->Position()),
+              away - 1.0f)
+        << "it closes in";
+
+    // The avatar's shots, as its weapon sends them to a hit box, until the monster falls; then two more.
+    int deaths = 0;
+    hub->EventEnemyDie.Add(this, "Count", [&] { ++deaths; });
+    health->chanceInt = 5;  // this life's roll: an ammunition box
+    ASSERT_GE(reset->hitBox.size(), 1u);
+    engine::GameObject* box = reset->hitBox[0]->GetGameObject();
+    for (int shot = 0; shot < 40 && health->isLive; ++shot)
+        box->SendMessage("ProcessDamage", std::vector<float>{25, 0}, engine::SendMessageOptions::DontRequireReceiver);
+    ASSERT_FALSE(health->isLive);
+    const engine::Vector3 fell = monster->GetTransform()->Position();
+    for (int shot = 0; shot < 2; ++shot)
+        box->SendMessage("ProcessDamage", std::vector<float>{25, 0}, engine::SendMessageOptions::DontRequireReceiver);
+    runtime->Step(0.02);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("ToplananEXP", 0), health->unitXp);
+    int ammoOn = 0, othersOn = 0;
+    const ProbsPoolManager& pp = *ProbsPoolManager::Instance;
+    for (const auto* pool : {&pp.healtBoxs, &pp.armorBoxs, &pp.ammoBoxs, &pp.moneyBoxs})
+        for (const auto& b : *pool) {
+            if (!b->ActiveSelf()) continue;
+            (pool == &pp.ammoBoxs ? ammoOn : othersOn) += 1;
+            EXPECT_LT(engine::Vector3::Distance(b->GetTransform()->Position(), fell), 0.5f) << "dropped where it fell";
+        }
+    EXPECT_EQ(ammoOn, 1);
+    EXPECT_EQ(othersOn, 0);
+    for (int i = 0; i < 15; ++i) runtime->Step(0.02);
+    EXPECT_EQ(arm->Parent(), nullptr) << "the arm thrown off";
+
+    for (int i = 0; i < 260; ++i) runtime->Step(0.02);
+    EXPECT_FALSE(monster->ActiveSelf()) << "gone 5 s after its death";
+    EXPECT_EQ(deaths, 1);
+
+    // Taken again: whole, at full health, at the new place.
+    const engine::Vector3 again = first->spawnPoints[1]->Position();
+    Enemy_Pooling::Instance->SpawnEnemy(again, kind);
+    for (int i = 0; i < 17; ++i) runtime->Step(0.02);
+    ASSERT_TRUE(monster->ActiveSelf()) << "the first free monster of its pool";
+    EXPECT_LT(engine::Vector3::Distance(monster->GetTransform()->Position(), again), 0.5f);
+    EXPECT_TRUE(health->isLive);
+    EXPECT_EQ(health->enemyHealth, health->maxHealth);
+    for (int i = 0; i < 20; ++i) runtime->Step(0.02);
+    EXPECT_EQ(arm->Parent(), armParent) << "the arm back in place";
+    EXPECT_LT(engine::Vector3::Distance(arm->LocalPosition(), parts->originPosition[0]), 1e-4f);
+    hub->EventEnemyDie.Remove(this, "Count");
 }
 
 }  // namespace

@@ -23,10 +23,7 @@ TEST(Pools, EachPlacingTakesItsOwnMonsterUntilThePoolIsSpent) {
     EXPECT_EQ(m.ActiveWolves(), 2);
     std::vector<float> xs;
     for (auto& w : m.pools->wolf_0)
-        if (w->ActiveSelf()) {
-            xs.push_back(w->GetTransform()->Position().x);
-            EXPECT_EQ(w->GetComponent<QuarnelAI::Enemy_Reset>()->resetCount, 1);
-        }
+        if (w->ActiveSelf()) xs.push_back(w->GetTransform()->Position().x);
     std::sort(xs.begin(), xs.end());
     EXPECT_EQ(xs, (std::vector<float>{1, 2}));
 

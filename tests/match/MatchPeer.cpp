@@ -162,6 +162,8 @@ int main(int argc, char** argv) {
     enter.client = &client;
     client.AddCallbackTarget(&enter);
 
+    // The peers play without bots.
+    engine::PlayerPrefs::SetInt("PrivateRoom", 1);
     // What the start-up scene leaves behind: the build data with the avatar template.
     engine::SceneManager::CreateScene("Start");
     auto* data = engine::GameObject::Create("GameDataManager");
