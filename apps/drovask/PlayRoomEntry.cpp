@@ -104,6 +104,8 @@ play::Status PlayRoomEntry::Step(const play::Step& step, bool first, std::string
         m.setup.roundDuration = a.value("roundSeconds", 210.0f);
         m.setup.killLimit = a.value("killLimit", -1);
         m.setup.maxPlayers = a.value("maxPlayers", 10);
+        // The master fills a room with bots unless it is private: scripted matches are among players only.
+        engine::PlayerPrefs::SetInt("PrivateRoom", a.value("bots", false) ? 0 : 1);
         // A returning player: the tutorial is behind them, so the match shows its full controls.
         if (!a.value("tutorial", false)) {
             engine::PlayerPrefs::SetInt("Tutor", 1);

@@ -32,6 +32,7 @@
 #include "menu/MenuTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/netobj/NetObjects.h"
 #include "platform/realtime/Network.h"
 #include "platform/realtime/RoomServer.h"
@@ -166,6 +167,8 @@ int main(int argc, char** argv) {
         std::printf("could not set up the room\n");
         return 1;
     }
+    // Players only: the master would fill the room with bots otherwise.
+    engine::PlayerPrefs::SetInt("PrivateRoom", 1);
     // The menu's hand-off: the map loads, then the match controller joins it at the overview camera.
     master.SetLocalPlayerProperties(MatchJoinPlayerProperties(0));
     master.SetMessageQueueRunning(false);
