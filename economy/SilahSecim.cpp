@@ -217,6 +217,7 @@ void SilahSecim::Open(const GO& screen) {
 
 void SilahSecim::Awake() {
     Static = this;
+    InstallPayoffs();
     // The match reads the SMG table after the menu has gone: a bare, inactive holder keeps it reachable.
     if (!keeper_) {
         auto* go = engine::GameObject::Create("SilahSecim (table)");
@@ -804,6 +805,33 @@ void SilahSecim::FreeUpgrade(int category) {
     Show(freeUpgradeOffer, false);
     freeClass_ = cls;
     StartCoroutine(FreeUpgradeAnimation());
+}
+
+void SilahSecim::InstallPayoffs() {
+    // The shop open now, or null (logged) once the menu's shop has gone and only the table holder is left.
+    static constexpr auto Live = [](const char* payoff) -> SilahSecim* {
+        SilahSecim* s = Static.get();
+        if (s && s != keeper_.get()) return s;
+        engine::LogWarning(std::string("SilahSecim: ") + payoff + ": the shop is gone; nothing paid");
+        return nullptr;
+    };
+    auto& hooks = AdPlacements::shopPayoffs;
+    hooks.rent = [] {
+        if (auto* s = Live("rent")) s->Rent();
+    };
+    hooks.chance = [] {
+        if (auto* s = Live("chance")) s->IncreaseChance();
+    };
+    hooks.chance1 = [] {
+        if (auto* s = Live("chance1")) s->IncreaseChance_1();
+    };
+    hooks.freeUpgrade = [](int category) {
+        if (auto* s = Live("freeUpgrade")) s->FreeUpgrade(category);
+    };
+    hooks.hideShortFunds = [] {
+        SilahSecim* s = Static.get();
+        if (s && s != keeper_.get()) Show(s->yetersizParaEkrani, false);
+    };
 }
 
 engine::Routine SilahSecim::FreeUpgradeAnimation() {

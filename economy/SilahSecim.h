@@ -189,6 +189,8 @@ public:
     void IncreaseChance_1() { Boost(1); }
     // One free level for the equipped weapon of category 0 SMG .. 4 machine gun.
     void FreeUpgrade(int category);
+    // Points the shop's rewarded videos at the shop open when they pay (none open: skipped, logged).
+    static void InstallPayoffs();
 
     // ---- display (SilahSecimDisplay.cpp) ----
     void StatsPlusUpdate();

@@ -23,6 +23,17 @@ void Click() {
 std::string Key(const char* base, int n) { return UserPrefKey(base + std::to_string(n)); }
 }  // namespace
 
+void SkinSistemi::Awake() {
+    Static = this;
+    // The case video opens a case on the skin screen open when it pays.
+    AdPlacements::shopPayoffs.skinCase = [] {
+        if (auto* s = Static.get())
+            s->OpenCaseVideo();
+        else
+            engine::LogWarning("SkinSistemi: case video: the skin screen is gone; nothing paid");
+    };
+}
+
 void SkinSistemi::OnDestroy() {
     if (Static.get() == this) Static = nullptr;
 }

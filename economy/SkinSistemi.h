@@ -28,7 +28,7 @@ public:
     bool skinAlindi = false;
     float rndDecalX = 0, rndDecalY = 0;
 
-    void Awake() override { Static = this; }
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

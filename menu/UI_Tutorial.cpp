@@ -1,6 +1,7 @@
 #include "menu/UI_Tutorial.h"
 
 #include "economy/AdPlacements.h"
+#include "economy/RankCounter.h"
 #include "foundation/SaveManager.h"
 #include "platform/engine/PlayerPrefs.h"
 
@@ -55,8 +56,7 @@ bool UI_Tutorial::CheckUpgradeTutor() {
 
 bool UI_Tutorial::CheckRankPrizeTutor() {
     rankPrizeTutor = PlayerPrefs::GetInt("rankPrizeTutor", 0) == 1;
-    const int prize = rankPrize ? rankPrize() : 0;
-    return Show(rankPrizeIdentificator, !rankPrizeTutor && prize > 50);
+    return Show(rankPrizeIdentificator, !rankPrizeTutor && RankCounter::rankPrize > 50);
 }
 
 bool UI_Tutorial::CheckFreeCoinTutor() {

@@ -1,7 +1,6 @@
 #pragma once
 // The menu's hints: marks that lead a new player to four features (weapon upgrade, rank prize, free coins,
 // single-player missions), one at a time, each until its feature has been used once.
-#include <functional>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -15,8 +14,6 @@ public:
     Marks weaponUpgradeIdentificator, rankPrizeIdentificator, freeCoinIdentificator, singlePlayerIdentificator;
     bool weaponTutor = false, rankPrizeTutor = false, freeCoinTutor = false, singleplayerTutor = false;
     int playedGameCount = 0;
-    // The rank prize waiting (the rank counter's); 0 while none is known.
-    static inline std::function<int()> rankPrize;
 
     void Awake() override { Static = this; }
     void Start() override;

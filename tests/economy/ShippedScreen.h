@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "economy/AdPlacements.h"
 #include "economy/CharacterSelection.h"
 #include "economy/EconomyTypes.h"
 #include "economy/PerkManager.h"
@@ -51,6 +52,9 @@ protected:
         engine::Input::Reset();
         SaveManager::SetCredentialStore(nullptr);
         SilahSecim::ResetStatics();
+        AdPlacements::SetAdLayer(nullptr);
+        AdPlacements::Static = nullptr;
+        AdPlacements::shopPayoffs = {};
         PerkManager::Static = nullptr;
         SkinSistemi::Static = nullptr;
         CharacterSelection::Instance = nullptr;

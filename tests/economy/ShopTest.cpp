@@ -1,4 +1,5 @@
 // The weapon shop as shipped: buying, equipping, renting, upgrading, boosts, the stat panel and its bindings.
+#include "economy/AdPlacements.h"
 #include "platform/sdk/Services.h"
 #include "tests/economy/ShippedScreen.h"
 
@@ -202,6 +203,69 @@ TEST_F(ShopTest, RentingEquipsTheWeaponForItsGamesWithoutMakingItPermanent) {
     const std::string queued = testworld::ReadFile(world->data / "analytics-queue.jsonl");
     EXPECT_NE(queued.find("Rented Weapons"), std::string::npos) << queued;
     EXPECT_NE(queued.find("\"Sniper\":8"), std::string::npos) << queued;
+}
+
+// An ad network with a video always loaded that grants every show at once.
+class GrantingAds : public AdLayer {
+public:
+    int shown = 0;
+    bool IsInterstitialLoaded() const override { return false; }
+    bool ShowInterstitial() override { return false; }
+    bool IsRewardedLoaded() const override { return true; }
+    bool ShowRewarded(std::function<void(bool)> callback) override {
+        ++shown;
+        callback(true);
+        return true;
+    }
+};
+
+TEST_F(ShopTest, AShopVideoThatRewardsPaysItsScreenOnce) {
+    sdk::ServicesOptions so;
+    so.dataFolder = world->data;
+    so.probeReachabilityAtStart = false;
+    so.credentials = sdk::CredentialStore::Options{world->data / "services.bin", world->dir / "keys" / "services"};
+    sdk::SdkConfig sc;
+    sc.opener = "none";
+    sdk::Services services(so, sc);
+    auto owned = [] {
+        int n = 0;
+        for (int k = 0; k < 22; ++k) n += PlayerPrefs::GetInt(UserPrefKey("GunSkinAlindi" + std::to_string(k))) == 1;
+        return n;
+    };
+    struct Case {
+        const char* what;
+        std::vector<const char*> presses;
+        std::function<void()> expectPaidOnce;
+    };
+    const Case cases[] = {
+        {"rent", {"TabSniper", "AWP", "RentButton"}, [&] {
+             const int games = Weapon(SilahSecim::Sniper, 8).rentCount;
+             EXPECT_EQ(Profile::GetSilahKiralandi(Prof().Sniper_Kiralandi(), 8), games);
+             EXPECT_EQ(Prof().Equiped_Sniper(), 8);
+             EXPECT_EQ(services.Events().Queued(), 1u);  // one "Rented Weapons"
+         }},
+        {"skin case", {"OpenSkins", "OpenBox", "CaseVideo"}, [&] { EXPECT_EQ(owned(), 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto ads = std::make_shared<GrantingAds>();
+        AdPlacements::SetAdLayer(ads);
+        engine::GameObject::Create("AdPlacements")->AddComponent<AdPlacements>();
+        OpenShop();
+        world->Run(8, 0.05);  // the video is seen loaded and its cooldown runs out
+        ASSERT_TRUE(AdPlacements::Static);
+        ASSERT_TRUE(AdPlacements::Static->gostermeyeHazir);
+        engine::LogCapture logs;
+        for (const char* b : c.presses) ASSERT_TRUE(Press(b)) << why;
+        world->Run(1.5, 0.05);  // whatever the payoff animates
+        EXPECT_EQ(ads->shown, 1);
+        c.expectPaidOnce();
+        EXPECT_FALSE(logs.Contains("gone")) << c.what;
+        // a fresh shop and ad object for the next case
+        engine::DestroyImmediate(root);
+        engine::DestroyImmediate(AdPlacements::Static->GetGameObject());
+        AdPlacements::SetAdLayer(nullptr);
+    }
 }
 
 TEST_F(ShopTest, ArmourReachesOneEightyAfterThreeStepsAndStaysWithItsAccount) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/AdPlacements.h"
+#include "economy/RankCounter.h"
 #include "foundation/SaveManager.h"
 #include "menu/FPSDisplay.h"
 #include "menu/MenuTypes.h"
@@ -27,7 +28,9 @@ protected:
         SM::sm()->LoadProfile("Hinted");
     }
     void TearDown() override {
-        UI_Tutorial::rankPrize = nullptr;
+        RankCounter::rankPrize = 100;
+        RankCounter::instance = nullptr;
+        AdPlacements::Static = nullptr;
         SaveManager::SetCredentialStore(nullptr);
         world.reset();
     }
@@ -74,7 +77,7 @@ TEST_F(MenuHints, OneHintAtATimeInItsOrder) {
     };
     for (const Case& c : cases) {
         PlayerPrefs::SetInt("SilahSeviye5", c.level);
-        UI_Tutorial::rankPrize = [p = c.prize] { return p; };
+        RankCounter::rankPrize = c.prize;  // what the splash scene's counter keeps
         Played(c.played);
         PlayerPrefs::SetInt("weaponTutor", c.weaponDone);
         PlayerPrefs::SetInt("rankPrizeTutor", c.rankDone);
@@ -86,6 +89,7 @@ TEST_F(MenuHints, OneHintAtATimeInItsOrder) {
 
 TEST_F(MenuHints, CompletingAHintHidesItAtOnceAndForGood) {
     PlayerPrefs::SetInt("SilahSeviye5", 10);
+    RankCounter::rankPrize = 0;  // collected
     Played(4);
     ASSERT_EQ(Shown(), (std::array<bool, 4>{false, false, false, true}));
     hints->SinglePlayerTutorCompleted();
