@@ -15,7 +15,7 @@ const std::vector<std::string>& MasterOnlyCalls() {
         "AddAIKillToPlayerInfo", "AddAIDeathPlayerInfo", "AddAIStrikeToPlayerInfo", "SendMasterState",
         "KillPlayer",            "KillPlayerYeni",       "AddKillAI_Remote",        "Remote_SendInfoToOthers",
         "RemoteAttackGraphics",  "Kill_RPC",             "RemoteSetColliderTags",   "SyncRoomInfo",
-        "PlayerKicked"};
+        "PlayerKicked",          "OnEnemyAttackRemote",  "RemoteEnemyReset"};
     return kMasterOnly;
 }
 

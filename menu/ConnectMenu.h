@@ -190,6 +190,8 @@ public:
     void CancelPlay();
     // The league room's presentation waits: rival panel 2..5 s after the search panel, the request 2.5 s later.
     static constexpr float kLeagueSearchMin = 2, kLeagueSearchMax = 5, kLeagueRivalShown = 2.5f;
+    static constexpr float kConnectSettleSeconds = 3;
+    bool tutorStarting_ = false;  // the tutorial is being started offline
 
     // ---- quick play and the create screen ----
     void QuickDeathMacth();

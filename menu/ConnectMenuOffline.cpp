@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
 
 using engine::PlayerPrefs;
 using menuwidgets::Show;
@@ -41,12 +42,19 @@ void ConnectMenu::Tutor() { StartCoroutine(Tutor_Baslat()); }
 
 engine::Routine ConnectMenu::Tutor_Baslat() {
     rt::Client* c = Client();
+    // A refused connection reported meanwhile must not stop this start (it goes offline anyway).
+    tutorStarting_ = true;
     if (!c) {
         engine::LogWarning("ConnectMenu: no realtime client, the tutorial cannot start");
         co_return;
     }
-    while (c->State() == rt::ClientState::Initialising || c->State() == rt::ClientState::Connecting)
+    // A connection under way settles first, for a few seconds at most: one the server keeps refusing (a guest
+    // without a room ticket) would otherwise hold the tutorial back for good.
+    for (float waited = 0; waited < kConnectSettleSeconds &&
+                           (c->State() == rt::ClientState::Initialising || c->State() == rt::ClientState::Connecting);
+         waited += engine::Time::UnscaledDelta())
         co_await engine::NextFrame();
+    if (c->State() == rt::ClientState::Initialising || c->State() == rt::ClientState::Connecting) c->Disconnect();
     while (c->IsConnected() && !c->OfflineMode()) {
         c->Disconnect();
         co_await engine::NextFrame();
@@ -66,6 +74,7 @@ engine::Routine ConnectMenu::Tutor_Baslat() {
     const rt::RoomOptions options = OwnRoom("Tutor", 1200);
     co_await engine::WaitForSeconds(1);
     engine::Log("DrovaskKelo: client state " + std::to_string(static_cast<int>(c->State())));
+    tutorStarting_ = false;
     CreateDrawnRoom(DrawOdaName, options);
 }
 

@@ -271,6 +271,10 @@ void ConnectMenu::OnJoinRoomFailed(std::int16_t code, const std::string& message
 }
 
 void ConnectMenu::OnFailedToConnect(rt::DisconnectCause cause) {
+    if (tutorStarting_) {
+        engine::Log("ConnectMenu: a connection failed while the tutorial starts offline; it goes on");
+        return;
+    }
     FailureReaction();
     Show(gameSelectEkrani, true);
     SetLabel(gameSelectInfo, kTryAgain);

@@ -406,10 +406,23 @@ def single_player_template():
             "children": [screen, reward]}
 
 
+def menu_entry_panel_id():
+    """The id of the menu scene's entry panel ("UI Root/GirisPanel"): a path is looked up before the scene's
+    objects are active, an id after."""
+    path = CONTENT / "scenes" / "Menu.json"
+    if path.exists():
+        for root in json.loads(path.read_text(encoding="utf-8")).get("objects", []):
+            if root.get("name") == "UI Root":
+                for child in root.get("children", []):
+                    if child.get("name") == "GirisPanel" and "id" in child:
+                        return child["id"]
+    raise SystemExit("ai_content.py: the menu scene has no UI Root/GirisPanel with an id")
+
+
 def menu_placements():
-    """The mission menu in the menu scene, under its "UI Root", returning to the menu's entry panel."""
+    """The mission menu in the menu scene, returning to the menu's entry panel."""
     return [{"template": "SinglePlayer", "name": "SinglePlayer", "id": MENU_ID, "overrides": [
-        {"path": "", "type": "SinglePlayer", "fields": {"girisEkrani": {"path": "/UI Root/GirisPanel"}}}]}]
+        {"path": "", "type": "SinglePlayer", "fields": {"girisEkrani": {"object": menu_entry_panel_id()}}}]}]
 
 
 def build_list(current):

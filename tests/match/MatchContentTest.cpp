@@ -25,6 +25,8 @@
 #include "menu/ConnectMenu.h"
 #include "menu/UlkeSecim.h"
 #include "menu/MenuTypes.h"
+#include "online/OnlineTypes.h"
+#include "foundation/Extension.h"
 #include "foundation/NetworkCallbacks.h"
 #include "foundation/SaveManager.h"
 #include "platform/engine/Engine.h"
@@ -55,6 +57,7 @@ protected:
         RegisterAiTypes();
         RegisterMenuTypes();
         RegisterMatchTypes();
+        RegisterOnlineTypes();
         engine::RuntimeOptions o;
         o.contentRoot = std::filesystem::path(DROVASK_SOURCE_DIR) / "content";
         o.dataPath = std::filesystem::temp_directory_path() / ("drovask_match_content_" + std::to_string(::getpid()));
@@ -308,6 +311,8 @@ TEST_F(MatchContent, MenuOpensTheLayoutEditorUntilALayoutIsSavedThenTheEntryPane
         KeepASaveManager();
         engine::PlayerPrefs::SetInt("Tutor", 1);
         engine::PlayerPrefs::SetInt("Kayitli", c.kayitli);
+        // Today's calendar reward taken: the calendar would otherwise open over the entry panel.
+        engine::PlayerPrefs::SetString("PlayDateOld", Extension::LocalNowSlashed());
         ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
         runtime->Step(0.02);
         runtime->Step(0.02);

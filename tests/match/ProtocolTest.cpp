@@ -28,7 +28,7 @@ TEST(MatchProtocol, MasterOnlyCallsMatchTheServersList) {
     const std::set<std::string> ours(MasterOnlyCalls().begin(), MasterOnlyCalls().end());
     EXPECT_EQ(ours, std::set<std::string>(server.begin(), server.end()));
     for (const char* m : {"UpdateStrikeToPlayerInfo", "PostActivityRemote", "SendChatRemote", "DamageRemote",
-                          "ApplyDamageRemote", "RemoteEnemyReset"})
+                          "ApplyDamageRemote"})
         EXPECT_EQ(ours.count(m), 0u) << m;
 }
 
