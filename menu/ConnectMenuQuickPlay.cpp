@@ -337,32 +337,32 @@ void ConnectMenu::FFA() {
     Show(killLimitGO, true);
 }
 
+namespace {
+// A create-screen stepper: one step up while below `top`, or down while above 0; shows the value it points at.
+void Step(int& index, int delta, int top, const std::vector<int>& values, const auto& label) {
+    if (delta > 0 ? index < top : index > 0) index += delta;
+    if (index >= 0 && index < static_cast<int>(values.size())) SetLabel(label, std::to_string(values[index]));
+}
+}  // namespace
+
 void ConnectMenu::PlayerLimitArttir() {
     Click();
-    if (selectedPlayerLimit <= 6) ++selectedPlayerLimit;
-    if (selectedPlayerLimit < static_cast<int>(playerLimits.size()))
-        SetLabel(playerLimitLabel, std::to_string(playerLimits[selectedPlayerLimit]));
+    Step(selectedPlayerLimit, 1, 7, playerLimits, playerLimitLabel);
 }
 
 void ConnectMenu::PlayerLimitAzalt() {
     Click();
-    if (selectedPlayerLimit > 0) --selectedPlayerLimit;
-    if (selectedPlayerLimit < static_cast<int>(playerLimits.size()))
-        SetLabel(playerLimitLabel, std::to_string(playerLimits[selectedPlayerLimit]));
+    Step(selectedPlayerLimit, -1, 7, playerLimits, playerLimitLabel);
 }
 
 void ConnectMenu::KillLimitArttir() {
     Click();
-    if (selectedKillLimit <= 2) ++selectedKillLimit;
-    if (selectedKillLimit < static_cast<int>(killLimits.size()))
-        SetLabel(killLimitText, std::to_string(killLimits[selectedKillLimit]));
+    Step(selectedKillLimit, 1, 3, killLimits, killLimitText);
 }
 
 void ConnectMenu::KillLimitAzalt() {
     Click();
-    if (selectedKillLimit > 0) --selectedKillLimit;
-    if (selectedKillLimit < static_cast<int>(killLimits.size()))
-        SetLabel(killLimitText, std::to_string(killLimits[selectedKillLimit]));
+    Step(selectedKillLimit, -1, 3, killLimits, killLimitText);
 }
 
 void ConnectMenu::BackCreate() {
