@@ -42,12 +42,12 @@ void ConnectMenu::Tutor() { StartCoroutine(Tutor_Baslat()); }
 
 engine::Routine ConnectMenu::Tutor_Baslat() {
     rt::Client* c = Client();
-    // A refused connection reported meanwhile must not stop this start (it goes offline anyway).
-    tutorStarting_ = true;
     if (!c) {
         engine::LogWarning("ConnectMenu: no realtime client, the tutorial cannot start");
         co_return;
     }
+    // A refused connection reported meanwhile must not stop this start (it goes offline anyway).
+    tutorStarting_ = true;
     // A connection under way settles first, for a few seconds at most: one the server keeps refusing (a guest
     // without a room ticket) would otherwise hold the tutorial back for good.
     for (float waited = 0; waited < kConnectSettleSeconds &&
