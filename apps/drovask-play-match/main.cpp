@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
     app.add_flag("--keep", s.keep, "Keep the work folder (logs, scripts, reports) even when the run passes");
     app.add_option("--build-dir", s.buildDir, "Where the programs are built")->capture_default_str();
     std::string killSpec, quitSpec;
-    app.add_option("--kill-client", killSpec, "CLIENT@SECONDS: kill that client (1-based) with SIGKILL that far into the round");
+    app.add_option("--kill-client", killSpec, "CLIENT@SECONDS: kill that client (1-based) with SIGKILL that many seconds after it sees every player in the room");
     app.add_option("--quit-client", quitSpec, "CLIENT@SECONDS: that client's script leaves the room that far into the round");
     CLI11_PARSE(app, argc, argv);
     {
@@ -400,8 +400,8 @@ int main(int argc, char** argv) {
     }
     auto started = std::chrono::steady_clock::now();
     if (s.quitClient) players[static_cast<std::size_t>(s.quitClient - 1)].left = "quit";
-    // --kill-client's seconds count from the last client's start.
-    bool killed = false;
+    bool killed = false, victimSawAll = false;
+    auto killClockFrom = started, lastReportRead = started;
     auto lastNote = started, lastForgery = started;
     bool forgerConnected = false;
     if (s.forged) {
@@ -447,8 +447,28 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        if (s.killClient && !killed &&
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >= s.killAt) {
+        // The kill's clock starts once the victim sees every player in the room (its report says so), or a
+        // minute after the start when it never does: a slow start must not kill it before the others saw it.
+        if (s.killClient && !killed && !victimSawAll) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastReportRead > std::chrono::milliseconds(200)) {
+                lastReportRead = now;
+                std::ifstream in(players[static_cast<std::size_t>(s.killClient - 1)].dir / "report.json");
+                ojson rep = in ? ojson::parse(in, nullptr, false) : ojson();
+                if (rep.is_object() && rep.contains("room") && rep["room"].is_object() &&
+                    rep["room"]["players"].size() >= static_cast<std::size_t>(s.players)) {
+                    victimSawAll = true;
+                    killClockFrom = now;
+                    Progress(players[static_cast<std::size_t>(s.killClient - 1)].name + " sees every player in the room");
+                }
+            }
+            if (!victimSawAll && now - started > std::chrono::seconds(60)) {
+                victimSawAll = true;
+                killClockFrom = started + std::chrono::seconds(60);
+            }
+        }
+        if (s.killClient && !killed && victimSawAll &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - killClockFrom).count() >= s.killAt) {
             killed = true;
             Player& victim = players[static_cast<std::size_t>(s.killClient - 1)];
             if (victim.process && victim.exitCode < 0) {

@@ -255,6 +255,11 @@ play::Status PlayRoomEntry::Step(const play::Step& step, bool first, std::string
     return play::Status::Running;
 }
 
+int PlayRoomEntry::PlayersInRoom() const {
+    if (!impl_->rooms.CurrentRoom()) return -1;
+    return static_cast<int>(impl_->rooms.PlayerList().size());
+}
+
 nlohmann::ordered_json PlayRoomEntry::Report() const {
     const Impl& m = *impl_;
     const rt::Room* room = m.rooms.CurrentRoom();

@@ -28,6 +28,8 @@ class PlayRoomEntry {
     // What the client saw of the room: its name, own actor, master, the players by actor and nick name,
     // and the room's properties; null before a room was joined.
     nlohmann::ordered_json Report() const;
+    // Players in the room this client is in; -1 when in none.
+    int PlayersInRoom() const;
 
   private:
     struct Impl;

@@ -56,8 +56,11 @@ void PlaySession::BeforeFrame() {
     probes_.Update();
     runner_.BeforeFrame();
     const SavedUserData* saved = host_.SavedData();
-    if (saved && saved->WritesAccepted() != savesReported_) {
-        savesReported_ = saved->WritesAccepted();
+    // Rewritten as saves land and as the room fills or empties, so a harness can follow the client.
+    const int players = entry_.PlayersInRoom();
+    if ((saved && saved->WritesAccepted() != savesReported_) || players != playersReported_) {
+        if (saved) savesReported_ = saved->WritesAccepted();
+        playersReported_ = players;
         WriteReport("running", "");
     }
 }

@@ -36,6 +36,7 @@ class PlaySession {
     bool WriteReport(const std::string& status, const std::string& error);
     GameHost& host_;
     int savesReported_ = 0;
+    int playersReported_ = -1;
     play::Runner runner_;
     PlayRoomEntry entry_;
     GameProbes probes_;

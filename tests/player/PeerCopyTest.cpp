@@ -1,6 +1,8 @@
 // Game clients each in its own process (match_peer) on the real content and map, against an embedded room
 // server: what one player's client shows of another player's avatar when that player dies and comes back.
 #include <gtest/gtest.h>
+#include <chrono>
+#include <cmath>
 
 #include <memory>
 #include <sstream>
@@ -43,7 +45,7 @@ protected:
     static CopyView Look(nettest::Peer& viewer, int actor) {
         const std::size_t from = viewer.lines.size();
         viewer.Send("copy " + std::to_string(actor));
-        const std::string line = viewer.WaitFor("copy " + std::to_string(actor) + " ", 5, from, true);
+        const std::string line = viewer.WaitFor("copy " + std::to_string(actor) + " ", 10, from, true);
         CopyView v;
         if (line.empty()) return v;
         std::istringstream in(line);
@@ -51,6 +53,18 @@ protected:
         int ignored = 0;
         in >> word >> ignored >> word >> v.killed >> word >> v.body >> word >> v.drawn >> word >> v.head;
         v.found = true;
+        return v;
+    }
+
+    // Looks again every half second until `done` holds or `seconds` pass (a loaded machine delays the copy).
+    template <class Done>
+    static CopyView LookUntil(nettest::Peer& viewer, int actor, double seconds, Done done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        CopyView v = Look(viewer, actor);
+        while (!done(v) && std::chrono::steady_clock::now() < until) {
+            viewer.Settle(0.5);
+            v = Look(viewer, actor);
+        }
         return v;
     }
 
@@ -71,8 +85,9 @@ TEST_F(PeerCopies, AKilledPlayersBodyStaysAndFallsOnTheKillersClientAndStandsAga
 
     bob.Send("kill " + std::to_string(a));
     ASSERT_NE(ann.WaitFor("dead", 15), "");
-    bob.Settle(2);
-    const CopyView dead = Look(bob, a);
+    const CopyView dead = LookUntil(bob, a, 10, [&](const CopyView& v) {
+        return v.killed && v.body && v.drawn && v.head < standing.head - 0.5f;
+    });
     EXPECT_TRUE(dead.killed);
     EXPECT_TRUE(dead.body && dead.drawn) << "the dead body stays on the killer's screen";
     EXPECT_LT(dead.head, standing.head - 0.5f) << "and lies on the ground: head from " << standing.head;
@@ -80,8 +95,9 @@ TEST_F(PeerCopies, AKilledPlayersBodyStaysAndFallsOnTheKillersClientAndStandsAga
     // The match respawns Ann on the same avatar: her body stands again on Bob's client.
     const std::size_t died = ann.Index("dead");
     ASSERT_NE(ann.WaitFor("spawned", 20, died + 1), "");
-    bob.Settle(3.5);
-    const CopyView back = Look(bob, a);
+    const CopyView back = LookUntil(bob, a, 10, [&](const CopyView& v) {
+        return !v.killed && v.body && v.drawn && std::abs(v.head - standing.head) < 0.05f;
+    });
     EXPECT_FALSE(back.killed);
     EXPECT_TRUE(back.body && back.drawn);
     EXPECT_NEAR(back.head, standing.head, 0.05f);
