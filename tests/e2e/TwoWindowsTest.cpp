@@ -1,8 +1,9 @@
 // Two players, each a game client in its own window on its own virtual display, against the backend and room
 // server programs: each makes an account on the login panel and enters one team room on "Arena"
-// (tests/e2e/scripts/two-windows-*.json). The watcher sees the mover's avatar stand where it looks and walk off
-// (two pictures with one view differ there by an upright body), is hit by its shots, shoots it down and sees it
-// where it fell until it comes back elsewhere (two pictures differ by its body).
+// (tests/e2e/scripts/two-windows-*.json). Each sees the other's avatar stand where it looks and walk off (two
+// pictures with one view differ there by an upright body); the watcher is hit by the mover's shots, shoots it
+// down (the mover counts the death) and sees it where it fell until it comes back elsewhere (two pictures differ
+// by its body).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -83,15 +84,20 @@ TEST(TwoWindows, EachPlayerSeesTheOthersAvatarMoveShootAndFall) {
             EXPECT_GT(s->Colours(), 20u) << "a blank frame";
             shots[shot] = *s;
         }
-    ASSERT_EQ(shots.size(), 8u);
-    // The mover's avatar stood where the watcher looked, then walked off: upright, taller than wide.
-    const Change walked = Between(shots["watcher-sees-mover.png"], shots["watcher-sees-mover-moved.png"]);
-    std::printf("walked: %d pixels, %d x %d\n", walked.pixels, walked.Width(), walked.Height());
-    EXPECT_GT(walked.pixels, 150) << "no avatar where the mover stood, or it did not move";
-    EXPECT_GT(walked.Height(), walked.Width() * 3 / 2) << "not a standing body";
+    ASSERT_EQ(shots.size(), 10u);
+    // Each one's avatar stood where the other looked, then walked off: upright, taller than wide.
+    Change walked;
+    for (auto [before, after] : {std::pair{"mover-sees-watcher.png", "mover-sees-watcher-moved.png"},
+                                 {"watcher-sees-mover.png", "watcher-sees-mover-moved.png"}}) {
+        SCOPED_TRACE(before);
+        walked = Between(shots[before], shots[after]);
+        std::printf("%s: %d pixels changed, %d x %d\n", after, walked.pixels, walked.Width(), walked.Height());
+        EXPECT_GT(walked.pixels, 150) << "no avatar where the other stood, or it did not move";
+        EXPECT_GT(walked.Height(), walked.Width() * 3 / 2) << "not a standing body";
+    }
     // Shot down, its body stays where it fell until it comes back elsewhere.
     const Change fell = Between(shots["watcher-sees-mover-fall.png"], shots["watcher-sees-mover-gone.png"]);
-    std::printf("fell: %d pixels, %d x %d\n", fell.pixels, fell.Width(), fell.Height());
+    std::printf("fell: %d pixels changed, %d x %d\n", fell.pixels, fell.Width(), fell.Height());
     EXPECT_GT(fell.pixels, 150) << "no body where the mover fell";
 }
 
