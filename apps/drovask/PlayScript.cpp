@@ -27,7 +27,7 @@ using engine::Vector2;
 
 namespace {
 
-const std::set<std::string> kOptionKeys = {"seconds", "timeout", "background", "while", "comment"};
+const std::set<std::string> kOptionKeys = {"seconds", "timeout", "background", "while", "comment", "widgets"};
 const std::set<std::string> kBuiltIn = {"press", "hold",  "move", "turn", "turnToward", "fire",
                                         "wait",  "sleep", "chat", "type", "quit", "screenshot"};
 const std::vector<std::string> kCompare = {"equals", "notEquals", "atLeast", "atMost", "above", "below"};
@@ -111,7 +111,13 @@ std::string CheckBuiltIn(const Step& s) {
             return "\"env\" must name an environment variable";
         return "";
     }
+    if (o.contains("widgets") && s.kind != "screenshot") return "\"widgets\" belongs to a screenshot";
     if (s.kind == "screenshot") {
+        if (o.contains("widgets")) {
+            if (!o["widgets"].is_array()) return "\"widgets\" must be a list of names";
+            for (const json& w : o["widgets"])
+                if (!w.is_string() || w.get<std::string>().empty()) return "\"widgets\" must be a list of names";
+        }
         if (!a.is_string()) return "needs a file name";
         const std::string n = a.get<std::string>();
         if (n.empty() || n == "." || n == ".." || n.find_first_of("/\\") != std::string::npos)
@@ -314,6 +320,25 @@ std::optional<Vector2> Runner::ScreenPointOf(const std::string& name, std::strin
         why = "\"" + name + "\" is covered by the canvas";
     }
     return std::nullopt;
+}
+
+// Where the named widget is drawn, in screen pixels (origin at the lower left), and whether it is text.
+std::optional<json> Runner::WidgetRectOf(const std::string& name) const {
+    engine::GameObject* go = engine::GameObject::Find(name);
+    if (!go || !go->ActiveInHierarchy()) return std::nullopt;
+    if (auto* rect = go->GetComponent<ui::canvas::RectTransform>(); rect && ui::canvas::Canvas::Of(go->GetTransform())) {
+        const engine::Rect r = rect->PixelRect();
+        return json{{"rect", {r.x, r.y, r.width, r.height}}, {"text", go->GetComponent<ui::canvas::Text>() != nullptr}};
+    }
+    auto* widget = go->GetComponent<ui::UIWidget>();
+    ui::UIRoot* root = ui::UIRoot::Of(go->GetTransform());
+    if (!widget || !root) return std::nullopt;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const engine::Vector3& c : widget->WorldCorners()) {
+        const Vector2 p = root->WorldToScreen(c);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    return json{{"rect", {x0, y0, x1 - x0, y1 - y0}}, {"text", go->GetComponent<ui::UILabel>() != nullptr}};
 }
 
 // ---- the runner ----
@@ -609,6 +634,17 @@ bool Runner::Advance(Step& s) {
             return false;
         }
         screenshots_.push_back(name);
+        if (s.options.contains("widgets")) {
+            json& drawn = widgets_[name] = json::object();
+            for (const json& w : s.options["widgets"]) {
+                auto at = WidgetRectOf(w.get<std::string>());
+                if (!at) {
+                    Fail(s, "no widget named " + w.dump() + " is on screen");
+                    return false;
+                }
+                drawn[w.get<std::string>()] = *at;
+            }
+        }
         return true;
     }
     if (s.kind == "wait") {

@@ -73,6 +73,9 @@ class Runner {
     bool QuitAsked() const { return quitAsked_; }
     // The screenshots the script's steps wrote, in order (file names in the data folder).
     const std::vector<std::string>& Screenshots() const { return screenshots_; }
+    // Per screenshot that named its `widgets`: each one's screen rectangle [x, y, width, height] (pixels,
+    // origin at the lower left) as it was drawn then, and whether it is text: {shot: {name: {"rect", "text"}}}.
+    const nlohmann::json& ScreenshotWidgets() const { return widgets_; }
 
   private:
     struct Finger {
@@ -97,10 +100,12 @@ class Runner {
     void SendKey(engine::KeyCode key, bool down);
     void LiftAll();
     std::optional<engine::Vector2> ScreenPointOf(const std::string& name, std::string& why) const;
+    std::optional<nlohmann::json> WidgetRectOf(const std::string& name) const;
 
     Script script_;
     InputRoute route_;
     std::vector<std::string> screenshots_;
+    nlohmann::json widgets_ = nlohmann::json::object();
     std::map<std::string, StepFn> kinds_;
     std::vector<Finger> fingers_;
     std::vector<int> releaseKeys_;

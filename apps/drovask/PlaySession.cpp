@@ -93,6 +93,8 @@ bool PlaySession::WriteReport(const std::string& status, const std::string& erro
     }
     r["values"] = values;
     r["screenshots"] = runner_.Screenshots();
+    if (!runner_.ScreenshotWidgets().empty())
+        r["screenshotWidgets"] = nlohmann::ordered_json::parse(runner_.ScreenshotWidgets().dump());
     // Written whole or not at all.
     std::filesystem::path tmp = report_;
     tmp += ".tmp";

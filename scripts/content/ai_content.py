@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Generates the single-player missions: the 28 monster templates, the door and monster animator controllers and
-the mission scenes "Single0".."Single9" (the map frame from match_content.py, then navigation-marked walls, the
+the mission scenes "Single0".."Single9" (the map frame from match_content.py, the level levels.py lays out round
+the mission's objects, the
 monster and pickup pools, the checkpoint keeper, spawners chained by doors to the end point, pickups, a
 trap and a stand-alone monster), their entries in the build list, and the mission menu: the "SinglePlayer" template and its placement in
 the menu scene (scenes/parts/Menu.ai.json).
@@ -14,6 +15,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from generated import write_or_check  # noqa: E402
+import levels  # noqa: E402  (the missions' levels)
 import match_content  # noqa: E402  (the map frame every scene shares)
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -39,9 +41,8 @@ KINDS = [
 
 POOL_SIZE = 4      # monsters of each kind a mission uses
 BOX_POOL_SIZE = 3  # boxes in each pickup pool
-GROUND = 60
-WALLS_Z = (-8, 8)  # the two walls across the map; a door stands in each one's gap
-DOOR_WIDTH = 4
+WALLS_Z = levels.CROSS_Z  # the two walls across the map; a door stands in each one's gap
+DOOR_WIDTH = levels.DOOR_GAP
 
 
 # Drop rolls: a boss's roll always drops something; a common monster's adds four rolls of nothing.
@@ -156,7 +157,7 @@ def trigger(size, center=(0, 0, 0), enabled=True, cid=None):
 
 def mission_plan(n):
     """Door gaps, the three stretches' monster kinds, waves and sizes of mission n."""
-    gaps = [(-12 + 7 * n) % 36 - 18, (10 - 5 * n) % 36 - 18]
+    gaps = list(levels.door_gaps(MISSIONS[n]))
     stages = []
     for s in range(3):
         kinds = [(n * 3 + s + k * 10) % 28 for k in range(2)]
@@ -169,27 +170,33 @@ def mission_plan(n):
     return gaps, stages
 
 
-def walls(gaps):
-    """Two walls across the map, each with a gap for its door; all marked for navigation."""
+def standing_points(objects):
+    """(x, z, radius) of every mission object standing in the map (pooled ones wait below it), for the level to
+    keep clear: the end point's and the doors' wider than the rest."""
     out = []
-    half = GROUND / 2
-    for i, (z, gx) in enumerate(zip(WALLS_Z, gaps)):
-        left, right = gx - DOOR_WIDTH / 2, gx + DOOR_WIDTH / 2
-        for j, (x0, x1) in enumerate(((-half, left), (right, half))):
-            out.append({"name": "Wall%d%s" % (i, "LR"[j]), "position": [(x0 + x1) / 2, 1.5, z], "components": [
-                {"type": "BoxCollider", "fields": {"size": [x1 - x0, 3, 1]}},
-                {"type": "MeshRenderer", "fields": {"mesh": "Cube", "materials": ["Wall"]}}]})
-    return {"name": "Level", "components": [{"type": "NavMeshSource"}], "children": out}
+
+    def walk(obj, at):
+        p = obj.get("position", [0, 0, 0])
+        x, y, z = at[0] + p[0], at[1] + p[1], at[2] + p[2]
+        if y < -10:
+            return
+        name = obj.get("name", "")
+        out.append((x, z, 4.0 if name == "EndPoint" else 4.5 if name.startswith("Door") else None))
+        for c in obj.get("children", []):
+            walk(c, (x, y, z))
+
+    for obj in objects:
+        walk(obj, (0, 0, 0))
+    return out
 
 
 def mission_scene(n):
     name = MISSIONS[n]
     base = dict(match_content.MISSION_FRAME)
-    scene = match_content.map_scene(name, base)
-    objects = scene["objects"]
-    ids = Ids(max(highest_id(scene), 100))
+    frame = match_content.map_scene(name, base)["objects"]
+    objects = []  # the mission's own objects; the level is laid out round them at the end
+    ids = Ids(max(highest_id({"objects": frame}), 100))
     gaps, stages = mission_plan(n)
-    objects.append(walls(gaps))
 
     # Path: start at the south, a stretch between the walls, the end at the north.
     stretch_z = (-20, 0, 18)
@@ -312,6 +319,14 @@ def mission_scene(n):
         {"type": "BoxCollider", "fields": {"center": [0, 0.9, 0], "size": [0.8, 1.8, 0.8]}}],
         "children": [{"name": "eyes", "id": ids(), "position": [0, 1.6, 0.6],
                       "components": [{"type": "SphereCollider", "fields": {"isTrigger": True, "radius": 0.2}}]}]})
+    # The level (walls across with their door gaps, room, raised place, cover, lights) from levels.py, clear of
+    # the spawn points, ammunition spots and ghosts' points of the frame and of everything placed above.
+    placed = [o for o in frame if o["name"] == "SpawnManager" or o["name"].startswith("AmmoSpot")]
+    placed += [c for o in frame if o["name"] == "GameManager" for c in o.get("children", [])
+               if c["name"] == "BotSystem"]
+    level = levels.mission_level(name, standing_points(placed + objects))
+    scene = match_content.map_scene(name, base, level)
+    scene["objects"].extend(objects)
     return scene
 
 

@@ -1,7 +1,7 @@
 """The online maps' levels: a short description per map turned into scene objects.
 
-Sections: the description format, the level descriptions, building (boxes, ramps, stairs, rooms, lights), the
-overview camera, materials.
+Sections: the description format, the level descriptions, the missions (a shorter description each, laid out
+round the mission's own objects), building (boxes, ramps, stairs, rooms, lights), the overview camera, materials.
 
 Every piece is a unit cube drawn and collided by the same object: its scale is the box, its `BoxCollider` is the
 unit box, so what a player sees is what stops him. Floor tiles' tops lie at y = 0.
@@ -17,6 +17,7 @@ A description (rectangles are x0, z0, x1, z1 in metres, heights in metres, `mat`
   stairs    the same footprint as steps of at most 0.25 m
   sun       (pitch, yaw, colour, intensity) of the directional light; lamps (x, y, z, range, colour)
   sky       the overview camera's clear colour
+  prefix    (optional) the materials' folder, "Level/<prefix>/"; the map's name without spaces by default
 """
 import json
 import math
@@ -97,6 +98,167 @@ LEVELS = {
                   (14, 3, -16, 8, "#FFC080")],
     },
 }
+
+
+# ---- the missions ----
+#
+# A mission ("Single0".."Single9") runs from the south edge to the north one through three stretches split by two
+# walls across the map, each with a door gap. Its description names the gaps, a theme (palette, light, sky) and
+# where its room and its raised place stand; `mission_level` lays those out, with cover from the mission's seed,
+# round the points the mission's own objects stand on (spawners, checkpoints, pickups, doors), keeping each of
+# them clear and on the floor.
+
+MISSION_SIZE = 60
+CROSS_Z = (-8, 8)     # the walls across the map
+DOOR_GAP = 4          # the door's width in each
+STRETCHES = ((-30, -8), (-8, 8), (8, 30))  # south, middle, north (z ranges)
+
+THEMES = {
+    "crypt": {"sky": "#3E4450", "sun": (55, 20, "#C8D0E0", 0.7), "lamp": "#FFB060",
+              "palette": {"ground": "#5A5852", "path": "#6E6A60", "wall": "#7C776C", "stone": "#8A867C",
+                          "crate": "#6A4A30", "room": "#66625A"}},
+    "forest": {"sky": "#9CC0A8", "sun": (45, -35, "#FFF6D8", 0.9), "lamp": "#FFE0A0",
+               "palette": {"ground": "#4E6E3C", "path": "#7A6A4C", "wall": "#5C5040", "stone": "#7C7C70",
+                           "crate": "#8A6034", "room": "#6E5C44"}},
+    "desert": {"sky": "#E0CCA0", "sun": (35, 60, "#FFE4B0", 1.0), "lamp": "#FFC070",
+               "palette": {"ground": "#C8AA74", "path": "#B49060", "wall": "#A88458", "stone": "#B89C70",
+                           "crate": "#84582C", "room": "#C09A6C"}},
+    "ice": {"sky": "#C0D4E8", "sun": (30, -50, "#E8F0FF", 0.8), "lamp": "#B0D0FF",
+            "palette": {"ground": "#D4E0EA", "path": "#A8B8C8", "wall": "#70808E", "stone": "#8898A8",
+                        "crate": "#5E4C3E", "room": "#8C9CAC"}},
+    "ember": {"sky": "#5A3A34", "sun": (60, 10, "#FFC8A0", 0.8), "lamp": "#FF7040",
+              "palette": {"ground": "#5C4A42", "path": "#76604F", "wall": "#4A3C38", "stone": "#7A625A",
+                          "crate": "#7A3A24", "room": "#54443E"}},
+}
+
+# gaps: the door gaps' centres (x) in the south and north walls; room and raised: (stretch 0-2, side "e"/"w");
+# climb: "stairs" or "ramp" up to the raised place; cover: how many crates, low walls and pillars; seed.
+MISSION_LEVELS = {
+    "Single0": {"gaps": (6, -8), "theme": "forest", "room": (1, "w"), "raised": (2, "e"), "climb": "stairs",
+                "cover": 10, "seed": 3},
+    "Single1": {"gaps": (13, -13), "theme": "crypt", "room": (0, "e"), "raised": (1, "e"), "climb": "ramp",
+                "cover": 12, "seed": 5},
+    "Single2": {"gaps": (-16, -18), "theme": "desert", "room": (1, "e"), "raised": (0, "e"), "climb": "stairs",
+                "cover": 9, "seed": 7},
+    "Single3": {"gaps": (-9, 13), "theme": "ice", "room": (2, "w"), "raised": (1, "w"), "climb": "ramp",
+                "cover": 11, "seed": 11},
+    "Single4": {"gaps": (-2, 8), "theme": "ember", "room": (0, "e"), "raised": (2, "w"), "climb": "stairs",
+                "cover": 12, "seed": 13},
+    "Single5": {"gaps": (5, 3), "theme": "forest", "room": (2, "w"), "raised": (0, "e"), "climb": "ramp",
+                "cover": 8, "seed": 17},
+    "Single6": {"gaps": (12, -2), "theme": "crypt", "room": (1, "e"), "raised": (2, "w"), "climb": "stairs",
+                "cover": 13, "seed": 19},
+    "Single7": {"gaps": (-17, -7), "theme": "desert", "room": (1, "e"), "raised": (1, "w"), "climb": "ramp",
+                "cover": 10, "seed": 23},
+    "Single8": {"gaps": (-10, -12), "theme": "ice", "room": (0, "e"), "raised": (1, "w"), "climb": "stairs",
+                "cover": 11, "seed": 29},
+    "Single9": {"gaps": (-3, -17), "theme": "ember", "room": (1, "e"), "raised": (2, "w"), "climb": "ramp",
+                "cover": 12, "seed": 31},
+}
+
+CLEAR = 2.5       # how far a placed piece keeps from a mission object's point
+ROOM = (11, 8)    # a mission room's width (x) and depth (z)
+RAISED = (5, 4, 1.6)  # the raised place's width (x), depth (z), height; its climb runs 6 m along z before it
+
+
+def door_gaps(name):
+    return MISSION_LEVELS[name]["gaps"]
+
+
+def _near(rect, point, r):
+    x0, z0, x1, z1 = rect
+    x, z = point
+    dx, dz = max(x0 - x, 0, x - x1), max(z0 - z, 0, z - z1)
+    return dx * dx + dz * dz < r * r
+
+
+def _overlap(a, b, margin):
+    return a[0] < b[2] + margin and b[0] < a[2] + margin and a[1] < b[3] + margin and b[1] < a[3] + margin
+
+
+def mission_level(name, points):
+    """The mission's full level description, its pieces kept `CLEAR` of `points` ((x, z, radius) each, radius
+    None for `CLEAR`) and of one another."""
+    d = MISSION_LEVELS[name]
+    theme = THEMES[d["theme"]]
+    half = MISSION_SIZE / 2
+    g0, g1 = d["gaps"]
+    taken = []  # footprints placed so far
+
+    def free(rect, margin=1.5):
+        if not all(-half + 1 <= v <= half - 1 for v in rect):
+            return False
+        if any(_near(rect, (x, z), r or CLEAR) for x, z, r in points):
+            return False
+        if any(_overlap(rect, t, margin) for t in taken):
+            return False
+        # Keep off the walls across, so that no piece closes a way round it.
+        return not any(rect[1] < z + 2.5 and rect[3] > z - 2.5 for z in CROSS_Z)
+
+    def place(candidates, margin=1.5):
+        for rect in candidates:
+            if free(rect, margin):
+                taken.append(rect)
+                return rect
+        raise SystemExit("levels.py: %s: no room for a piece among %d places" % (name, len(candidates)))
+
+    def along(stretch, side, w, dz):
+        """Candidate footprints w x dz against the `side` edge of the stretch, inwards and along it."""
+        z0, z1 = STRETCHES[stretch]
+        out = []
+        for inset in range(1, 12):
+            x0 = half - inset - w if side == "e" else -half + inset
+            for z in range(int(z0) + 1, int(z1 - dz)):
+                out.append((x0, z, x0 + w, z + dz))
+        return out
+
+    boxes, rooms, ramps, stairs = [], [], [], []
+    # The walls across, each split round its door gap.
+    for z, g in zip(CROSS_Z, (g0, g1)):
+        boxes += [(-half, z - 0.5, g - DOOR_GAP / 2, z + 0.5, 3, "wall"),
+                  (g + DOOR_GAP / 2, z - 0.5, half, z + 0.5, 3, "wall")]
+    # The room: a door towards the middle of the map and one at its far end.
+    rs, rside = d["room"]
+    rx0, rz0, rx1, rz1 = place(along(rs, rside, *ROOM))
+    inner = "w" if rside == "e" else "e"
+    rooms.append((rx0, rz0, rx1, rz1, 3.5, "room", [(inner, (rz0 + rz1) / 2, 2.5), ("n", (rx0 + rx1) / 2, 2),
+                                                     ("s", (rx0 + rx1) / 2, 2)]))
+    # The raised place with its climb in front (south) of it.
+    ps, pside = d["raised"]
+    w, dz, h = RAISED
+    px0, pz0, px1, pz1 = place(along(ps, pside, w, dz + 6))
+    boxes.append((px0, pz0 + 6, px1, pz1, h, "stone"))
+    climb = (px0, pz0, px1, pz0 + 6, h, "n", "stone")
+    (stairs if d["climb"] == "stairs" else ramps).append(climb)
+    # Cover from the seed: crates, low walls and pillars wherever they stand clear.
+    state = d["seed"]
+
+    def rnd(n):
+        nonlocal state
+        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+        return state % n
+
+    kinds = ((2, 2, 1.2, "crate"), (4, 1, 1.2, "stone"), (1, 4, 1.2, "stone"), (1, 1, 3, "stone"))
+    placed, tries = 0, 0
+    while placed < d["cover"] and tries < 2000:
+        tries += 1
+        cw, cd, chh, mat = kinds[rnd(len(kinds))]
+        x, z = rnd(MISSION_SIZE - 4) - half + 2, rnd(MISSION_SIZE - 4) - half + 2
+        rect = (x, z, x + cw, z + cd)
+        if free(rect, 2.0):
+            taken.append(rect)
+            boxes.append(rect + (chh, mat))
+            placed += 1
+    assert placed == d["cover"], "%s: only %d of %d covers stand clear" % (name, placed, d["cover"])
+
+    floor = [(-3, -29, 3, -20, "path"), (-3, 22, 3, 29, "path")]
+    floor += [(g - 2, z - 6, g + 2, z + 6, "path") for z, g in zip(CROSS_Z, (g0, g1))]
+    lamps = [(g, 3, z, 10, theme["lamp"]) for z, g in zip(CROSS_Z, (g0, g1))]
+    lamps.append(((rx0 + rx1) / 2, 3, (rz0 + rz1) / 2, 8, theme["lamp"]))
+    return {"size": MISSION_SIZE, "edge": 3, "sky": theme["sky"], "prefix": "Mission/" + d["theme"].capitalize(),
+            "palette": theme["palette"], "floor": floor, "boxes": boxes, "rooms": rooms, "ramps": ramps,
+            "stairs": stairs, "sun": theme["sun"], "lamps": lamps}
+
 
 # ---- building ----
 
@@ -188,17 +350,19 @@ def lights(level):
     return out
 
 
-def material(map_name, mat):
-    return "Level/%s/%s" % (map_name.replace(" ", ""), mat)
+def material(map_name, mat, lv=None):
+    prefix = (lv or LEVELS.get(map_name, {})).get("prefix", map_name.replace(" ", ""))
+    return "Level/%s/%s" % (prefix, mat)
 
 
-def level_objects(map_name):
-    """The map's "Level" root: floor tiles, edge walls, blocks, rooms, ramps, stairs and lights."""
-    lv = LEVELS[map_name]
+def level_objects(map_name, lv=None):
+    """The map's "Level" root: floor tiles, edge walls, blocks, rooms, ramps, stairs and lights (of the map's
+    description, or `lv`)."""
+    lv = lv or LEVELS[map_name]
 
     def m(name):
         assert name in lv["palette"], "%s: no colour for %r" % (map_name, name)
-        return material(map_name, name)
+        return material(map_name, name, lv)
 
     half, edge = lv["size"] / 2, lv["edge"]
     # The base tile lies a centimetre below the tiles on it, so that both draw without fighting; a player's feet
@@ -224,15 +388,15 @@ def level_objects(map_name):
 # ---- the overview camera ----
 
 
-def overview_camera(map_name):
+def overview_camera(map_name, lv=None):
     """Position and pitch that show the whole floor: behind the first side's edge, looking down at 45 degrees
     at the middle from 1.6 map half-widths back and up."""
-    half = LEVELS[map_name]["size"] / 2
+    half = (lv or LEVELS[map_name])["size"] / 2
     return (0, round(1.6 * half, 2), round(-1.6 * half, 2)), 45
 
 
-def sky(map_name):
-    return LEVELS[map_name]["sky"]
+def sky(map_name, lv=None):
+    return (lv or LEVELS[map_name])["sky"]
 
 
 # ---- materials ----
@@ -243,5 +407,9 @@ def material_files(root):
     for map_name, lv in LEVELS.items():
         for mat, colour in lv["palette"].items():
             path = root / "render" / "materials" / (material(map_name, mat) + ".json")
+            out[path] = json.dumps({"shader": "Standard", "colors": {"_Color": colour + "FF"}}, indent=2) + "\n"
+    for theme, t in THEMES.items():
+        for mat, colour in t["palette"].items():
+            path = root / "render" / "materials" / "Level" / "Mission" / theme.capitalize() / (mat + ".json")
             out[path] = json.dumps({"shader": "Standard", "colors": {"_Color": colour + "FF"}}, indent=2) + "\n"
     return out

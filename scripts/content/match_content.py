@@ -83,21 +83,23 @@ def point(ids, name, x, z, yaw=None):
     return oid, obj
 
 
-def map_scene(name, m):
+def map_scene(name, m, lv=None):
+    """The map's scene; its level from levels.py's description of the map, or `lv` (a mission's laid-out level)."""
     ids = Ids()
     half = m["ground"]
     objects = [{"name": "Ground", "position": [0, -0.5, 0],
                 "components": [{"type": "BoxCollider", "fields": {"size": [half, 1, half]}}, {"type": "NavMeshSource"}]}]
     camera = {"name": "WelcomeCamera", "position": list(m["camera"]), "rotation": [30, 0, 0],
               "components": [{"type": "Camera"}]}
-    if name in levels.LEVELS:
-        level = levels.level_objects(name)
+    lv = lv or levels.LEVELS.get(name)
+    if lv:
+        level = levels.level_objects(name, lv)
         # One source marks the whole level for navigation.
         level.setdefault("components", []).append({"type": "NavMeshSource"})
         objects = [level]
-        position, pitch = levels.overview_camera(name)
+        position, pitch = levels.overview_camera(name, lv)
         camera = {"name": "WelcomeCamera", "position": list(position), "rotation": [pitch, 0, 0],
-                  "components": [{"type": "Camera", "fields": {"backgroundColor": levels.sky(name)}}]}
+                  "components": [{"type": "Camera", "fields": {"backgroundColor": levels.sky(name, lv)}}]}
     elif m.get("walls"):
         # A 3 m wall along each edge keeps players on the ground.
         for wall, (x, z, sx, sz) in zip(("WallNorth", "WallSouth", "WallEast", "WallWest"),

@@ -1,6 +1,7 @@
-// The shipped online maps as a player meets them: what is drawn is what blocks, spawn points stand on the floor in
-// the clear, each side can walk to the other and up onto a raised place, the overview camera sees the whole floor,
-// and no two maps are the same level.
+// The shipped online maps and missions as a player meets them: what is drawn is what blocks, spawn points stand on
+// the floor in the clear, each side can walk to the other and up onto a raised place, the overview camera sees the
+// whole floor, and no two maps are the same level; a mission's checkpoints, spawners' points, doors and pickups
+// stand clear on the floor, all walkable from its start.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,11 @@
 #include <tuple>
 
 #include "ai/AiTypes.h"
+#include "ai/CheckpointManager.h"
+#include "ai/CollectAmmo.h"
+#include "ai/DoorManager.h"
+#include "ai/MonsterSpawnerManager.h"
+#include "ai/SpawnerProximity.h"
 #include "economy/EconomyTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "match/MatchTypes.h"
@@ -18,6 +24,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
+#include "platform/engine/navigation/Navigation.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Renderer.h"
 
@@ -27,7 +34,10 @@ struct MapCase {
     const char* name;
     float size;  // the floor's width
 };
-const MapCase kMaps[] = {{"Tutor", 40}, {"Ice Town", 80}, {"Dust Yard", 70}, {"Arena", 30}};
+const MapCase kMaps[] = {{"Tutor", 40},    {"Ice Town", 80}, {"Dust Yard", 70}, {"Arena", 30},
+                         {"Single0", 60}, {"Single1", 60},  {"Single2", 60},   {"Single3", 60},
+                         {"Single4", 60}, {"Single5", 60},  {"Single6", 60},   {"Single7", 60},
+                         {"Single8", 60}, {"Single9", 60}};
 
 class MapLevels : public ::testing::Test {
 protected:
@@ -145,7 +155,7 @@ TEST_F(MapLevels, EveryDrawnBoxBlocksExactlyWhereItIsDrawnAndEverySolidBoxIsDraw
         }
         EXPECT_GT(drawn, 12) << "walls, cover and raised places, not a bare floor";
         for (auto* c : engine::FindObjectsOfType<engine::BoxCollider>())
-            if (!c->IsTrigger())
+            if (!c->IsTrigger() && !c->GetGameObject()->GetComponent<engine::NavMeshAgent>())  // creatures aside
                 EXPECT_NE(c->GetGameObject()->GetComponent<engine::MeshRenderer>(), nullptr)
                     << "an invisible wall: " << c->GetGameObject()->Name();
         bool sun = false;
@@ -180,6 +190,39 @@ TEST_F(MapLevels, SpawnPointsStandClearOnTheFloorAndEachSideWalksToTheOtherAndUp
         float highest = 0;
         for (int c : reach) highest = std::max(highest, grid.Height(c));
         EXPECT_GE(highest, 1.4f) << "stairs or a ramp lead up onto a raised place";
+    }
+}
+
+TEST_F(MapLevels, MissionPlacesStandClearOnTheFloorAndAreWalkableFromTheStart) {
+    for (const MapCase& m : kMaps) {
+        if (std::string(m.name).rfind("Single", 0) != 0) continue;
+        SCOPED_TRACE(m.name);
+        Load(m.name);
+        ASSERT_TRUE(CheckpointManager::Instance && MonsterSpawnerManager::instance);
+        std::vector<std::pair<std::string, engine::Vector3>> places;
+        for (const auto& cp : CheckpointManager::Instance->checkpoints) places.push_back({cp->Name(), cp->GetTransform()->Position()});
+        for (const auto& g : MonsterSpawnerManager::instance->allSpawners)
+            for (const auto& p : g->GetComponent<QuarnelAI::SpawnerProximity>()->spawnPoints)
+                places.push_back({g->Name() + "/" + p->Name(), p->Position()});
+        for (const auto& d : MonsterSpawnerManager::instance->doors)
+            places.push_back({d->GetGameObject()->Name(), d->GetTransform()->Position()});
+        for (auto* c : engine::FindObjectsOfType<CollectAmmo>()) places.push_back({c->GetGameObject()->Name(), c->GetTransform()->Position()});
+        auto* end = CheckpointManager::Instance->GetGameObject()->GetTransform()->Find("EndPoint");
+        ASSERT_NE(end, nullptr);
+        places.push_back({"EndPoint", end->Position()});
+        ASSERT_GT(places.size(), 16u);
+        WalkGrid grid(m.size);
+        const std::set<int> reach = grid.Reach(places[0].second);
+        ASSERT_GT(reach.size(), 100u) << "the start stands in the open";
+        for (const auto& [name, p] : places) {
+            SCOPED_TRACE(name);
+            engine::RaycastHit hit;
+            ASSERT_TRUE(engine::Physics::Raycast(p + engine::Vector3{0, 1, 0}, {0, -1, 0}, &hit, 2));
+            EXPECT_NEAR(hit.point.y, p.y, 0.05f) << "on the floor";
+            for (float up : {0.5f, 1.0f, 1.5f})
+                EXPECT_FALSE(engine::Physics::CheckSphere(p + engine::Vector3{0, up, 0}, 0.4f)) << "inside geometry";
+            EXPECT_TRUE(reach.count(grid.Cell(p))) << "no walk from the start to " << p.x << ", " << p.z;
+        }
     }
 }
 

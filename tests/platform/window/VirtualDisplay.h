@@ -12,14 +12,15 @@ namespace wintest {
 // Starts Xvfb on a display number of its own choosing (-displayfd) and stops it.
 class VirtualDisplay {
   public:
-    bool Start(std::string* error) {
+    // `screen` is Xvfb's WIDTHxHEIGHTxDEPTH.
+    bool Start(std::string* error, const char* screen = "640x480x24") {
         int fds[2];
         if (pipe(fds) != 0) return Fail(error, "pipe");
         pid_ = fork();
         if (pid_ == 0) {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
                    static_cast<char*>(nullptr));
             _exit(127);
         }
