@@ -94,6 +94,11 @@ struct Session {
     double instTokens = 0, instRefill = 0;
     int refusedInstantiations = 0;
     std::size_t sweepSlot = 0;  // its place in Core::sweepSessions
+    // The others' streams since the last tick, sent as one StreamEvent (groups encoded, send times from the first).
+    std::string streamBatch;
+    std::uint32_t streamGroups = 0;
+    double streamBase = 0;
+    bool streamQueued = false;  // listed in Core::streamQueue
 };
 
 struct Core {
@@ -116,7 +121,8 @@ struct Core {
     std::vector<Session*> sweepSessions;
     std::vector<double> sweepDue;
     StreamBytes streamIn;   // the stream being forwarded
-    std::string streamOut;  // its StreamEvent
+    std::string streamGroup, streamOut;  // its group in the receivers' StreamEvents; a StreamEvent being sent
+    std::vector<Session*> streamQueue;   // sessions with streams to send at the next tick
     ConnectionLimits limits;
     std::map<std::pair<std::string, std::string>, std::unique_ptr<Partition>> partitions;
     std::map<std::string, int> versionPartitions, regionPartitions;  // partitions per version and per region
@@ -264,6 +270,11 @@ struct Core {
     void onDestroy(Session& s, Destroy& m);
     // A stream is forwarded as it came, its entries on views the sender may not write dropped.
     void onStream(Session& s, StreamBytes& m);
+    // Sends `s` its batch of streams now.
+    void sendStreams(Session& s);
+    // Sends every queued batch: once a tick, so each client gets one datagram of streams a tick.
+    void flushStreams();
+    static constexpr std::size_t kStreamBatchBytes = 1100;  // a batch is sent early rather than grow past a datagram
     void onSetMaster(Session& s, SetMaster& m);
     void onFindFriends(Session& s, FindFriends& m);
 };

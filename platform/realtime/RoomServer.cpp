@@ -80,6 +80,9 @@ struct RoomServer::Impl : Core {
     ServerMetrics atLastRate;
     double lastMetricsDump = 0;
     double lastMaintenance = 0;
+    // Streams go out once a tick of the machine's own clock (a test's fake network clock may stand still).
+    static constexpr std::chrono::milliseconds kStreamTick{50};
+    std::chrono::steady_clock::time_point lastStreamFlush{};
 
     explicit Impl(ServerConfig c) : Core(std::move(c), [this] { return now(); }) {}
 
@@ -184,6 +187,11 @@ struct RoomServer::Impl : Core {
                 r = enet_host_check_events(host, &ev);
             }
             flushLobbies();
+            auto wall = std::chrono::steady_clock::now();
+            if (wall - lastStreamFlush >= kStreamTick) {
+                lastStreamFlush = wall;
+                flushStreams();
+            }
             double t = now();
             if (t - lastMaintenance >= 0.05) {
                 lastMaintenance = t;

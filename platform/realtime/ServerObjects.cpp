@@ -139,11 +139,43 @@ void Core::onStream(Session& s, StreamBytes& m) {
         return true;
     });
     if (m.entries.empty()) return;
-    EncodeStreamEvent(m, s.actor, streamOut);
+    for (auto [nr, member] : r.members) {
+        if (nr == s.actor || member->closing) continue;
+        double base = roomTime(&r);  // near every honest sender's time
+        if (member->streamGroups == 0) member->streamBase = base;
+        streamGroup.clear();
+        AppendStreamGroup(m, s.actor, member->streamBase, streamGroup);
+        if (member->streamGroups && member->streamBatch.size() + streamGroup.size() > kStreamBatchBytes) {
+            sendStreams(*member);
+            member->streamBase = base;
+            streamGroup.clear();
+            AppendStreamGroup(m, s.actor, member->streamBase, streamGroup);
+        }
+        member->streamBatch += streamGroup;
+        member->streamGroups++;
+        if (!member->streamQueued) {
+            member->streamQueued = true;
+            streamQueue.push_back(member);
+        }
+    }
+}
+
+void Core::sendStreams(Session& s) {
+    if (s.streamGroups == 0) return;
+    EncodeStreamEvent(s.streamBase, s.streamGroups, s.streamBatch, streamOut);
+    s.streamBatch.clear();
+    s.streamGroups = 0;
     ENetPacket* p = makePacket(streamOut, false);
-    for (auto [nr, member] : r.members)
-        if (nr != s.actor) sendPacket(member, p, kUnreliableChannel);
+    sendPacket(&s, p, kUnreliableChannel);
     releaseIfUnused(p);
+}
+
+void Core::flushStreams() {
+    for (Session* s : streamQueue) {
+        s->streamQueued = false;
+        sendStreams(*s);
+    }
+    streamQueue.clear();
 }
 
 void Core::onSetMaster(Session& s, SetMaster& m) {
