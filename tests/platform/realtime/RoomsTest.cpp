@@ -298,6 +298,27 @@ TEST_F(RoomsTest, OwnWritesAndAllCallsRunAtOnceAndAreNotEchoed) {
     EXPECT_FALSE(b.rec.Has("rpc:ToMaster"));
 }
 
+// MessagePack allows an op written in a wider integer form than the client library writes; such a stream is
+// decoded first and must reach the others as one in the usual form does.
+TEST_F(RoomsTest, AStreamWithItsOpInAWideFormIsForwarded) {
+    auto& master = InRoom("master", "Wide", matchRoom());
+    RawPeer peer(server->Port());
+    for (int i = 0; i < 200 && !peer.connected; ++i) peer.Service(5);
+    wire::Hello h;
+    h.appVersion = "1.45", h.region = "eu", h.nickName = "wide";
+    peer.Send(h);
+    peer.Send(wire::JoinRoom{"Wide", {}});
+    for (int i = 0; i < 200 && !peer.Has(wire::Op::Joined); ++i) peer.Service(5);
+    ASSERT_TRUE(Pump([&] { return master->PlayerList().size() == 2; }));
+    std::string bytes = wire::Encode(wire::Stream{1.0, {{2 * kMaxViewIds + 1, {Value(Vector3{4, 5, 6}), Value(7)}}}, 0}, false);
+    ASSERT_EQ(bytes.substr(0, 2), std::string("\x92\x0e"));
+    peer.SendBytes("\x92\xcc" + bytes.substr(1), false);
+    ASSERT_TRUE(Pump([&] { peer.Service(1); return !master.rec.streams.empty(); }));
+    EXPECT_EQ(master.rec.streams[0].viewId, 2 * kMaxViewIds + 1);
+    EXPECT_EQ(master.rec.streams[0].values, (std::vector<Value>{Value(Vector3{4, 5, 6}), Value(7)}));
+    EXPECT_EQ(master.rec.streams[0].info.sender, 2);
+}
+
 TEST_F(RoomsTest, ForgedMessagesAreDroppedByTheServer) {
     auto& master = InRoom("master", "Forge", matchRoom());
     master->SetLocalPlayerProperties({{"PlayerHP", Value(1000)}});
