@@ -66,6 +66,10 @@ struct Room {
     std::list<Rpc> buffered;                                   // buffered calls, in order
     std::unordered_map<int, std::list<Instantiate>::iterator> viewObject;  // every view id of a cached object
     std::unordered_map<int, int> objectsOf;  // live objects per owning actor (room objects not counted)
+    // The base time of this tick's stream batches (the room's time at the tick's first stream), shared by
+    // every member's batch so that a stream's group is encoded once.
+    double streamBase = 0;
+    std::uint64_t streamBaseTick = ~std::uint64_t{0};
 };
 
 struct Session {
@@ -123,6 +127,7 @@ struct Core {
     StreamBytes streamIn;   // the stream being forwarded
     std::string streamGroup, streamOut;  // its group in the receivers' StreamEvents; a StreamEvent being sent
     std::vector<Session*> streamQueue;   // sessions with streams to send at the next tick
+    std::uint64_t streamTick = 0;        // ticks flushed
     ConnectionLimits limits;
     std::map<std::pair<std::string, std::string>, std::unique_ptr<Partition>> partitions;
     std::map<std::string, int> versionPartitions, regionPartitions;  // partitions per version and per region

@@ -318,6 +318,7 @@ void RoomServer::FuzzOnePacket(const std::uint8_t* data, std::size_t size) {
     player->welcomed = true;
     impl.handle(*player, *d);
     impl.flushLobbies();
+    impl.flushStreams();
 }
 
 }  // namespace rt

@@ -326,6 +326,11 @@ Session* Core::addSession(ENetPeer* peer) {
         auto ms = static_cast<enet_uint32>(cfg.peerTimeoutSeconds * 1000);
         enet_peer_timeout(peer, 0, ms, ms);
     }
+    // The transport drops unreliable packets on its own when the round trip it measures grows; the server's
+    // round trip includes its own time under load, and each client gets only one small stream batch a tick
+    // (its rate fixed by the tick, every drop the whole tick's avatars), so the server never throttles itself
+    // down: it keeps sending at the tick. Only this side changes; the client's throttle stays as it is.
+    peer->packetThrottleDeceleration = 0;
     auto s = std::make_unique<Session>();
     s->peer = peer;
     s->address = peer->address.host;

@@ -139,18 +139,17 @@ void Core::onStream(Session& s, StreamBytes& m) {
         return true;
     });
     if (m.entries.empty()) return;
+    if (r.streamBaseTick != streamTick) {
+        r.streamBaseTick = streamTick;
+        r.streamBase = roomTime(&r);  // near every honest sender's time
+    }
+    streamGroup.clear();
+    AppendStreamGroup(m, s.actor, r.streamBase, streamGroup);
     for (auto [nr, member] : r.members) {
         if (nr == s.actor || member->closing) continue;
-        double base = roomTime(&r);  // near every honest sender's time
-        if (member->streamGroups == 0) member->streamBase = base;
-        streamGroup.clear();
-        AppendStreamGroup(m, s.actor, member->streamBase, streamGroup);
-        if (member->streamGroups && member->streamBatch.size() + streamGroup.size() > kStreamBatchBytes) {
+        if (member->streamGroups && member->streamBatch.size() + streamGroup.size() > kStreamBatchBytes)
             sendStreams(*member);
-            member->streamBase = base;
-            streamGroup.clear();
-            AppendStreamGroup(m, s.actor, member->streamBase, streamGroup);
-        }
+        member->streamBase = r.streamBase;
         member->streamBatch += streamGroup;
         member->streamGroups++;
         if (!member->streamQueued) {
@@ -171,6 +170,7 @@ void Core::sendStreams(Session& s) {
 }
 
 void Core::flushStreams() {
+    ++streamTick;
     for (Session* s : streamQueue) {
         s->streamQueued = false;
         sendStreams(*s);
