@@ -152,10 +152,7 @@ void Core::onStream(Session& s, StreamBytes& m) {
         member->streamBase = r.streamBase;
         member->streamBatch += streamGroup;
         member->streamGroups++;
-        if (!member->streamQueued) {
-            member->streamQueued = true;
-            streamQueue.push_back(member);
-        }
+        queueForTick(*member);
     }
 }
 
@@ -173,6 +170,7 @@ void Core::flushStreams() {
     ++streamTick;
     for (Session* s : streamQueue) {
         s->streamQueued = false;
+        sendOutbox(*s);
         sendStreams(*s);
     }
     streamQueue.clear();
