@@ -40,6 +40,15 @@ int main(int argc, char** argv) {
                                                Value(1), Value(900), Value(50)}}},
                                  0},
                           false)},
+        {"stream_delta", [] {
+             StreamPacker packer;
+             packer.Pack(1001, {Value(Vector3{1, 2, 3}), Value(Quaternion{}), Value(4)});
+             return Encode(Stream{12.55, {packer.Pack(1001, {Value(Vector3{1.5f, 2, 3}), Value(Quaternion{0, 1, 0, 0}), Value(5)})}, 0},
+                           false);
+         }()},
+        {"stream_event", Encode(StreamBatch{{{2, 12.5, {{2001, {Value(Vector3{1, 2, 3}), Value(true)}}}},
+                                             {3, 12.52, {{3001, {Value(7)}}, {3002, {}}}}}},
+                                true)},
         {"set_master", Encode(SetMaster{2}, false)},
         {"ping", Encode(Ping{3.25}, false)},
         {"friends", Encode(FindFriends{{"ayla", "bora"}}, false)},

@@ -3,7 +3,7 @@
 // room. The baseline is the same frame with every game component switched off (the engine, physics, the
 // networked-object layer and the incoming streams keep running), measured in the same run. Target <= 2x.
 //
-//   bench_match [--frames N] [--rounds N]
+//   bench_match [--frames N] [--rounds N] [--bots 1: the master fills the room with its eight bots, as quick play does]
 //
 // Network time runs on a fake clock stepped with the frames, so the streams arrive at 20 per second of game
 // time however fast the frames run. Only the master's frame is timed; the other players' clients run between
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ai/AiTypes.h"
+#include "ai/Enemy_Master.h"
 #include "economy/EconomyTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/NetworkCallbacks.h"
@@ -46,11 +47,11 @@ constexpr int kPlayers = 16;
 constexpr double kFrame = 1.0 / 60;
 const char* kMap = "Dust Yard";
 
-// Game components are the ones of the game's own types (the global namespace); engine, toolkit, physics and
-// network-view components live in namespaces and stay on.
+// Game components are the ones of the game's own types (the global namespace, and the enemy and bot AI's
+// QuarnelAI); engine, toolkit, physics and network-view components live in namespaces of their own and stay on.
 bool IsGameComponent(const engine::Component& c) {
     const char* mangled = typeid(c).name();
-    return mangled[0] != 'N';
+    return mangled[0] != 'N' || std::strncmp(mangled, "N9QuarnelAI", 11) == 0;
 }
 
 // Switches every game component of the scene off or back on; returns how many it touched.
@@ -80,9 +81,11 @@ struct Writer {
 
 int main(int argc, char** argv) {
     int frames = 3000, rounds = 3;
+    bool bots = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--frames")) frames = std::max(60, std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--rounds")) rounds = std::max(1, std::atoi(argv[i + 1]));
+        if (!std::strcmp(argv[i], "--bots")) bots = std::atoi(argv[i + 1]) != 0;
     }
     engine::SetLogToStderr(false);
     RegisterFoundationTypes();
@@ -167,8 +170,8 @@ int main(int argc, char** argv) {
         std::printf("could not set up the room\n");
         return 1;
     }
-    // Players only: the master would fill the room with bots otherwise.
-    engine::PlayerPrefs::SetInt("PrivateRoom", 1);
+    // Players only unless asked: the master fills a room that is not private with bots.
+    engine::PlayerPrefs::SetInt("PrivateRoom", bots ? 0 : 1);
     // The menu's hand-off: the map loads, then the match controller joins it at the overview camera.
     master.SetLocalPlayerProperties(MatchJoinPlayerProperties(0));
     master.SetMessageQueueRunning(false);
@@ -264,8 +267,9 @@ int main(int argc, char** argv) {
                 "best of %d rounds\n",
                 kPlayers, kMap, remoteCopies(), settings.sendRate, frames, rounds);
     std::printf("  local avatar on team %d; game components switched off in the baseline: %d; remote copies that "
-                "took streams: %d\n",
-                RoomController::Static ? RoomController::Static->ourTeam : -1, gameComponents, streamsSeen);
+                "took streams: %d; bots on the master: %d\n",
+                RoomController::Static ? RoomController::Static->ourTeam : -1, gameComponents, streamsSeen,
+                static_cast<int>(engine::FindObjectsOfType<QuarnelAI::Enemy_Master>(true).size()));
     double ratio = bestGame / bestBare;
     std::printf("  master frame with the game: %.1f us; without: %.1f us; ratio %.2fx (target <= 2x) %s\n",
                 bestGame * 1e6, bestBare * 1e6, ratio, ratio <= 2.0 ? "PASS" : "FAIL");

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -149,10 +150,15 @@ int runLoad(bool rooms, std::uint16_t port, int firstRoom, int roomCount, double
                     p->joined = true, p->actor = p->index + 1, ++joined;
                 }
             } else if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
-                // Streams only: [op, fields] with the op in the second byte.
+                // Streams only: [op, fields] with the op in the second byte. The relay passes each player's
+                // stream on as it came; the room server sends each player one batch of the others' a tick.
                 std::uint8_t op = ev.packet->dataLength > 1 ? ev.packet->data[1] : 0;
-                if (op == static_cast<std::uint8_t>(rt::wire::Op::Stream) || op == static_cast<std::uint8_t>(rt::wire::Op::StreamEvent))
-                    received++;
+                if (op == static_cast<std::uint8_t>(rt::wire::Op::Stream)) received++;
+                if (op == static_cast<std::uint8_t>(rt::wire::Op::StreamEvent)) {
+                    auto d = rt::wire::Decode(std::string_view(reinterpret_cast<char*>(ev.packet->data), ev.packet->dataLength));
+                    if (d && d->op == rt::wire::Op::StreamEvent)
+                        for (const auto& g : std::get<rt::wire::StreamBatch>(d->message).groups) received += g.entries.size();
+                }
                 receivedBytes += ev.packet->dataLength;
                 if (rooms && !p->joined) {
                     auto d = rt::wire::Decode(std::string_view(reinterpret_cast<char*>(ev.packet->data), ev.packet->dataLength));
@@ -191,6 +197,7 @@ int runLoad(bool rooms, std::uint16_t port, int firstRoom, int roomCount, double
     }
     received = receivedBytes = 0;
 
+    rt::wire::StreamPacker packer;
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> percent(0, 99);
     auto start = Clock::now();
@@ -201,10 +208,22 @@ int runLoad(bool rooms, std::uint16_t port, int firstRoom, int roomCount, double
         for (auto& p : players) {
             int view = p.actor * rt::kMaxViewIds + 1;
             float x = static_cast<float>(t) + p.index;
-            rt::wire::Stream s{2.0 + t, {{view, {rt::Value(rt::Vector3{x, 0, 1}), rt::Value(rt::Vector3{x, 1.6f, 100}), rt::Value(3),
-                                                 rt::Value(tick % 7 == 0), rt::Value(1), rt::Value(1000), rt::Value(50)}}},
-                               0};
-            send(p, rt::wire::Encode(s, false), false);
+            std::vector<rt::Value> values = {rt::Value(rt::Vector3{x, 0, 1}), rt::Value(rt::Vector3{x, 1.6f, 100}), rt::Value(3),
+                                             rt::Value(tick % 7 == 0), rt::Value(1), rt::Value(1000), rt::Value(50)};
+            if (rooms) {
+                send(p, rt::wire::Encode(rt::wire::Stream{2.0 + t, {packer.Pack(view, values)}, 0}, false), false);
+            } else {
+                // The plain form: [op, [sendTime, [[viewId, values]], sender]] in MessagePack.
+                std::string b = "\x92\x0e\x93\xcb";
+                std::uint64_t u = std::bit_cast<std::uint64_t>(2.0 + t);
+                for (int i = 0; i < 8; ++i) b.push_back(static_cast<char>(u >> (56 - 8 * i)));
+                b += "\x91\x92";
+                rt::wire::AppendValue(b, rt::Value(view));
+                b.push_back(static_cast<char>(0x90 | values.size()));
+                for (const auto& v : values) rt::wire::AppendValue(b, v);
+                b.push_back(0);
+                send(p, b, false);
+            }
             sentStreams++;
             // About 2.5 calls a second per player: shots to the others, now and then a hit for everyone.
             int roll = percent(rng);

@@ -93,6 +93,9 @@ struct Client::Core : std::enable_shared_from_this<Core> {
     };
     std::map<int, ViewRec> views;
     std::map<int, std::function<bool(std::vector<Value>&)>> writers;
+    wire::StreamPacker packer;      // our views' key frames
+    wire::StreamUnpacker unpacker;  // the others' key frames
+    std::vector<Value> streamValues;
     double nextStreamAt = 0;
     bool queueRunning = true;
 
@@ -652,6 +655,8 @@ struct Client::Core : std::enable_shared_from_this<Core> {
             ++playersRevision;
             localActor = m.actor;
             views.clear();
+            packer.Clear();
+            unpacker.Clear();
             changeClock(m.serverTime);
             inLobby = false;
             roomList.clear();
@@ -742,8 +747,9 @@ struct Client::Core : std::enable_shared_from_this<Core> {
         }
         case Op::StreamEvent: {
             if (!room || !listener) break;
-            auto& m = std::get<Stream>(d.message);
-            for (auto& e : m.entries) listener->OnStream(e.viewId, e.values, {m.sender, m.sendTime});
+            for (auto& g : std::get<wire::StreamBatch>(d.message).groups)
+                for (auto& e : g.entries)
+                    if (unpacker.Apply(e, streamValues)) listener->OnStream(e.viewId, streamValues, {g.sender, g.sendTime});
             break;
         }
         case Op::FriendList:
@@ -911,9 +917,13 @@ struct Client::Core : std::enable_shared_from_this<Core> {
             auto it = writers.find(view);
             if (it == writers.end()) continue;
             auto writer = it->second;
-            StreamEntry e;
-            e.viewId = view;
-            if (writer(e.values)) s.entries.push_back(std::move(e));
+            streamValues.clear();
+            if (!writer(streamValues)) continue;
+            if (streamValues.size() > wire::kMaxStreamFields) {
+                warn("stream of view " + std::to_string(view) + " has too many fields; not sent");
+                continue;
+            }
+            s.entries.push_back(packer.Pack(view, streamValues));
         }
         if (!s.entries.empty()) send(s, false);
     }
@@ -1127,7 +1137,10 @@ bool Client::IsMine(int viewId) const { return core_->room && core_->ownerOf(vie
 void Client::SetStreamWriter(int viewId, std::function<bool(std::vector<Value>&)> w) {
     core_->writers[viewId] = std::move(w);
 }
-void Client::ClearStreamWriter(int viewId) { core_->writers.erase(viewId); }
+void Client::ClearStreamWriter(int viewId) {
+    core_->writers.erase(viewId);
+    core_->packer.Forget(viewId);
+}
 void Client::SetSendRate(int perSecond) { core_->settings.sendRate = std::clamp(perSecond, 1, 100); }
 void Client::Update() { core_->update(); }
 

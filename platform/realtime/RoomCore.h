@@ -66,6 +66,10 @@ struct Room {
     std::list<Rpc> buffered;                                   // buffered calls, in order
     std::unordered_map<int, std::list<Instantiate>::iterator> viewObject;  // every view id of a cached object
     std::unordered_map<int, int> objectsOf;  // live objects per owning actor (room objects not counted)
+    // The base time of this tick's stream batches (the room's time at the tick's first stream), shared by
+    // every member's batch so that a stream's group is encoded once.
+    double streamBase = 0;
+    std::uint64_t streamBaseTick = ~std::uint64_t{0};
 };
 
 struct Session {
@@ -94,6 +98,14 @@ struct Session {
     double instTokens = 0, instRefill = 0;
     int refusedInstantiations = 0;
     std::size_t sweepSlot = 0;  // its place in Core::sweepSessions
+    // The others' streams since the last tick, sent as one StreamEvent (groups encoded, send times from the first).
+    std::string streamBatch;
+    std::uint32_t streamGroups = 0;
+    double streamBase = 0;
+    bool streamQueued = false;  // listed in Core::streamQueue
+    // Reliable messages held for the tick, in order, so that a tick's calls, changes and streams to a client
+    // leave in one datagram; each holds a reference to its packet.
+    std::vector<ENetPacket*> outbox;
 };
 
 struct Core {
@@ -116,7 +128,9 @@ struct Core {
     std::vector<Session*> sweepSessions;
     std::vector<double> sweepDue;
     StreamBytes streamIn;   // the stream being forwarded
-    std::string streamOut;  // its StreamEvent
+    std::string streamGroup, streamOut;  // its group in the receivers' StreamEvents; a StreamEvent being sent
+    std::vector<Session*> streamQueue;   // sessions with streams or held messages to send at the next tick
+    std::uint64_t streamTick = 0;        // ticks flushed
     ConnectionLimits limits;
     std::map<std::pair<std::string, std::string>, std::unique_ptr<Partition>> partitions;
     std::map<std::string, int> versionPartitions, regionPartitions;  // partitions per version and per region
@@ -148,12 +162,34 @@ struct Core {
 
     // ---- sending ----
 
+    // Reliable messages wait for the tick (sendOutbox); the others go at once.
     void sendPacket(Session* s, ENetPacket* packet, std::uint8_t channel) {
         if (!s || !s->peer || s->closing) return;
+        if (channel == kReliableChannel) {
+            ++packet->referenceCount;
+            s->outbox.push_back(packet);
+            queueForTick(*s);
+            counters.messagesOut++;
+            counters.bytesOut += packet->dataLength;
+            return;
+        }
         if (enet_peer_send(s->peer, channel, packet) == 0) {
             counters.messagesOut++;
             counters.bytesOut += packet->dataLength;
         }
+    }
+    void queueForTick(Session& s) {
+        if (s.streamQueued) return;
+        s.streamQueued = true;
+        streamQueue.push_back(&s);
+    }
+    // Hands the session's held reliable messages to the transport (`send` false: drops them).
+    static void sendOutbox(Session& s, bool send = true) {
+        for (ENetPacket* p : s.outbox) {
+            if (send && s.peer) enet_peer_send(s.peer, kReliableChannel, p);
+            if (--p->referenceCount == 0) enet_packet_destroy(p);
+        }
+        s.outbox.clear();
     }
     static ENetPacket* makePacket(const std::string& bytes, bool reliable) {
         return enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
@@ -188,6 +224,7 @@ struct Core {
     void refuse(Session& s, DisconnectCause cause, const std::string& message) {
         log(LogLevel::Info, who(s) + " refused: " + DisconnectCauseName(cause) + " " + message);
         send(&s, Refused{cause, message});
+        sendOutbox(s);  // before the disconnect, which waits only for what the transport holds
         if (s.peer) enet_peer_disconnect_later(s.peer, static_cast<enet_uint32>(cause));
         s.closing = true;
     }
@@ -264,6 +301,11 @@ struct Core {
     void onDestroy(Session& s, Destroy& m);
     // A stream is forwarded as it came, its entries on views the sender may not write dropped.
     void onStream(Session& s, StreamBytes& m);
+    // Sends `s` its batch of streams now.
+    void sendStreams(Session& s);
+    // Sends every queued batch: once a tick, so each client gets one datagram of streams a tick.
+    void flushStreams();
+    static constexpr std::size_t kStreamBatchBytes = 1100;  // a batch is sent early rather than grow past a datagram
     void onSetMaster(Session& s, SetMaster& m);
     void onFindFriends(Session& s, FindFriends& m);
 };

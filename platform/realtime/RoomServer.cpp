@@ -80,6 +80,9 @@ struct RoomServer::Impl : Core {
     ServerMetrics atLastRate;
     double lastMetricsDump = 0;
     double lastMaintenance = 0;
+    // Streams go out once a tick of the machine's own clock (a test's fake network clock may stand still).
+    static constexpr std::chrono::milliseconds kStreamTick{50};
+    std::chrono::steady_clock::time_point lastStreamFlush{};
 
     explicit Impl(ServerConfig c) : Core(std::move(c), [this] { return now(); }) {}
 
@@ -184,6 +187,11 @@ struct RoomServer::Impl : Core {
                 r = enet_host_check_events(host, &ev);
             }
             flushLobbies();
+            auto wall = std::chrono::steady_clock::now();
+            if (wall - lastStreamFlush >= kStreamTick) {
+                lastStreamFlush = wall;
+                flushStreams();
+            }
             double t = now();
             if (t - lastMaintenance >= 0.05) {
                 lastMaintenance = t;
@@ -197,6 +205,7 @@ struct RoomServer::Impl : Core {
         // Shutting down: tell everyone, then give the goodbyes a moment to leave.
         for (auto& [peer, s] : sessions) {
             send(s.get(), Refused{DisconnectCause::DisconnectByServer, "server shutting down"});
+            sendOutbox(*s);
             enet_peer_disconnect_later(peer, static_cast<enet_uint32>(DisconnectCause::DisconnectByServer));
         }
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
@@ -208,6 +217,7 @@ struct RoomServer::Impl : Core {
         }
         sessions.clear();
         sweepSessions.clear();
+        streamQueue.clear();
         sweepDue.clear();
         byUserId.clear();
         byTicket.clear();
@@ -310,6 +320,7 @@ void RoomServer::FuzzOnePacket(const std::uint8_t* data, std::size_t size) {
     player->welcomed = true;
     impl.handle(*player, *d);
     impl.flushLobbies();
+    impl.flushStreams();
 }
 
 }  // namespace rt

@@ -27,7 +27,10 @@ void Core::dropOutOfOrder(Session& s, Op op) {
 
 void Core::onHello(Session& s, Hello& m) {
     if (s.welcomed) return dropOutOfOrder(s, Op::Hello);
-    if (m.protocol != kProtocolVersion) return refuse(s, DisconnectCause::DisconnectByServer, "protocol version mismatch");
+    if (m.protocol != kProtocolVersion)
+        return refuse(s, DisconnectCause::DisconnectByServer,
+                      "protocol version " + std::to_string(m.protocol) + " is not supported; this server speaks version " +
+                          std::to_string(kProtocolVersion));
     if (m.appVersion.empty()) return refuse(s, DisconnectCause::DisconnectByServer, "application version missing");
     if (m.appVersion.size() > kMaxAppVersionBytes)
         return refuse(s, DisconnectCause::DisconnectByServer, "application version too long");
@@ -201,7 +204,10 @@ void Core::handle(Session& s, Decoded& d) {
         break;
     case Op::Stream:
         // Not in the form streams come in (receive forwards those without decoding): put in that form.
-        if (needRoom() && ScanStream(Encode(Op::Stream, d.message), streamIn)) onStream(s, streamIn);
+        if (needRoom()) {
+            std::string bytes = Encode(Op::Stream, d.message);  // streamIn points into it
+            if (ScanStream(bytes, streamIn)) onStream(s, streamIn);
+        }
         break;
     case Op::SetMaster:
         if (needRoom()) onSetMaster(s, std::get<SetMaster>(d.message));
@@ -320,6 +326,11 @@ Session* Core::addSession(ENetPeer* peer) {
         auto ms = static_cast<enet_uint32>(cfg.peerTimeoutSeconds * 1000);
         enet_peer_timeout(peer, 0, ms, ms);
     }
+    // The transport drops unreliable packets on its own when the round trip it measures grows; the server's
+    // round trip includes its own time under load, and each client gets only one small stream batch a tick
+    // (its rate fixed by the tick, every drop the whole tick's avatars), so the server never throttles itself
+    // down: it keeps sending at the tick. Only this side changes; the client's throttle stays as it is.
+    peer->packetThrottleDeceleration = 0;
     auto s = std::make_unique<Session>();
     s->peer = peer;
     s->address = peer->address.host;
@@ -344,6 +355,8 @@ void Core::removeSession(ENetPeer* peer) {
     if (it == sessions.end()) return;
     Session& s = *it->second;
     leaveRoom(s);
+    if (s.streamQueued) std::erase(streamQueue, &s);
+    sendOutbox(s, false);
     forgetUser(s);
     releasePartition(s);
     if (auto t = byTicket.find(s.ticketId); t != byTicket.end() && t->second == &s) byTicket.erase(t);

@@ -139,11 +139,41 @@ void Core::onStream(Session& s, StreamBytes& m) {
         return true;
     });
     if (m.entries.empty()) return;
-    EncodeStreamEvent(m, s.actor, streamOut);
+    if (r.streamBaseTick != streamTick) {
+        r.streamBaseTick = streamTick;
+        r.streamBase = roomTime(&r);  // near every honest sender's time
+    }
+    streamGroup.clear();
+    AppendStreamGroup(m, s.actor, r.streamBase, streamGroup);
+    for (auto [nr, member] : r.members) {
+        if (nr == s.actor || member->closing) continue;
+        if (member->streamGroups && member->streamBatch.size() + streamGroup.size() > kStreamBatchBytes)
+            sendStreams(*member);
+        member->streamBase = r.streamBase;
+        member->streamBatch += streamGroup;
+        member->streamGroups++;
+        queueForTick(*member);
+    }
+}
+
+void Core::sendStreams(Session& s) {
+    if (s.streamGroups == 0) return;
+    EncodeStreamEvent(s.streamBase, s.streamGroups, s.streamBatch, streamOut);
+    s.streamBatch.clear();
+    s.streamGroups = 0;
     ENetPacket* p = makePacket(streamOut, false);
-    for (auto [nr, member] : r.members)
-        if (nr != s.actor) sendPacket(member, p, kUnreliableChannel);
+    sendPacket(&s, p, kUnreliableChannel);
     releaseIfUnused(p);
+}
+
+void Core::flushStreams() {
+    ++streamTick;
+    for (Session* s : streamQueue) {
+        s->streamQueued = false;
+        sendOutbox(*s);
+        sendStreams(*s);
+    }
+    streamQueue.clear();
 }
 
 void Core::onSetMaster(Session& s, SetMaster& m) {

@@ -129,6 +129,8 @@ void Core::leaveRoom(Session& s) {
     if (!rp) return;
     Room& r = *rp;
     int nr = s.actor;
+    s.streamBatch.clear();  // the old room's streams
+    s.streamGroups = 0;
     r.actors.erase(nr);
     std::erase_if(r.members, [&](const auto& m) { return m.first == nr; });
     s.room = nullptr;

@@ -33,24 +33,36 @@ void putF32(std::string& out, float f) { putU32(out, std::bit_cast<std::uint32_t
 float getF32(const char* p) { return std::bit_cast<float>(getU32(p)); }
 
 // Floats are written by hand: the packer turns whole-valued floats into integers, which would lose the type.
-void rawFloat(Packer& pk, float f) {
+template <class P>
+void rawFloat(P& pk, float f) {
     std::uint32_t u = std::bit_cast<std::uint32_t>(f);
     char b[5] = {'\xca', char(u >> 24), char(u >> 16), char(u >> 8), char(u)};
     pk.pack_bin_body(b, 5);
 }
-void rawDouble(Packer& pk, double d) {
+template <class P>
+void rawDouble(P& pk, double d) {
     std::uint64_t u = std::bit_cast<std::uint64_t>(d);
     char b[9] = {'\xcb'};
     for (int i = 0; i < 8; ++i) b[1 + i] = char(u >> (56 - 8 * i));
     pk.pack_bin_body(b, 9);
 }
 
-void packExt(Packer& pk, std::int8_t type, const std::string& payload) {
+// A group's send time as an offset from its batch's, bounded so that every batch decodes.
+float streamOffset(double sendTime, double base) {
+    double d = sendTime - base;
+    if (!(d >= -kMaxStreamTimeOffset)) d = -kMaxStreamTimeOffset;  // also NaN
+    if (d > kMaxStreamTimeOffset) d = kMaxStreamTimeOffset;
+    return static_cast<float>(d);
+}
+
+template <class P>
+void packExt(P& pk, std::int8_t type, const std::string& payload) {
     pk.pack_ext(payload.size(), type);
     pk.pack_ext_body(payload.data(), payload.size());
 }
 
-void packValue(Packer& pk, const Value& v) {
+template <class P>
+void packValue(P& pk, const Value& v) {
     std::string b;
     switch (v.type()) {
     case Value::Type::Null: pk.pack_nil(); break;
@@ -190,15 +202,29 @@ struct FieldPacker {
         pk.pack_array(2);
         pk.pack_int32(m.viewId), pk.pack_int32(m.sender);
     }
+    void packFrames(const std::vector<StreamFrame>& frames) {
+        std::string b;
+        EncodeFrames(frames, b);
+        pk.pack_bin(static_cast<std::uint32_t>(b.size()));
+        pk.pack_bin_body(b.data(), b.size());
+    }
     void operator()(const Stream& m) {
         pk.pack_array(3);
         rawDouble(pk, m.sendTime);
-        pk.pack_array(m.entries.size());
-        for (const auto& e : m.entries) {
-            pk.pack_array(2);
-            pk.pack_int32(e.viewId), packValues(pk, e.values);
-        }
+        packFrames(m.entries);
         pk.pack_int32(m.sender);
+    }
+    void operator()(const StreamBatch& m) {
+        pk.pack_array(2);
+        double base = m.groups.empty() ? 0 : m.groups.front().sendTime;
+        rawDouble(pk, base);
+        pk.pack_array(m.groups.size());
+        for (const auto& g : m.groups) {
+            pk.pack_array(3);
+            pk.pack_int32(g.sender);
+            rawFloat(pk, streamOffset(g.sendTime, base));
+            packFrames(g.entries);
+        }
     }
     void operator()(const SetMaster& m) {
         pk.pack_array(1);
@@ -441,6 +467,13 @@ PlayerInfo readPlayer(const Obj& o) {
     p.customProperties = readProps(f.next());
     return p;
 }
+std::vector<StreamFrame> readFrames(const Obj& o) {
+    if (o.type != msgpack::type::BIN) throw BadMessage("stream frames expected");
+    std::vector<StreamFrame> frames;
+    std::string error;
+    if (!DecodeFrames(std::string_view(o.via.bin.ptr, o.via.bin.size), frames, &error)) throw BadMessage(error);
+    return frames;
+}
 template <class T>
 std::optional<T> readOptional(const Obj& o, T (*read)(const Obj&)) {
     if (o.type == msgpack::type::NIL) return std::nullopt;
@@ -541,20 +574,29 @@ Message decodeFields(Op op, const Obj& o) {
         m.viewId = readI32(f.next()), m.sender = readI32(f.next());
         return m;
     }
-    case Op::Stream:
-    case Op::StreamEvent: {
+    case Op::Stream: {
         Fields f(o, 3);
         Stream m;
         m.sendTime = readDouble(f.next());
-        const auto& entries = asArray(f.next());
-        for (std::uint32_t i = 0; i < entries.size; ++i) {
-            Fields e(entries.ptr[i], 2);
-            StreamEntry se;
-            se.viewId = readI32(e.next());
-            se.values = readValues(e.next());
-            m.entries.push_back(std::move(se));
-        }
+        m.entries = readFrames(f.next());
         m.sender = readI32(f.next());
+        return m;
+    }
+    case Op::StreamEvent: {
+        Fields f(o, 2);
+        StreamBatch m;
+        double base = readDouble(f.next());
+        const auto& groups = asArray(f.next());
+        for (std::uint32_t i = 0; i < groups.size; ++i) {
+            Fields g(groups.ptr[i], 3);
+            StreamGroup sg;
+            sg.sender = readI32(g.next());
+            double offset = readDouble(g.next());
+            if (std::abs(offset) > kMaxStreamTimeOffset) throw BadMessage("stream time offset out of range");
+            sg.sendTime = base + offset;
+            sg.entries = readFrames(g.next());
+            m.groups.push_back(std::move(sg));
+        }
         return m;
     }
     case Op::SetMaster: {
@@ -686,7 +728,8 @@ Op defaultOp(const Message& m, bool fromServer) {
             else if constexpr (std::is_same_v<T, Rpc>) return fromServer ? Op::RpcEvent : Op::Rpc;
             else if constexpr (std::is_same_v<T, Instantiate>) return fromServer ? Op::InstantiateEvent : Op::Instantiate;
             else if constexpr (std::is_same_v<T, Destroy>) return fromServer ? Op::DestroyEvent : Op::Destroy;
-            else if constexpr (std::is_same_v<T, Stream>) return fromServer ? Op::StreamEvent : Op::Stream;
+            else if constexpr (std::is_same_v<T, Stream>) return Op::Stream;
+            else if constexpr (std::is_same_v<T, StreamBatch>) return Op::StreamEvent;
             else if constexpr (std::is_same_v<T, SetMaster>) return Op::SetMaster;
             else if constexpr (std::is_same_v<T, Ping>) return Op::Ping;
             else if constexpr (std::is_same_v<T, FindFriends>) return Op::FindFriends;
@@ -843,7 +886,7 @@ public:
         return static_cast<int>(*v);
     }
     // A number field, finite.
-    void number() {
+    double number() {
         need(1);
         std::uint8_t t = static_cast<std::uint8_t>(*p_);
         if (t == 0xca || t == 0xcb) {
@@ -851,9 +894,22 @@ public:
             double d = t == 0xca ? static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(be(4))))
                                  : std::bit_cast<double>(be(8));
             if (!std::isfinite(d)) throw BadMessage("finite number expected");
-            return;
+            return d;
         }
-        if (!integer()) throw BadMessage("integer expected");
+        auto i = integer();
+        if (!i) throw BadMessage("integer expected");
+        return static_cast<double>(*i);
+    }
+    // A bin field, within the unpacker's limit.
+    std::string_view bin() {
+        std::uint8_t t = byte();
+        if (t < 0xc4 || t > 0xc6) throw BadMessage("stream frames expected");
+        std::size_t n = be(std::size_t{1} << (t - 0xc4));
+        if (n > kMaxStringBytes) throw BadMessage("bin too long");
+        need(n);
+        std::string_view v(p_, n);
+        p_ += n;
+        return v;
     }
     // One typed value, checked as readValue checks it.
     void value() {
@@ -936,19 +992,11 @@ bool ScanStream(std::string_view bytes, StreamBytes& out, std::string* error) {
         auto op = sc.integer();
         if (!op || *op != static_cast<int>(Op::Stream)) throw BadMessage("not a stream");
         if (sc.arrayHeader() != 3) throw BadMessage("wrong field count");
-        const char* t = sc.pos();
-        sc.number();
-        out.sendTime = std::string_view(t, static_cast<std::size_t>(sc.pos() - t));
-        std::uint32_t n = sc.arrayHeader();
-        out.entries.reserve(n);
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const char* start = sc.pos();
-            if (sc.arrayHeader() != 2) throw BadMessage("wrong field count");
-            int view = sc.i32();
-            std::uint32_t values = sc.arrayHeader();
-            for (std::uint32_t v = 0; v < values; ++v) sc.value();
-            out.entries.push_back({view, std::string_view(start, static_cast<std::size_t>(sc.pos() - start))});
-        }
+        out.sendTime = sc.number();
+        std::string_view frames = sc.bin();
+        std::string why;
+        if (!ScanFrames(frames, [&](int view, std::string_view f) { out.entries.push_back({view, f}); }, &why))
+            throw BadMessage(why);
         sc.i32();  // the sender field, stamped anew
         if (!sc.atEnd()) throw BadMessage("trailing bytes");
         return true;
@@ -959,17 +1007,56 @@ bool ScanStream(std::string_view bytes, StreamBytes& out, std::string* error) {
     }
 }
 
-void EncodeStreamEvent(const StreamBytes& s, int sender, std::string& out) {
+void AppendStreamGroup(const StreamBytes& s, int sender, double baseTime, std::string& out) {
+    StringSink sink{out};
+    msgpack::packer<StringSink> pk(sink);
+    pk.pack_array(3);
+    pk.pack_int32(sender);
+    rawFloat(pk, streamOffset(s.sendTime, baseTime));
+    std::size_t n = 0;
+    for (const auto& e : s.entries) n += e.bytes.size();
+    pk.pack_bin(static_cast<std::uint32_t>(n));
+    for (const auto& e : s.entries) out.append(e.bytes);
+}
+
+void EncodeStreamEvent(double baseTime, std::uint32_t count, std::string_view groups, std::string& out) {
     out.clear();
     StringSink sink{out};
     msgpack::packer<StringSink> pk(sink);
     pk.pack_array(2);
     pk.pack_uint8(static_cast<std::uint8_t>(Op::StreamEvent));
-    pk.pack_array(3);
-    out.append(s.sendTime);
-    pk.pack_array(static_cast<std::uint32_t>(s.entries.size()));
-    for (const auto& e : s.entries) out.append(e.bytes);
-    pk.pack_int32(sender);
+    pk.pack_array(2);
+    rawDouble(pk, baseTime);
+    pk.pack_array(count);
+    out.append(groups);
+}
+
+void AppendValue(std::string& out, const Value& v) {
+    StringSink sink{out};
+    msgpack::packer<StringSink> pk(sink);
+    packValue(pk, v);
+}
+
+std::optional<Value> ReadValueAt(std::string_view bytes, std::size_t& offset) {
+    try {
+        msgpack::unpack_limit limit(kMaxArrayItems, kMaxArrayItems, kMaxStringBytes, kMaxStringBytes,
+                                    kMaxArrayItems * 4, kMaxDepth);
+        msgpack::object_handle oh = msgpack::unpack(bytes.data(), bytes.size(), offset, nullptr, nullptr, limit);
+        return readValue(oh.get());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool SkipValueAt(std::string_view bytes, std::size_t& offset) {
+    try {
+        Scanner sc(bytes.substr(offset));
+        sc.value();
+        offset += static_cast<std::size_t>(sc.pos() - bytes.data() - offset);
+        return true;
+    } catch (const BadMessage&) {
+        return false;
+    }
 }
 
 }  // namespace rt::wire

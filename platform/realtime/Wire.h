@@ -9,11 +9,12 @@
 #include <variant>
 #include <vector>
 
+#include "platform/realtime/StreamFrames.h"
 #include "platform/realtime/Types.h"
 
 namespace rt::wire {
 
-inline constexpr std::uint32_t kProtocolVersion = 2;  // 2: joins end with ReplayDone
+inline constexpr std::uint32_t kProtocolVersion = 3;  // 2: joins end with ReplayDone; 3: streams in frames, batched
 
 // ENet channels.
 inline constexpr std::uint8_t kReliableChannel = 0;    // operations, properties, remote calls
@@ -24,6 +25,7 @@ inline constexpr std::size_t kChannelCount = 2;
 inline constexpr std::size_t kMaxStringBytes = 4096;
 inline constexpr std::size_t kMaxArrayItems = 4096;
 inline constexpr std::size_t kMaxDepth = 8;
+inline constexpr double kMaxStreamTimeOffset = 1e6;  // seconds between a StreamEvent's groups, at most
 
 enum class Op : std::uint8_t {
     // client to server
@@ -133,14 +135,22 @@ struct Destroy {
     int viewId = 0;
     int sender = 0;
 };
-struct StreamEntry {
-    int viewId = 0;
-    std::vector<Value> values;
-};
+using StreamEntry = StreamFrame;
+
+// A client's stream: its views' frames, written at `sendTime`.
 struct Stream {
     double sendTime = 0;  // sender's network time when it wrote the state
-    std::vector<StreamEntry> entries;
+    std::vector<StreamFrame> entries;
     int sender = 0;
+};
+// What the server sends each client once a tick: the streams of the others since the last tick.
+struct StreamGroup {
+    int sender = 0;
+    double sendTime = 0;
+    std::vector<StreamFrame> entries;
+};
+struct StreamBatch {
+    std::vector<StreamGroup> groups;
 };
 struct SetMaster {
     int actor = 0;
@@ -211,10 +221,10 @@ using Message = std::variant<Hello, JoinLobby, LeaveLobby, CreateRoom, JoinRoom,
                              LeaveRoom, SetProperties, SetRoomFlags, Rpc, Instantiate, Destroy, Stream, SetMaster,
                              Ping, FindFriends, SetNickName, Heartbeat, Welcome, Refused, LobbyJoined, LobbyLeft, RoomList,
                              OpFailed, Joined, LeftRoom, PlayerJoined, PlayerLeft, MasterChanged, Pong, FriendList,
-                             LobbyStats, ReplayDone>;
+                             LobbyStats, ReplayDone, StreamBatch>;
 
 // Server messages reuse client structs for these: PropertiesChanged (SetProperties), RoomFlagsChanged
-// (SetRoomFlags), RpcEvent (Rpc), InstantiateEvent (Instantiate), DestroyEvent (Destroy), StreamEvent (Stream).
+// (SetRoomFlags), RpcEvent (Rpc), InstantiateEvent (Instantiate), DestroyEvent (Destroy); StreamEvent carries a StreamBatch.
 struct Decoded {
     Op op;
     Message message;
@@ -229,21 +239,30 @@ std::string Encode(const Message& m, bool fromServer);
 // or when its fields do not match its op.
 std::optional<Decoded> Decode(std::string_view bytes, std::string* error = nullptr);
 
-// A Stream packet scanned in place for forwarding: its entries stay encoded, only their view ids read.
+// One typed value in MessagePack, appended to `out`; read back from `bytes` at `offset` (which moves past it),
+// nullopt when malformed; skipped with the same checks.
+void AppendValue(std::string& out, const Value& v);
+std::optional<Value> ReadValueAt(std::string_view bytes, std::size_t& offset);
+bool SkipValueAt(std::string_view bytes, std::size_t& offset);
+
+// A Stream packet scanned in place for forwarding: its frames stay encoded, only their view ids read.
 // Scanning accepts exactly the Stream packets Decode accepts.
 struct StreamEntryBytes {
     int viewId = 0;
-    std::string_view bytes;  // the whole entry, [viewId, values]
+    std::string_view bytes;  // the whole frame
 };
 struct StreamBytes {
-    std::string_view sendTime;  // the encoded field
+    double sendTime = 0;
     std::vector<StreamEntryBytes> entries;
 };
 // True when the packet is a Stream in the encoding Encode writes ([op, fields] with op a fixint).
 bool LooksLikeStream(std::string_view bytes);
 // Fills `out` from a Stream packet; false (with a reason) when Decode would refuse it.
 bool ScanStream(std::string_view bytes, StreamBytes& out, std::string* error = nullptr);
-// Writes the StreamEvent of `s`'s entries, stamped with `sender`, into `out` (replacing its contents).
-void EncodeStreamEvent(const StreamBytes& s, int sender, std::string& out);
+// Appends one group of a StreamEvent to `out`: `sender`, the send time as an offset from `baseTime` and the
+// entries of `s`.
+void AppendStreamGroup(const StreamBytes& s, int sender, double baseTime, std::string& out);
+// Writes the StreamEvent of `count` groups appended by AppendStreamGroup into `out` (replacing its contents).
+void EncodeStreamEvent(double baseTime, std::uint32_t count, std::string_view groups, std::string& out);
 
 }  // namespace rt::wire

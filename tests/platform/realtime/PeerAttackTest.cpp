@@ -97,6 +97,33 @@ TEST_F(PeerAttack, OnlyTemplatesTheRulesNameAreInstantiatedAndOnlyByWhomTheyName
     EXPECT_EQ(Templates(honest), (std::vector<std::string>{"PlayerAvatar", "Bot_A", "PlayerAvatar"}));
 }
 
+// A client of another protocol version (an older one streams in another layout) is refused at its Hello and
+// never reaches a room, so nothing it sends is misread.
+TEST_F(PeerAttack, APeerOfAnotherProtocolVersionIsRefusedAtItsHello) {
+    for (std::uint32_t version : {1u, wire::kProtocolVersion - 1, wire::kProtocolVersion + 1}) {
+        SCOPED_TRACE(version);
+        RawPeer p(server->Port());
+        for (int i = 0; i < 400 && !p.connected; ++i) p.Service(5);
+        wire::Hello h;
+        h.protocol = version;
+        h.appVersion = "1.45";
+        h.region = "eu";
+        h.nickName = "Eski";
+        p.Send(h);
+        p.Send(wire::JoinOrCreateRoom{"Arena", {}, {}});
+        for (int i = 0; i < 400 && !p.disconnected; ++i) p.Service(5);
+        EXPECT_TRUE(p.disconnected);
+        EXPECT_EQ(p.disconnectData, static_cast<enet_uint32>(DisconnectCause::DisconnectByServer));
+        EXPECT_FALSE(p.Has(wire::Op::Welcome));
+        EXPECT_FALSE(p.Has(wire::Op::Joined));
+        std::string message;
+        for (const auto& d : p.received)
+            if (auto* r = std::get_if<wire::Refused>(&d.message)) message = r->message;
+        EXPECT_EQ(message, "protocol version " + std::to_string(version) + " is not supported; this server speaks version " +
+                               std::to_string(wire::kProtocolVersion));
+    }
+}
+
 TEST_F(PeerAttack, AnInstantiationFloodIsCutAtThePlayersLimits) {
     struct Case {
         const char* what;

@@ -298,6 +298,74 @@ TEST_F(RoomsTest, OwnWritesAndAllCallsRunAtOnceAndAreNotEchoed) {
     EXPECT_FALSE(b.rec.Has("rpc:ToMaster"));
 }
 
+// MessagePack allows an op written in a wider integer form than the client library writes; such a stream is
+// decoded first and must reach the others as one in the usual form does.
+TEST_F(RoomsTest, AStreamWithItsOpInAWideFormIsForwarded) {
+    auto& master = InRoom("master", "Wide", matchRoom());
+    RawPeer peer(server->Port());
+    for (int i = 0; i < 200 && !peer.connected; ++i) peer.Service(5);
+    wire::Hello h;
+    h.appVersion = "1.45", h.region = "eu", h.nickName = "wide";
+    peer.Send(h);
+    peer.Send(wire::JoinRoom{"Wide", {}});
+    for (int i = 0; i < 200 && !peer.Has(wire::Op::Joined); ++i) peer.Service(5);
+    ASSERT_TRUE(Pump([&] { return master->PlayerList().size() == 2; }));
+    std::string bytes = wire::Encode(wire::Stream{1.0, {{2 * kMaxViewIds + 1, {Value(Vector3{4, 5, 6}), Value(7)}}}, 0}, false);
+    ASSERT_EQ(bytes.substr(0, 2), std::string("\x92\x0e"));
+    peer.SendBytes("\x92\xcc" + bytes.substr(1), false);
+    ASSERT_TRUE(Pump([&] { peer.Service(1); return !master.rec.streams.empty(); }));
+    EXPECT_EQ(master.rec.streams[0].viewId, 2 * kMaxViewIds + 1);
+    EXPECT_EQ(master.rec.streams[0].values, (std::vector<Value>{Value(Vector3{4, 5, 6}), Value(7)}));
+    EXPECT_EQ(master.rec.streams[0].info.sender, 2);
+}
+
+// Each client gets the others' streams of a tick together: one StreamEvent holding every sender's group,
+// each with its own send time and values.
+TEST_F(RoomsTest, TheOthersStreamsOfATickArriveInOneBatch) {
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    for (int i = 0; i < 3; ++i) {
+        auto p = std::make_unique<RawPeer>(server->Port());
+        for (int k = 0; k < 200 && !p->connected; ++k) p->Service(5);
+        wire::Hello h;
+        h.appVersion = "1.45", h.region = "eu", h.nickName = "p" + std::to_string(i);
+        p->Send(h);
+        p->Send(wire::JoinOrCreateRoom{"Batch", {}, {}});
+        for (int k = 0; k < 200 && !p->Has(wire::Op::Joined); ++k) p->Service(5);
+        ASSERT_TRUE(p->Has(wire::Op::Joined));
+        peers.push_back(std::move(p));
+    }
+    for (auto& p : peers) p->Service(50);
+    // Two streams sent back to back share a batch unless a tick ends between them: a few tries make sure.
+    bool together = false;
+    for (int attempt = 0; attempt < 4 && !together; ++attempt) {
+        peers[0]->received.clear();
+        double t = 5 + attempt;
+        peers[1]->Send(wire::Stream{t, {{2 * kMaxViewIds + 1, {Value(Vector3{1, 2, float(attempt)})}}}, 0}, false);
+        peers[2]->Send(wire::Stream{t + 0.25, {{3 * kMaxViewIds + 1, {Value(attempt), Value(true)}}}, 0}, false);
+        std::vector<wire::StreamGroup> groups;
+        int batches = 0;
+        for (int k = 0; k < 100 && groups.size() < 2; ++k) {
+            peers[0]->Service(5);
+            groups.clear(), batches = 0;
+            for (const auto& d : peers[0]->received)
+                if (auto* b = std::get_if<wire::StreamBatch>(&d.message)) {
+                    ++batches;
+                    groups.insert(groups.end(), b->groups.begin(), b->groups.end());
+                }
+        }
+        ASSERT_EQ(groups.size(), 2u);
+        together = batches == 1;
+        std::sort(groups.begin(), groups.end(), [](auto& x, auto& y) { return x.sender < y.sender; });
+        EXPECT_EQ(groups[0].sender, 2);
+        EXPECT_NEAR(groups[0].sendTime, t, 1e-6);
+        EXPECT_EQ(groups[0].entries, std::vector<wire::StreamFrame>{wire::StreamFrame(2 * kMaxViewIds + 1, {Value(Vector3{1, 2, float(attempt)})})});
+        EXPECT_EQ(groups[1].sender, 3);
+        EXPECT_NEAR(groups[1].sendTime, t + 0.25, 1e-6);
+        EXPECT_EQ(groups[1].entries, std::vector<wire::StreamFrame>{wire::StreamFrame(3 * kMaxViewIds + 1, {Value(attempt), Value(true)})});
+    }
+    EXPECT_TRUE(together);
+}
+
 TEST_F(RoomsTest, ForgedMessagesAreDroppedByTheServer) {
     auto& master = InRoom("master", "Forge", matchRoom());
     master->SetLocalPlayerProperties({{"PlayerHP", Value(1000)}});
