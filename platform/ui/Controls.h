@@ -244,6 +244,13 @@ class UIScrollView : public engine::Behaviour {
     void ResetPosition();
     // Extents of the content's widgets in the scroll view's space.
     std::optional<engine::Rect> ContentBounds() const;
+    // Where the content stands along the scroll direction (vertical for Unrestricted): 0 at its start (first
+    // row at the view's top or left edge), 1 at its end; nullopt when it fits in the view.
+    std::optional<float> ScrollAmount() const;
+    // Moves the content to that place, 0..1.
+    void SetScrollAmount(float amount);
+    // The part of the content the view shows along the scroll direction, 0..1 (1 when it fits).
+    float VisibleFraction() const;
 
     static void Describe(engine::TypeBuilder& t) {
         t.Field("movement", &UIScrollView::movement);

@@ -6,8 +6,10 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/physics/PointerColliders.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ImGui.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/Tween.h"
 
 namespace ui {
@@ -117,6 +119,9 @@ UISystem* UISystem::Install(engine::Runtime& rt) {
     UISystem* raw = sys.get();
     systems[&rt] = std::move(sys);
     rt.AddSystem(raw);
+    // Presses on the 3D scene, except where the UI takes them.
+    engine::PointerColliders::Install(rt)->SetBlocker(
+        [](Vector2 screen) { return canvas::RaycastTop(screen) != nullptr || HitTest(screen) != nullptr; });
     tween::TweenManager::Default().SetClock([] {
         return tween::TweenManager::Now{engine::Time::ElapsedAsDouble(),
                                         static_cast<double>(engine::Time::UnscaledElapsed())};
