@@ -499,6 +499,24 @@ float UIScrollView::VisibleFraction() const {
     return std::clamp((a->viewHi - a->viewLo) / (a->hi - a->lo), 0.0f, 1.0f);
 }
 
+bool UIScrollView::ClippedOut(const UIWidget& w) {
+    for (const engine::Transform* t = w.GetTransform()->Parent(); t; t = t->Parent()) {
+        const UIScrollView* view = t->GetGameObject()->GetComponent<UIScrollView>();
+        if (!view || !view->clipping || !view->IsActiveAndEnabled()) continue;
+        const engine::Transform* content = view->Content();
+        bool inContent = false;
+        for (const engine::Transform* a = w.GetTransform(); a && a != t; a = a->Parent()) inContent |= a == content;
+        if (!inContent) continue;
+        constexpr float kSlack = 0.5f;
+        for (Vector3 c : w.WorldCorners()) {
+            const Vector3 l = t->InverseTransformPoint(c);
+            if (std::fabs(l.x) > view->viewSize.x / 2 + kSlack || std::fabs(l.y) > view->viewSize.y / 2 + kSlack)
+                return true;
+        }
+    }
+    return false;
+}
+
 void UIScrollView::ResetPosition() {
     engine::Transform* content = Content();
     if (!content) return;

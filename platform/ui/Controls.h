@@ -236,6 +236,8 @@ class UIScrollView : public engine::Behaviour {
     enum class Movement { Horizontal, Vertical, Unrestricted };
     Movement movement = Movement::Vertical;
     engine::Vector2 viewSize{300, 300};  // visible area, centred on the scroll view
+    // Widgets of the content that are not wholly inside the view are neither drawn nor touched.
+    bool clipping = false;
 
     engine::Transform* Content() const;
     // Moves the content by `delta` (layout units), kept so it never leaves a gap at the view's start.
@@ -255,7 +257,10 @@ class UIScrollView : public engine::Behaviour {
     static void Describe(engine::TypeBuilder& t) {
         t.Field("movement", &UIScrollView::movement);
         t.Field("viewSize", &UIScrollView::viewSize);
+        t.Field("clipping", &UIScrollView::clipping);
     }
+    // Whether a widget lies in the content of a clipping scroll view but not wholly inside its view.
+    static bool ClippedOut(const UIWidget& w);
 
   private:
     void Restrict();

@@ -154,6 +154,7 @@ engine::GameObject* UISystem::HitTest(Vector2 screen) {
     int bestDepth = 0;
     for (UICollider* c : engine::FindObjectsOfType<UICollider>()) {
         if (!c->IsActiveAndEnabled() || !c->ContainsScreenPoint(screen)) continue;
+        if (const UIWidget* w = c->GetComponent<UIWidget>(); w && UIScrollView::ClippedOut(*w)) continue;
         int d = c->Depth();
         if (!best || d >= bestDepth) {
             best = c;
@@ -282,7 +283,7 @@ void UISystem::OnGUIPass(engine::Runtime& rt) {
 std::vector<DrawItem> CollectDrawList() {
     std::vector<DrawItem> items;
     for (UIWidget* w : engine::FindObjectsOfType<UIWidget>()) {
-        if (!w->IsVisible()) continue;
+        if (!w->IsVisible() || UIScrollView::ClippedOut(*w)) continue;
         DrawItem d;
         d.object = w->GetGameObject();
         d.depth = w->depth;

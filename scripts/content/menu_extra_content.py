@@ -63,7 +63,7 @@ def info_panel():
     content = {"name": "InfoContent", "id": ids["content"], "children": lines}
     view = {"name": "InfoScroll", "id": ids["view"], "position": [-10, 0, 0],
             "components": [{"type": "UIScrollView", "fields": {"movement": "Vertical",
-                                                                        "viewSize": list(VIEW)}}],
+                                                                        "viewSize": list(VIEW), "clipping": True}}],
             "children": [content]}
     thumb = {"name": "Thumb", "id": ids["thumb"], "components": [sprite("button", BAR[0], THUMB_HEIGHT, 4)]}
     bar = {"name": "InfoScrollBar", "id": ids["bar"], "position": [VIEW[0] / 2 + 4, 0, 0],

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/ScrollBar.h"
+#include "platform/ui/UISystem.h"
 #include "UIFixture.h"
 
 namespace {
@@ -117,6 +118,27 @@ TEST_F(ScrollBarWorld, ContentThatFitsKeepsItsPlace) {
     Step();
     EXPECT_NEAR(ContentTop(), 100, 0.01f);
     EXPECT_NEAR(ThumbCentreY(), 0, 0.01f);
+}
+
+// The rows a clipping view draws and lets touch: those wholly inside it.
+TEST_F(ScrollBarWorld, ClippingViewShowsAndTouchesOnlyRowsInsideIt) {
+    Build(10);
+    auto shownRows = [] {
+        int n = 0;
+        for (const ui::DrawItem& d : ui::CollectDrawList()) n += d.object && d.object->Name() == "Row";
+        return n;
+    };
+    const engine::Vector2 below = Screen(0, -125);  // the fifth row, under the view's bottom edge
+    EXPECT_EQ(shownRows(), 10);
+    EXPECT_NE(ui::UISystem::HitTest(below), nullptr);
+    view->clipping = true;
+    EXPECT_EQ(shownRows(), 4);
+    EXPECT_EQ(ui::UISystem::HitTest(below), nullptr);
+    bar->SetValue(1.0f / 12);  // 25 down: two rows cut by the edges
+    EXPECT_EQ(shownRows(), 3);
+    bar->SetValue(0.5f);
+    EXPECT_EQ(shownRows(), 4);
+    EXPECT_NE(ui::UISystem::HitTest(Screen(0, 0)), nullptr);
 }
 
 TEST_F(ScrollBarWorld, BarWithoutViewIsAPlainControl) {
