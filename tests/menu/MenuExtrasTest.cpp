@@ -25,6 +25,7 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/sdk/CredentialStore.h"
 #include "platform/ui/ScrollBar.h"
+#include "platform/ui/Tweeners.h"
 #include "platform/ui/UISystem.h"
 
 namespace {
@@ -173,6 +174,37 @@ TEST_F(MenuExtras, WeaponModelTurnsWithTheFingerAndEasesBack) {
     EXPECT_NEAR(Yaw(model->GetTransform()), -50, 0.2f);
     for (int i = 0; i < 6; ++i) runtime->Step(0.02);
     EXPECT_TRUE(model->GetTransform()->Rotation() == engine::Quaternion::Euler(turn->_originRotation));
+}
+
+// The selection controls hide from the start of their animation on the press and come back on the release.
+TEST_F(MenuExtras, PressAndReleaseReplayTheControlsAnimationsFromTheStart) {
+    engine::GameObject* model = engine::GameObject::Find("WeaponModel");
+    ASSERT_NE(model, nullptr);
+    auto* turn = model->GetComponent<RotateWithFinger>();
+    auto tween = [](const char* name) {
+        auto* t = engine::GameObject::Create(name)->AddComponent<ui::TweenScale>();
+        t->from = {1, 1, 1};
+        t->to = {0, 0, 0};
+        t->duration = 0.2f;
+        t->Sample(1);
+        t->SetEnabled(false);
+        return t;
+    };
+    ui::TweenScale* close = tween("Close");
+    ui::TweenScale* open = tween("Open");
+    turn->closeTween = close;
+    turn->openTween = open;
+    const Vector2 at = OnScreen(model->GetTransform()->Position());
+    Finger(TouchPhase::Began, at);
+    EXPECT_TRUE(close->Enabled());
+    EXPECT_LT(close->TweenFactor(), 0.5f);
+    EXPECT_FALSE(open->Enabled());
+    for (int i = 0; i < 20; ++i) Finger(TouchPhase::Stationary, at);  // the close animation runs out
+    EXPECT_FALSE(close->Enabled());
+    Finger(TouchPhase::Ended, at);
+    EXPECT_TRUE(open->Enabled());
+    EXPECT_LT(open->TweenFactor(), 0.5f);
+    EXPECT_FALSE(close->Enabled());
 }
 
 TEST_F(MenuExtras, FingerBesideTheModelTurnsNothing) {
