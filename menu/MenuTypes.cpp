@@ -9,6 +9,8 @@
 #include "menu/UI_Tutorial.h"
 #include "menu/FPSDisplay.h"
 #include "menu/Names.h"
+#include "menu/InfoPanel.h"
+#include "menu/RotateWithFinger.h"
 
 bool RegisterMenuTypes() {
     // Reading each registration keeps it in the program however the library is linked.
@@ -17,6 +19,8 @@ bool RegisterMenuTypes() {
                              engine_registered_LanguageSystem && engine_registered_ServerSelection &&
                              engine_registered_StatisticManager && engine_registered_UlkeSecim &&
                              engine_registered_FlagSystem && engine_registered_UI_Tutorial &&
-                             engine_registered_FPSDisplay;
+                             engine_registered_FPSDisplay &&
+                             engine_registered_InfoPanel &&
+                             engine_registered_RotateWithFinger;
     return all;
 }

@@ -457,6 +457,66 @@ void UIScrollView::Scroll(Vector2 delta) {
     Restrict();
 }
 
+namespace {
+// The content's extent and the view's along the scroll direction; false when there is no content.
+struct ScrollAxis {
+    bool vertical;
+    float lo, hi, viewLo, viewHi;
+    float Spare() const { return (hi - lo) - (viewHi - viewLo); }
+};
+std::optional<ScrollAxis> AxisOf(const UIScrollView& view) {
+    auto bounds = view.ContentBounds();
+    if (!view.Content() || !bounds) return std::nullopt;
+    const bool vertical = view.movement != UIScrollView::Movement::Horizontal;
+    if (vertical) return ScrollAxis{true, bounds->YMin(), bounds->YMax(), -view.viewSize.y / 2, view.viewSize.y / 2};
+    return ScrollAxis{false, bounds->XMin(), bounds->XMax(), -view.viewSize.x / 2, view.viewSize.x / 2};
+}
+}  // namespace
+
+std::optional<float> UIScrollView::ScrollAmount() const {
+    auto a = AxisOf(*this);
+    if (!a || a->Spare() <= 0) return std::nullopt;
+    const float moved = a->vertical ? a->hi - a->viewHi : a->viewLo - a->lo;
+    return std::clamp(moved / a->Spare(), 0.0f, 1.0f);
+}
+
+void UIScrollView::SetScrollAmount(float amount) {
+    auto a = AxisOf(*this);
+    if (!a || a->Spare() <= 0) return;
+    amount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+    engine::Transform* content = Content();
+    Vector3 p = content->LocalPosition();
+    if (a->vertical)
+        p.y += a->viewHi + amount * a->Spare() - a->hi;
+    else
+        p.x += a->viewLo - amount * a->Spare() - a->lo;
+    content->SetLocalPosition(p);
+}
+
+float UIScrollView::VisibleFraction() const {
+    auto a = AxisOf(*this);
+    if (!a || a->hi - a->lo <= 0) return 1.0f;
+    return std::clamp((a->viewHi - a->viewLo) / (a->hi - a->lo), 0.0f, 1.0f);
+}
+
+bool UIScrollView::ClippedOut(const UIWidget& w) {
+    for (const engine::Transform* t = w.GetTransform()->Parent(); t; t = t->Parent()) {
+        const UIScrollView* view = t->GetGameObject()->GetComponent<UIScrollView>();
+        if (!view || !view->clipping || !view->IsActiveAndEnabled()) continue;
+        const engine::Transform* content = view->Content();
+        bool inContent = false;
+        for (const engine::Transform* a = w.GetTransform(); a && a != t; a = a->Parent()) inContent |= a == content;
+        if (!inContent) continue;
+        constexpr float kSlack = 0.5f;
+        for (Vector3 c : w.WorldCorners()) {
+            const Vector3 l = t->InverseTransformPoint(c);
+            if (std::fabs(l.x) > view->viewSize.x / 2 + kSlack || std::fabs(l.y) > view->viewSize.y / 2 + kSlack)
+                return true;
+        }
+    }
+    return false;
+}
+
 void UIScrollView::ResetPosition() {
     engine::Transform* content = Content();
     if (!content) return;

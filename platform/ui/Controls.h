@@ -236,6 +236,8 @@ class UIScrollView : public engine::Behaviour {
     enum class Movement { Horizontal, Vertical, Unrestricted };
     Movement movement = Movement::Vertical;
     engine::Vector2 viewSize{300, 300};  // visible area, centred on the scroll view
+    // Widgets of the content that are not wholly inside the view are neither drawn nor touched.
+    bool clipping = false;
 
     engine::Transform* Content() const;
     // Moves the content by `delta` (layout units), kept so it never leaves a gap at the view's start.
@@ -244,11 +246,21 @@ class UIScrollView : public engine::Behaviour {
     void ResetPosition();
     // Extents of the content's widgets in the scroll view's space.
     std::optional<engine::Rect> ContentBounds() const;
+    // Where the content stands along the scroll direction (vertical for Unrestricted): 0 at its start (first
+    // row at the view's top or left edge), 1 at its end; nullopt when it fits in the view.
+    std::optional<float> ScrollAmount() const;
+    // Moves the content to that place, 0..1.
+    void SetScrollAmount(float amount);
+    // The part of the content the view shows along the scroll direction, 0..1 (1 when it fits).
+    float VisibleFraction() const;
 
     static void Describe(engine::TypeBuilder& t) {
         t.Field("movement", &UIScrollView::movement);
         t.Field("viewSize", &UIScrollView::viewSize);
+        t.Field("clipping", &UIScrollView::clipping);
     }
+    // Whether a widget lies in the content of a clipping scroll view but not wholly inside its view.
+    static bool ClippedOut(const UIWidget& w);
 
   private:
     void Restrict();

@@ -6,8 +6,10 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/physics/PointerColliders.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ImGui.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/Tween.h"
 
 namespace ui {
@@ -117,6 +119,9 @@ UISystem* UISystem::Install(engine::Runtime& rt) {
     UISystem* raw = sys.get();
     systems[&rt] = std::move(sys);
     rt.AddSystem(raw);
+    // Presses on the 3D scene, except where the UI takes them.
+    engine::PointerColliders::Install(rt)->SetBlocker(
+        [](Vector2 screen) { return canvas::RaycastTop(screen) != nullptr || HitTest(screen) != nullptr; });
     tween::TweenManager::Default().SetClock([] {
         return tween::TweenManager::Now{engine::Time::ElapsedAsDouble(),
                                         static_cast<double>(engine::Time::UnscaledElapsed())};
@@ -149,6 +154,7 @@ engine::GameObject* UISystem::HitTest(Vector2 screen) {
     int bestDepth = 0;
     for (UICollider* c : engine::FindObjectsOfType<UICollider>()) {
         if (!c->IsActiveAndEnabled() || !c->ContainsScreenPoint(screen)) continue;
+        if (const UIWidget* w = c->GetComponent<UIWidget>(); w && UIScrollView::ClippedOut(*w)) continue;
         int d = c->Depth();
         if (!best || d >= bestDepth) {
             best = c;
@@ -277,7 +283,7 @@ void UISystem::OnGUIPass(engine::Runtime& rt) {
 std::vector<DrawItem> CollectDrawList() {
     std::vector<DrawItem> items;
     for (UIWidget* w : engine::FindObjectsOfType<UIWidget>()) {
-        if (!w->IsVisible()) continue;
+        if (!w->IsVisible() || UIScrollView::ClippedOut(*w)) continue;
         DrawItem d;
         d.object = w->GetGameObject();
         d.depth = w->depth;
