@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/drovask/SavedUserData.h"
+#include "economy/AdPlacements.h"
 #include "foundation/DialogSystem.h"
 #include "foundation/SaveManager.h"
 #include "hud/HudControl.h"
@@ -93,6 +94,8 @@ void GameProbes::Update() {
             shown.insert(std::move(key));
         }
     shownToasts_ = std::move(shown);
+    if (AdPlacements* ads = AdPlacements::Static.get(); ads && ads->gostermeyeHazir && videoReadyAt_ < 0)
+        videoReadyAt_ = engine::Time::RealtimeSinceStartup();
     const rt::Room* r = rooms_.InRoom() ? rooms_.CurrentRoom() : nullptr;
     if (!r) return;  // a client that left keeps what it had
     double status = Number(r->options.customRoomProperties, match::RoundStateProperties::GameStatus).value_or(0);
@@ -241,6 +244,17 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
     handles_.emplace_back(PlayProbes::AddValue("lastToast", [this]() -> std::optional<ProbeValue> {
         if (lastToast_.empty()) return std::nullopt;
         return lastToast_;
+    }));
+    // 1 while the video offers are shown (a rewarded video is loaded and its cooldown has run out), else 0;
+    // and the seconds since start when that was first so.
+    handles_.emplace_back(PlayProbes::AddValue("videoReady", []() -> std::optional<ProbeValue> {
+        AdPlacements* ads = AdPlacements::Static.get();
+        if (!ads) return std::nullopt;
+        return ads->gostermeyeHazir ? 1.0 : 0.0;
+    }));
+    handles_.emplace_back(PlayProbes::AddValue("videoReadyAt", [this]() -> std::optional<ProbeValue> {
+        if (videoReadyAt_ < 0) return std::nullopt;
+        return static_cast<double>(videoReadyAt_);
     }));
     handles_.emplace_back(PlayProbes::AddValue("playerName", []() -> std::optional<ProbeValue> {
         SaveManager* sm = SaveManager::Instance();

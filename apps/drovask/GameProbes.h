@@ -4,7 +4,7 @@
 // movement pad, the look area, the fire and chat buttons, the view, the players present, the round state,
 // the local player's health, team and counts, the room's scoreboard, the kill feed's kill lines, the coins
 // held on entering the room, what the round paid, the user data the client saved, the login's method and
-// name, and the last toast shown.
+// name, the last toast shown, and whether (and since when) a rewarded video may be offered.
 #include <optional>
 #include <set>
 #include <string>
@@ -39,6 +39,7 @@ private:
     int coinsAtEntry_ = -1;             // the profile's coins when the room was first seen; -1 before
     KillLineLog killLines_;
     std::string lastToast_;
+    float videoReadyAt_ = -1;  // seconds since start when a rewarded video was first ready; -1 before
     std::set<std::pair<const void*, std::string>> shownToasts_;  // toast views shown in the last frame, by text
     std::vector<engine::ProbeHandle> handles_;
 };
