@@ -22,6 +22,7 @@
 #include "platform/engine/Random.h"
 #include "platform/sdk/CredentialStore.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/UISystem.h"
 #include "platform/ui/Widget.h"
 
 namespace {
@@ -67,6 +68,7 @@ protected:
         o.dataPath = dir;
         o.memoryPrefs = true;
         runtime = std::make_unique<engine::Runtime>(o);
+        ui::UISystem::Install(*runtime);
         engine::Random::InitState(7);
         SaveManager::SetCredentialStore(std::make_shared<sdk::CredentialStore>(
             sdk::CredentialStore::Options{dir / "credentials.bin", dir / "keys" / "key"}));
@@ -123,15 +125,28 @@ protected:
     void Run(double seconds) {
         for (double t = 0; t < seconds; t += 0.05) runtime->Step(0.05);
     }
+    engine::GameObject* Button(const std::string& name) {
+        for (auto* b : engine::FindObjectsOfType<ui::UIButton>(true))
+            if (b->GetGameObject()->Name() == name) return b->GetGameObject();
+        return nullptr;
+    }
     // Presses a shown button of the scene.
     void Press(const std::string& name) {
-        engine::GameObject* go = nullptr;
-        for (auto* b : engine::FindObjectsOfType<ui::UIButton>(true))
-            if (b->GetGameObject()->Name() == name) go = b->GetGameObject();
+        engine::GameObject* go = Button(name);
         ASSERT_NE(go, nullptr) << name;
         ASSERT_TRUE(go->ActiveInHierarchy()) << name << " is not shown";
         go->GetComponent<ui::UIButton>()->OnPointerClick();
         runtime->Step(0.02);
+    }
+    // What a finger at the centre of the named button touches.
+    std::string Touched(const std::string& name) {
+        engine::GameObject* go = Button(name);
+        auto* collider = go ? go->GetComponent<ui::UICollider>() : nullptr;
+        if (!collider) return "<no collider>";
+        engine::Rect box = collider->LocalBox();
+        engine::Vector3 w = go->GetTransform()->TransformPoint({box.Center().x, box.Center().y, 0});
+        engine::GameObject* hit = ui::UISystem::HitTest(ui::UIRoot::Of(go->GetTransform())->WorldToScreen(w));
+        return hit ? hit->Name() : "<nothing>";
     }
     // The game-select screen with quick team play's start button shown.
     void OpenQuickTeam() {
@@ -172,6 +187,7 @@ TEST_F(FreeUpgradeOffer, APermanentRifleAtFourteenIsOfferedAndAcceptingUpgradesI
     EXPECT_EQ(Text(menu->complatedSideGunDamage), Text(menu->upgradedSideGunDamage));
     ASSERT_TRUE(menu->currentSideGun_Sprite);
     EXPECT_EQ(menu->currentSideGun_Sprite->spriteName, w.spriteName);
+    for (const char* b : {"AcceptFreeUpgrade", "DeclineFreeUpgrade"}) EXPECT_EQ(Touched(b), b);
 
     Press("AcceptFreeUpgrade");
     EXPECT_EQ(ads->shown, 1);
@@ -179,6 +195,7 @@ TEST_F(FreeUpgradeOffer, APermanentRifleAtFourteenIsOfferedAndAcceptingUpgradesI
     EXPECT_FALSE(Shown(menu->freeUpgradeOffer));
     Run(2);
     ASSERT_TRUE(Shown(menu->freeUpgradeComplated));
+    EXPECT_EQ(Touched("ContinueAfterFreeUpgrade"), "ContinueAfterFreeUpgrade");
     Press("ContinueAfterFreeUpgrade");
     EXPECT_FALSE(Shown(menu->freeUpgradeComplated));
     EXPECT_TRUE(Shown(menu->gameSelectEkrani));
