@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 
+#include "economy/QuestController.h"
 #include "economy/SilahSecim.h"
 #include "foundation/CharacterManager.h"
 #include "foundation/CoinController.h"
@@ -364,6 +365,7 @@ void CharacterSelection::UpgradeSuccec_OK() {
 
 void CharacterSelection::CharSelectionEkraniAc() {
     PlayerPrefs::SetInt("SingleMode", 0);
+    if (QuestController* q = QuestController::instance.get()) q->QuestVeriReset();
     Click();
     Open(charSahnesi3D);
     Open(charSelectionEkrani);

@@ -6,5 +6,6 @@
 #include <string_view>
 
 // The stored key of `key` for the current account: `key` itself while no account is loaded (no save manager,
-// or a record without a user name), else "<user name>/" + `key`.
+// or a record without a user name), else "<user name>/" + `key`. An entry still under the plain key moves to
+// the account's key when the account has none.
 std::string UserPrefKey(std::string_view key);

@@ -61,6 +61,10 @@ void ConnectMenu::Describe(engine::TypeBuilder& t) {
     CM_FIELD(goldToCoinPanel); CM_FIELD(rateEkraniPopUp); CM_FIELD(rateBildirim); CM_FIELD(rateEkrani);
     CM_FIELD(tesekkurEkrani); CM_FIELD(inputLabel); CM_FIELD(storePageUrl); CM_FIELD(proStorePageUrl);
     CM_FIELD(ourPageUrl); CM_FIELD(teamMember0Url); CM_FIELD(teamMember1Url); CM_FIELD(videoUrl);
+    CM_FIELD(freeUpgradeOffer); CM_FIELD(freeUpgradeComplated); CM_FIELD(currentSideGun_Sprite);
+    CM_FIELD(upgradedSideGun_Sprite); CM_FIELD(complatedSideGun_Sprite); CM_FIELD(currentSideGunLevel);
+    CM_FIELD(upgradedSideGunLevel); CM_FIELD(complatedSideGunLevel); CM_FIELD(currentSideGunDamage);
+    CM_FIELD(upgradedSideGunDamage); CM_FIELD(complatedSideGunDamage);
 #undef CM_FIELD
 #define CM_METHOD(name) t.Method(#name, &ConnectMenu::name)
     CM_METHOD(QuickDeathMacth); CM_METHOD(QuickTeamFight); CM_METHOD(NationFight); CM_METHOD(VS);
@@ -83,6 +87,7 @@ void ConnectMenu::Describe(engine::TypeBuilder& t) {
     CM_METHOD(GiveRate4_5); CM_METHOD(RateBitir); CM_METHOD(Buy_50_Money); CM_METHOD(Buy_100_Money);
     CM_METHOD(Buy_250_Money); CM_METHOD(Buy_1000_Money); CM_METHOD(OurPage); CM_METHOD(TeamMember0);
     CM_METHOD(TeamMember1); CM_METHOD(Video0); CM_METHOD(ShowLeaderboard); CM_METHOD(Option);
+    CM_METHOD(GetUpgradeFree); CM_METHOD(CancelFreeUpgrade); CM_METHOD(Battle_AfterFreeUpgrade);
 #undef CM_METHOD
     t.Method("SelectServer", &ConnectMenu::SelectServer);
     t.Method("EuServer", &ConnectMenu::EuServer);
@@ -125,6 +130,7 @@ void ConnectMenu::Start() {
     TutorModeKontrol();
     engine::DontDestroyOnLoad(GetGameObject());
     instance = this;
+    freeUpgradeOfferActive = true;
     Show(gunBildirim, PlayerPrefs::GetInt("GunBildirim", 0) == 0);
     Show(silahSecimSahnesi, false);
     currentWindow = CurrentWindow::Main;

@@ -100,7 +100,17 @@ public:
     bool mapKontrolQuickTM = true, mapKontrolQuickDM = false, mapKontrolQuickNation = false, mapKontrol1v1 = false,
          mapKontrolCustom = false;
     int loadingSayacInt = 0;
+
+    // ---- the free-upgrade offer before quick team play ----
+    // Its widgets; those left unset are the weapon shop's offer and completion screens and their children of
+    // the same names.
+    GO freeUpgradeOffer, freeUpgradeComplated;
+    R<ui::UISprite> currentSideGun_Sprite, upgradedSideGun_Sprite, complatedSideGun_Sprite;
+    Label currentSideGunLevel, upgradedSideGunLevel, complatedSideGunLevel, currentSideGunDamage,
+        upgradedSideGunDamage, complatedSideGunDamage;
     bool freeUpgradeOfferActive = true;
+    int randomGunType = 0, equipedGun = 0, ownedGun = 0, silahSeviye = 0, checkForFreeUpgrade_counter = 0;
+    float gunDamage = 0;
 
     // Whether the gate sent the player back to the start-up scene.
     bool returnedToStart = false;
@@ -171,6 +181,13 @@ public:
     void GiveRate();
     void GiveRate4_5();
     void RateBitir();
+    // Whether to offer one free upgrade by video before quick team play (a class whose equipped weapon is its
+    // permanent one, at level 14 or below, with a video ready), the offer filled in.
+    bool CheckForFreeUpgrade();
+    void PrepareFreeUpgradePopup(int ownedGun, int randomGunType, int gunLevel, float gunDamage);
+    void GetUpgradeFree();
+    void CancelFreeUpgrade();
+    void Battle_AfterFreeUpgrade();
     void Buy_50_Money() { ExchangeGold(50, 2400); }
     void Buy_100_Money() { ExchangeGold(100, 6000); }
     void Buy_250_Money() { ExchangeGold(250, 18000); }
@@ -258,6 +275,9 @@ public:
 
 private:
     engine::Routine Tutor_Baslat();
+    // The quick-team row of the match preferences, then the search for a fitting room.
+    void StartQuickTeam();
+    void BindFreeUpgradeOffer();
     engine::Routine VS_Baslat();
     engine::Routine RatePopUpGoster();
     enum class Currency { Unchanged, Shown, Hidden };

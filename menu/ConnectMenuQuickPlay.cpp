@@ -2,12 +2,18 @@
 // free-for-all play over the listed rooms, the direct quick creations, the create screen with its custom and
 // private rooms, the search for a private room by name and the quick ghost room.
 //
-// Sections: helpers; mode panels; map-selection poller; quick play; direct creations; create screen; search.
+// Sections: helpers; mode panels; map-selection poller; quick play; free-upgrade offer; direct creations; create
+// screen; search.
 #include "menu/ConnectMenu.h"
 #include "menu/MenuWidgets.h"
 
 #include <cmath>
 
+#include "economy/AdPlacements.h"
+#include "economy/QuestController.h"
+#include "economy/SilahSecim.h"
+#include "foundation/Extension.h"
+#include "foundation/SaveManager.h"
 #include "foundation/SoundController.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -158,6 +164,16 @@ engine::Routine ConnectMenu::MapSecimKontrol() {
 // ---- quick play ----
 
 void ConnectMenu::QuickJoinTDM() {
+    if (CheckForFreeUpgrade()) {
+        Show(gameSelectEkrani, false);
+        Show(freeUpgradeOffer, true);
+    } else {
+        StartQuickTeam();
+    }
+    for (const GO& g : {quickBattleTDM, customButtonGO, gameSelectBackButtonGO, gameSelectPanelleri}) Show(g, false);
+}
+
+void ConnectMenu::StartQuickTeam() {
     PlayerPrefs::SetInt("SingleMode", 0);
     PlayerPrefs::SetInt("NationMatch", 0);
     PlayerPrefs::SetInt("QuickPlayMode", 1);
@@ -165,13 +181,137 @@ void ConnectMenu::QuickJoinTDM() {
     PlayerPrefs::SetInt("PrivateRoom", 0);
     selectedGameMode = 0;
     mapKontrol = false;
-    for (const GO& g : {quickBattleTDM, customButtonGO, gameSelectBackButtonGO, gameSelectPanelleri}) Show(g, false);
+    for (const GO& g : {quickBattleTDM, customButtonGO, gameSelectBackButtonGO}) Show(g, false);
     StartCoroutine(RefreshRoomsAndPlay());
+}
+
+// ---- free-upgrade offer ----
+
+namespace {
+// Free-upgrade category 0 SMG .. 4 machine gun: the class's equipped weapon, permanent weapon and levels.
+struct OfferClass {
+    int equipped, permanent;
+    const std::optional<PairList>* levels;
+};
+OfferClass OfferRecords(const Profile& p, int category) {
+    switch (category) {
+        case 0: return {p.Equiped_SMG(), p.SMG_AnaSilahSonsuz(), &p.SilahSeviye_SMG()};
+        case 1: return {p.Equiped_Rifle(), p.Rifle_AnaSilahSonsuz(), &p.SilahSeviye_Rifle()};
+        case 2: return {p.Equiped_Shotgun(), p.Shotgun_AnaSilahSonsuz(), &p.SilahSeviye_Shotgun()};
+        case 3: return {p.Equiped_Sniper(), p.Sniper_AnaSilahSonsuz(), &p.SilahSeviye_Sniper()};
+        default:
+            return {p.Equiped_MachineGun(), p.MachineGun_AnaSilahSonsuz(), &p.SilahSeviye_MachineGun()};
+    }
+}
+const WeaponStats* OfferWeapon(int category, int id) {
+    SilahSecim* shop = SilahSecim::Static.get();
+    if (!shop) return nullptr;
+    static constexpr int kShopClass[] = {SilahSecim::SMG, SilahSecim::Rifle, SilahSecim::Shotgun, SilahSecim::Sniper,
+                                         SilahSecim::MachineGun};
+    if (category < 0 || category > 4) return nullptr;
+    const auto& table = shop->ClassTable(kShopClass[category]);
+    return id >= 0 && id < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(id)].get() : nullptr;
+}
+engine::GameObject* ChildNamed(const engine::Ref<engine::GameObject>& root, const std::string& name) {
+    if (!root) return nullptr;
+    for (auto* t : root->GetComponentsInChildren<engine::Transform>(true))
+        if (t->GetGameObject()->Name() == name) return t->GetGameObject();
+    return nullptr;
+}
+template <class T>
+void Bind(engine::Ref<T>& field, const engine::Ref<engine::GameObject>& root, const char* name) {
+    if (field) return;
+    if (engine::GameObject* go = ChildNamed(root, name)) field = go->GetComponent<T>();
+}
+void SetSprite(const engine::Ref<ui::UISprite>& s, const std::string& name) {
+    if (s) s->spriteName = name;
+}
+}  // namespace
+
+void ConnectMenu::BindFreeUpgradeOffer() {
+    SilahSecim* shop = SilahSecim::Static.get();
+    if (!freeUpgradeOffer && shop) freeUpgradeOffer = shop->freeUpgradeOffer;
+    if (!freeUpgradeComplated && shop) freeUpgradeComplated = shop->freeUpgradeComplated;
+    Bind(currentSideGun_Sprite, freeUpgradeOffer, "currentSideGun_Sprite");
+    Bind(upgradedSideGun_Sprite, freeUpgradeOffer, "upgradedSideGun_Sprite");
+    Bind(currentSideGunLevel, freeUpgradeOffer, "currentSideGunLevel");
+    Bind(upgradedSideGunLevel, freeUpgradeOffer, "upgradedSideGunLevel");
+    Bind(currentSideGunDamage, freeUpgradeOffer, "currentSideGunDamage");
+    Bind(upgradedSideGunDamage, freeUpgradeOffer, "upgradedSideGunDamage");
+    Bind(complatedSideGun_Sprite, freeUpgradeComplated, "complatedSideGun_Sprite");
+    Bind(complatedSideGunLevel, freeUpgradeComplated, "complatedSideGunLevel");
+    Bind(complatedSideGunDamage, freeUpgradeComplated, "complatedSideGunDamage");
+}
+
+bool ConnectMenu::CheckForFreeUpgrade() {
+    BindFreeUpgradeOffer();
+    ::Profile* p = SM::sm() ? SM::Profile() : nullptr;
+    bool qualified = false;
+    if (p) {
+        for (checkForFreeUpgrade_counter = 0; checkForFreeUpgrade_counter < 1000; ++checkForFreeUpgrade_counter) {
+            randomGunType = engine::Random::Range(0, 5);
+            const OfferClass c = OfferRecords(*p, randomGunType);
+            equipedGun = c.equipped;
+            ownedGun = c.permanent;
+            if (ownedGun == -1 || ownedGun != equipedGun) continue;
+            const WeaponStats* w = OfferWeapon(randomGunType, ownedGun);
+            if (!w) {
+                engine::LogWarning("ConnectMenu: free upgrade: class " + std::to_string(randomGunType) +
+                                   " has no weapon " + std::to_string(ownedGun));
+                continue;
+            }
+            silahSeviye = Profile::GetSilahSeviye(*c.levels, ownedGun);
+            gunDamage = w->damage;
+            qualified = true;
+            break;
+        }
+        if (!qualified) engine::Log("hass");
+    }
+    if (qualified) PrepareFreeUpgradePopup(ownedGun, randomGunType, silahSeviye, gunDamage);
+    AdPlacements* ads = AdPlacements::Static.get();
+    return qualified && ads && ads->gostermeyeHazir && silahSeviye <= 14 && freeUpgradeOfferActive;
+}
+
+void ConnectMenu::PrepareFreeUpgradePopup(int gun, int gunType, int gunLevel, float damage) {
+    const WeaponStats* w = OfferWeapon(gunType, gun);
+    if (!w) return;
+    for (const auto* s : {&currentSideGun_Sprite, &upgradedSideGun_Sprite, &complatedSideGun_Sprite})
+        SetSprite(*s, w->spriteName);
+    SetLabel(currentSideGunLevel, std::to_string(gunLevel));
+    SetLabel(upgradedSideGunLevel, std::to_string(gunLevel + 1));
+    SetLabel(complatedSideGunLevel, std::to_string(gunLevel + 1));
+    float d = damage;
+    const int steps = std::min(gunLevel, static_cast<int>(w->upgradeDamage.size()));
+    for (int i = 0; i < steps; ++i) d += w->upgradeDamage[static_cast<std::size_t>(i)];
+    SetLabel(currentSideGunDamage, Extension::ShortNumber(d));
+    if (gunLevel == 50 || gunLevel < 0 || gunLevel >= static_cast<int>(w->upgradeDamage.size())) return;
+    const std::string next = Extension::ShortNumber(d + w->upgradeDamage[static_cast<std::size_t>(gunLevel)]);
+    SetLabel(upgradedSideGunDamage, next);
+    SetLabel(complatedSideGunDamage, next);
+}
+
+void ConnectMenu::GetUpgradeFree() {
+    Click();
+    if (AdPlacements* ads = AdPlacements::Static.get()) ads->PlayForFreeUpgrade(randomGunType);
+    freeUpgradeOfferActive = false;
+}
+
+void ConnectMenu::CancelFreeUpgrade() {
+    Show(gameSelectEkrani, true);
+    Show(freeUpgradeOffer, false);
+    StartQuickTeam();
+}
+
+void ConnectMenu::Battle_AfterFreeUpgrade() {
+    Show(gameSelectEkrani, true);
+    Show(freeUpgradeComplated, false);
+    StartQuickTeam();
 }
 
 void ConnectMenu::DirectStartToPlay() {
     PlayerPrefs::SetInt("SingleMode", 0);
     DostRakipIsimBelirle();
+    if (QuestController* q = QuestController::instance.get()) q->QuestVeriReset();
     mapKontrol = true;
     SetQuickMode(1);
     Show(silahSecimEkrani, false);

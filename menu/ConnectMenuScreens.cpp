@@ -5,6 +5,7 @@
 #include "menu/ConnectMenu.h"
 #include "menu/MenuWidgets.h"
 
+#include "economy/QuestController.h"
 #include "foundation/CoinController.h"
 #include "foundation/DialogSystem.h"
 #include "foundation/RemoteSettingsManager.h"
@@ -107,6 +108,7 @@ void ConnectMenu::GoldToCoinKapa() { Navigate(main_Scenes, false, {goldToCoinRoo
 void ConnectMenu::GameSelectEkraniAc() {
     PlayerPrefs::SetInt("SingleMode", 0);
     DostRakipIsimBelirle();
+    if (QuestController* q = QuestController::instance.get()) q->QuestVeriReset();
     mapKontrol = true;
     mapKontrolQuickTM = true;
     mapKontrolQuickDM = mapKontrolQuickNation = mapKontrol1v1 = mapKontrolCustom = false;
@@ -118,6 +120,7 @@ void ConnectMenu::SilahSecimEkraninaGit() {
     PlayerPrefs::SetInt("GunBildirim", 1);
     Show(gunBildirim, false);
     if (SoundController* s = SoundController::Static.get()) s->PlayArmory();
+    if (QuestController* q = QuestController::instance.get()) q->QuestVeriReset();
     Show(silahSecimSahnesi, true);
     ShowWithTween(silahSecimEkrani);
     Show(girisEkrani, false);

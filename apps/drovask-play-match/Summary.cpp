@@ -156,6 +156,28 @@ ojson Summarize(const ojson& settings, const std::vector<ClientResult>& clients)
     }
     checks.push_back(stored);
 
+    // A team round counts one win towards the box prize for each player of the winning team, none for the others
+    // (nor for anyone in a draw).
+    if (At(settings, "mode") == ojson("TDM")) {
+        Check prize{"each winner's box-prize count rose by one, nobody else's"};
+        for (const ClientResult& c : clients) {
+            if (!c.left.empty() || At(c.report, "status") != ojson("done")) continue;
+            const ojson state = Value(c, "roundState"), team = Value(c, "team");
+            if (!state.is_number() || state.get<double>() < 1 || !team.is_number()) continue;  // no result
+            const ojson before = Value(c, "prizeAtEntry"), after = Value(c, "prize");
+            if (!before.is_number() || !after.is_number()) {
+                prize.Fail(c.name + " published no box-prize count");
+                continue;
+            }
+            const bool won = state.get<double>() == team.get<double>();
+            const double want = before.get<double>() + (won ? 1 : 0);
+            if (after.get<double>() != want)
+                prize.Fail(c.name + (won ? " won" : " did not win") + " and counts " + after.dump() + " wins, not " +
+                           ojson(want).dump());
+        }
+        checks.push_back(prize);
+    }
+
     bool ok = true;
     out["ok"] = false;
     out["verdict"] = "";

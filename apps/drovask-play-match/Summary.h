@@ -27,7 +27,8 @@ struct ClientResult {
 
 // The values a client publishes that the summary reads (docs/play-script.md lists them).
 inline const std::vector<std::string> kSawKeys = {"team",      "kills",        "deaths",      "scoreboard", "killFeed",
-                                                  "roundTime", "coinsAtEntry", "coinsEarned", "xpEarned"};
+                                                  "roundTime", "coinsAtEntry", "coinsEarned", "xpEarned",
+                                                  "prizeAtEntry", "prize"};
 
 ojson Summarize(const ojson& settings, const std::vector<ClientResult>& clients);
 

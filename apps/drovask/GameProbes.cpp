@@ -6,13 +6,16 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/drovask/SavedUserData.h"
+#include "economy/AdPlacements.h"
 #include "foundation/DialogSystem.h"
 #include "foundation/SaveManager.h"
+#include "foundation/UserPrefs.h"
 #include "hud/HudControl.h"
 #include "hud/RoomUI.h"
 #include "match/MatchProtocol.h"
 #include "match/RoomController.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/realtime/Client.h"
@@ -93,6 +96,8 @@ void GameProbes::Update() {
             shown.insert(std::move(key));
         }
     shownToasts_ = std::move(shown);
+    if (AdPlacements* ads = AdPlacements::Static.get(); ads && ads->gostermeyeHazir && videoReadyAt_ < 0)
+        videoReadyAt_ = engine::Time::RealtimeSinceStartup();
     const rt::Room* r = rooms_.InRoom() ? rooms_.CurrentRoom() : nullptr;
     if (!r) return;  // a client that left keeps what it had
     double status = Number(r->options.customRoomProperties, match::RoundStateProperties::GameStatus).value_or(0);
@@ -116,6 +121,7 @@ void GameProbes::Update() {
     }
     roundOver_ = status > 0;
     if (coinsAtEntry_ < 0 && SM::sm()) coinsAtEntry_ = SM::Profile()->TotalCoin();
+    if (prizeAtEntry_ < 0) prizeAtEntry_ = engine::PlayerPrefs::GetInt("Prize", 0);
     if (RoomController* rc = RoomController::Static.get()) killLines_.Take(rc->actionReports);
 }
 
@@ -186,6 +192,34 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
         return std::nullopt;
     }));
     handles_.emplace_back(PlayProbes::AddValue("ownHealth", [mine]() { return mine("PlayerHP"); }));
+    // The wins counted towards the box prize, now and when the client first saw its room.
+    handles_.emplace_back(PlayProbes::AddValue("prize", []() -> std::optional<ProbeValue> {
+        return static_cast<double>(engine::PlayerPrefs::GetInt("Prize", 0));
+    }));
+    handles_.emplace_back(PlayProbes::AddValue("prizeAtEntry", [this]() -> std::optional<ProbeValue> {
+        if (prizeAtEntry_ < 0) return std::nullopt;
+        return static_cast<double>(prizeAtEntry_);
+    }));
+    // The armour the local avatar spawned with, and the armour level bought in the shop.
+    handles_.emplace_back(PlayProbes::AddValue("ownArmour", [mine]() { return mine("PlayerArmor"); }));
+    handles_.emplace_back(PlayProbes::AddValue("armourLevel", []() -> std::optional<ProbeValue> {
+        if (!SM::sm() || !SM::Profile()) return std::nullopt;
+        return static_cast<double>(engine::PlayerPrefs::GetInt(UserPrefKey("ArmorSeviye"), 0));
+    }));
+    // JSON text: the other players' armour as this client sees it, by nick name: {"ArmorLv", "PlayerArmor"}.
+    handles_.emplace_back(PlayProbes::AddValue("othersArmour", [c]() -> std::optional<ProbeValue> {
+        if (!c->InRoom() || !c->CurrentRoom()) return std::nullopt;
+        nlohmann::json out = nlohmann::json::object();
+        const rt::PlayerInfo* me = c->LocalPlayer();
+        for (const auto& [actor, p] : c->CurrentRoom()->players) {
+            if (me && actor == me->actorNumber) continue;
+            nlohmann::json e = nlohmann::json::object();
+            for (const char* k : {"ArmorLv", "PlayerArmor"})
+                if (auto v = Number(p.customProperties, k)) e[k] = *v;
+            out[p.nickName] = e;
+        }
+        return out.dump();
+    }));
     handles_.emplace_back(PlayProbes::AddValue("team", [mine]() { return mine("Team"); }));
     // The own counts; once a round has ended, as they stood at its end (the next round starts them at 0).
     handles_.emplace_back(PlayProbes::AddValue("kills", [this, mine]() -> std::optional<ProbeValue> {
@@ -241,6 +275,17 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
     handles_.emplace_back(PlayProbes::AddValue("lastToast", [this]() -> std::optional<ProbeValue> {
         if (lastToast_.empty()) return std::nullopt;
         return lastToast_;
+    }));
+    // 1 while the video offers are shown (a rewarded video is loaded and its cooldown has run out), else 0;
+    // and the seconds since start when that was first so.
+    handles_.emplace_back(PlayProbes::AddValue("videoReady", []() -> std::optional<ProbeValue> {
+        AdPlacements* ads = AdPlacements::Static.get();
+        if (!ads) return std::nullopt;
+        return ads->gostermeyeHazir ? 1.0 : 0.0;
+    }));
+    handles_.emplace_back(PlayProbes::AddValue("videoReadyAt", [this]() -> std::optional<ProbeValue> {
+        if (videoReadyAt_ < 0) return std::nullopt;
+        return static_cast<double>(videoReadyAt_);
     }));
     handles_.emplace_back(PlayProbes::AddValue("playerName", []() -> std::optional<ProbeValue> {
         SaveManager* sm = SaveManager::Instance();

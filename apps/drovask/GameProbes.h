@@ -4,7 +4,7 @@
 // movement pad, the look area, the fire and chat buttons, the view, the players present, the round state,
 // the local player's health, team and counts, the room's scoreboard, the kill feed's kill lines, the coins
 // held on entering the room, what the round paid, the user data the client saved, the login's method and
-// name, and the last toast shown.
+// name, the last toast shown, the box prize's win count, and whether (and since when) a rewarded video may be offered.
 #include <optional>
 #include <set>
 #include <string>
@@ -37,8 +37,10 @@ private:
     double roundStart_ = -1, roundTime_ = -1;  // network time the round's play started; its length once over
     int paidCoins_ = -1, paidXp_ = -1;  // -1 until a round has paid
     int coinsAtEntry_ = -1;             // the profile's coins when the room was first seen; -1 before
+    int prizeAtEntry_ = -1;             // the box prize's win count then; -1 before
     KillLineLog killLines_;
     std::string lastToast_;
+    float videoReadyAt_ = -1;  // seconds since start when a rewarded video was first ready; -1 before
     std::set<std::pair<const void*, std::string>> shownToasts_;  // toast views shown in the last frame, by text
     std::vector<engine::ProbeHandle> handles_;
 };

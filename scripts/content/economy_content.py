@@ -366,8 +366,34 @@ def shop_template():
     tween["enabled"] = False
     muzzle = b.node("UpgradeMuzzle", active=False)
     scene = b.node("SilahSahnesi", comps=[tween], children=models_root + [muzzle])
-    offer = b.node("FreeUpgradeOffer", active=False)
-    done = b.node("FreeUpgradeComplated", active=False)
+    # The free-upgrade offer the menu makes before quick team play, and its completion screen: the menu fills
+    # the widgets named after its fields; the buttons' handlers are the menu controller's (the menu placement
+    # points them at it).
+    def offer_button(name, pos, text):
+        sp = b.comp("UISprite", {"atlas": "Hud", "spriteName": "button", "width": 140, "height": 44, "depth": 6})
+        kids = [b.node(name + " Label", comps=[b.comp("UILabel", {"text": text, "width": 140, "height": 44,
+                                                                  "fontSize": 16, "depth": 7})])]
+        return b.node(name, pos, [sp, b.comp("UIButton"), b.comp("UICollider", {"autoFit": True})], kids)
+
+    def offer_widgets(side, xs):
+        out = []
+        for prefix, x in zip(side, xs):
+            c = b.comp("UISprite", {"atlas": "Hud", "spriteName": "", "width": 120, "height": 60, "depth": 6})
+            out.append(b.node(prefix + "SideGun_Sprite", (x, 60, 0), [c]))
+            for n, y in (("Level", 0), ("Damage", -30)):
+                lc = b.comp("UILabel", {"text": "", "width": 120, "height": 24, "fontSize": 18, "depth": 7})
+                out.append(b.node(prefix + "SideGun" + n, (x, y, 0), [lc]))
+        return out
+
+    backdrop = b.comp("UISprite", {"atlas": "Hud", "spriteName": "bar", "width": 560, "height": 320, "depth": 5})
+    offer = b.node("FreeUpgradeOffer", comps=[backdrop, b.comp("UICollider", {"autoFit": True})],
+                   children=offer_widgets(["current", "upgraded"], [-130, 130]) + [
+                       offer_button(FREE_UPGRADE_BUTTONS[0][0], (-90, -110, 0), "FREE"),
+                       offer_button(FREE_UPGRADE_BUTTONS[1][0], (90, -110, 0), "NO THANKS")], active=False)
+    backdrop = b.comp("UISprite", {"atlas": "Hud", "spriteName": "bar", "width": 560, "height": 320, "depth": 5})
+    done = b.node("FreeUpgradeComplated", comps=[backdrop, b.comp("UICollider", {"autoFit": True})],
+                  children=offer_widgets(["complated"], [0]) + [
+                      offer_button(FREE_UPGRADE_BUTTONS[2][0], (0, -110, 0), "CONTINUE")], active=False)
     fields.update({"silahSahnesi": obj(scene), "silahSahnesi_TweenPos": cref(tween), "upgradeMuzzle": obj(muzzle),
                    "freeUpgradeOffer": obj(offer), "freeUpgradeComplated": obj(done)})
     fields.update(RARITY_COLOURS)
@@ -375,6 +401,13 @@ def shop_template():
     shop_comp["fields"] = dict(sorted(fields.items()))
     return root
 
+
+# The offer's buttons: object path in the shop, the menu controller's handler.
+FREE_UPGRADE_BUTTONS = [("AcceptFreeUpgrade", "FreeUpgradeOffer", "GetUpgradeFree"),
+                        ("DeclineFreeUpgrade", "FreeUpgradeOffer", "CancelFreeUpgrade"),
+                        ("ContinueAfterFreeUpgrade", "FreeUpgradeComplated", "Battle_AfterFreeUpgrade")]
+# The menu scene's controller object ("ConnectMenu").
+MENU_CONTROLLER_ID = 1
 
 BOOST_FIELDS = {"ChanceVideo": "chanceVideoGO", "ChanceVideo1": "chanceVideoGO_1", "ChanceGold": "chanceVideoGO_2"}
 
@@ -633,6 +666,10 @@ def files():
     out["scenes/parts/Menu.economy-shop.json"] = [
         {"template": name, "name": name, "id": FIRST_ID + 10 * i, "active": active}
         for i, (name, active) in enumerate([("WeaponShop", True), ("PerkScreen", True), ("HeroScreen", False)])]
+    out["scenes/parts/Menu.economy-shop.json"][0]["overrides"] = [
+        {"path": f"{screen}/{name}", "type": "UIButton",
+         "fields": {"onClick": [{"target": {"object": MENU_CONTROLLER_ID}, "method": method}]}}
+        for name, screen, method in FREE_UPGRADE_BUTTONS]
     out["scenes/parts/Splash.economy-shop.json"] = [
         {"template": "CharacterManager", "name": "CharacterManager", "id": FIRST_ID + 100}]
     return out

@@ -2,6 +2,7 @@
 #include "economy/CanvasNative.h"
 #include "foundation/GameDataManager.h"
 #include "economy/ShopPreview.h"
+#include "economy/QuestController.h"
 #include "tests/economy/ShippedScreen.h"
 
 namespace {
@@ -137,6 +138,12 @@ TEST_F(Screens, HeroSlotsStartWithTwoHeroesAndUpgradesDeliverBeforeTheTicks) {
     EXPECT_EQ(heroes->selectedHeroTypeSprites[1]->spriteName, shop->weaopanStats_SMG[1]->spriteName);
     EXPECT_FALSE(heroes->IsCharacterInTeam(1));
     EXPECT_TRUE(heroes->IsCharacterInTeam(4));
+    // Opening the hero screen lets the next match announce quest completions again.
+    auto* quests = engine::GameObject::Create("Quests")->AddComponent<QuestController>();
+    quests->gorevTamam0 = quests->gorevTamam1 = quests->gorevTamam2 = true;
+    ASSERT_TRUE(Press("OpenHeroes")) << why;
+    EXPECT_FALSE(quests->gorevTamam0 || quests->gorevTamam1 || quests->gorevTamam2);
+    ASSERT_TRUE(Press("HeroBack")) << why;
 
     struct Case {
         int level;

@@ -10,6 +10,7 @@
 #include "economy/CharacterSelection.h"
 #include "economy/EconomyTypes.h"
 #include "economy/PerkManager.h"
+#include "economy/QuestController.h"
 #include "economy/SilahSecim.h"
 #include "economy/SkinSistemi.h"
 #include "foundation/CharacterManager.h"
@@ -62,6 +63,7 @@ protected:
         CoinController::Static = nullptr;
         CoinController::totalCoin = CoinController::totalGold = 0;
         SoundController::Static = nullptr;
+        QuestController::instance = nullptr;
     }
     // Places the shop and runs its start.
     void OpenShop() {

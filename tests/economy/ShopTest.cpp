@@ -236,6 +236,15 @@ TEST_F(ShopTest, AShopVideoThatRewardsPaysItsScreenOnce) {
         const char* what;
         std::vector<const char*> presses;
         std::function<void()> expectPaidOnce;
+        int coins = 0;
+        int playerLevel = 0;
+    };
+    auto boosted = [&](int slot) {
+        EXPECT_EQ(PlayerPrefs::GetInt(UserPrefKey("IncreaseChance" + std::to_string(slot))), 1);
+        EXPECT_EQ(shop->upgradeChance_extra, 10);
+        EXPECT_NE(Text(shop->upgradeOdemeText_Chance).find("[DB06F9FF] +10[-]%"), std::string::npos)
+            << Text(shop->upgradeOdemeText_Chance);
+        EXPECT_EQ(Prof().TotalCoin(), 100000);  // a boost by video costs nothing
     };
     const Case cases[] = {
         {"rent", {"TabSniper", "AWP", "RentButton"}, [&] {
@@ -245,12 +254,21 @@ TEST_F(ShopTest, AShopVideoThatRewardsPaysItsScreenOnce) {
              EXPECT_EQ(services.Events().Queued(), 1u);  // one "Rented Weapons"
          }},
         {"skin case", {"OpenSkins", "OpenBox", "CaseVideo"}, [&] { EXPECT_EQ(owned(), 1); }},
+        {"first chance boost", {"UpgradeButton", "ChanceVideo"}, [&] { boosted(0); }, 100000},
+        {"second chance boost", {"UpgradeButton", "ChanceVideo1"}, [&] { boosted(1); }, 100000},
+        {"free coins when short", {"TabSniper", "Blaser", "BuyButton", "FreeCoins"}, [&] {
+             EXPECT_EQ(Prof().TotalCoin(), AdPlacements::kMoney[0]);
+             EXPECT_TRUE(Shown("SilahEkrani"));
+             EXPECT_EQ(Profile::GetSilahAlindimi(Prof().Sniper_Alindi(), 6), 0);
+         }, 0, 99},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto ads = std::make_shared<GrantingAds>();
         AdPlacements::SetAdLayer(ads);
         engine::GameObject::Create("AdPlacements")->AddComponent<AdPlacements>();
+        Prof().SetTotalCoin(c.coins);
+        Prof().SetPlayerLVL(c.playerLevel);
         OpenShop();
         world->Run(8, 0.05);  // the video is seen loaded and its cooldown runs out
         ASSERT_TRUE(AdPlacements::Static);
@@ -265,7 +283,48 @@ TEST_F(ShopTest, AShopVideoThatRewardsPaysItsScreenOnce) {
         engine::DestroyImmediate(root);
         engine::DestroyImmediate(AdPlacements::Static->GetGameObject());
         AdPlacements::SetAdLayer(nullptr);
+        for (int k = 0; k < 3; ++k) PlayerPrefs::DeleteKey(UserPrefKey("IncreaseChance" + std::to_string(k)));
     }
+}
+
+// The menu's shop has gone (a match is loading) when a video it asked for pays: nothing of the shop is paid and
+// that is logged; coins and gold videos still pay into the ledger.
+TEST_F(ShopTest, AVideoThatPaysAfterTheShopWentPaysOnlyTheLedger) {
+    auto ads = std::make_shared<GrantingAds>();
+    AdPlacements::SetAdLayer(ads);
+    engine::GameObject::Create("AdPlacements")->AddComponent<AdPlacements>();
+    Prof().SetTotalCoin(100000);
+    OpenShop();
+    world->Run(8, 0.05);
+    ASSERT_TRUE(AdPlacements::Static->gostermeyeHazir);
+    engine::DestroyImmediate(root);
+    root = nullptr;
+    world->Step(0.02);
+    struct Case {
+        const char* placement;
+        std::function<void(AdPlacements&)> show;
+    };
+    const Case cases[] = {
+        {"rent", [](AdPlacements& a) { a.VideoReklami_Rent(); }},
+        {"chance", [](AdPlacements& a) { a.VideoReklami_Chance(); }},
+        {"chance1", [](AdPlacements& a) { a.VideoReklami_Chance_1(); }},
+        {"freeUpgrade", [](AdPlacements& a) { a.PlayForFreeUpgrade(1); }},
+    };
+    const Profile::Dictionary before = Prof().Data();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placement);
+        engine::LogCapture logs;
+        c.show(*AdPlacements::Static);
+        world->Run(2, 0.05);
+        EXPECT_TRUE(logs.Contains(std::string(c.placement) + ": the shop is gone; nothing paid"));
+    }
+    EXPECT_TRUE(Prof().Data() == before);
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(PlayerPrefs::GetInt(UserPrefKey("IncreaseChance" + std::to_string(k))), 0);
+    AdPlacements::Static->VideoReklamiGosterMoney(1);
+    AdPlacements::Static->VideoReklamiGosterGold(1);
+    EXPECT_EQ(Prof().TotalCoin(), 100000 + AdPlacements::kMoney[1]);
+    EXPECT_EQ(Prof().TotalGold(), AdPlacements::kGold[1]);
+    EXPECT_EQ(ads->shown, 6);
 }
 
 TEST_F(ShopTest, ArmourReachesOneEightyAfterThreeStepsAndStaysWithItsAccount) {
@@ -294,6 +353,31 @@ TEST_F(ShopTest, ArmourReachesOneEightyAfterThreeStepsAndStaysWithItsAccount) {
     EXPECT_EQ(PlayerPrefs::GetInt(UserPrefKey("ArmorSeviye"), 0), 0);
     sm->LoadProfile("Buyer");
     EXPECT_EQ(PlayerPrefs::GetInt(UserPrefKey("ArmorValue"), 150), 180);
+}
+
+TEST_F(ShopTest, PurchasesKeptUnderThePlainKeysGoToTheFirstAccountThatReadsThem) {
+    // What an earlier version wrote for the device: armour at level 3, one skin, the first perk bought.
+    PlayerPrefs::SetInt("ArmorSeviye", 3);
+    PlayerPrefs::SetInt("ArmorValue", 180);
+    PlayerPrefs::SetInt("GunSkinAlindi5", 1);
+    PlayerPrefs::SetFloat("Perk_Level_SMG0", 2.5f);  // a stored type is kept
+    OpenShop();
+    ASSERT_TRUE(Press("TabArmor")) << why;
+    EXPECT_EQ(Text(shop->armorText), "180");
+    EXPECT_EQ(Text(shop->gunLvlText), "+3");
+    EXPECT_EQ(PlayerPrefs::GetInt(UserPrefKey("ArmorValue"), 150), 180);
+    EXPECT_EQ(PlayerPrefs::GetInt(UserPrefKey("GunSkinAlindi5")), 1);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(UserPrefKey("Perk_Level_SMG0")), 2.5f);
+    EXPECT_FALSE(PlayerPrefs::HasKey("ArmorSeviye"));
+    // another account on the device does not get them too
+    sm->LoadProfile("Other");
+    EXPECT_EQ(PlayerPrefs::GetInt(UserPrefKey("ArmorValue"), 150), 150);
+    EXPECT_EQ(PlayerPrefs::GetInt(UserPrefKey("GunSkinAlindi5")), 0);
+    sm->LoadProfile("Buyer");
+    EXPECT_EQ(PlayerPrefs::GetInt(UserPrefKey("ArmorSeviye"), 0), 3);
+    // an account's own entry is never replaced by a plain one
+    PlayerPrefs::SetInt("ArmorSeviye", 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(UserPrefKey("ArmorSeviye"), 0), 3);
 }
 
 TEST_F(ShopTest, BoostsAddTenEachUntilTheNextRollUsesThem) {

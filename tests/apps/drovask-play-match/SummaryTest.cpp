@@ -91,6 +91,43 @@ TEST(PlayMatchSummary, PassesOnlyWhenClientsAgreeWithTheMasterAndTheStore) {
     }
 }
 
+// A team round that team 1 won: its player counts one more win towards the box prize, the other none.
+TEST(PlayMatchSummary, ATeamRoundCountsABoxPrizeWinForTheWinnersOnly) {
+    const ojson settings = {{"players", 2}, {"mode", "TDM"}};
+    auto decided = [](double state, double winnerAfter, double loserAfter) {
+        auto c = Agreeing();
+        for (int i = 0; i < 2; ++i) {
+            c[i].report["values"]["roundState"] = state;
+            c[i].report["values"]["team"] = i + 1.0;
+            c[i].report["values"]["prizeAtEntry"] = i == 0 ? 4.0 : 0.0;
+        }
+        c[0].report["values"]["prize"] = winnerAfter;
+        c[1].report["values"]["prize"] = loserAfter;
+        return c;
+    };
+    EXPECT_TRUE(Summarize(settings, decided(1, 5, 0))["ok"].get<bool>()) << Summarize(settings, decided(1, 5, 0)).dump(2);
+    EXPECT_TRUE(Summarize(settings, decided(3, 4, 0))["ok"].get<bool>());  // a draw counts for nobody
+    // Free for all has no team result to hold it to.
+    EXPECT_TRUE(Summarize({{"players", 2}, {"mode", "FFA"}}, decided(1, 4, 0))["ok"].get<bool>());
+    const std::string check = "each winner's box-prize count rose by one, nobody else's: ";
+    struct Case {
+        const char* what;
+        std::vector<ClientResult> clients;
+        std::string failure;
+    } cases[] = {
+        {"the winner's win not counted", decided(1, 4, 0), check + "player1 won and counts 4.0 wins, not 5.0"},
+        {"the loser counted a win", decided(1, 5, 1), check + "player2 did not win and counts 1.0 wins, not 0.0"},
+        {"team 2 won", decided(2, 5, 0), check + "player1 did not win and counts 5.0 wins, not 4.0"},
+        {"a draw counted", decided(3, 5, 0), check + "player1 did not win and counts 5.0 wins, not 4.0"},
+    };
+    for (const Case& c : cases) {
+        ojson s = Summarize(settings, c.clients);
+        EXPECT_FALSE(s["ok"].get<bool>()) << c.what;
+        auto failed = Failed(s);
+        EXPECT_TRUE(std::find(failed.begin(), failed.end(), c.failure) != failed.end()) << c.what << ": " << s["checks"].dump();
+    }
+}
+
 // A third client that left mid-round: its report (when it wrote one) is from when it left.
 ClientResult Leaver(const std::string& left) {
     ClientResult c;
