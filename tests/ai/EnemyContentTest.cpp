@@ -86,4 +86,50 @@ TEST_F(ShippedBots, EachTeamsBotCarriesItsIdentityStreamsHitBoxesAndWeaponsAndRu
     }
 }
 
+// The name label and the flag of the shipped templates: a team-mate shows its name as typed, in green, with its
+// slot's flag in its country's colours; an opponent shows neither; a country outside the textures keeps the flag.
+TEST_F(ShippedBots, ATeamMateShowsItsNameAsTypedAndItsCountrysFlagAnOpponentNeither) {
+    GameSettings::ourTeam = 1;
+    struct Case {
+        int team, slot, country;
+        const char* name;
+        bool shown;
+        int texture;  // the country texture the flag takes; -1: unchanged
+    } cases[] = {{1, 2, 3, "[FF0000]Ayla", true, 3}, {1, 1, 40, "Bora", true, -1}, {2, 6, 3, "Cem", false, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* go = rt::NetObjects::InstantiateRoomObject("Bot" + std::to_string(c.team), {0, 0, 0},
+                                                                       engine::Quaternion());
+        ASSERT_TRUE(go);
+        auto* info = go->GetComponent<PlayerNetworkInfo>();
+        Mob* mob = go->GetComponent<Mob>();
+        ASSERT_TRUE(mob->nameLabel && mob->nameLabelTransform && mob->playerFlagMeshRenderer);
+        ASSERT_EQ(mob->dostFlagMaterial.size(), 8u);
+        ASSERT_EQ(mob->bayrakTextures.size(), 16u) << "a texture per country";
+        for (auto& m : mob->dostFlagMaterial) ASSERT_TRUE(m);
+        for (auto& t : mob->bayrakTextures) ASSERT_TRUE(t);
+        EXPECT_TRUE(mob->playerFlagMeshRenderer->GetTransform()->IsChildOf(mob->nameLabelTransform.get()))
+            << "the flag shows with the label";
+        engine::Material* before = mob->playerFlagMeshRenderer->SharedMaterial();
+        info->playerID = 500000 + c.slot;
+        info->playerName = c.name;
+        info->countryID = c.country;
+        mob->SetNameFlag();
+        EXPECT_EQ(mob->nameLabelTransform->GetGameObject()->ActiveSelf(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(mob->nameLabel->PlainText(), c.name) << "shown literally";
+            EXPECT_EQ(mob->nameLabel->color, engine::Color(0, 1, 0, 1));
+        }
+        engine::Material* flag = mob->playerFlagMeshRenderer->SharedMaterial();
+        if (c.texture >= 0) {
+            EXPECT_EQ(flag, mob->dostFlagMaterial[static_cast<std::size_t>(c.slot)].get());
+            EXPECT_EQ(flag->MainTexture(), mob->bayrakTextures[static_cast<std::size_t>(c.texture)].get());
+        } else {
+            EXPECT_EQ(flag, before);
+        }
+        go->SetActive(false);
+    }
+    GameSettings::ourTeam = 0;
+}
+
 }  // namespace
