@@ -4,7 +4,8 @@
 // movement pad, the look area, the fire and chat buttons, the view, the players present, the round state,
 // the local player's health, team and counts, the room's scoreboard, the kill feed's kill lines, the coins
 // held on entering the room, what the round paid, the user data the client saved, the login's method and
-// name, and the last toast shown.
+// name, the last toast shown, and the bots present with how far each one's copy has moved.
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/drovask/KillLineLog.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/PlayProbes.h"
 
 namespace rt {
@@ -40,5 +42,13 @@ private:
     KillLineLog killLines_;
     std::string lastToast_;
     std::set<std::pair<const void*, std::string>> shownToasts_;  // toast views shown in the last frame, by text
+    // Each bot this client has shown, by player id: its name and team and the path its copy has walked.
+    struct BotSeen {
+        std::string name;
+        int team = 0;
+        engine::Vector3 last;
+        double moved = 0;
+    };
+    std::map<int, BotSeen> bots_;
     std::vector<engine::ProbeHandle> handles_;
 };
