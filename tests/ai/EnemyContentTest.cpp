@@ -5,6 +5,8 @@
 #include "ai/Enemy_Weapon.h"
 #include "ai/Mob.h"
 
+#include <limits>
+
 namespace {
 
 using namespace enemytest;
@@ -130,6 +132,40 @@ TEST_F(ShippedBots, ATeamMateShowsItsNameAsTypedAndItsCountrysFlagAnOpponentNeit
         go->SetActive(false);
     }
     GameSettings::ourTeam = 0;
+}
+
+// Another client's copy of a shipped bot: the chest takes the master's streamed rotation after its own frame's
+// animation and aim; a rotation that is not finite, has no length or is not a rotation is dropped.
+TEST(BotCopy, TheChestFollowsTheMastersStreamAndDropsWhatIsNoRotation) {
+    testworld::World world{"botcopy", std::filesystem::path(DROVASK_SOURCE_DIR) / "content"};
+    engine::MainThreadQueue queue;
+    rt::Client client{{}, queue};  // in no room: not the master
+    rt::NetObjects::Install(*world.rt, client);
+    engine::SceneManager::CreateScene("arena");
+    engine::GameObject* go = engine::Assets::InstantiateTemplate("Bot2", {0, 0, 0}, engine::Quaternion());
+    ASSERT_TRUE(go);
+    world.Step(0.02);
+    auto* serialize = go->GetComponent<Enemy_Serialize>();
+    ASSERT_TRUE(serialize && serialize->chest);
+    auto feed = [&](rt::Value v) {
+        std::vector<rt::Value> values = {std::move(v)};
+        rt::NetStream in(false, &values);
+        serialize->OnSerializeView(in, rt::NetInfo{});
+        world.Step(0.02);
+        return serialize->chest->EulerAngles().y;
+    };
+    const engine::Quaternion aim = engine::Quaternion::Euler({0, 40, 0});
+    EXPECT_NEAR(feed(rt::Value(rt::Quaternion{aim.x, aim.y, aim.z, aim.w})), 40, 0.5f);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        rt::Value v;
+    } cases[] = {{"not a number", rt::Value(rt::Quaternion{nan, 0, 0, 1})},
+                 {"infinite", rt::Value(rt::Quaternion{0, inf, 0, 1})},
+                 {"no length", rt::Value(rt::Quaternion{0, 0, 0, 0})},
+                 {"not a rotation", rt::Value(std::string("x"))}};
+    for (const Case& c : cases) EXPECT_NEAR(feed(c.v), 40, 0.5f) << c.what;
+    rt::NetObjects::Uninstall();
 }
 
 }  // namespace
