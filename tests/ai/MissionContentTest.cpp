@@ -172,6 +172,17 @@ TEST_F(MissionContent, EveryMissionIsWiredFromItsStartThroughDoorsToItsEnd) {
 // The mission's stand-alone monster and the shipped avatar: far off it goes its way; once its eyes come inside
 // the avatar's sight trigger with a clear line, it gives chase.
 TEST_F(MissionContent, TheStandAloneMonsterSeesTheShippedAvatarComingNearAndGivesChase) {
+    auto sight = [](engine::GameObject* avatar) {
+        engine::Transform* t = avatar->GetTransform()->Find("SightTrigger");
+        return t ? t->GetGameObject() : nullptr;
+    };
+    // A map without such a monster has no use for the trigger: it goes off.
+    engine::SceneManager::CreateScene("arena");
+    engine::GameObject* online = engine::Assets::InstantiateTemplate("PlayerAvatar", {}, engine::Quaternion());
+    ASSERT_TRUE(online && sight(online));
+    runtime->Step(0.02);
+    EXPECT_FALSE(sight(online)->ActiveSelf());
+
     engine::PlayerPrefs::SetInt("Tutor", 1);
     ASSERT_TRUE(engine::SceneManager::LoadScene("Single0"));
     Monster* monster = nullptr;
@@ -193,6 +204,7 @@ TEST_F(MissionContent, TheStandAloneMonsterSeesTheShippedAvatarComingNearAndGive
     for (int i = 0; i < 25; ++i) runtime->Step(0.02);
     EXPECT_NE(monster->state, "chase") << "out of sight";
 
+    ASSERT_TRUE(sight(avatar) && sight(avatar)->ActiveSelf());
     // The avatar steps up in front of the monster's eyes.
     const engine::Vector3 eyes = monster->eyes->Position();
     avatar->GetTransform()->SetPosition({eyes.x, at.y, eyes.z + 3});
