@@ -16,6 +16,7 @@
 #include "match/RoomController.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
+#include "platform/ui/Markup.h"
 #include "player/PlayerNetworkInfo.h"
 
 using namespace QuarnelAI;
@@ -146,7 +147,8 @@ void Mob::SetNameFlag() {
         return;
     }
     if (nameLabel) {
-        nameLabel->SetText(i->playerName);
+        // A name is shown as typed, brackets and all.
+        nameLabel->SetText(ui::EscapeMarkup(i->playerName));
         nameLabel->color = engine::Color(0, 1, 0, 1);
     }
     if (nameLabelTransform) nameLabelTransform->GetGameObject()->SetActive(true);

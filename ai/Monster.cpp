@@ -89,6 +89,10 @@ void Monster::Update() {
     }
 }
 
+void PlayerForAI::Start() {
+    if (engine::FindObjectsOfType<Monster>().empty()) GetGameObject()->SetActive(false);
+}
+
 void PlayerForAI::OnTriggerEnter(engine::Collider& other) {
     if (other.GetGameObject()->Name() != "eyes") return;
     engine::Transform* parent = other.GetTransform()->Parent();

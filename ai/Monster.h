@@ -55,9 +55,11 @@ private:
     engine::Animator* animator_ = nullptr;
 };
 
-// On the player's sight trigger.
+// On the player's sight trigger. Only stand-alone monsters use it: in a scene without one the trigger goes
+// off at once (a wide trigger on every avatar of an online room costs physics contacts each step).
 class PlayerForAI : public engine::Behaviour {
 public:
+    void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
     static void Describe(engine::TypeBuilder& t) {}
 };

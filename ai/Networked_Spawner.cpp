@@ -4,11 +4,25 @@
 #include "ai/Mob.h"
 #include "foundation/GameDataBuild.h"
 #include "foundation/GameDataManager.h"
+#include "match/GameSettings.h"
 #include "match/RoomController.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "platform/netobj/NetObjects.h"
 #include "player/PlayerNetworkInfo.h"
+
+void Networked_Spawner::Awake() {
+    Static = this;
+    if (rt::Client* c = rt::NetObjects::CurrentClient()) {
+        c->AddCallbackTarget(this);
+        listening_ = true;
+    }
+}
+
+void Networked_Spawner::OnDestroy() {
+    if (rt::Client* c = rt::NetObjects::CurrentClient(); c && listening_) c->RemoveCallbackTarget(this);
+    listening_ = false;
+}
 
 void Networked_Spawner::Start() {
     privateRoom = engine::PlayerPrefs::GetInt("PrivateRoom", 0) != 0;
@@ -46,6 +60,32 @@ engine::Routine Networked_Spawner::Spawn(int masterTeamID) {
             co_await engine::WaitForSeconds(spawnSayac);
         }
         CreateMod(order[i] < 4 ? 1 : 2, order[i]);
+    }
+}
+
+// The old master may have left before its last bot: the slots it never published are created here, one by one
+// as the spawn routine does. The bots it did create follow this client as room objects.
+void Networked_Spawner::OnMasterClientSwitched(const rt::PlayerInfo& newMaster) {
+    rt::Client* client = rt::NetObjects::CurrentClient();
+    RoomController* rc = RoomController::Static.get();
+    if (!client || !client->InRoom() || newMaster.actorNumber != client->LocalActorNumber()) return;
+    if (privateRoom || !rc || rc->IsRespanwable()) return;
+    StopCoroutine("CreateMissing");
+    StartCoroutine("CreateMissing", CreateMissing(GameSettings::ourTeam));
+}
+
+engine::Routine Networked_Spawner::CreateMissing(int masterTeamID) {
+    for (int slot : SlotOrder(masterTeamID)) {
+        RoomController* rc = RoomController::Static.get();
+        if (!rc || rc->GetAIName(kFirstBotID + slot).has_value()) continue;
+        spawnSayac = engine::Random::Range(1.0f, 2.0f);
+        co_await engine::WaitForSeconds(spawnSayac);
+        // Checked again after the wait: the slot may have been filled meanwhile, or this client lost the room.
+        rt::Client* client = rt::NetObjects::CurrentClient();
+        rc = RoomController::Static.get();
+        if (client && !client->IsMasterClient()) co_return;
+        if (!rc || rc->GetAIName(kFirstBotID + slot).has_value()) continue;
+        CreateMod(slot < 4 ? 1 : 2, slot);
     }
 }
 

@@ -4,8 +4,8 @@
 //
 // Summary layout:
 //   {"ok": bool, "verdict": text,
-//    "settings": {"players", "mode", "map", "roundSeconds", "killLimit", "seed", "relay"},
-//    "clients": [{"name", "exitCode", "left", "status", "error", "room", "saw": {"team", "kills", "deaths",
+//    "settings": {"players", "mode", "map", "roundSeconds", "killLimit", "seed", "relay", "bots"},
+//    "clients": [{"name", "exitCode", "left", "status", "error", "room", "saw": {"bots", "team", "kills", "deaths",
 //                 "scoreboard", "coinsEarned", "xpEarned"}, "stored": {key: value} or {"error": text}}],
 //    "checks": [{"check": text, "ok": bool, "detail": text}]}
 #include <string>
@@ -26,9 +26,9 @@ struct ClientResult {
 };
 
 // The values a client publishes that the summary reads (docs/play-script.md lists them).
-inline const std::vector<std::string> kSawKeys = {"team",      "kills",        "deaths",      "scoreboard", "killFeed",
-                                                  "roundTime", "coinsAtEntry", "coinsEarned", "xpEarned",
-                                                  "prizeAtEntry", "prize"};
+inline const std::vector<std::string> kSawKeys = {"bots",         "team",        "kills",       "deaths",
+                                                  "scoreboard",   "killFeed",    "roundTime",   "coinsAtEntry",
+                                                  "coinsEarned",  "xpEarned",    "prizeAtEntry", "prize"};
 
 ojson Summarize(const ojson& settings, const std::vector<ClientResult>& clients);
 

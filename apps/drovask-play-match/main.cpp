@@ -81,6 +81,7 @@ struct Settings {
     std::uint32_t seed = 0;
     bool relay = false;
     bool forged = false;
+    bool bots = false;  // a quick-play room: the master fills it with bots
     double timeout = 0;  // 0: the round plus two minutes
     bool keep = false;
     std::string buildDir = DROVASK_BUILD_DIR;
@@ -140,7 +141,8 @@ ojson ScriptFor(const Settings& s, const std::string& opponent, std::uint32_t se
     steps.push_back({{"wait", {{"value", "loginMethod"}, {"equals", "Quarnel"}}}, {"timeout", 30}});
     ojson entry = {{"region", "eu"},           {"room", "play-" + std::to_string(s.seed)},
                    {"map", s.map},          {"mode", s.mode},           {"roundSeconds", s.roundSeconds},
-                   {"killLimit", s.killLimit}, {"maxPlayers", s.players + (s.forged ? 1 : 0)}};  // room for the forger
+                   {"killLimit", s.killLimit}, {"maxPlayers", s.players + (s.forged ? 1 : 0)},  // room for the forger
+                   {"bots", s.bots}};
     steps.push_back({{"enterRoom", entry}, {"timeout", 60}});
     steps.push_back({{"wait", {{"players", s.players}}}, {"timeout", 60}});
     steps.push_back({{"wait", {{"value", "roundState"}, {"equals", 0}}}, {"timeout", 30}});
@@ -233,6 +235,7 @@ int main(int argc, char** argv) {
                  "others' names, foreign property writes, templates the game never instantiates over the network "
                  "and the first player's nick during the round");
     app.add_option("--timeout", s.timeout, "Give up after this many seconds (default: the round plus 150 s)");
+    app.add_flag("--bots", s.bots, "Let the master fill the room with its eight bots");
     app.add_flag("--keep", s.keep, "Keep the work folder (logs, scripts, reports) even when the run passes");
     app.add_option("--build-dir", s.buildDir, "Where the programs are built")->capture_default_str();
     std::string killSpec, quitSpec;
@@ -528,7 +531,7 @@ int main(int argc, char** argv) {
     backend->Stop();
 
     ojson settings = {{"players", s.players},  {"mode", s.mode},   {"map", s.map}, {"roundSeconds", s.roundSeconds},
-                      {"killLimit", s.killLimit}, {"seed", s.seed}, {"relay", s.relay}};
+                      {"killLimit", s.killLimit}, {"seed", s.seed}, {"relay", s.relay}, {"bots", s.bots}};
     if (s.killClient) settings["killClient"] = killSpec;
     if (s.quitClient) settings["quitClient"] = quitSpec;
     if (s.forged) settings["forged"] = true;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ai/Mob.h"
 #include "apps/drovask/SavedUserData.h"
 #include "economy/AdPlacements.h"
 #include "foundation/DialogSystem.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Widget.h"
 #include "player/FPSController.h"
 #include "player/PlayerNetwork.h"
+#include "player/PlayerNetworkInfo.h"
 
 namespace {
 
@@ -123,6 +125,17 @@ void GameProbes::Update() {
     if (coinsAtEntry_ < 0 && SM::sm()) coinsAtEntry_ = SM::Profile()->TotalCoin();
     if (prizeAtEntry_ < 0) prizeAtEntry_ = engine::PlayerPrefs::GetInt("Prize", 0);
     if (RoomController* rc = RoomController::Static.get()) killLines_.Take(rc->actionReports);
+    for (Mob* mob : engine::FindObjectsOfType<Mob>()) {
+        auto* info = mob->GetComponent<PlayerNetworkInfo>();
+        if (!info || info->playerID < 500000) continue;  // its id not received yet
+        const engine::Vector3 at = mob->GetTransform()->Position();
+        auto [it, fresh] = bots_.try_emplace(info->playerID);
+        BotSeen& b = it->second;
+        if (!fresh) b.moved += engine::Vector3::Distance(b.last, at);
+        b.last = at;
+        b.name = info->playerName;
+        b.team = info->teamID;
+    }
 }
 
 GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(rooms) {
@@ -235,6 +248,13 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
         if (!finalBoard_.empty()) return finalBoard_;
         if (!rooms_.InRoom()) return std::nullopt;
         return Board(rooms_);
+    }));
+    // The bots this client has shown, by id: [{"id", "name", "team", "moved"}] ("moved": metres walked).
+    handles_.emplace_back(PlayProbes::AddValue("bots", [this]() -> std::optional<ProbeValue> {
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& [id, b] : bots_)
+            list.push_back({{"id", id}, {"name", b.name}, {"team", b.team}, {"moved", std::round(b.moved * 10) / 10}});
+        return list.dump();
     }));
     // Every kill line the feed has shown, oldest first: [{"killer", "icon", "victim"}].
     handles_.emplace_back(PlayProbes::AddValue("killFeed", [this]() -> std::optional<ProbeValue> {

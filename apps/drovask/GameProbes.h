@@ -4,7 +4,9 @@
 // movement pad, the look area, the fire and chat buttons, the view, the players present, the round state,
 // the local player's health, team and counts, the room's scoreboard, the kill feed's kill lines, the coins
 // held on entering the room, what the round paid, the user data the client saved, the login's method and
-// name, the last toast shown, the box prize's win count, and whether (and since when) a rewarded video may be offered.
+// name, the last toast shown, the box prize's win count, whether (and since when) a rewarded video may be offered,
+// and the bots present with how far each one's copy has moved.
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/drovask/KillLineLog.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/PlayProbes.h"
 
 namespace rt {
@@ -42,5 +45,13 @@ private:
     std::string lastToast_;
     float videoReadyAt_ = -1;  // seconds since start when a rewarded video was first ready; -1 before
     std::set<std::pair<const void*, std::string>> shownToasts_;  // toast views shown in the last frame, by text
+    // Each bot this client has shown, by player id: its name and team and the path its copy has walked.
+    struct BotSeen {
+        std::string name;
+        int team = 0;
+        engine::Vector3 last;
+        double moved = 0;
+    };
+    std::map<int, BotSeen> bots_;
     std::vector<engine::ProbeHandle> handles_;
 };

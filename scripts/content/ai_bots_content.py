@@ -5,8 +5,9 @@ places them as entries 1 and 2 of the build asset's object templates (only those
 
 A bot is the avatar's body under a root tagged "Player" with its identity, its network view (observing the
 transform, animator and chest streams), the enemy hub and its listeners (the AI parts and the navigation agent
-start switched off: the master switches them on), two hit boxes apart from the body's bones, a muzzle point and
-ten weapon models.
+start switched off: the master switches them on), two hit boxes apart from the body's bones, a muzzle point,
+ten weapon models, and the name label with the country flag under it (one flag material per slot, a texture per
+country).
 
     ai_bots_content.py           writes the files under content/
     ai_bots_content.py --check   exits 1 when a checked-in file differs from what would be written
@@ -21,6 +22,12 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
 
 WEAPONS = 10
+SLOTS = 8       # bot slots: one flag material each
+COUNTRIES = 16  # countries of the country asset: one flag texture each
+# Flag texture colours by country (plain colours stand in for the pictures).
+COUNTRY_COLOURS = ["#E30A17FF", "#3C3B6EFF", "#0039A6FF", "#FFCE00FF", "#012169FF", "#0055A4FF", "#009C3BFF",
+                   "#AA151BFF", "#009246FF", "#BC002DFF", "#DE2910FF", "#FF9933FF", "#D52B1EFF", "#006847FF",
+                   "#74ACDFFF", "#AE1C28FF"]
 BODY_IDS = 500  # the avatar body's local ids are moved past the bot's own
 
 
@@ -83,11 +90,20 @@ def controller():
 RAY_LAYER = 14  # "Ragdoll": ray-visible hit boxes
 
 
+def flag_material(slot):
+    return "Bots/Flag%d" % slot
+
+
+def flag_texture(country):
+    return "Bots/Country%d" % country
+
+
 def bot(team):
     ids = iter(range(1, 1000))
     n = lambda: next(ids)
     root, view, tview, aview, animator, hub, serialize = n(), n(), n(), n(), n(), n(), n()
     emitter, bar, head, body, label, audio = n(), n(), n(), n(), n(), n()
+    label_text, flag, flag_renderer = n(), n(), n()
     head_box, body_box = n(), n()
     weapons = [(n(), n()) for _ in range(WEAPONS)]
 
@@ -113,7 +129,11 @@ def bot(team):
     children = body_bones + [
         {"name": "Emitter", "id": emitter, "position": [0, 1.45, 0.45]},
         {"name": "BarPoint", "id": bar, "position": [0, 2.1, 0]},
-        {"name": "NameLabel", "id": label, "position": [0, 2.3, 0], "active": False},
+        {"name": "NameLabel", "id": label, "position": [0, 2.3, 0], "active": False, "components": [
+            comp("UIWorldLabel", {"alignment": "Center"}, label_text)], "children": [
+            {"name": "Flag", "id": flag, "position": [0, 0.25, 0], "scale": [0.3, 0.15, 0.02], "components": [
+                comp("MeshRenderer", {"mesh": "Cube", "materials": [flag_material(0 if team == 1 else 4)]},
+                     flag_renderer)]}]},
         box("HitHead", head, head_box, [0, 1.7, 0], [0.3, 0.3, 0.3], 2),
         box("HitBody", body, body_box, [0, 1.1, 0], [0.5, 0.8, 0.35], 1),
     ]
@@ -149,6 +169,10 @@ def bot(team):
         comp("QuarnelAI.Enemy_Sounds", {"_audioSource": {"component": audio}}),
         comp("QuarnelAI.Enemy_Serialize", {"playerAnimator": {"component": animator}}, serialize),
         comp("Mob", {"teamID": team, "nameLabelTransform": {"object": label},
+                     "nameLabel": {"component": label_text},
+                     "playerFlagMeshRenderer": {"component": flag_renderer},
+                     "dostFlagMaterial": [flag_material(i) for i in range(SLOTS)],
+                     "bayrakTextures": [flag_texture(c) for c in range(COUNTRIES)],
                      "weapons": [{"object": oid} for oid, _ in weapons]}),
     ]
     return {"name": "Bot%d" % team, "id": root, "tag": "Player", "components": body_components + components,
@@ -175,6 +199,12 @@ def build_asset():
 def main(argv):
     files = {CONTENT / ("templates/Bot%d.json" % team): text(bot(team)) for team in (1, 2)}
     files[CONTENT / "animation/controllers/BotBody.json"] = text(controller())
+    for slot in range(SLOTS):
+        files[CONTENT / ("render/materials/%s.json" % flag_material(slot))] = text(
+            {"shader": "Standard", "colors": {"_Color": "#FFFFFFFF"}})
+    for c in range(COUNTRIES):
+        files[CONTENT / ("render/textures/%s.json" % flag_texture(c))] = text(
+            {"width": 16, "height": 8, "color": COUNTRY_COLOURS[c]})
     asset = CONTENT / "assets/GameDataBuild.json"
     files[asset] = json.dumps(build_asset(), indent=2) + "\n"
     return write_or_check(files, ROOT, "scripts/content/ai_bots_content.py", argv)

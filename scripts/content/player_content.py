@@ -19,6 +19,7 @@ CONTENT = ROOT / "content"
 
 AVATAR_LAYER = 2   # "NoRaycast": rays pass the movement capsule
 ZONE_LAYER = 14    # "Ragdoll": ray-visible, ignored by the avatar's own capsule
+SIGHT_LAYER = 15   # "Trigger"
 
 
 class Ids:
@@ -276,6 +277,12 @@ def avatar():
             ]},
             effect("RecoveryEffect", recovery_obj, recovery_ps, 1.0),
             effect("SpawnEffect", spawn_fx_obj, spawn_fx_ps, 2.2),
+            # The sight trigger: a stand-alone monster whose eyes come inside looks for a clear line.
+            {"name": "SightTrigger", "layer": SIGHT_LAYER, "components": [
+                {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": 15, "center": [0, 1, 0]}},
+                {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+                {"type": "PlayerForAI"},
+            ]},
             {"name": "HitBoxForAI", "id": ai_obj, "layer": ZONE_LAYER, "tag": "BodyAI", "components": [
                 {"type": "CapsuleCollider", "fields": {"center": [0, 1, 0], "radius": 0.35, "height": 1.9}},
             ]},

@@ -5,10 +5,14 @@
 //
 // Commands: join <room> | bot <template> (master: a room object, prints "bot <view id>") | pose <view> <x> <yaw>
 // <chest yaw> (master: places the bot, turns its chest and sets "isPursuing" and the trigger "Attack") |
-// team <n> | watch <view> (counts the copy's deaths) | hit <view> <damage> (this player's shot at the head box) |
+// team <n> (also this client's side) | match (the match controller with four spawn points a side and the bot
+// spawner, as the map has them) | make <slot>... (master: the bots were started; creates those slots' bots) |
+// bots (prints "bots <n> ids <id>... ai <n running their AI> tags <head box tag>...", by slot) | feed (prints "feed <killer>|<icon>|<victim>..." of the kill lines heard) | returns <view> (prints "returns
+// <view> <n> x <x> z <z>") | leave | watch <view> (counts the copy's deaths and returns) | hit <view> <damage> (this player's shot at the head box) |
 // deaths <view> (prints "deaths <view> <deaths> kills <Kill_RPC heard>") | forge <view> (sends the master's bot calls from this client) | show <view> (prints "show <view> x <x> yaw <yaw> chest <chest yaw> pursuing <0|1> attacks <n> health <n> id <n>") | quit
 //
 // Printed besides: joined <actor> | log <message>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <deque>
@@ -20,7 +24,16 @@
 #include "ai/AiTypes.h"
 #include "ai/Enemy_Health.h"
 #include "ai/Enemy_Reset.h"
+#include "ai/Enemy_Detection.h"
 #include "ai/Enemy_Serialize.h"
+#include "ai/Mob.h"
+#include "ai/Networked_Spawner.h"
+#include "foundation/GameDataBuild.h"
+#include "foundation/GameDataManager.h"
+#include "foundation/NetworkCallbacks.h"
+#include "match/GameSettings.h"
+#include "match/MatchProtocol.h"
+#include "match/RoomController.h"
 #include "player/PlayerNetworkInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -44,6 +57,26 @@ public:
     static void Describe(engine::TypeBuilder& t) { rt::Remote(t, "Kill_RPC", &DeathLog::Kill_RPC); }
 };
 ENGINE_COMPONENT(DeathLog)
+
+// The kill feed as the match controller's view hears it: one entry per kill line (icon at or above 0).
+class FeedLog : public rt::NetBehaviour {
+public:
+    std::vector<std::string> lines;
+    void PostActivityRemote(std::string killer, int icon, std::string victim, int, int, int) {
+        if (icon >= 0) lines.push_back(killer + "|" + std::to_string(icon) + "|" + victim);
+    }
+    static void Describe(engine::TypeBuilder& t) { rt::Remote(t, "PostActivityRemote", &FeedLog::PostActivityRemote); }
+};
+ENGINE_COMPONENT(FeedLog)
+
+// Counts the returns a bot's copy hears and where they put it.
+class ReturnLog : public rt::NetBehaviour {
+public:
+    int returns = 0;
+    void RemoteEnemyReset(engine::Vector3) { ++returns; }
+    static void Describe(engine::TypeBuilder& t) { rt::Remote(t, "RemoteEnemyReset", &ReturnLog::RemoteEnemyReset); }
+};
+ENGINE_COMPONENT(ReturnLog)
 
 struct Pose {
     int view = 0;
@@ -69,6 +102,7 @@ int main(int argc, char** argv) {
     rt::Client client(settings);
     client.SetNickName(argv[3]);
     rt::NetObjects::Install(runtime, client);
+    NetworkCallbacks::SetClient(&client);
     engine::SceneManager::CreateScene("arena");
 
     std::mutex inMutex;
@@ -140,12 +174,77 @@ int main(int argc, char** argv) {
                 int team = 0;
                 in >> team;
                 client.SetLocalPlayerProperties({{"Team", rt::Value(team)}});
+                GameSettings::ourTeam = team;
                 Print("team " + std::to_string(team));
+            } else if (cmd == "match") {
+                auto* data = engine::GameObject::Create("GameData");
+                data->AddComponent<GameDataManager>()->gameDataBuild =
+                    engine::Assets::Load<GameDataBuild>("GameDataBuild");
+                auto* holder = engine::GameObject::Create("_RoomController(Clone)");
+                holder->SetActive(false);
+                RoomController* rc = holder->AddComponent<RoomController>();
+                RoomController::Static = rc;
+                for (int i = 0; i < 4; ++i)
+                    for (auto [list, x] : {std::pair{&rc->teamASpawnPoints, -15.0f}, std::pair{&rc->teamBSpawnPoints, 15.0f}}) {
+                        auto* p = engine::GameObject::Create("Spawn")->GetTransform();
+                        p->SetPosition({x, 0, 6.0f * static_cast<float>(i) - 9});
+                        list->emplace_back(p);
+                    }
+                engine::GameObject::Create("Spawner")->AddComponent<Networked_Spawner>();
+                // The match controller's calls go to its fixed view; a listener there keeps the feed.
+                auto* feed = engine::GameObject::Create("Feed");
+                feed->AddComponent<rt::NetworkView>()->SetViewID(match::kRoomControllerViewId);
+                feed->AddComponent<FeedLog>();
+                Print("match");
+            } else if (cmd == "feed") {
+                std::string out = "feed";
+                for (FeedLog* f : engine::FindObjectsOfType<FeedLog>())
+                    for (const std::string& l : f->lines) out += " " + l;
+                Print(out);
+            } else if (cmd == "returns") {
+                int view = 0;
+                in >> view;
+                rt::NetworkView* v = rt::NetworkView::Find(view);
+                auto* log = v ? v->GetComponent<ReturnLog>() : nullptr;
+                std::ostringstream out;
+                out << "returns " << view << " " << (log ? log->returns : -1) << " x "
+                    << (v ? v->GetTransform()->Position().x : 0) << " z " << (v ? v->GetTransform()->Position().z : 0);
+                Print(out.str());
+            } else if (cmd == "make") {
+                Networked_Spawner* spawner = Networked_Spawner::Static.get();
+                if (!spawner || !RoomController::Static) continue;
+                RoomController::Static->AIRespawn();
+                int slot = 0;
+                while (in >> slot) spawner->CreateMod(slot < 4 ? 1 : 2, slot);
+                Print("made");
+            } else if (cmd == "bots") {
+                std::vector<Mob*> mobs = engine::FindObjectsOfType<Mob>();
+                std::vector<std::string> tags(Networked_Spawner::kSlots, "-");
+                std::vector<int> ids;
+                int running = 0;
+                for (Mob* m : mobs) {
+                    auto* i = m->GetComponent<PlayerNetworkInfo>();
+                    const int id = i ? i->playerID : -1;
+                    ids.push_back(id);
+                    if (auto* d = m->GetComponent<QuarnelAI::Enemy_Detection>(); d && d->Enabled()) ++running;
+                    auto* reset = m->GetComponent<QuarnelAI::Enemy_Reset>();
+                    const int slot = id - Networked_Spawner::kFirstBotID;
+                    if (reset && !reset->hitBox.empty() && reset->hitBox[0] && slot >= 0 && slot < Networked_Spawner::kSlots)
+                        tags[static_cast<std::size_t>(slot)] = reset->hitBox[0]->GetGameObject()->Tag();
+                }
+                std::sort(ids.begin(), ids.end());
+                std::ostringstream out;
+                out << "bots " << mobs.size() << " ids";
+                for (int id : ids) out << ' ' << id;
+                out << " ai " << running << " tags";
+                for (const std::string& t : tags) out << ' ' << t;
+                Print(out.str());
             } else if (cmd == "watch") {
                 int view = 0;
                 in >> view;
                 rt::NetworkView* v = rt::NetworkView::Find(view);
                 if (!v) continue;
+                v->GetGameObject()->AddComponent<ReturnLog>();
                 auto* log = v->GetGameObject()->AddComponent<DeathLog>();
                 if (auto* hub = v->GetComponent<QuarnelAI::Enemy_Master>())
                     hub->EventEnemyDie.Add(log, "Count", [log] { ++log->deaths; });
@@ -177,6 +276,9 @@ int main(int argc, char** argv) {
                 client.Rpc(view, "Remote_SendInfoToOthers", rt::RpcTarget::AllBuffered, {rt::Value(500007)});
                 client.Rpc(view, "OnEnemyAttackRemote", rt::RpcTarget::All, {rt::Value(500007)});
                 Print("forged");
+            } else if (cmd == "leave") {
+                client.Disconnect();
+                Print("left");
             } else if (cmd == "quit") {
                 quit = true;
             }
@@ -198,6 +300,10 @@ int main(int argc, char** argv) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    RoomController::Static = nullptr;
+    Networked_Spawner::Static = nullptr;
+    GameDataManager::Instance = nullptr;
+    NetworkCallbacks::SetClient(nullptr);
     rt::NetObjects::Uninstall();
     return 0;
 }

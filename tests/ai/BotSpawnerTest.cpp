@@ -9,6 +9,7 @@
 #include "foundation/GameDataBuild.h"
 #include "foundation/GameDataManager.h"
 #include "foundation/NetworkCallbacks.h"
+#include "match/GameSettings.h"
 #include "match/RoomController.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -137,6 +138,48 @@ TEST(BotSpawner, QuickPlayMasterCreatesEightBotsFourPerTeamFirstOnTheOtherSide) 
         EXPECT_EQ(room.Bots().size(), 8u);
         EXPECT_EQ(room.spawner->mobs.size(), 8u);
     }
+}
+
+TEST(BotSpawner, ANewMasterCreatesTheSlotsItsPredecessorNeverReachedAndOnlyThose) {
+    GameSettings::ourTeam = 1;
+    {
+        BotRoom room(false);
+        // The old master had started the bots and made three of them before it left.
+        room.rc->AIRespawn();
+        const std::vector<int> made = {4, 0, 5};
+        for (int slot : made) room.spawner->CreateMod(slot < 4 ? 1 : 2, slot);
+        ASSERT_EQ(room.Bots().size(), 3u);
+        std::vector<engine::GameObject*> before;
+        for (int slot : made) before.push_back(room.spawner->playersCurrent[static_cast<std::size_t>(slot)].get());
+        const std::string oldName = room.rc->GetAIName(500004).value_or("");
+
+        ASSERT_TRUE(room.client.LocalPlayer());
+        room.spawner->OnMasterClientSwitched(*room.client.LocalPlayer());
+        room.world.Run(0.9, 0.05);
+        EXPECT_EQ(room.Bots().size(), 3u) << "the next one after a wait of 1 to 2 s";
+        room.world.Run(12, 0.05);
+        ASSERT_EQ(room.Bots().size(), 8u) << "every slot once";
+        room.world.Run(2.5, 0.05);
+        std::vector<bool> seen(Networked_Spawner::kSlots, false);
+        for (Mob* mob : room.Bots()) {
+            const int slot = mob->GetComponent<PlayerNetworkInfo>()->playerID - 500000;
+            ASSERT_TRUE(slot >= 0 && slot < Networked_Spawner::kSlots) << slot;
+            EXPECT_FALSE(seen[static_cast<std::size_t>(slot)]) << "slot " << slot << " twice";
+            seen[static_cast<std::size_t>(slot)] = true;
+            EXPECT_TRUE(room.rc->GetAIName(500000 + slot).has_value());
+        }
+        EXPECT_EQ(room.rc->GetAIName(500004).value_or(""), oldName) << "a made bot keeps its identity";
+        for (std::size_t i = 0; i < made.size(); ++i)
+            EXPECT_EQ(room.spawner->playersCurrent[static_cast<std::size_t>(made[i])].get(), before[i]);
+    }
+    {
+        // Before the bots were started a hand-over creates none.
+        BotRoom fresh(false);
+        fresh.spawner->OnMasterClientSwitched(*fresh.client.LocalPlayer());
+        fresh.world.Run(20, 0.1);
+        EXPECT_TRUE(fresh.Bots().empty());
+    }
+    GameSettings::ourTeam = 0;
 }
 
 TEST(BotSpawner, PrivateRoomGetsNoBots) {

@@ -2,6 +2,10 @@
 // the weapon, and calls from a client that is not the master.
 #include "tests/ai/EnemyFixture.h"
 
+#include <array>
+#include <utility>
+#include <vector>
+
 #include "ai/Enemy_Weapon.h"
 #include "ai/Mob.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -179,6 +183,63 @@ TEST_F(Bots, ABotsStrikeOnTheMasterHurtsOpponentsOnly) {
         shooter.attack->OnEnemyAttackRemote(500000, Master());
         EXPECT_EQ(before - target.health->enemyHealth, c.lost) << "team " << c.team;
         target.go->SetActive(false);
+    }
+}
+
+// The strike's ray leaves along the muzzle's aim: a head 50 m out is hit, a body beside the line is not.
+TEST_F(Bots, ARangedBotsStrikeFollowsItsMuzzleToAHeadFarAway) {
+    Enemy shooter = Make(true, 1, 0, {0, 0, 0});
+    shooter.attack->AttackDamage = 60;
+    struct Case {
+        engine::Vector3 aim;  // where the muzzle points, relative to the target's root
+        int lost;
+    } cases[] = {{{0, 1.7f, 0}, 60}, {{3, 1.7f, 0}, 0}};
+    for (const Case& c : cases) {
+        Enemy target = Make(true, 2, 4, {0, 0, 50});
+        Run(2.7);  // past the spawn protection; the hit record holds the damage
+        shooter.emitter->LookAt(target.go->GetTransform()->Position() + c.aim);
+        const int before = target.health->enemyHealth;
+        shooter.attack->OnEnemyAttackRemote(500000, Master());
+        EXPECT_EQ(before - target.health->enemyHealth, c.lost) << c.aim.x;
+        target.go->SetActive(false);
+    }
+}
+
+// A melee bot's strike on a player ahead is credited to the bot, not to nobody; one beside it is not struck.
+TEST_F(Bots, AMeleeBotsStrikeOnAPlayerAheadNamesTheBotAsAttacker) {
+    Enemy bot = Make(true, 1, 3, {0, 0, 0});
+    bot.attack->rangerClass = false;
+    bot.attack->AttackDamage = 80;
+    struct DamageLog : public rt::NetBehaviour {
+        std::vector<std::pair<int, int>>* out = nullptr;  // (damage, attacker)
+        void DamageRemoteFromAI(std::array<int, 4> v, int killer, engine::Vector3) { out->push_back({v[0], killer}); }
+        static void Describe(engine::TypeBuilder& t) {
+            rt::Remote(t, "DamageRemoteFromAI", &DamageLog::DamageRemoteFromAI);
+        }
+    };
+    static const bool registered = engine::RegisterType<DamageLog>("DamageLogForBots");
+    ASSERT_TRUE(registered);
+    struct Case {
+        engine::Vector3 at;
+        std::size_t hits;
+    } cases[] = {{{0, 0, 2}, 1}, {{2, 0, 0}, 0}};
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, int>> hits;
+        engine::GameObject* player = engine::GameObject::Create("Kestrel");
+        player->SetActive(false);
+        player->GetTransform()->SetPosition(c.at);
+        player->AddComponent<rt::NetworkView>()->viewID = 800;
+        player->AddComponent<PlayerNetwork>()->playerTeam = 2;
+        player->AddComponent<DamageLog>()->out = &hits;
+        player->SetActive(true);
+        Run(0.6);  // the hit record takes the damage
+        bot.attack->SetAttackTarget(player->GetTransform());
+        bot.attack->OnEnemyAttackRemote(500003, Master());
+        Step();
+        ASSERT_EQ(hits.size(), c.hits) << c.at.x;
+        if (c.hits) EXPECT_EQ(hits[0], (std::pair<int, int>{80, 500003}));
+        engine::Destroy(player);
+        Step();
     }
 }
 

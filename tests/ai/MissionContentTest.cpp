@@ -14,6 +14,7 @@
 #include "ai/Enemy_Health.h"
 #include "ai/Enemy_NavPursue.h"
 #include "ai/Enemy_Pooling.h"
+#include "ai/Monster.h"
 #include "ai/MonsterSpawnerManager.h"
 #include "ai/ProbsPoolManager.h"
 #include "ai/SpawnerProximity.h"
@@ -22,6 +23,7 @@
 #include "foundation/FoundationTypes.h"
 #include "match/MatchTypes.h"
 #include "match/RoomController.h"
+#include "player/PlayerNetwork.h"
 #include "menu/MenuTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -165,6 +167,49 @@ TEST_F(MissionContent, EveryMissionIsWiredFromItsStartThroughDoorsToItsEnd) {
             << "the shipped bake no longer matches the scene: run drovask-navbake " << name;
         EXPECT_EQ(Errors(logs), std::vector<std::string>{});
     }
+}
+
+// The mission's stand-alone monster and the shipped avatar: far off it goes its way; once its eyes come inside
+// the avatar's sight trigger with a clear line, it gives chase.
+TEST_F(MissionContent, TheStandAloneMonsterSeesTheShippedAvatarComingNearAndGivesChase) {
+    auto sight = [](engine::GameObject* avatar) {
+        engine::Transform* t = avatar->GetTransform()->Find("SightTrigger");
+        return t ? t->GetGameObject() : nullptr;
+    };
+    // A map without such a monster has no use for the trigger: it goes off.
+    engine::SceneManager::CreateScene("arena");
+    engine::GameObject* online = engine::Assets::InstantiateTemplate("PlayerAvatar", {}, engine::Quaternion());
+    ASSERT_TRUE(online && sight(online));
+    runtime->Step(0.02);
+    EXPECT_FALSE(sight(online)->ActiveSelf());
+
+    engine::PlayerPrefs::SetInt("Tutor", 1);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Single0"));
+    Monster* monster = nullptr;
+    for (Monster* m : engine::FindObjectsOfType<Monster>()) monster = m;
+    ASSERT_NE(monster, nullptr);
+    auto* rcGo = engine::GameObject::Create("match");
+    rcGo->SetActive(false);
+    RoomController::Static = rcGo->AddComponent<RoomController>();
+    const engine::Vector3 at = monster->GetTransform()->Position();
+    engine::GameObject* avatar =
+        engine::Assets::InstantiateTemplate("PlayerAvatar", at + engine::Vector3(0, 0, -60), engine::Quaternion());
+    ASSERT_NE(avatar, nullptr);
+    RoomController::Static->playerObject = avatar;
+    runtime->Step(0.02);
+    // Spawned, the local avatar shows its body to the enemies' rays.
+    auto* network = avatar->GetComponent<PlayerNetwork>();
+    ASSERT_TRUE(network && network->hitBoxForAI);
+    network->hitBoxForAI->SetActive(true);
+    for (int i = 0; i < 25; ++i) runtime->Step(0.02);
+    EXPECT_NE(monster->state, "chase") << "out of sight";
+
+    ASSERT_TRUE(sight(avatar) && sight(avatar)->ActiveSelf());
+    // The avatar steps up in front of the monster's eyes.
+    const engine::Vector3 eyes = monster->eyes->Position();
+    avatar->GetTransform()->SetPosition({eyes.x, at.y, eyes.z + 3});
+    for (int i = 0; i < 5 && monster->state != "chase"; ++i) runtime->Step(0.02);
+    EXPECT_EQ(monster->state, "chase");
 }
 
 // The tutorial map keeps checkpoints but has no pools or spawners: its spawns and restarts do nothing more.

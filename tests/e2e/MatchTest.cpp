@@ -38,11 +38,12 @@ struct MatchRun {
     std::string log;  // play-match's progress
 };
 
-MatchRun PlayMatch(const std::string& args) {
+MatchRun PlayMatch(const std::string& args, int roundSeconds = 20) {
     TempDir tmp;  // the run's work folder, kept by a failing run, goes with it
     std::string cmd = "TMPDIR=" + tmp.path.string() + " " +
                       (kBuild / "apps/drovask-play-match/drovask-play-match").string() + " --build-dir " +
-                      kBuild.string() + " --map Arena --round-seconds 20 --timeout 150 " + args + " 2>" +
+                      kBuild.string() + " --map Arena --round-seconds " + std::to_string(roundSeconds) + " --timeout 150 " + args +
+                      " 2>" +
                       (tmp.path / "progress.log").string();
     MatchRun r;
     FILE* p = popen(cmd.c_str(), "r");
@@ -191,6 +192,33 @@ TEST(Match, ALossyRelayStillEndsTheRoundWithEveryoneAgreeing) {
     MatchRun r = PlayMatch("--players 2 --mode TDM --relay --seed 16");
     ExpectAgreedRound(r, "relay");
     EXPECT_TRUE(r.summary["settings"]["relay"].get<bool>());
+}
+
+// A quick-play room: its master fills it with eight bots, four a side, that both players see with the same ids,
+// names and sides, and see moving.
+TEST(Match, TwoPlayersInAQuickPlayRoomSeeTheSameEightBotsMove) {
+    MatchRun r = PlayMatch("--players 2 --mode TDM --bots --seed 18", 40);
+    ASSERT_TRUE(r.summary.is_object()) << "no summary\n" << r.log;
+    json first;
+    for (const json& c : r.summary["clients"]) {
+        const json& bots = c["saw"]["bots"];
+        ASSERT_TRUE(bots.is_array()) << c["name"] << ": " << bots;
+        ASSERT_EQ(bots.size(), 8u) << c["name"] << ": " << bots;
+        std::map<int, int> perTeam;
+        json shown = json::array();
+        for (std::size_t i = 0; i < bots.size(); ++i) {
+            const json& b = bots[i];
+            EXPECT_EQ(b["id"], 500000 + static_cast<int>(i)) << c["name"];
+            EXPECT_EQ(b["team"], i < 4 ? 1 : 2) << c["name"];
+            EXPECT_FALSE(b["name"].get<std::string>().empty()) << c["name"];
+            EXPECT_GT(b["moved"].get<double>(), 1.0) << c["name"] << " saw bot " << b["id"] << " stand still";
+            shown.push_back({b["id"], b["name"], b["team"]});
+        }
+        if (first.is_null())
+            first = shown;
+        else
+            EXPECT_EQ(shown, first) << "both players see the same bots";
+    }
 }
 
 }  // namespace
