@@ -27,6 +27,45 @@ HOST_VIEW_ID = 200  # the hosted-room screens' fixed network view in the menu sc
 FIRST_ID = 20000  # this subsystem's ids in shared scenes
 
 
+# Static labels, by their English text: (localisation key, Turkish, Russian). A label or button showing one
+# of these texts carries a UILocalize with its key; content/localization/parts/online.json holds the three
+# tables' entries.
+TEXTS = {
+    "Friends": ("online_friends", "Arkadaşlar", "Друзья"),
+    "Add Friend": ("online_add_friend", "Arkadaş Ekle", "Добавить друга"),
+    "No friends yet": ("online_no_friends", "Henüz arkadaşın yok", "Друзей пока нет"),
+    "Join": ("online_join", "Katıl", "Войти"),
+    "Remove": ("online_remove", "Çıkar", "Удалить"),
+    "Accept": ("online_accept", "Kabul Et", "Принять"),
+    "Deny": ("online_deny", "Reddet", "Отклонить"),
+    "Send": ("online_send", "Gönder", "Отправить"),
+    "Close": ("online_close", "Kapat", "Закрыть"),
+    "Invite": ("online_invite", "Davet Et", "Пригласить"),
+    "Get 150 Gold": ("online_get_gold", "150 Altın Al", "Получить 150 золота"),
+    "Check": ("online_check", "Kontrol Et", "Проверить"),
+    "Log in": ("online_log_in", "Giriş Yap", "Войти"),
+    "Log Out": ("online_log_out", "Çıkış Yap", "Выйти"),
+    "Invite Friends": ("online_invite_friends", "Arkadaşlarını Davet Et", "Пригласить друзей"),
+    "Public": ("online_public", "Herkese Açık", "Открытая"),
+    "Private": ("online_private", "Özel", "Закрытая"),
+    "Save": ("online_save", "Kaydet", "Сохранить"),
+    "Ready": ("online_ready", "Hazır", "Готов"),
+    "Start": ("online_start", "Başlat", "Начать"),
+    "Kick": ("online_kick", "At", "Выгнать"),
+    "Team 1": ("online_team_1", "Takım 1", "Команда 1"),
+    "Team 2": ("online_team_2", "Takım 2", "Команда 2"),
+}
+
+
+def localisation_part():
+    tables = {"English": {}, "Turkish": {}, "Russian": {}}
+    for english, (key, turkish, russian) in TEXTS.items():
+        tables["English"][key] = english
+        tables["Turkish"][key] = turkish
+        tables["Russian"][key] = russian
+    return tables
+
+
 class Tree:
     """Object entries of one template, ids local to the file."""
 
@@ -50,8 +89,10 @@ class Tree:
         return e
 
     def label(self, name, text="", position=(0, 0), width=300, oid=None):
-        return self.obj(name, [{"type": "UILabel", "fields": {"text": text, "width": width, "height": 36, "depth": 4}}],
-                        position=position, oid=oid)
+        components = [{"type": "UILabel", "fields": {"text": text, "width": width, "height": 36, "depth": 4}}]
+        if text in TEXTS:
+            components.append({"type": "UILocalize", "fields": {"key": TEXTS[text][0]}})
+        return self.obj(name, components, position=position, oid=oid)
 
     def button(self, name, text, target, method, position=(0, 0), oid=None, width=180):
         return self.obj(name, [
@@ -253,7 +294,7 @@ def host_menu():
 
     def team(label, area, join, x):
         return t.obj(label, children=[
-            t.label("TeamName", label, (0, 150), 200),
+            t.label("TeamName", label.replace("Team", "Team "), (0, 150), 200),
             plain_button("JoinButton", "Join", join, (0, -160), 140)], position=(x, 40), oid=area)
 
     manager = {"type": "HostMenuUIManager", "fields": {k: {"object": v} for k, v in ids.items()}}
@@ -298,7 +339,8 @@ def files():
             CONTENT / "templates" / (SEARCH_TEMPLATE + ".json"): text(search_room_manager()),
             CONTENT / "templates" / (SOCIAL_TEMPLATE + ".json"): text(social_screen()),
             CONTENT / "templates" / (HOST_TEMPLATE + ".json"): text(host_menu()),
-            CONTENT / "scenes" / "parts" / "Menu.online.json": text(menu_entries())}
+            CONTENT / "scenes" / "parts" / "Menu.online.json": text(menu_entries()),
+            CONTENT / "localization" / "parts" / "online.json": text(localisation_part())}
 
 
 def main(argv):
