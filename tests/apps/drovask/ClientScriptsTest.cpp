@@ -2,7 +2,9 @@
 // by pressing its buttons, after which the menu no longer starts it; a player leaves a match by the settings
 // panel's leave button and the menu takes over; on a first start a player accepts privacy and logs in through
 // the start-up scene's login panel (as a guest, or with an account registered there and signed in again on another
-// device) against the backend and room server programs, and reaches the menu; a wrong password keeps the panel.
+// device) against the backend and room server programs, and reaches the menu; a wrong password keeps the panel;
+// a guest starts again under its name with no backend login; a log-out from the menu returns to the start-up
+// scene, and each later login keeps its own file.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,8 +12,10 @@
 #include <fstream>
 #include <random>
 #include <set>
+#include <sstream>
 #include <thread>
 
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "apps/drovask-play-match/Processes.h"
@@ -81,6 +85,22 @@ std::optional<int> StoredInt(const fs::path& data, const std::string& key) {
     return v["int"].get<int>();
 }
 
+// A text preference as the client's store wrote it to its data folder.
+std::optional<std::string> StoredString(const fs::path& data, const std::string& key) {
+    std::ifstream in(data / "prefs.json");
+    json j = json::parse(in, nullptr, false);
+    if (!j.is_object() || !j.contains("entries") || !j["entries"].contains(key)) return std::nullopt;
+    const json& v = j["entries"][key];
+    if (!v.contains("string")) return std::nullopt;
+    return v["string"].get<std::string>();
+}
+
+// A data folder of a player who has done the tutorial, so the menu stays the menu.
+void TutorialDone(const fs::path& data) {
+    fs::create_directories(data);
+    std::ofstream(data / "prefs.json") << R"({"entries": {"Tutor": {"int": 1}}})";
+}
+
 std::string Tail(const std::string& log) {
     return log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
 }
@@ -114,7 +134,21 @@ struct Servers {
         const auto colon = line.rfind(':');
         if (!rooms || colon == std::string::npos) return error += " rooms: " + line, false;
         clientArgs = {"--backend", url, "--rooms", "127.0.0.1:" + std::to_string(std::atoi(line.c_str() + colon + 1))};
+        backendUrl = url.substr(0, url.find_last_not_of(" \r\n") + 1);
         return true;
+    }
+    std::string backendUrl;
+    // How many requests the backend has answered on endpoints whose path starts with `prefix`.
+    long Requests(const std::string& prefix) const {
+        httplib::Client c(backendUrl);
+        auto res = c.Get("/metrics");
+        if (!res || res->status != 200) return -1;
+        long total = 0;
+        std::istringstream lines(res->body);
+        const std::string head = "drovask_requests_total{endpoint=\"" + prefix;
+        for (std::string l; std::getline(lines, l);)
+            if (l.rfind(head, 0) == 0) total += std::atol(l.c_str() + l.rfind(' ') + 1);
+        return total;
     }
 };
 
@@ -156,6 +190,60 @@ TEST(ClientScripts, AFirstStartLogsInThroughTheLoginPanelAndReachesTheMenu) {
     ASSERT_EQ(run.code, 0) << run.report.dump() << "\n" << Tail(run.log);
     EXPECT_EQ(run.report["values"]["loginMethod"], "None");
     EXPECT_EQ(run.report["values"]["lastToast"], "InvalidUsernameOrPassword");
+}
+
+TEST(ClientScripts, AGuestStartsAgainUnderTheSameNameWithoutTheBackend) {
+    Servers servers;
+    std::string error;
+    ASSERT_TRUE(servers.Start(error)) << error;
+    TempDir dir;
+    const fs::path data = dir.path / "data";
+    TutorialDone(data);
+    json name;
+    for (const std::string script : {"login-as-guest.json", "guest-returns.json"}) {
+        SCOPED_TRACE(script);
+        Outcome run = Play(kScripts / script, data, dir.path, false, servers.clientArgs);
+        ASSERT_EQ(run.code, 0) << run.report.dump() << "\n" << Tail(run.log);
+        EXPECT_EQ(run.report["values"]["loginMethod"], "Guest");
+        ASSERT_TRUE(run.report["values"]["playerName"].is_string()) << run.report.dump();
+        if (name.is_null()) name = run.report["values"]["playerName"];
+        EXPECT_EQ(run.report["values"]["playerName"], name);
+    }
+    const std::string guest = name.get<std::string>();
+    EXPECT_EQ(guest.rfind("Player", 0), 0u) << guest;
+    EXPECT_EQ(StoredString(data, "GuestName"), std::optional<std::string>(guest));
+    // Neither start logged in to the backend or read or wrote player data there.
+    EXPECT_EQ(servers.Requests("/account/"), 0);
+    EXPECT_EQ(servers.Requests("/data/"), 0);
+    EXPECT_GT(servers.Requests("/"), 0) << "the metrics count requests";
+}
+
+// Guest A logs out from the menu's social screen and B makes an account on the same device; the next start
+// logs B in, B logs out, and the device's guest plays again: A's name and file, untouched by B.
+TEST(ClientScripts, LogOutReturnsToTheStartUpSceneAndTheNextLoginKeepsItsOwnFile) {
+    Servers servers;
+    std::string error;
+    ASSERT_TRUE(servers.Start(error)) << error;
+    TempDir dir;
+    const fs::path data = dir.path / "data";
+    TutorialDone(data);
+    const std::map<std::string, std::string> account = {{"DROVASK_PLAY_USER", "pilot9"},
+                                                        {"DROVASK_PLAY_PASSWORD", "secret-pass-9"}};
+    Outcome first = Play(kScripts / "guest-logs-out-then-signs-up.json", data, dir.path, false, servers.clientArgs,
+                         account);
+    ASSERT_EQ(first.code, 0) << first.report.dump() << "\n" << Tail(first.log);
+    EXPECT_EQ(first.report["values"]["loginMethod"], "Quarnel");
+    const std::optional<std::string> guest = StoredString(data, "GuestName");
+    ASSERT_TRUE(guest);
+    ASSERT_TRUE(first.report["values"]["playerName"].is_string());
+    const std::string b = first.report["values"]["playerName"];
+    EXPECT_NE(b, *guest);
+
+    Outcome second = Play(kScripts / "account-logs-out-then-plays-as-guest.json", data, dir.path, false,
+                          servers.clientArgs, account);
+    ASSERT_EQ(second.code, 0) << second.report.dump() << "\n" << Tail(second.log);
+    EXPECT_EQ(second.report["values"]["loginMethod"], "Guest");
+    EXPECT_EQ(second.report["values"]["playerName"], *guest);
 }
 
 TEST(ClientScripts, TheTutorialFinishedByItsButtonsIsNotStartedAgain) {
