@@ -9,6 +9,9 @@
 #include "foundation/DialogSystem.h"
 #include "foundation/SaveManager.h"
 #include "hud/HudControl.h"
+#include "online/FriendBehaviour.h"
+#include "online/FriendRequestBehaviour.h"
+#include "online/FriendsMenuUIManager.h"
 #include "hud/RoomUI.h"
 #include "match/MatchProtocol.h"
 #include "match/RoomController.h"
@@ -246,6 +249,25 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
         SaveManager* sm = SaveManager::Instance();
         if (!sm || !sm->profile || !sm->profile->username()) return std::nullopt;
         return *sm->profile->username();
+    }));
+    // The friends panel's shown rows, in their order: friends as [{"name", "status"}], received requests as
+    // names (JSON text).
+    handles_.emplace_back(PlayProbes::AddValue("friendRows", []() -> std::optional<ProbeValue> {
+        FriendsMenuUIManager* panel = FriendsMenuUIManager::Instance();
+        if (!panel) return std::nullopt;
+        nlohmann::json rows = nlohmann::json::array();
+        for (const auto& r : panel->spawnedFriendItems)
+            if (r && r->GetGameObject()->ActiveInHierarchy() && r->usernameText && r->statusText)
+                rows.push_back({{"name", r->usernameText->Text()}, {"status", r->statusText->Text()}});
+        return rows.dump();
+    }));
+    handles_.emplace_back(PlayProbes::AddValue("friendRequestRows", []() -> std::optional<ProbeValue> {
+        FriendsMenuUIManager* panel = FriendsMenuUIManager::Instance();
+        if (!panel) return std::nullopt;
+        nlohmann::json rows = nlohmann::json::array();
+        for (const auto& r : panel->spawnedFriendRequestItems)
+            if (r && r->GetGameObject()->ActiveInHierarchy() && r->usernameText) rows.push_back(r->usernameText->Text());
+        return rows.dump();
     }));
     if (saved)
         handles_.emplace_back(PlayProbes::AddValue("storedProfile", [saved]() -> std::optional<ProbeValue> {

@@ -47,10 +47,11 @@ struct Outcome {
     std::string log;
 };
 
-// Runs the client on a script with its own embedded servers and the data folder `data`: headless, or in
+// Starts the client on a script with the data folder `data`, its log and report in `work`: headless, or in
 // its window when `windowed` (on the display the test started).
-Outcome Play(const fs::path& script, const fs::path& data, const fs::path& work, bool windowed = false,
-             const std::vector<std::string>& extraArgs = {}, std::map<std::string, std::string> env = {}) {
+std::optional<playmatch::Child> Launch(const fs::path& script, const fs::path& data, const fs::path& work,
+                                       bool windowed = false, const std::vector<std::string>& extraArgs = {},
+                                       std::map<std::string, std::string> env = {}) {
     std::string error;
     const fs::path log = work / (script.stem().string() + ".log");
     std::vector<std::string> argv = {(kBuild / "apps/drovask/drovask").string(), "--data-dir",
@@ -63,16 +64,28 @@ Outcome Play(const fs::path& script, const fs::path& data, const fs::path& work,
     argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
     if (windowed) env.insert({{"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}});
     auto child = playmatch::Child::Start(argv, env, log, nullptr, 0, error);
-    Outcome out;
     EXPECT_TRUE(child) << error;
+    return child;
+}
+
+// Waits for a launched client to end; what it reported and logged.
+Outcome Finish(std::optional<playmatch::Child>& child, const fs::path& script, const fs::path& work) {
+    Outcome out;
     if (!child) return out;
     for (int i = 0; i < 5000 && !child->Poll(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     out.code = child->Stop();
     std::ifstream in(work / "report.json");
     out.report = in ? json::parse(in, nullptr, false) : json();
-    std::ifstream l(log);
+    std::ifstream l(work / (script.stem().string() + ".log"));
     out.log.assign(std::istreambuf_iterator<char>(l), std::istreambuf_iterator<char>());
     return out;
+}
+
+// Runs the client on a script to its end (with its own embedded servers unless `extraArgs` names others).
+Outcome Play(const fs::path& script, const fs::path& data, const fs::path& work, bool windowed = false,
+             const std::vector<std::string>& extraArgs = {}, std::map<std::string, std::string> env = {}) {
+    auto child = Launch(script, data, work, windowed, extraArgs, std::move(env));
+    return Finish(child, script, work);
 }
 
 // An integer preference as the client's store wrote it to its data folder.
@@ -244,6 +257,43 @@ TEST(ClientScripts, LogOutReturnsToTheStartUpSceneAndTheNextLoginKeepsItsOwnFile
     ASSERT_EQ(second.code, 0) << second.report.dump() << "\n" << Tail(second.log);
     EXPECT_EQ(second.report["values"]["loginMethod"], "Guest");
     EXPECT_EQ(second.report["values"]["playerName"], *guest);
+}
+
+// Two players, a client each: A asks for B by name on the friends panel; B's open panel shows the request
+// when A's push message arrives, B accepts, and B's push message puts B on A's panel, online.
+TEST(ClientScripts, AFriendRequestByNameArrivesByPushAndItsAcceptShowsBothOnline) {
+    Servers servers;
+    std::string error;
+    ASSERT_TRUE(servers.Start(error)) << error;
+    TempDir a, b;
+    TutorialDone(a.path / "data");
+    TutorialDone(b.path / "data");
+    auto bChild = Launch(kScripts / "friend-request-accepted.json", b.path / "data", b.path, false, servers.clientArgs,
+                         {{"DROVASK_PLAY_USER", "bora7"}, {"DROVASK_PLAY_PASSWORD", "secret-pass-b"}});
+    ASSERT_TRUE(bChild);
+    // A sends once B's account stands.
+    const fs::path bLog = b.path / "friend-request-accepted.log";
+    bool loggedIn = false;
+    for (int i = 0; i < 1200 && !loggedIn && !bChild->Poll(); ++i) {
+        std::ifstream l(bLog);
+        std::string text((std::istreambuf_iterator<char>(l)), std::istreambuf_iterator<char>());
+        loggedIn = text.find("Successful login : bora7") != std::string::npos;
+        if (!loggedIn) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(loggedIn) << Tail(Finish(bChild, kScripts / "friend-request-accepted.json", b.path).log);
+    auto aChild = Launch(kScripts / "friend-request-sent.json", a.path / "data", a.path, false, servers.clientArgs,
+                         {{"DROVASK_PLAY_USER", "ayla7"}, {"DROVASK_PLAY_PASSWORD", "secret-pass-a"},
+                          {"DROVASK_PLAY_FRIEND", "bora7"}});
+    Outcome aRun = Finish(aChild, kScripts / "friend-request-sent.json", a.path);
+    Outcome bRun = Finish(bChild, kScripts / "friend-request-accepted.json", b.path);
+    ASSERT_EQ(aRun.code, 0) << aRun.report.dump() << "\n" << Tail(aRun.log);
+    ASSERT_EQ(bRun.code, 0) << bRun.report.dump() << "\n" << Tail(bRun.log);
+    EXPECT_EQ(json::parse(aRun.report["values"].value("friendRows", std::string("null"))),
+              json::parse(R"([{"name": "bora7", "status": "ONLINE"}])"));
+    const json bRows = json::parse(bRun.report["values"].value("friendRows", std::string("null")));
+    ASSERT_EQ(bRows.size(), 1u) << bRows.dump();
+    EXPECT_EQ(bRows[0]["name"], "ayla7");
+    EXPECT_EQ(bRun.report["values"]["friendRequestRows"], "[]");
 }
 
 TEST(ClientScripts, TheTutorialFinishedByItsButtonsIsNotStartedAgain) {
