@@ -260,8 +260,9 @@ TEST(ClientScripts, LogOutReturnsToTheStartUpSceneAndTheNextLoginKeepsItsOwnFile
 }
 
 // Two players, a client each: A asks for B by name on the friends panel; B's open panel shows the request
-// when A's push message arrives, B accepts, and B's push message puts B on A's panel, online.
-TEST(ClientScripts, AFriendRequestByNameArrivesByPushAndItsAcceptShowsBothOnline) {
+// when A's push message arrives, B accepts, and B's push message puts B on A's panel, online; B removes A,
+// and B's push message takes B off A's panel.
+TEST(ClientScripts, AFriendRequestByNameArrivesByPushItsAcceptShowsBothOnlineAndARemoveReachesTheOther) {
     Servers servers;
     std::string error;
     ASSERT_TRUE(servers.Start(error)) << error;
@@ -288,12 +289,12 @@ TEST(ClientScripts, AFriendRequestByNameArrivesByPushAndItsAcceptShowsBothOnline
     Outcome bRun = Finish(bChild, kScripts / "friend-request-accepted.json", b.path);
     ASSERT_EQ(aRun.code, 0) << aRun.report.dump() << "\n" << Tail(aRun.log);
     ASSERT_EQ(bRun.code, 0) << bRun.report.dump() << "\n" << Tail(bRun.log);
-    EXPECT_EQ(json::parse(aRun.report["values"].value("friendRows", std::string("null"))),
-              json::parse(R"([{"name": "bora7", "status": "ONLINE"}])"));
-    const json bRows = json::parse(bRun.report["values"].value("friendRows", std::string("null")));
-    ASSERT_EQ(bRows.size(), 1u) << bRows.dump();
-    EXPECT_EQ(bRows[0]["name"], "ayla7");
-    EXPECT_EQ(bRun.report["values"]["friendRequestRows"], "[]");
+    // The scripts waited for each row; the lists end empty on both sides.
+    for (const Outcome* run : {&aRun, &bRun}) {
+        EXPECT_EQ(run->report["values"]["friendRows"], "[]");
+        EXPECT_EQ(run->report["values"]["friendRequestRows"], "[]");
+    }
+    EXPECT_EQ(bRun.report["values"]["lastToast"], "Friend removed");
 }
 
 TEST(ClientScripts, TheTutorialFinishedByItsButtonsIsNotStartedAgain) {
