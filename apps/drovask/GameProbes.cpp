@@ -250,6 +250,20 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
         if (!sm || !sm->profile || !sm->profile->username()) return std::nullopt;
         return *sm->profile->username();
     }));
+    // The popup on screen, as JSON text {"title", "body", "buttons"} (the shown buttons' texts).
+    handles_.emplace_back(PlayProbes::AddValue("dialog", []() -> std::optional<ProbeValue> {
+        if (!DialogSystem::_instance) return std::nullopt;
+        for (const auto& d : DialogSystem::_instance->DialogList) {
+            if (!d || !d->GetGameObject()->ActiveInHierarchy()) continue;
+            nlohmann::json shown = {{"title", d->Title ? d->Title->text : ""}, {"body", d->Body ? d->Body->text : ""},
+                                    {"buttons", nlohmann::json::array()}};
+            for (auto [button, text] : {std::pair{d->Button1, d->Button1Text}, {d->Button2, d->Button2Text},
+                                        {d->Button3, d->Button3Text}})
+                if (button && button->GetGameObject()->ActiveInHierarchy() && text) shown["buttons"].push_back(text->text);
+            return shown.dump();
+        }
+        return std::nullopt;
+    }));
     // The friends panel's shown rows, in their order: friends as [{"name", "status"}], received requests as
     // names (JSON text).
     handles_.emplace_back(PlayProbes::AddValue("friendRows", []() -> std::optional<ProbeValue> {

@@ -124,6 +124,7 @@ struct Servers {
     TempDir dir;
     std::optional<playmatch::Child> backend, rooms;
     std::vector<std::string> clientArgs;
+    std::string backendUrl;
 
     bool Start(std::string& error) {
         const fs::path key = dir.path / "ticket.key";
@@ -132,25 +133,37 @@ struct Servers {
         for (int i = 0; i < 32; ++i) hex += "0123456789abcdef"[rd() % 16], hex += "0123456789abcdef"[rd() % 16];
         std::ofstream(key) << hex << "\n";
         fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+        if (!StartBackend({}, error)) return false;
         std::string line;
-        backend = playmatch::Child::Start({(kBuild / "apps/drovask-backend/drovask-backend").string(), "--host",
-                                           "127.0.0.1", "--port", "0", "--data", (dir.path / "backend").string(),
-                                           "--ticket-key-file", key.string(), "--store-version", "1.45",
-                                           "--log-level", "warning"},
-                                          {}, dir.path / "backend.log", &line, 30, error);
-        if (!backend || line.find("http") == std::string::npos) return error += " backend: " + line, false;
-        const std::string url = line.substr(line.find("http"));
         rooms = playmatch::Child::Start({(kBuild / "apps/drovask-rooms/drovask-rooms").string(), "--listen",
                                          "127.0.0.1", "--port", "0", "--region", "eu", "--ticket-key-file",
                                          key.string(), "--log-level", "warning"},
                                         {}, dir.path / "rooms.log", &line, 30, error);
         const auto colon = line.rfind(':');
         if (!rooms || colon == std::string::npos) return error += " rooms: " + line, false;
-        clientArgs = {"--backend", url, "--rooms", "127.0.0.1:" + std::to_string(std::atoi(line.c_str() + colon + 1))};
-        backendUrl = url.substr(0, url.find_last_not_of(" \r\n") + 1);
+        clientArgs = {"--backend", backendUrl, "--rooms",
+                      "127.0.0.1:" + std::to_string(std::atoi(line.c_str() + colon + 1))};
         return true;
     }
-    std::string backendUrl;
+    // The backend program on the data folder it had (its accounts kept), with these settings in its config file.
+    bool StartBackend(const json& settings, std::string& error) {
+        if (backend) backend->Stop();
+        std::vector<std::string> argv = {(kBuild / "apps/drovask-backend/drovask-backend").string(), "--host",
+                                         "127.0.0.1", "--port", "0", "--data", (dir.path / "backend").string(),
+                                         "--ticket-key-file", (dir.path / "ticket.key").string(), "--store-version",
+                                         "1.45", "--log-level", "warning"};
+        if (!settings.empty()) {
+            std::ofstream(dir.path / "backend.json") << settings.dump();
+            argv.insert(argv.end(), {"--config", (dir.path / "backend.json").string()});
+        }
+        std::string line;
+        backend = playmatch::Child::Start(argv, {}, dir.path / "backend.log", &line, 30, error);
+        if (!backend || line.find("http") == std::string::npos) return error += " backend: " + line, false;
+        const std::string url = line.substr(line.find("http"));
+        backendUrl = url.substr(0, url.find_last_not_of(" \r\n") + 1);
+        if (clientArgs.size() > 1) clientArgs[1] = backendUrl;
+        return true;
+    }
     // How many requests the backend has answered on endpoints whose path starts with `prefix`.
     long Requests(const std::string& prefix) const {
         httplib::Client c(backendUrl);
@@ -295,6 +308,67 @@ TEST(ClientScripts, AFriendRequestByNameArrivesByPushItsAcceptShowsBothOnlineAnd
         EXPECT_EQ(run->report["values"]["friendRequestRows"], "[]");
     }
     EXPECT_EQ(bRun.report["values"]["lastToast"], "Friend removed");
+}
+
+// Sets text and integer preferences in a client's data folder (`null` deletes one), keeping the others.
+void SetPrefs(const fs::path& data, const json& entries) {
+    json j;
+    {
+        std::ifstream in(data / "prefs.json");
+        j = json::parse(in, nullptr, false);
+    }
+    if (!j.is_object()) j = {{"entries", json::object()}};
+    for (const auto& [key, value] : entries.items()) {
+        if (value.is_null()) j["entries"].erase(key);
+        else j["entries"][key] = value.is_string() ? json{{"string", value}} : json{{"int", value}};
+    }
+    std::ofstream(data / "prefs.json") << j.dump();
+}
+
+// An own account on a device that still holds an old version's profile in its preferences: the next start
+// migrates it with one forced write of the whole profile (5 pages of 10 keys). When the backend refuses that
+// write, the popup says so and its "OK" quits the game.
+TEST(ClientScripts, TheOldProfileIsWrittenOnceAndARefusedWriteEndsInThePopupWhoseOkQuits) {
+    Servers servers;
+    std::string error;
+    ASSERT_TRUE(servers.Start(error)) << error;
+    TempDir dir;
+    const fs::path data = dir.path / "data";
+    TutorialDone(data);
+    const std::map<std::string, std::string> account = {{"DROVASK_PLAY_USER", "pilot5"},
+                                                        {"DROVASK_PLAY_PASSWORD", "secret-pass-5"}};
+    Outcome first = Play(kScripts / "register-by-panel.json", data, dir.path, false, servers.clientArgs, account);
+    ASSERT_EQ(first.code, 0) << first.report.dump() << "\n" << Tail(first.log);
+    EXPECT_EQ(StoredInt(data, "RestoreOldProfile"), std::optional<int>(1));
+    const json oldProfile = {{"PlayerName", "OldPilot"}, {"TotalCoin", 4321}, {"RestoreOldProfile", nullptr}};
+
+    // The same login with and without the old profile: the migration adds one write of the whole profile.
+    std::vector<long> writes;
+    for (bool old : {false, true}) {
+        SCOPED_TRACE(old);
+        if (old) SetPrefs(data, oldProfile);
+        const long before = servers.Requests("/data/update");
+        Outcome run = Play(kScripts / "auto-login-to-the-loading-bar.json", data, dir.path, false, servers.clientArgs,
+                           account);
+        ASSERT_EQ(run.code, 0) << run.report.dump() << "\n" << Tail(run.log);
+        writes.push_back(servers.Requests("/data/update") - before);
+        EXPECT_EQ(run.log.find("RESTORING") != std::string::npos, old);
+        EXPECT_EQ(StoredInt(data, "RestoreOldProfile"), std::optional<int>(1));
+        if (old) {
+            const json stored = json::parse(run.report["values"].value("storedProfile", std::string("{}")));
+            EXPECT_EQ(stored.value("TotalCoin", ""), "4321") << stored.dump();
+        }
+    }
+    EXPECT_EQ(writes[1] - writes[0], 5) << writes[0] << " pages without the old profile";
+
+    // Again, on a backend that takes no value of more than a few bytes: the login's forced write (the new
+    // push token's, or the migration's) is refused.
+    SetPrefs(data, oldProfile);
+    ASSERT_TRUE(servers.StartBackend({{"maxValueBytes", 4}}, error)) << error;
+    Outcome refused = Play(kScripts / "unsynced-popup.json", data, dir.path, false, servers.clientArgs, account);
+    EXPECT_EQ(refused.code, 3) << refused.report.dump() << "\n" << Tail(refused.log);
+    EXPECT_EQ(refused.report["status"], "stopped") << "the game quit before the script's last step";
+    EXPECT_LE(refused.report["stepsDone"].get<int>(), 2);
 }
 
 TEST(ClientScripts, TheTutorialFinishedByItsButtonsIsNotStartedAgain) {
