@@ -151,7 +151,8 @@ struct Servers {
         std::vector<std::string> argv = {(kBuild / "apps/drovask-backend/drovask-backend").string(), "--host",
                                          "127.0.0.1", "--port", "0", "--data", (dir.path / "backend").string(),
                                          "--ticket-key-file", (dir.path / "ticket.key").string(), "--store-version",
-                                         "1.45", "--log-level", "warning"};
+                                         "1.45", "--social-stand-in", "--social-app-id", "drovask-social-app",
+                                         "--log-level", "warning"};
         if (!settings.empty()) {
             std::ofstream(dir.path / "backend.json") << settings.dump();
             argv.insert(argv.end(), {"--config", (dir.path / "backend.json").string()});
@@ -272,6 +273,17 @@ TEST(ClientScripts, LogOutReturnsToTheStartUpSceneAndTheNextLoginKeepsItsOwnFile
     EXPECT_EQ(second.report["values"]["playerName"], *guest);
 }
 
+// Whether a running client's log shows `line` within a minute and a half.
+bool WaitForLine(playmatch::Child& child, const fs::path& log, const std::string& line) {
+    for (int i = 0; i < 900 && !child.Poll(); ++i) {
+        std::ifstream l(log);
+        std::string text((std::istreambuf_iterator<char>(l)), std::istreambuf_iterator<char>());
+        if (text.find(line) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
 // Two players, a client each: A asks for B by name on the friends panel; B's open panel shows the request
 // when A's push message arrives, B accepts, and B's push message puts B on A's panel, online; B removes A,
 // and B's push message takes B off A's panel.
@@ -286,15 +298,8 @@ TEST(ClientScripts, AFriendRequestByNameArrivesByPushItsAcceptShowsBothOnlineAnd
                          {{"DROVASK_PLAY_USER", "bora7"}, {"DROVASK_PLAY_PASSWORD", "secret-pass-b"}});
     ASSERT_TRUE(bChild);
     // A sends once B's account stands.
-    const fs::path bLog = b.path / "friend-request-accepted.log";
-    bool loggedIn = false;
-    for (int i = 0; i < 1200 && !loggedIn && !bChild->Poll(); ++i) {
-        std::ifstream l(bLog);
-        std::string text((std::istreambuf_iterator<char>(l)), std::istreambuf_iterator<char>());
-        loggedIn = text.find("Successful login : bora7") != std::string::npos;
-        if (!loggedIn) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_TRUE(loggedIn) << Tail(Finish(bChild, kScripts / "friend-request-accepted.json", b.path).log);
+    ASSERT_TRUE(WaitForLine(*bChild, b.path / "friend-request-accepted.log", "Successful login : bora7"))
+        << Tail(Finish(bChild, kScripts / "friend-request-accepted.json", b.path).log);
     auto aChild = Launch(kScripts / "friend-request-sent.json", a.path / "data", a.path, false, servers.clientArgs,
                          {{"DROVASK_PLAY_USER", "ayla7"}, {"DROVASK_PLAY_PASSWORD", "secret-pass-a"},
                           {"DROVASK_PLAY_FRIEND", "bora7"}});
@@ -323,6 +328,36 @@ void SetPrefs(const fs::path& data, const json& entries) {
         else j["entries"][key] = value.is_string() ? json{{"string", value}} : json{{"int", value}};
     }
     std::ofstream(data / "prefs.json") << j.dump();
+}
+
+// A player who logs in through the social network under a name with a "Σ" (the relay's pair separator)
+// asks B for friendship: B's open panel shows the request by push, and after the accept B's row holds the
+// name whole.
+TEST(ClientScripts, ASocialLoginsNameWithTheRelaysSeparatorArrivesWhole) {
+    Servers servers;
+    std::string error;
+    ASSERT_TRUE(servers.Start(error)) << error;
+    TempDir a, b;
+    TutorialDone(a.path / "data");
+    TutorialDone(b.path / "data");
+    std::ofstream(a.path / "data" / "sdk.json")
+        << R"({"social": {"loginUser": "Σigma Pilot", "loginSecret": "sigma-secret-1"}})";
+    auto bChild = Launch(kScripts / "friend-request-shown.json", b.path / "data", b.path, false, servers.clientArgs,
+                         {{"DROVASK_PLAY_USER", "bora8"}, {"DROVASK_PLAY_PASSWORD", "secret-pass-b"}});
+    ASSERT_TRUE(bChild);
+    ASSERT_TRUE(WaitForLine(*bChild, b.path / "friend-request-shown.log", "Successful login : bora8"))
+        << Tail(Finish(bChild, kScripts / "friend-request-shown.json", b.path).log);
+    auto aChild = Launch(kScripts / "friend-request-social.json", a.path / "data", a.path, false, servers.clientArgs,
+                         {{"DROVASK_PLAY_FRIEND", "bora8"}});
+    Outcome aRun = Finish(aChild, kScripts / "friend-request-social.json", a.path);
+    Outcome bRun = Finish(bChild, kScripts / "friend-request-shown.json", b.path);
+    ASSERT_EQ(aRun.code, 0) << aRun.report.dump() << "\n" << Tail(aRun.log);
+    ASSERT_EQ(bRun.code, 0) << bRun.report.dump() << "\n" << Tail(bRun.log);
+    EXPECT_EQ(aRun.report["values"]["loginMethod"], "Facebook");
+    EXPECT_EQ(aRun.report["values"]["playerName"], "ΣigmaPilot");
+    const json bRows = json::parse(bRun.report["values"].value("friendRows", std::string("null")));
+    ASSERT_EQ(bRows.size(), 1u) << bRows.dump();
+    EXPECT_EQ(bRows[0]["name"], "ΣigmaPilot");
 }
 
 // An own account on a device that still holds an old version's profile in its preferences: the next start
