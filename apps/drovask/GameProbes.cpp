@@ -9,6 +9,7 @@
 #include "foundation/DialogSystem.h"
 #include "foundation/SaveManager.h"
 #include "hud/HudControl.h"
+#include "online/FBscript.h"
 #include "online/FriendBehaviour.h"
 #include "online/FriendRequestBehaviour.h"
 #include "online/FriendsMenuUIManager.h"
@@ -263,6 +264,31 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
             return shown.dump();
         }
         return std::nullopt;
+    }));
+    // The menu's social screen: the id and score labels, the referral label, which offer the referral screen
+    // shows ("invite", "reward" or "none"), and the profile's gold.
+    auto socialLabel = [](engine::Ref<ui::UILabel> FBscript::*label) {
+        return [label]() -> std::optional<ProbeValue> {
+            FBscript* screen = engine::FindObjectOfType<FBscript>(true);
+            if (!screen || !(screen->*label)) return std::nullopt;
+            return (screen->*label)->Text();
+        };
+    };
+    handles_.emplace_back(PlayProbes::AddValue("socialId", socialLabel(&FBscript::userID)));
+    handles_.emplace_back(PlayProbes::AddValue("socialScore", socialLabel(&FBscript::scoreText)));
+    handles_.emplace_back(PlayProbes::AddValue("referral", socialLabel(&FBscript::referDetay)));
+    handles_.emplace_back(PlayProbes::AddValue("referralOffer", []() -> std::optional<ProbeValue> {
+        FBscript* screen = engine::FindObjectOfType<FBscript>(true);
+        if (!screen) return std::nullopt;
+        auto shown = [](const engine::Ref<engine::GameObject>& go) { return go && go->ActiveSelf(); };
+        if (shown(screen->getGoldsButton)) return std::string("reward");
+        if (shown(screen->inviteButton)) return std::string("invite");
+        return std::string("none");
+    }));
+    handles_.emplace_back(PlayProbes::AddValue("gold", []() -> std::optional<ProbeValue> {
+        SaveManager* sm = SaveManager::Instance();
+        if (!sm || !sm->profile || !sm->profile->IsItFilled()) return std::nullopt;
+        return static_cast<double>(sm->profile->TotalGold());
     }));
     // The friends panel's shown rows, in their order: friends as [{"name", "status"}], received requests as
     // names (JSON text).

@@ -25,6 +25,9 @@ SOCIAL_TEMPLATE = "FBscript"
 HOST_TEMPLATE = "HostMenu"
 HOST_VIEW_ID = 200  # the hosted-room screens' fixed network view in the menu scene
 FIRST_ID = 20000  # this subsystem's ids in shared scenes
+# The social screen, the room search's password area and the hosted-room screens are each their own UI root:
+# their widgets are laid out in the same 720-high virtual units as the menu's.
+UI_ROOT = {"type": "UIRoot", "fields": {"manualHeight": 720}}
 
 
 # Static labels, by their English text: (localisation key, Turkish, Russian). A label or button showing one
@@ -182,10 +185,22 @@ def friends_panel():
 def search_room_manager():
     t = Tree()
     root, area, field = t.id(), t.id(), t.id()
-    return t.obj(SEARCH_TEMPLATE, [{"type": "SearchRoomManager", "fields": {
+    return t.obj(SEARCH_TEMPLATE, [UI_ROOT, {"type": "SearchRoomManager", "fields": {
         "enterRoomPasswordArea": {"object": area}, "enterRoomPasswordAreaInputField": {"object": field}}}], [
         t.obj("EnterRoomPasswordArea", children=[t.input("PasswordInput", "Room password", field, password=True)],
               active=False, oid=area)], oid=root)
+
+
+MODAL_DEPTH = 40  # the referral screen's widgets, above the menu's screens
+
+
+def raise_depth(entry, by):
+    """Adds `by` to the depth of every widget in an entry's tree."""
+    for c in entry.get("components", []):
+        if "depth" in c.get("fields", {}):
+            c["fields"]["depth"] += by
+    for child in entry.get("children", []):
+        raise_depth(child, by)
 
 
 def social_screen():
@@ -214,6 +229,7 @@ def social_screen():
         t.obj("ReferLogOn", children=[t.button("Button", "Log in", root, "FacebookLoginWithReward")],
               position=(0, -220), oid=ids["referLogOn"]),
     ], active=False, oid=ids["referPrize"])
+    raise_depth(refer, MODAL_DEPTH)
     fields = {
         "menuLogOn": {"object": ids["menuLogOn"]}, "referLogOn": {"object": ids["referLogOn"]},
         "settingLogOut": {"object": ids["settingLogOut"]}, "userID": {"object": ids["userID"]},
@@ -223,7 +239,7 @@ def social_screen():
         "inviteButton": {"object": ids["invite"]}, "getGoldsButton": {"object": ids["getGolds"]},
         "arkadasCompletedIcons": [{"object": c} for c in completed],
         "arkadasProgressIcons": [{"object": p} for p in pending]}
-    return t.obj(SOCIAL_TEMPLATE, [{"type": "FBscript", "fields": fields}], [
+    return t.obj(SOCIAL_TEMPLATE, [UI_ROOT, {"type": "FBscript", "fields": fields}], [
         t.obj("MenuLogOn", children=[t.button("Button", "Log in", root, "FacebookLoginWithReward")],
               position=(-500, 300), oid=ids["menuLogOn"]),
         t.obj("SettingLogOut", children=[t.button("Button", "Log Out", root, "LogOut")], position=(-500, -300),
@@ -232,7 +248,11 @@ def social_screen():
         t.label("ScoreText", "", (-500, 210), 240, oid=ids["scoreText"]),
         t.button("ReferButton", "Invite Friends", root, "ReferEkraniAc", (-500, 160)),
         t.obj("GirisEkrani", oid=ids["giris"]),
-        t.obj("Perde", active=False, oid=ids["perde"]),
+        # The curtain behind the referral screen: it dims the menu and takes its touches.
+        t.obj("Perde", [{"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": "button", "width": 4000,
+                                                         "height": 4000, "depth": MODAL_DEPTH - 1,
+                                                         "color": [0, 0, 0, 0.6]}},
+                        {"type": "UICollider", "fields": {"fullScreen": True}}], active=False, oid=ids["perde"]),
         t.obj("Maskot", oid=ids["maskot"]),
         refer,
     ], oid=root)
@@ -319,7 +339,7 @@ def host_menu():
               position=(520, 40), oid=ids["inviteFriendArea"]),
     ], active=False, oid=panel)
     return t.obj(HOST_TEMPLATE, [
-        {"type": "NetworkView", "fields": {"viewID": HOST_VIEW_ID}},
+        UI_ROOT, {"type": "NetworkView", "fields": {"viewID": HOST_VIEW_ID}},
         {"type": "HostMenuManager", "fields": {"hostMenuUIManager": {"object": panel}}}], [panel_entry], oid=root)
 
 

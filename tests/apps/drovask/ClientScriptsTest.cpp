@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -108,10 +109,16 @@ std::optional<std::string> StoredString(const fs::path& data, const std::string&
     return v["string"].get<std::string>();
 }
 
-// A data folder of a player who has done the tutorial, so the menu stays the menu.
+// A data folder of a player who has done the tutorial and taken today's calendar reward, so the menu stays the
+// menu with nothing open over it.
 void TutorialDone(const fs::path& data) {
     fs::create_directories(data);
-    std::ofstream(data / "prefs.json") << R"({"entries": {"Tutor": {"int": 1}}})";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char today[32];
+    std::strftime(today, sizeof today, "%d/%m/%Y %H:%M:%S", &local);
+    std::ofstream(data / "prefs.json") << json{{"entries", {{"Tutor", {{"int", 1}}}, {"PlayDateOld", {{"string", today}}}}}}.dump();
 }
 
 std::string Tail(const std::string& log) {
@@ -305,8 +312,9 @@ TEST(ClientScripts, AFriendRequestByNameArrivesByPushItsAcceptShowsBothOnlineAnd
                           {"DROVASK_PLAY_FRIEND", "bora7"}});
     Outcome aRun = Finish(aChild, kScripts / "friend-request-sent.json", a.path);
     Outcome bRun = Finish(bChild, kScripts / "friend-request-accepted.json", b.path);
-    ASSERT_EQ(aRun.code, 0) << aRun.report.dump() << "\n" << Tail(aRun.log);
+    EXPECT_EQ(aRun.code, 0) << aRun.report.dump() << "\n" << Tail(aRun.log);
     ASSERT_EQ(bRun.code, 0) << bRun.report.dump() << "\n" << Tail(bRun.log);
+    ASSERT_EQ(aRun.code, 0);
     // The scripts waited for each row; the lists end empty on both sides.
     for (const Outcome* run : {&aRun, &bRun}) {
         EXPECT_EQ(run->report["values"]["friendRows"], "[]");
@@ -351,13 +359,89 @@ TEST(ClientScripts, ASocialLoginsNameWithTheRelaysSeparatorArrivesWhole) {
                          {{"DROVASK_PLAY_FRIEND", "bora8"}});
     Outcome aRun = Finish(aChild, kScripts / "friend-request-social.json", a.path);
     Outcome bRun = Finish(bChild, kScripts / "friend-request-shown.json", b.path);
-    ASSERT_EQ(aRun.code, 0) << aRun.report.dump() << "\n" << Tail(aRun.log);
+    EXPECT_EQ(aRun.code, 0) << aRun.report.dump() << "\n" << Tail(aRun.log);
     ASSERT_EQ(bRun.code, 0) << bRun.report.dump() << "\n" << Tail(bRun.log);
+    ASSERT_EQ(aRun.code, 0);
     EXPECT_EQ(aRun.report["values"]["loginMethod"], "Facebook");
     EXPECT_EQ(aRun.report["values"]["playerName"], "ΣigmaPilot");
     const json bRows = json::parse(bRun.report["values"].value("friendRows", std::string("null")));
     ASSERT_EQ(bRows.size(), 1u) << bRows.dump();
     EXPECT_EQ(bRows[0]["name"], "ΣigmaPilot");
+}
+
+// A social-network user for the backend's stand-in: made by its login dialog, with a game account linked when
+// `plays`; its access token.
+std::string SocialUser(const Servers& servers, const std::string& name, const std::string& secret, bool plays,
+                       const std::string& scope = "public_profile") {
+    httplib::Client c(servers.backendUrl);
+    auto login = c.Post("/social/dialog/oauth",
+                        httplib::Params{{"name", name}, {"secret", secret}, {"client_id", "drovask-social-app"},
+                                        {"scope", scope}});
+    EXPECT_TRUE(login && login->status == 200) << name << (login ? login->body : "");
+    if (!login || login->status != 200) return "";
+    const std::string token = json::parse(login->body, nullptr, false).value("access_token", "");
+    if (plays) {
+        auto linked = c.Post("/account/login-social", json{{"accessToken", token}, {"createAccount", true}}.dump(),
+                             "application/json");
+        EXPECT_TRUE(linked && linked->status == 200) << name << (linked ? linked->body : "");
+    }
+    return token;
+}
+
+// Makes the token's user and `other` friends at the social network.
+void SocialFriends(const Servers& servers, const std::string& token, const std::string& other) {
+    httplib::Client c(servers.backendUrl);
+    c.set_bearer_token_auth(token);
+    auto r = c.Post("/social/graph/me/friends", httplib::Params{{"name", other}});
+    EXPECT_TRUE(r && r->status == 200) << other << (r ? r->body : "");
+}
+
+// The menu's social screen, logged in to the social network there by a guest with 8 (or 6) friends who play,
+// towards a goal of 8: its id and score; at 8 of 8 it offers the reward, whose press sets the next goal; at 6
+// of 8 it offers the invite.
+TEST(ClientScripts, TheSocialScreenShowsTheProfileAndPaysTheReferralGoalOnce) {
+    Servers servers;
+    std::string error;
+    ASSERT_TRUE(servers.Start(error)) << error;
+    for (int friends : {8, 6}) {
+        SCOPED_TRACE(friends);
+        const std::string me = "Referrer" + std::to_string(friends), secret = "referrer-secret";
+        const std::string token = SocialUser(servers, me, secret, false, "public_profile,publish_actions");
+        {
+            httplib::Client c(servers.backendUrl);
+            c.set_bearer_token_auth(token);
+            auto posted = c.Post("/social/graph/me/scores", httplib::Params{{"score", "120"}});
+            ASSERT_TRUE(posted && posted->status == 200) << (posted ? posted->body : "");
+        }
+        for (int i = 0; i < friends; ++i) {
+            const std::string name = me + "Friend" + std::to_string(i);
+            SocialUser(servers, name, "friend-secret", true);
+            SocialFriends(servers, token, name);
+        }
+        SocialUser(servers, me + "Stranger", "friend-secret", true);  // plays, but no friend
+        TempDir dir;
+        const fs::path data = dir.path / "data";
+        TutorialDone(data);
+        SetPrefs(data, {{"HedefFriendCount", 8}, {"FriendSystemRun", 1}});
+        std::ofstream(data / "sdk.json") << json{{"social", {{"loginUser", me}, {"loginSecret", secret}}}}.dump();
+
+        Outcome first = Play(kScripts / "social-referral-check.json", data, dir.path, false, servers.clientArgs);
+        ASSERT_EQ(first.code, 0) << first.report.dump() << "\n" << Tail(first.log);
+        const json& shown = first.report["values"];
+        EXPECT_EQ(shown["loginMethod"], "Guest");
+        EXPECT_EQ(shown["socialScore"], "120");
+        EXPECT_EQ(shown["socialId"].get<std::string>().rfind("ID:", 0), 0u) << shown.dump();
+        EXPECT_GT(shown["socialId"].get<std::string>().size(), 3u);
+        EXPECT_EQ(shown["referral"], std::to_string(friends) + "/8");
+        EXPECT_EQ(shown["referralOffer"], friends >= 8 ? "reward" : "invite");
+        if (friends < 8) continue;
+
+        Outcome paid = Play(kScripts / "social-referral-paid.json", data, dir.path, false, servers.clientArgs);
+        ASSERT_EQ(paid.code, 0) << paid.report.dump() << "\n" << Tail(paid.log);
+        // The next goal is three friends on, set as the reward was taken: the same friends pay nothing more.
+        EXPECT_EQ(paid.report["values"]["referral"], "8/11");
+        EXPECT_EQ(paid.report["values"]["referralOffer"], "invite");
+    }
 }
 
 // An own account on a device that still holds an old version's profile in its preferences: the next start
