@@ -338,6 +338,29 @@ void SetPrefs(const fs::path& data, const json& entries) {
     std::ofstream(data / "prefs.json") << j.dump();
 }
 
+// Two friends: B enters a room of its own from the menu; A's friends panel shows B in it and its join button
+// takes A there, where both players' avatars meet.
+TEST(ClientScripts, AFriendsJoinButtonTakesThePlayerIntoTheFriendsRoom) {
+    Servers servers;
+    std::string error;
+    ASSERT_TRUE(servers.Start(error)) << error;
+    TempDir a, b;
+    TutorialDone(a.path / "data");
+    TutorialDone(b.path / "data");
+    auto bChild = Launch(kScripts / "friend-hosts-room.json", b.path / "data", b.path, false, servers.clientArgs,
+                         {{"DROVASK_PLAY_USER", "bora7"}, {"DROVASK_PLAY_PASSWORD", "secret-pass-b"}});
+    ASSERT_TRUE(bChild);
+    ASSERT_TRUE(WaitForLine(*bChild, b.path / "friend-hosts-room.log", "Successful login : bora7"))
+        << Tail(Finish(bChild, kScripts / "friend-hosts-room.json", b.path).log);
+    auto aChild = Launch(kScripts / "friend-joins-room.json", a.path / "data", a.path, false, servers.clientArgs,
+                         {{"DROVASK_PLAY_USER", "ayla7"}, {"DROVASK_PLAY_PASSWORD", "secret-pass-a"},
+                          {"DROVASK_PLAY_FRIEND", "bora7"}});
+    Outcome aRun = Finish(aChild, kScripts / "friend-joins-room.json", a.path);
+    Outcome bRun = Finish(bChild, kScripts / "friend-hosts-room.json", b.path);
+    EXPECT_EQ(aRun.code, 0) << aRun.report.dump() << "\n" << Tail(aRun.log);
+    EXPECT_EQ(bRun.code, 0) << bRun.report.dump() << "\n" << Tail(bRun.log);
+}
+
 // A player who logs in through the social network under a name with a "Σ" (the relay's pair separator)
 // asks B for friendship: B's open panel shows the request by push, and after the accept B's row holds the
 // name whole.
