@@ -129,12 +129,17 @@ void FirebaseManager::OnMessageReceived(const sdk::PushMessage& message) {
             if (kind == "AddedAsFriend" && error) engine::LogError("AddedAsFriend: " + error->errorString() + " " + error->GetErrorString());
             return;
         }
-        SaveManager* sm = SM::sm();
-        if (!sm || !sm->profile) return;
-        // Copies: the received record shares nothing with the current one.
-        sm->profile->SetfriendList(profile->friendList());
-        sm->profile->SetfriendRequestsList(profile->friendRequestsList());
-        if (RefreshFriendsPanel) RefreshFriendsPanel();
+        TakeFriendLists(*profile);
     });
     engine::PlayerPrefs::SetString(key, FormatUtc(now));
+}
+
+void FirebaseManager::TakeFriendLists(const Profile& fromBackend) {
+    SaveManager* sm = SM::sm();
+    if (!sm || !sm->profile) return;
+    ++friendListsReloads;
+    // Copies: the received record shares nothing with the current one.
+    sm->profile->SetfriendList(fromBackend.friendList());
+    sm->profile->SetfriendRequestsList(fromBackend.friendRequestsList());
+    if (RefreshFriendsPanel) RefreshFriendsPanel();
 }

@@ -7,6 +7,8 @@
 
 #include "foundation/SingletonComponent.h"
 
+class Profile;
+
 namespace sdk {
 struct PushMessage;
 }
@@ -27,6 +29,10 @@ public:
 
     // Set by the friends panel while it is open: redraws it after the lists were reloaded.
     static inline std::function<void()> RefreshFriendsPanel;
+    // Makes the backend's friend lists the profile's and redraws the panel; every such reload is counted,
+    // so an edit waiting for its answer can tell whether the lists were replaced meanwhile.
+    static void TakeFriendLists(const Profile& fromBackend);
+    static inline unsigned friendListsReloads = 0;
 
     bool IsNecessarySyncToken();
     void OnTokenSynced();

@@ -47,6 +47,21 @@ std::string Text(const PlayFabManager::ErrorOpt& e) { return e ? e->ToString() :
 
 NameList ListOf(const std::optional<NameList>& list) { return list.value_or(NameList{}); }
 
+// The record a friend edit was made on and the reload count then: an undo applies only to that record,
+// with no reload of its lists since.
+struct EditMark {
+    const Profile* profile = nullptr;
+    unsigned reloads = 0;
+};
+EditMark MarkEdit() {
+    SaveManager* sm = SM::sm();
+    return {sm ? sm->profile.get() : nullptr, FirebaseManager::friendListsReloads};
+}
+bool Unchanged(const EditMark& mark) {
+    SaveManager* sm = SM::sm();
+    return sm && sm->profile && sm->profile.get() == mark.profile && FirebaseManager::friendListsReloads == mark.reloads;
+}
+
 // Makes the pooled row at `index` (or a new one from the template under the scroll view's first child).
 template <class Row>
 Row* PooledRow(std::vector<engine::Ref<Row>>& pool, std::size_t index, Row* templ, ui::UIScrollView* view) {
@@ -311,14 +326,15 @@ void FriendsMenuUIManager::AcceptFriendRequest(const std::string& username) {
             if (n != username) others.push_back(n);
         p.SetfriendRequestsList(others);
         const NameList editedFriends = *p.friendList();
-        PlayFabManager::AcceptFriendRequest(username, [self, keptFriends, keptRequests, editedFriends, others](
+        const EditMark mark = MarkEdit();
+        PlayFabManager::AcceptFriendRequest(username, [self, keptFriends, keptRequests, editedFriends, others, mark](
                                                            bool ok, const PlayFabManager::ErrorOpt& e2, const std::string& id) {
             FriendsMenuUIManager* me2 = self.get();
             SaveManager* sm2 = SM::sm();
             if (!me2) return;
             if (!ok) {
                 // Only the edit is undone: lists reloaded from the backend in the meantime stay.
-                if (sm2 && sm2->profile && ListOf(sm2->profile->friendList()) == editedFriends &&
+                if (Unchanged(mark) && ListOf(sm2->profile->friendList()) == editedFriends &&
                     ListOf(sm2->profile->friendRequestsList()) == others) {
                     sm2->profile->SetfriendList(keptFriends);
                     sm2->profile->SetfriendRequestsList(keptRequests);
@@ -375,15 +391,17 @@ void FriendsMenuUIManager::RemoveFriend(const std::string& friendName) {
         if (auto it = std::find(list.begin(), list.end(), friendName); it != list.end()) list.erase(it);
     }
     const NameList edited = ListOf(p.friendList());
+    const EditMark mark = MarkEdit();
     engine::Ref<FriendsMenuUIManager> self(this);
-    PlayFabManager::RemoveFriend(friendName, [self, kept, edited](bool ok, const PlayFabManager::ErrorOpt& e, const std::string& id) {
+    PlayFabManager::RemoveFriend(friendName, [self, kept, edited, mark](bool ok, const PlayFabManager::ErrorOpt& e, const std::string& id) {
         FriendsMenuUIManager* me = self.get();
         if (!me) return;
         me->addingOrRemovingFriend = false;
         DialogSystem::HideLoading();
         if (!ok) {
+            // Only the edit is undone: a list reloaded from the backend in the meantime stays.
             SaveManager* sm2 = SM::sm();
-            if (sm2 && sm2->profile && ListOf(sm2->profile->friendList()) == edited) sm2->profile->SetfriendList(kept);
+            if (Unchanged(mark) && ListOf(sm2->profile->friendList()) == edited) sm2->profile->SetfriendList(kept);
             DialogSystem::Notify(Text(e));
             return;
         }

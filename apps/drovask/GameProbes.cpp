@@ -12,6 +12,10 @@
 #include "foundation/SaveManager.h"
 #include "foundation/UserPrefs.h"
 #include "hud/HudControl.h"
+#include "online/FBscript.h"
+#include "online/FriendBehaviour.h"
+#include "online/FriendRequestBehaviour.h"
+#include "online/FriendsMenuUIManager.h"
 #include "hud/RoomUI.h"
 #include "match/MatchProtocol.h"
 #include "match/RoomController.h"
@@ -311,6 +315,64 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
         SaveManager* sm = SaveManager::Instance();
         if (!sm || !sm->profile || !sm->profile->username()) return std::nullopt;
         return *sm->profile->username();
+    }));
+    // The popup on screen, as JSON text {"title", "body", "buttons"} (the shown buttons' texts).
+    handles_.emplace_back(PlayProbes::AddValue("dialog", []() -> std::optional<ProbeValue> {
+        if (!DialogSystem::_instance) return std::nullopt;
+        for (const auto& d : DialogSystem::_instance->DialogList) {
+            if (!d || !d->GetGameObject()->ActiveInHierarchy()) continue;
+            nlohmann::json shown = {{"title", d->Title ? d->Title->text : ""}, {"body", d->Body ? d->Body->text : ""},
+                                    {"buttons", nlohmann::json::array()}};
+            for (auto [button, text] : {std::pair{d->Button1, d->Button1Text}, {d->Button2, d->Button2Text},
+                                        {d->Button3, d->Button3Text}})
+                if (button && button->GetGameObject()->ActiveInHierarchy() && text) shown["buttons"].push_back(text->text);
+            return shown.dump();
+        }
+        return std::nullopt;
+    }));
+    // The menu's social screen: the id and score labels, the referral label, which offer the referral screen
+    // shows ("invite", "reward" or "none"), and the profile's gold.
+    auto socialLabel = [](engine::Ref<ui::UILabel> FBscript::*label) {
+        return [label]() -> std::optional<ProbeValue> {
+            FBscript* screen = engine::FindObjectOfType<FBscript>(true);
+            if (!screen || !(screen->*label)) return std::nullopt;
+            return (screen->*label)->Text();
+        };
+    };
+    handles_.emplace_back(PlayProbes::AddValue("socialId", socialLabel(&FBscript::userID)));
+    handles_.emplace_back(PlayProbes::AddValue("socialScore", socialLabel(&FBscript::scoreText)));
+    handles_.emplace_back(PlayProbes::AddValue("referral", socialLabel(&FBscript::referDetay)));
+    handles_.emplace_back(PlayProbes::AddValue("referralOffer", []() -> std::optional<ProbeValue> {
+        FBscript* screen = engine::FindObjectOfType<FBscript>(true);
+        if (!screen) return std::nullopt;
+        auto shown = [](const engine::Ref<engine::GameObject>& go) { return go && go->ActiveSelf(); };
+        if (shown(screen->getGoldsButton)) return std::string("reward");
+        if (shown(screen->inviteButton)) return std::string("invite");
+        return std::string("none");
+    }));
+    handles_.emplace_back(PlayProbes::AddValue("gold", []() -> std::optional<ProbeValue> {
+        SaveManager* sm = SaveManager::Instance();
+        if (!sm || !sm->profile || !sm->profile->IsItFilled()) return std::nullopt;
+        return static_cast<double>(sm->profile->TotalGold());
+    }));
+    // The friends panel's shown rows, in their order: friends as [{"name", "status"}], received requests as
+    // names (JSON text).
+    handles_.emplace_back(PlayProbes::AddValue("friendRows", []() -> std::optional<ProbeValue> {
+        FriendsMenuUIManager* panel = FriendsMenuUIManager::Instance();
+        if (!panel) return std::nullopt;
+        nlohmann::json rows = nlohmann::json::array();
+        for (const auto& r : panel->spawnedFriendItems)
+            if (r && r->GetGameObject()->ActiveInHierarchy() && r->usernameText && r->statusText)
+                rows.push_back({{"name", r->usernameText->Text()}, {"status", r->statusText->Text()}});
+        return rows.dump();
+    }));
+    handles_.emplace_back(PlayProbes::AddValue("friendRequestRows", []() -> std::optional<ProbeValue> {
+        FriendsMenuUIManager* panel = FriendsMenuUIManager::Instance();
+        if (!panel) return std::nullopt;
+        nlohmann::json rows = nlohmann::json::array();
+        for (const auto& r : panel->spawnedFriendRequestItems)
+            if (r && r->GetGameObject()->ActiveInHierarchy() && r->usernameText) rows.push_back(r->usernameText->Text());
+        return rows.dump();
     }));
     if (saved)
         handles_.emplace_back(PlayProbes::AddValue("storedProfile", [saved]() -> std::optional<ProbeValue> {

@@ -312,12 +312,12 @@ std::optional<Vector2> Runner::ScreenPointOf(const std::string& name, std::strin
     engine::Vector3 world = go->GetTransform()->TransformPoint({box.Center().x, box.Center().y, 0});
     ui::UIRoot* root = ui::UIRoot::Of(go->GetTransform());
     Vector2 p = root ? root->WorldToScreen(world) : Vector2{world.x, world.y};
-    if (!ui::canvas::RaycastTop(p)) {
+    if (ui::canvas::Graphic* top = ui::canvas::RaycastTop(p)) {
+        why = "\"" + name + "\" is covered by the canvas's " + name_of(top->GetGameObject());
+    } else {
         engine::GameObject* hit = ui::UISystem::HitTest(p);
         if (hit == go) return p;
         why = "\"" + name + "\" is covered by " + name_of(hit);
-    } else {
-        why = "\"" + name + "\" is covered by the canvas";
     }
     return std::nullopt;
 }

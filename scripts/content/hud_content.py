@@ -205,6 +205,16 @@ def localisation_tables():
         for lang, t in zip(("English", "Turkish", "Russian"), texts):
             if t is not None:
                 tables[lang][key] = t
+    # Other subsystems' keys, from content/localization/parts/*.json ({language: {key: text}}), by file name.
+    for path in sorted((CONTENT / "localization" / "parts").glob("*.json")):
+        part = json.loads(path.read_text(encoding="utf-8"))
+        for lang, entries in part.items():
+            if lang not in tables:
+                raise SystemExit("%s: unknown language %s" % (path.relative_to(ROOT), lang))
+            for key, t in entries.items():
+                if key in tables[lang]:
+                    raise SystemExit("%s: key %s is already in the %s table" % (path.relative_to(ROOT), key, lang))
+                tables[lang][key] = t
     return tables
 
 

@@ -2,7 +2,8 @@
 """Generates the online services' menu templates and their placement in the menu scene: the friends panel
 (toggle button, friend rows and received requests in scroll views whose first child holds the rows, grids, the
 hidden row templates and the add-friend area), the room search cache with its password area and the social
-screen (login offers, log-out, referral screen with its 3 + 3 friend icons), listed as
+screen (login offers, log-out, referral screen with its 3 + 3 friend icons) and the hosted-room screens
+(data holder with its network view, the hidden panel with its widgets and rows), listed as
 template instances in content/scenes/parts/Menu.online.json (object ids 20000-29999).
 
     online_content.py           writes the files under content/
@@ -21,7 +22,51 @@ ATLAS = "Hud"
 FRIENDS_TEMPLATE = "FriendsPanel"
 SEARCH_TEMPLATE = "SearchRoomManager"
 SOCIAL_TEMPLATE = "FBscript"
+HOST_TEMPLATE = "HostMenu"
+HOST_VIEW_ID = 200  # the hosted-room screens' fixed network view in the menu scene
 FIRST_ID = 20000  # this subsystem's ids in shared scenes
+# The social screen, the room search's password area and the hosted-room screens are each their own UI root:
+# their widgets are laid out in the same 720-high virtual units as the menu's.
+UI_ROOT = {"type": "UIRoot", "fields": {"manualHeight": 720}}
+
+
+# Static labels, by their English text: (localisation key, Turkish, Russian). A label or button showing one
+# of these texts carries a UILocalize with its key; content/localization/parts/online.json holds the three
+# tables' entries.
+TEXTS = {
+    "Friends": ("online_friends", "Arkadaşlar", "Друзья"),
+    "Add Friend": ("online_add_friend", "Arkadaş Ekle", "Добавить друга"),
+    "No friends yet": ("online_no_friends", "Henüz arkadaşın yok", "Друзей пока нет"),
+    "Join": ("online_join", "Katıl", "Войти"),
+    "Remove": ("online_remove", "Çıkar", "Удалить"),
+    "Accept": ("online_accept", "Kabul Et", "Принять"),
+    "Deny": ("online_deny", "Reddet", "Отклонить"),
+    "Send": ("online_send", "Gönder", "Отправить"),
+    "Close": ("online_close", "Kapat", "Закрыть"),
+    "Invite": ("online_invite", "Davet Et", "Пригласить"),
+    "Get 150 Gold": ("online_get_gold", "150 Altın Al", "Получить 150 золота"),
+    "Check": ("online_check", "Kontrol Et", "Проверить"),
+    "Log in": ("online_log_in", "Giriş Yap", "Войти"),
+    "Log Out": ("online_log_out", "Çıkış Yap", "Выйти"),
+    "Invite Friends": ("online_invite_friends", "Arkadaşlarını Davet Et", "Пригласить друзей"),
+    "Public": ("online_public", "Herkese Açık", "Открытая"),
+    "Private": ("online_private", "Özel", "Закрытая"),
+    "Save": ("online_save", "Kaydet", "Сохранить"),
+    "Ready": ("online_ready", "Hazır", "Готов"),
+    "Start": ("online_start", "Başlat", "Начать"),
+    "Kick": ("online_kick", "At", "Выгнать"),
+    "Team 1": ("online_team_1", "Takım 1", "Команда 1"),
+    "Team 2": ("online_team_2", "Takım 2", "Команда 2"),
+}
+
+
+def localisation_part():
+    tables = {"English": {}, "Turkish": {}, "Russian": {}}
+    for english, (key, turkish, russian) in TEXTS.items():
+        tables["English"][key] = english
+        tables["Turkish"][key] = turkish
+        tables["Russian"][key] = russian
+    return tables
 
 
 class Tree:
@@ -47,8 +92,10 @@ class Tree:
         return e
 
     def label(self, name, text="", position=(0, 0), width=300, oid=None):
-        return self.obj(name, [{"type": "UILabel", "fields": {"text": text, "width": width, "height": 36, "depth": 4}}],
-                        position=position, oid=oid)
+        components = [{"type": "UILabel", "fields": {"text": text, "width": width, "height": 36, "depth": 4}}]
+        if text in TEXTS:
+            components.append({"type": "UILocalize", "fields": {"key": TEXTS[text][0]}})
+        return self.obj(name, components, position=position, oid=oid)
 
     def button(self, name, text, target, method, position=(0, 0), oid=None, width=180):
         return self.obj(name, [
@@ -138,10 +185,22 @@ def friends_panel():
 def search_room_manager():
     t = Tree()
     root, area, field = t.id(), t.id(), t.id()
-    return t.obj(SEARCH_TEMPLATE, [{"type": "SearchRoomManager", "fields": {
+    return t.obj(SEARCH_TEMPLATE, [UI_ROOT, {"type": "SearchRoomManager", "fields": {
         "enterRoomPasswordArea": {"object": area}, "enterRoomPasswordAreaInputField": {"object": field}}}], [
         t.obj("EnterRoomPasswordArea", children=[t.input("PasswordInput", "Room password", field, password=True)],
               active=False, oid=area)], oid=root)
+
+
+MODAL_DEPTH = 40  # the referral screen's widgets, above the menu's screens
+
+
+def raise_depth(entry, by):
+    """Adds `by` to the depth of every widget in an entry's tree."""
+    for c in entry.get("components", []):
+        if "depth" in c.get("fields", {}):
+            c["fields"]["depth"] += by
+    for child in entry.get("children", []):
+        raise_depth(child, by)
 
 
 def social_screen():
@@ -170,6 +229,7 @@ def social_screen():
         t.obj("ReferLogOn", children=[t.button("Button", "Log in", root, "FacebookLoginWithReward")],
               position=(0, -220), oid=ids["referLogOn"]),
     ], active=False, oid=ids["referPrize"])
+    raise_depth(refer, MODAL_DEPTH)
     fields = {
         "menuLogOn": {"object": ids["menuLogOn"]}, "referLogOn": {"object": ids["referLogOn"]},
         "settingLogOut": {"object": ids["settingLogOut"]}, "userID": {"object": ids["userID"]},
@@ -179,7 +239,7 @@ def social_screen():
         "inviteButton": {"object": ids["invite"]}, "getGoldsButton": {"object": ids["getGolds"]},
         "arkadasCompletedIcons": [{"object": c} for c in completed],
         "arkadasProgressIcons": [{"object": p} for p in pending]}
-    return t.obj(SOCIAL_TEMPLATE, [{"type": "FBscript", "fields": fields}], [
+    return t.obj(SOCIAL_TEMPLATE, [UI_ROOT, {"type": "FBscript", "fields": fields}], [
         t.obj("MenuLogOn", children=[t.button("Button", "Log in", root, "FacebookLoginWithReward")],
               position=(-500, 300), oid=ids["menuLogOn"]),
         t.obj("SettingLogOut", children=[t.button("Button", "Log Out", root, "LogOut")], position=(-500, -300),
@@ -188,16 +248,106 @@ def social_screen():
         t.label("ScoreText", "", (-500, 210), 240, oid=ids["scoreText"]),
         t.button("ReferButton", "Invite Friends", root, "ReferEkraniAc", (-500, 160)),
         t.obj("GirisEkrani", oid=ids["giris"]),
-        t.obj("Perde", active=False, oid=ids["perde"]),
+        # The curtain behind the referral screen: it dims the menu and takes its touches.
+        t.obj("Perde", [{"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": "button", "width": 4000,
+                                                         "height": 4000, "depth": MODAL_DEPTH - 1,
+                                                         "color": [0, 0, 0, 0.6]}},
+                        {"type": "UICollider", "fields": {"fullScreen": True}}], active=False, oid=ids["perde"]),
         t.obj("Maskot", oid=ids["maskot"]),
         refer,
     ], oid=root)
 
 
+def host_menu():
+    """The hosted-room screens: the room's data holder with the network view both its remote calls go
+    through, and the hidden panel with map preview, room description, bots toggle, public and private
+    buttons, password input and save button, chat, two team areas with join buttons and the hidden
+    waiting-player row, ready and start buttons, countdown and the invite-friend area with its hidden row."""
+    t = Tree()
+    root, panel = t.id(), t.id()
+    ids = {k: t.id() for k in (
+        "mapPreview", "roomInfoText", "botsToggle", "publicButton", "privateButton", "passwordInput",
+        "savePasswordButton", "chatText", "chatInput", "team1Area", "team2Area", "team1JoinButton",
+        "team2JoinButton", "playerRowTemplate", "readyButton", "startButton", "countdownText", "inviteFriendArea",
+        "inviteRowTemplate")}
+
+    def plain_button(name, text, oid, position, width=180):
+        """A button of these screens: they start nothing, so it names no handler."""
+        return t.obj(name, [
+            {"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": "button", "width": width, "height": 50,
+                                            "depth": 3}},
+            {"type": "UIButton"}, {"type": "UICollider"}], [t.label("Label", text, width=width - 20)],
+            position=position, oid=oid)
+
+    def toggle(name, oid, position):
+        return t.obj(name, [
+            {"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": "button", "width": 40, "height": 40,
+                                            "depth": 3}},
+            {"type": "UIToggle"}, {"type": "UICollider"}], position=position, oid=oid)
+
+    row = ids["playerRowTemplate"]
+    kick, image, name, master, ready = t.id(), t.id(), t.id(), t.id(), t.id()
+    player_row = t.obj("LobbyPlayerRow", [
+        {"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": "button", "width": 300, "height": 50, "depth": 2}},
+        {"type": "LobbyPlayerBehaviour", "fields": {
+            "kickButton": {"object": kick}, "profileImage": {"object": image}, "usernameText": {"object": name},
+            "masterIcon": {"object": master}, "isReadyToggle": {"object": ready}}}], [
+        t.obj("ProfileImage", [{"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": "icon", "width": 40,
+                                                               "height": 40, "depth": 3}}], position=(-125, 0),
+              oid=image),
+        t.label("UsernameText", "", (-20, 0), 160, oid=name),
+        t.obj("MasterIcon", [{"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": "star", "width": 30,
+                                                             "height": 30, "depth": 3}}], position=(80, 0),
+              oid=master),
+        toggle("IsReadyToggle", ready, (115, 0)),
+        t.button("KickButton", "Kick", row, "OnClickKickButton", (120, 0), kick, 60),
+    ], active=False, oid=row)
+    invite = ids["inviteRowTemplate"]
+    invite_name, invite_button = t.id(), t.id()
+    invite_row = t.obj("InviteFriendRow", [
+        {"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": "button", "width": 300, "height": 50, "depth": 2}},
+        {"type": "InvitePlayerToRoomBehaviour", "fields": {
+            "usernameText": {"object": invite_name}, "inviteButton": {"object": invite_button}}}], [
+        t.label("UsernameText", "", (-50, 0), 180, oid=invite_name),
+        t.button("InviteButton", "Invite", invite, "OnClickInviteButton", (100, 0), invite_button, 90),
+    ], active=False, oid=invite)
+
+    def team(label, area, join, x):
+        return t.obj(label, children=[
+            t.label("TeamName", label.replace("Team", "Team "), (0, 150), 200),
+            plain_button("JoinButton", "Join", join, (0, -160), 140)], position=(x, 40), oid=area)
+
+    manager = {"type": "HostMenuUIManager", "fields": {k: {"object": v} for k, v in ids.items()}}
+    panel_entry = t.obj("HostRoomPanel", [manager], [
+        t.obj("MapPreview", [{"type": "UITexture", "fields": {"width": 240, "height": 135, "depth": 3}}],
+              position=(-460, 220), oid=ids["mapPreview"]),
+        t.label("RoomInfoText", "", (-460, 110), 260, oid=ids["roomInfoText"]),
+        toggle("BotsToggle", ids["botsToggle"], (-540, 60)),
+        plain_button("PublicButton", "Public", ids["publicButton"], (-520, 0), 120),
+        plain_button("PrivateButton", "Private", ids["privateButton"], (-390, 0), 120),
+        t.input("PasswordInput", "Room password", ids["passwordInput"], (-460, -60), password=True),
+        plain_button("SavePasswordButton", "Save", ids["savePasswordButton"], (-460, -120), 120),
+        t.label("ChatText", "", (-460, -200), 300, oid=ids["chatText"]),
+        t.input("ChatInput", "Message", ids["chatInput"], (-460, -260)),
+        team("Team1", ids["team1Area"], ids["team1JoinButton"], -40),
+        team("Team2", ids["team2Area"], ids["team2JoinButton"], 280),
+        player_row,
+        plain_button("ReadyButton", "Ready", ids["readyButton"], (120, -280)),
+        plain_button("StartButton", "Start", ids["startButton"], (320, -280)),
+        t.label("CountdownText", "", (120, 300), 200, oid=ids["countdownText"]),
+        t.obj("InviteFriendArea", children=[t.label("Title", "Invite Friends", (0, 150), 240), invite_row],
+              position=(520, 40), oid=ids["inviteFriendArea"]),
+    ], active=False, oid=panel)
+    return t.obj(HOST_TEMPLATE, [
+        UI_ROOT, {"type": "NetworkView", "fields": {"viewID": HOST_VIEW_ID}},
+        {"type": "HostMenuManager", "fields": {"hostMenuUIManager": {"object": panel}}}], [panel_entry], oid=root)
+
+
 def menu_entries():
     return [{"template": FRIENDS_TEMPLATE, "name": FRIENDS_TEMPLATE, "id": FIRST_ID},
             {"template": SEARCH_TEMPLATE, "name": SEARCH_TEMPLATE, "id": FIRST_ID + 1},
-            {"template": SOCIAL_TEMPLATE, "name": SOCIAL_TEMPLATE, "id": FIRST_ID + 2}]
+            {"template": SOCIAL_TEMPLATE, "name": SOCIAL_TEMPLATE, "id": FIRST_ID + 2},
+            {"template": HOST_TEMPLATE, "name": HOST_TEMPLATE, "id": FIRST_ID + 3}]
 
 
 def text(obj):
@@ -208,7 +358,9 @@ def files():
     return {CONTENT / "templates" / (FRIENDS_TEMPLATE + ".json"): text(friends_panel()),
             CONTENT / "templates" / (SEARCH_TEMPLATE + ".json"): text(search_room_manager()),
             CONTENT / "templates" / (SOCIAL_TEMPLATE + ".json"): text(social_screen()),
-            CONTENT / "scenes" / "parts" / "Menu.online.json": text(menu_entries())}
+            CONTENT / "templates" / (HOST_TEMPLATE + ".json"): text(host_menu()),
+            CONTENT / "scenes" / "parts" / "Menu.online.json": text(menu_entries()),
+            CONTENT / "localization" / "parts" / "online.json": text(localisation_part())}
 
 
 def main(argv):

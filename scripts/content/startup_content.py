@@ -62,6 +62,41 @@ SIGN_IN_USER, SIGN_IN_PASS, SIGN_UP_USER, SIGN_UP_PASS, SIGN_UP_REPASS = 1010, 1
 TITLE, PRIVACY_PANEL, LOADING_PANEL, LOADING_BAR, UPDATE_POPUP, VERSION_TEXT = 1100, 1101, 1102, 1103, 1104, 1105
 
 
+# Static labels, by their English text: (localisation key, Turkish, Russian). A label showing one of these
+# texts carries a UILocalize with its key; content/localization/parts/startup.json holds the three tables'
+# entries. Input placeholders are left out: the input's label shows what is typed.
+PRIVACY_TEXT = ("We use your data to run the game and its online services. "
+                "Please read and accept our privacy policy to continue.")
+TEXTS = {
+    PRIVACY_TEXT: ("startup_privacy_text",
+                   "Oyunu ve çevrim içi hizmetlerini çalıştırmak için verilerini kullanıyoruz. "
+                   "Devam etmek için lütfen gizlilik politikamızı okuyup kabul et.",
+                   "Мы используем ваши данные для работы игры и её онлайн-служб. "
+                   "Чтобы продолжить, прочитайте и примите нашу политику конфиденциальности."),
+    "Accept": ("startup_accept", "Kabul Et", "Принять"),
+    "Privacy Policy": ("startup_privacy_policy", "Gizlilik Politikası", "Политика конфиденциальности"),
+    "Loading": ("startup_loading", "Yükleniyor", "Загрузка"),
+    "A new version of the game is available.": ("startup_update_text", "Oyunun yeni bir sürümü var.",
+                                                "Доступна новая версия игры."),
+    "Update": ("startup_update", "Güncelle", "Обновить"),
+    "Sign In": ("startup_sign_in", "Giriş Yap", "Войти"),
+    "Sign Up": ("startup_sign_up", "Kayıt Ol", "Регистрация"),
+    "Register": ("startup_register", "Kaydol", "Зарегистрироваться"),
+    "Back": ("startup_back", "Geri", "Назад"),
+    "Play as Guest": ("startup_guest", "Misafir Olarak Oyna", "Играть как гость"),
+    "Facebook": ("startup_facebook", "Facebook", "Facebook"),
+}
+
+
+def localisation_part():
+    tables = {"English": {}, "Turkish": {}, "Russian": {}}
+    for english, (key, turkish, russian) in TEXTS.items():
+        tables["English"][key] = english
+        tables["Turkish"][key] = turkish
+        tables["Russian"][key] = russian
+    return tables
+
+
 class Widgets:
     """Widget entries under the UI root; labels and button targets by object id."""
 
@@ -72,10 +107,13 @@ class Widgets:
         self.next_id += 1
         return self.next_id
 
-    def label(self, name, text, position=(0, 0), size=(400, 40), oid=None):
+    def label(self, name, text, position=(0, 0), size=(400, 40), oid=None, localised=True):
+        components = [{"type": "UILabel", "fields": {"text": text, "width": size[0], "height": size[1],
+                                                     "alignment": "Center", "depth": 3}}]
+        if localised and text in TEXTS:
+            components.append({"type": "UILocalize", "fields": {"key": TEXTS[text][0]}})
         return {"name": name, "id": oid or self.id(), "position": [position[0], position[1], 0],
-                "components": [{"type": "UILabel", "fields": {"text": text, "width": size[0], "height": size[1],
-                                                             "alignment": "Center", "depth": 3}}]}
+                "components": components}
 
     def button(self, name, text, target, method, position=(0, 0), size=(260, 60)):
         return {"name": name, "id": self.id(), "position": [position[0], position[1], 0], "components": [
@@ -94,7 +132,7 @@ class Widgets:
             {"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": "button", "width": 360, "height": 54,
                                             "depth": 2}},
             {"type": "UIInput", "fields": fields}, {"type": "UICollider"}],
-            "children": [self.label("Label", placeholder, size=(340, 40), oid=label_id)]}
+            "children": [self.label("Label", placeholder, size=(340, 40), oid=label_id, localised=False)]}
 
     def panel(self, name, oid, children, active=True, position=(0, 0)):
         entry = {"name": name, "id": oid, "position": [position[0], position[1], 0], "children": children}
@@ -137,8 +175,7 @@ def login_panel(w):
 def splash_objects():
     w = Widgets()
     privacy = w.panel("PrivacyPanel", PRIVACY_PANEL, [
-        w.label("PrivacyText", "We use your data to run the game and its online services. "
-                "Please read and accept our privacy policy to continue.", (0, 80), (800, 160)),
+        w.label("PrivacyText", PRIVACY_TEXT, (0, 80), (800, 160)),
         w.button("AcceptButton", "Accept", SPLASH, "AcceptPrivacy", (140, -120)),
         w.button("PolicyButton", "Privacy Policy", SPLASH, "ReadPolicy", (-140, -120)),
     ], active=False)
@@ -194,7 +231,8 @@ def text(obj):
 
 
 def files():
-    return {CONTENT / "scenes" / "Splash.json": text(splash_scene())}
+    return {CONTENT / "scenes" / "Splash.json": text(splash_scene()),
+            CONTENT / "localization" / "parts" / "startup.json": text(localisation_part())}
 
 
 def main(argv):

@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(RegisterOnlineTypes());
         world = std::make_unique<World>("friends");
         std::filesystem::create_directories(world->content / "templates");
-        for (const char* t : {"FriendsPanel", "SearchRoomManager", "FBscript", "DialogSystem"})
+        for (const char* t : {"FriendsPanel", "SearchRoomManager", "FBscript", "HostMenu", "DialogSystem"})
             std::filesystem::copy_file(kContent / "templates" / (std::string(t) + ".json"),
                                        world->content / "templates" / (std::string(t) + ".json"));
         std::filesystem::copy(kContent / "ui", world->content / "ui", std::filesystem::copy_options::recursive);
@@ -162,12 +162,10 @@ protected:
         bool done = false;
         PlayFabManager::GetMyProfile([&](bool ok, const PlayFabManager::ErrorOpt&, std::shared_ptr<Profile> p) {
             ASSERT_TRUE(ok);
-            SM::Profile()->SetfriendList(p->friendList());
-            SM::Profile()->SetfriendRequestsList(p->friendRequestsList());
+            FirebaseManager::TakeFriendLists(*p);
             done = true;
         });
         ASSERT_TRUE(Pump([&] { return done; }));
-        if (FirebaseManager::RefreshFriendsPanel) FirebaseManager::RefreshFriendsPanel();
     }
     engine::GameObject* Path(const std::string& path) {
         engine::Transform* t = panel->GetTransform()->Find(path);
@@ -296,6 +294,48 @@ TEST_F(FriendsPanel, RefusedAcceptUndoesItsEditUnlessTheListsWereReloadedMeanwhi
         } else {
             EXPECT_EQ(SM::Profile()->friendList(), NameList{"Ayla"});
             EXPECT_EQ(SM::Profile()->friendRequestsList(), (NameList{"Cem", "Dora"}));
+        }
+        for (int i = 0; i < 60; ++i) world->Step(0.1);  // the toast leaves
+    }
+}
+
+TEST_F(FriendsPanel, RefusedRemoveUndoesItsEditUnlessTheListWasReloadedMeanwhile) {
+    auto& ayla = Other("Ayla");
+    Other("Cem");  // exists, but is no friend the backend knows of: removing Cem is refused
+    EnterMenu("Bora");
+    Call(ayla, "addFriend", {{"senderID", otherIds["Ayla"]}, {"friendID", PlayFabManager::playfabID}});
+    Call(*gameBackend, "acceptFriendRequest", {{"senderID", otherIds["Ayla"]}, {"receiverID", PlayFabManager::playfabID}});
+    std::shared_ptr<Profile> onBackend;
+    PlayFabManager::GetMyProfile([&](bool ok, const PlayFabManager::ErrorOpt&, std::shared_ptr<Profile> p) {
+        EXPECT_TRUE(ok);
+        onBackend = p;
+    });
+    ASSERT_TRUE(Pump([&] { return onBackend != nullptr; }));
+    ASSERT_EQ(onBackend->friendList(), NameList{"Ayla"});
+    LoadMenu();
+    Press(Path("FriendsButton"));
+    for (bool reloadMeanwhile : {false, true}) {
+        SCOPED_TRACE(reloadMeanwhile);
+        SM::Profile()->SetfriendList(NameList{"Ayla", "Cem"});
+        panel->Refresh();
+        ASSERT_TRUE(Pump([&] { return ShownRows(panel->spawnedFriendItems) == (std::vector<std::string>{"Ayla", "Cem"}); }));
+        Press(panel->spawnedFriendItems[1]->removeFriendButton->GetGameObject());
+        Dialog* confirm = nullptr;
+        for (const auto& d : DialogSystem::_instance->DialogList)
+            if (d && d->GetGameObject()->ActiveInHierarchy()) confirm = d.get();
+        ASSERT_TRUE(confirm);
+        EXPECT_EQ(confirm->Body->text, "Are you sure to remove this friend?");
+        confirm->Button1->onClick.Invoke();
+        EXPECT_EQ(SM::Profile()->friendList(), NameList{"Ayla"});
+        EXPECT_TRUE(panel->addingOrRemovingFriend);
+        // A push message's reload brings the backend's list, which is the edited one: Cem is no friend there.
+        if (reloadMeanwhile) FirebaseManager::TakeFriendLists(*onBackend);
+        ASSERT_TRUE(Pump([&] { return !panel->addingOrRemovingFriend; }));
+        EXPECT_TRUE(Toasted("The player is not your friend"));
+        if (reloadMeanwhile) {
+            EXPECT_EQ(SM::Profile()->friendList(), NameList{"Ayla"});
+        } else {
+            EXPECT_EQ(SM::Profile()->friendList(), (NameList{"Ayla", "Cem"}));
         }
         for (int i = 0; i < 60; ++i) world->Step(0.1);  // the toast leaves
     }

@@ -2,16 +2,21 @@
 // by pressing its buttons, after which the menu no longer starts it; a player leaves a match by the settings
 // panel's leave button and the menu takes over; on a first start a player accepts privacy and logs in through
 // the start-up scene's login panel (as a guest, or with an account registered there and signed in again on another
-// device) against the backend and room server programs, and reaches the menu; a wrong password keeps the panel.
+// device) against the backend and room server programs, and reaches the menu; a wrong password keeps the panel;
+// a guest starts again under its name with no backend login; a log-out from the menu returns to the start-up
+// scene, and each later login keeps its own file.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
+#include <sstream>
 #include <thread>
 
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "apps/drovask-play-match/Processes.h"
@@ -43,10 +48,11 @@ struct Outcome {
     std::string log;
 };
 
-// Runs the client on a script with its own embedded servers and the data folder `data`: headless, or in
+// Starts the client on a script with the data folder `data`, its log and report in `work`: headless, or in
 // its window when `windowed` (on the display the test started).
-Outcome Play(const fs::path& script, const fs::path& data, const fs::path& work, bool windowed = false,
-             const std::vector<std::string>& extraArgs = {}, std::map<std::string, std::string> env = {}) {
+std::optional<playmatch::Child> Launch(const fs::path& script, const fs::path& data, const fs::path& work,
+                                       bool windowed = false, const std::vector<std::string>& extraArgs = {},
+                                       std::map<std::string, std::string> env = {}) {
     std::string error;
     const fs::path log = work / (script.stem().string() + ".log");
     std::vector<std::string> argv = {(kBuild / "apps/drovask/drovask").string(), "--data-dir",
@@ -59,16 +65,28 @@ Outcome Play(const fs::path& script, const fs::path& data, const fs::path& work,
     argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
     if (windowed) env.insert({{"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}});
     auto child = playmatch::Child::Start(argv, env, log, nullptr, 0, error);
-    Outcome out;
     EXPECT_TRUE(child) << error;
+    return child;
+}
+
+// Waits for a launched client to end; what it reported and logged.
+Outcome Finish(std::optional<playmatch::Child>& child, const fs::path& script, const fs::path& work) {
+    Outcome out;
     if (!child) return out;
     for (int i = 0; i < 5000 && !child->Poll(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     out.code = child->Stop();
     std::ifstream in(work / "report.json");
     out.report = in ? json::parse(in, nullptr, false) : json();
-    std::ifstream l(log);
+    std::ifstream l(work / (script.stem().string() + ".log"));
     out.log.assign(std::istreambuf_iterator<char>(l), std::istreambuf_iterator<char>());
     return out;
+}
+
+// Runs the client on a script to its end (with its own embedded servers unless `extraArgs` names others).
+Outcome Play(const fs::path& script, const fs::path& data, const fs::path& work, bool windowed = false,
+             const std::vector<std::string>& extraArgs = {}, std::map<std::string, std::string> env = {}) {
+    auto child = Launch(script, data, work, windowed, extraArgs, std::move(env));
+    return Finish(child, script, work);
 }
 
 // An integer preference as the client's store wrote it to its data folder.
@@ -81,6 +99,28 @@ std::optional<int> StoredInt(const fs::path& data, const std::string& key) {
     return v["int"].get<int>();
 }
 
+// A text preference as the client's store wrote it to its data folder.
+std::optional<std::string> StoredString(const fs::path& data, const std::string& key) {
+    std::ifstream in(data / "prefs.json");
+    json j = json::parse(in, nullptr, false);
+    if (!j.is_object() || !j.contains("entries") || !j["entries"].contains(key)) return std::nullopt;
+    const json& v = j["entries"][key];
+    if (!v.contains("string")) return std::nullopt;
+    return v["string"].get<std::string>();
+}
+
+// A data folder of a player who has done the tutorial and taken today's calendar reward, so the menu stays the
+// menu with nothing open over it.
+void TutorialDone(const fs::path& data) {
+    fs::create_directories(data);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char today[32];
+    std::strftime(today, sizeof today, "%d/%m/%Y %H:%M:%S", &local);
+    std::ofstream(data / "prefs.json") << json{{"entries", {{"Tutor", {{"int", 1}}}, {"PlayDateOld", {{"string", today}}}}}}.dump();
+}
+
 std::string Tail(const std::string& log) {
     return log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
 }
@@ -91,6 +131,7 @@ struct Servers {
     TempDir dir;
     std::optional<playmatch::Child> backend, rooms;
     std::vector<std::string> clientArgs;
+    std::string backendUrl;
 
     bool Start(std::string& error) {
         const fs::path key = dir.path / "ticket.key";
@@ -99,22 +140,49 @@ struct Servers {
         for (int i = 0; i < 32; ++i) hex += "0123456789abcdef"[rd() % 16], hex += "0123456789abcdef"[rd() % 16];
         std::ofstream(key) << hex << "\n";
         fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+        if (!StartBackend({}, error)) return false;
         std::string line;
-        backend = playmatch::Child::Start({(kBuild / "apps/drovask-backend/drovask-backend").string(), "--host",
-                                           "127.0.0.1", "--port", "0", "--data", (dir.path / "backend").string(),
-                                           "--ticket-key-file", key.string(), "--store-version", "1.45",
-                                           "--log-level", "warning"},
-                                          {}, dir.path / "backend.log", &line, 30, error);
-        if (!backend || line.find("http") == std::string::npos) return error += " backend: " + line, false;
-        const std::string url = line.substr(line.find("http"));
         rooms = playmatch::Child::Start({(kBuild / "apps/drovask-rooms/drovask-rooms").string(), "--listen",
                                          "127.0.0.1", "--port", "0", "--region", "eu", "--ticket-key-file",
                                          key.string(), "--log-level", "warning"},
                                         {}, dir.path / "rooms.log", &line, 30, error);
         const auto colon = line.rfind(':');
         if (!rooms || colon == std::string::npos) return error += " rooms: " + line, false;
-        clientArgs = {"--backend", url, "--rooms", "127.0.0.1:" + std::to_string(std::atoi(line.c_str() + colon + 1))};
+        clientArgs = {"--backend", backendUrl, "--rooms",
+                      "127.0.0.1:" + std::to_string(std::atoi(line.c_str() + colon + 1))};
         return true;
+    }
+    // The backend program on the data folder it had (its accounts kept), with these settings in its config file.
+    bool StartBackend(const json& settings, std::string& error) {
+        if (backend) backend->Stop();
+        std::vector<std::string> argv = {(kBuild / "apps/drovask-backend/drovask-backend").string(), "--host",
+                                         "127.0.0.1", "--port", "0", "--data", (dir.path / "backend").string(),
+                                         "--ticket-key-file", (dir.path / "ticket.key").string(), "--store-version",
+                                         "1.45", "--social-stand-in", "--social-app-id", "drovask-social-app",
+                                         "--log-level", "warning"};
+        if (!settings.empty()) {
+            std::ofstream(dir.path / "backend.json") << settings.dump();
+            argv.insert(argv.end(), {"--config", (dir.path / "backend.json").string()});
+        }
+        std::string line;
+        backend = playmatch::Child::Start(argv, {}, dir.path / "backend.log", &line, 30, error);
+        if (!backend || line.find("http") == std::string::npos) return error += " backend: " + line, false;
+        const std::string url = line.substr(line.find("http"));
+        backendUrl = url.substr(0, url.find_last_not_of(" \r\n") + 1);
+        if (clientArgs.size() > 1) clientArgs[1] = backendUrl;
+        return true;
+    }
+    // How many requests the backend has answered on endpoints whose path starts with `prefix`.
+    long Requests(const std::string& prefix) const {
+        httplib::Client c(backendUrl);
+        auto res = c.Get("/metrics");
+        if (!res || res->status != 200) return -1;
+        long total = 0;
+        std::istringstream lines(res->body);
+        const std::string head = "drovask_requests_total{endpoint=\"" + prefix;
+        for (std::string l; std::getline(lines, l);)
+            if (l.rfind(head, 0) == 0) total += std::atol(l.c_str() + l.rfind(' ') + 1);
+        return total;
     }
 };
 
@@ -156,6 +224,293 @@ TEST(ClientScripts, AFirstStartLogsInThroughTheLoginPanelAndReachesTheMenu) {
     ASSERT_EQ(run.code, 0) << run.report.dump() << "\n" << Tail(run.log);
     EXPECT_EQ(run.report["values"]["loginMethod"], "None");
     EXPECT_EQ(run.report["values"]["lastToast"], "InvalidUsernameOrPassword");
+}
+
+TEST(ClientScripts, AGuestStartsAgainUnderTheSameNameWithoutTheBackend) {
+    Servers servers;
+    std::string error;
+    ASSERT_TRUE(servers.Start(error)) << error;
+    TempDir dir;
+    const fs::path data = dir.path / "data";
+    TutorialDone(data);
+    json name;
+    for (const std::string script : {"login-as-guest.json", "guest-returns.json"}) {
+        SCOPED_TRACE(script);
+        Outcome run = Play(kScripts / script, data, dir.path, false, servers.clientArgs);
+        ASSERT_EQ(run.code, 0) << run.report.dump() << "\n" << Tail(run.log);
+        EXPECT_EQ(run.report["values"]["loginMethod"], "Guest");
+        ASSERT_TRUE(run.report["values"]["playerName"].is_string()) << run.report.dump();
+        if (name.is_null()) name = run.report["values"]["playerName"];
+        EXPECT_EQ(run.report["values"]["playerName"], name);
+    }
+    const std::string guest = name.get<std::string>();
+    EXPECT_EQ(guest.rfind("Player", 0), 0u) << guest;
+    EXPECT_EQ(StoredString(data, "GuestName"), std::optional<std::string>(guest));
+    // Neither start logged in to the backend or read or wrote player data there.
+    EXPECT_EQ(servers.Requests("/account/"), 0);
+    EXPECT_EQ(servers.Requests("/data/"), 0);
+    EXPECT_GT(servers.Requests("/"), 0) << "the metrics count requests";
+}
+
+// Guest A logs out from the menu's social screen and B makes an account on the same device; the next start
+// logs B in, B logs out, and the device's guest plays again: A's name and file, untouched by B.
+TEST(ClientScripts, LogOutReturnsToTheStartUpSceneAndTheNextLoginKeepsItsOwnFile) {
+    Servers servers;
+    std::string error;
+    ASSERT_TRUE(servers.Start(error)) << error;
+    TempDir dir;
+    const fs::path data = dir.path / "data";
+    TutorialDone(data);
+    const std::map<std::string, std::string> account = {{"DROVASK_PLAY_USER", "pilot9"},
+                                                        {"DROVASK_PLAY_PASSWORD", "secret-pass-9"}};
+    Outcome first = Play(kScripts / "guest-logs-out-then-signs-up.json", data, dir.path, false, servers.clientArgs,
+                         account);
+    ASSERT_EQ(first.code, 0) << first.report.dump() << "\n" << Tail(first.log);
+    EXPECT_EQ(first.report["values"]["loginMethod"], "Quarnel");
+    const std::optional<std::string> guest = StoredString(data, "GuestName");
+    ASSERT_TRUE(guest);
+    ASSERT_TRUE(first.report["values"]["playerName"].is_string());
+    const std::string b = first.report["values"]["playerName"];
+    EXPECT_NE(b, *guest);
+
+    Outcome second = Play(kScripts / "account-logs-out-then-plays-as-guest.json", data, dir.path, false,
+                          servers.clientArgs, account);
+    ASSERT_EQ(second.code, 0) << second.report.dump() << "\n" << Tail(second.log);
+    EXPECT_EQ(second.report["values"]["loginMethod"], "Guest");
+    EXPECT_EQ(second.report["values"]["playerName"], *guest);
+}
+
+// Whether a running client's log shows `line` within a minute and a half.
+bool WaitForLine(playmatch::Child& child, const fs::path& log, const std::string& line) {
+    for (int i = 0; i < 900 && !child.Poll(); ++i) {
+        std::ifstream l(log);
+        std::string text((std::istreambuf_iterator<char>(l)), std::istreambuf_iterator<char>());
+        if (text.find(line) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// Two players, a client each: A asks for B by name on the friends panel; B's open panel shows the request
+// when A's push message arrives, B accepts, and B's push message puts B on A's panel, online; B removes A,
+// and B's push message takes B off A's panel.
+TEST(ClientScripts, AFriendRequestByNameArrivesByPushItsAcceptShowsBothOnlineAndARemoveReachesTheOther) {
+    Servers servers;
+    std::string error;
+    ASSERT_TRUE(servers.Start(error)) << error;
+    TempDir a, b;
+    TutorialDone(a.path / "data");
+    TutorialDone(b.path / "data");
+    auto bChild = Launch(kScripts / "friend-request-accepted.json", b.path / "data", b.path, false, servers.clientArgs,
+                         {{"DROVASK_PLAY_USER", "bora7"}, {"DROVASK_PLAY_PASSWORD", "secret-pass-b"}});
+    ASSERT_TRUE(bChild);
+    // A sends once B's account stands.
+    ASSERT_TRUE(WaitForLine(*bChild, b.path / "friend-request-accepted.log", "Successful login : bora7"))
+        << Tail(Finish(bChild, kScripts / "friend-request-accepted.json", b.path).log);
+    auto aChild = Launch(kScripts / "friend-request-sent.json", a.path / "data", a.path, false, servers.clientArgs,
+                         {{"DROVASK_PLAY_USER", "ayla7"}, {"DROVASK_PLAY_PASSWORD", "secret-pass-a"},
+                          {"DROVASK_PLAY_FRIEND", "bora7"}});
+    Outcome aRun = Finish(aChild, kScripts / "friend-request-sent.json", a.path);
+    Outcome bRun = Finish(bChild, kScripts / "friend-request-accepted.json", b.path);
+    EXPECT_EQ(aRun.code, 0) << aRun.report.dump() << "\n" << Tail(aRun.log);
+    ASSERT_EQ(bRun.code, 0) << bRun.report.dump() << "\n" << Tail(bRun.log);
+    ASSERT_EQ(aRun.code, 0);
+    // The scripts waited for each row; the lists end empty on both sides.
+    for (const Outcome* run : {&aRun, &bRun}) {
+        EXPECT_EQ(run->report["values"]["friendRows"], "[]");
+        EXPECT_EQ(run->report["values"]["friendRequestRows"], "[]");
+    }
+    EXPECT_EQ(bRun.report["values"]["lastToast"], "Friend removed");
+}
+
+// Sets text and integer preferences in a client's data folder (`null` deletes one), keeping the others.
+void SetPrefs(const fs::path& data, const json& entries) {
+    json j;
+    {
+        std::ifstream in(data / "prefs.json");
+        j = json::parse(in, nullptr, false);
+    }
+    if (!j.is_object()) j = {{"entries", json::object()}};
+    for (const auto& [key, value] : entries.items()) {
+        if (value.is_null()) j["entries"].erase(key);
+        else j["entries"][key] = value.is_string() ? json{{"string", value}} : json{{"int", value}};
+    }
+    std::ofstream(data / "prefs.json") << j.dump();
+}
+
+// Two friends: B enters a room of its own from the menu; A's friends panel shows B in it and its join button
+// takes A there, where both players' avatars meet.
+TEST(ClientScripts, AFriendsJoinButtonTakesThePlayerIntoTheFriendsRoom) {
+    Servers servers;
+    std::string error;
+    ASSERT_TRUE(servers.Start(error)) << error;
+    TempDir a, b;
+    TutorialDone(a.path / "data");
+    TutorialDone(b.path / "data");
+    auto bChild = Launch(kScripts / "friend-hosts-room.json", b.path / "data", b.path, false, servers.clientArgs,
+                         {{"DROVASK_PLAY_USER", "bora7"}, {"DROVASK_PLAY_PASSWORD", "secret-pass-b"}});
+    ASSERT_TRUE(bChild);
+    ASSERT_TRUE(WaitForLine(*bChild, b.path / "friend-hosts-room.log", "Successful login : bora7"))
+        << Tail(Finish(bChild, kScripts / "friend-hosts-room.json", b.path).log);
+    auto aChild = Launch(kScripts / "friend-joins-room.json", a.path / "data", a.path, false, servers.clientArgs,
+                         {{"DROVASK_PLAY_USER", "ayla7"}, {"DROVASK_PLAY_PASSWORD", "secret-pass-a"},
+                          {"DROVASK_PLAY_FRIEND", "bora7"}});
+    Outcome aRun = Finish(aChild, kScripts / "friend-joins-room.json", a.path);
+    Outcome bRun = Finish(bChild, kScripts / "friend-hosts-room.json", b.path);
+    EXPECT_EQ(aRun.code, 0) << aRun.report.dump() << "\n" << Tail(aRun.log);
+    EXPECT_EQ(bRun.code, 0) << bRun.report.dump() << "\n" << Tail(bRun.log);
+}
+
+// A player who logs in through the social network under a name with a "Σ" (the relay's pair separator)
+// asks B for friendship: B's open panel shows the request by push, and after the accept B's row holds the
+// name whole.
+TEST(ClientScripts, ASocialLoginsNameWithTheRelaysSeparatorArrivesWhole) {
+    Servers servers;
+    std::string error;
+    ASSERT_TRUE(servers.Start(error)) << error;
+    TempDir a, b;
+    TutorialDone(a.path / "data");
+    TutorialDone(b.path / "data");
+    std::ofstream(a.path / "data" / "sdk.json")
+        << R"({"social": {"loginUser": "Σigma Pilot", "loginSecret": "sigma-secret-1"}})";
+    auto bChild = Launch(kScripts / "friend-request-shown.json", b.path / "data", b.path, false, servers.clientArgs,
+                         {{"DROVASK_PLAY_USER", "bora8"}, {"DROVASK_PLAY_PASSWORD", "secret-pass-b"}});
+    ASSERT_TRUE(bChild);
+    ASSERT_TRUE(WaitForLine(*bChild, b.path / "friend-request-shown.log", "Successful login : bora8"))
+        << Tail(Finish(bChild, kScripts / "friend-request-shown.json", b.path).log);
+    auto aChild = Launch(kScripts / "friend-request-social.json", a.path / "data", a.path, false, servers.clientArgs,
+                         {{"DROVASK_PLAY_FRIEND", "bora8"}});
+    Outcome aRun = Finish(aChild, kScripts / "friend-request-social.json", a.path);
+    Outcome bRun = Finish(bChild, kScripts / "friend-request-shown.json", b.path);
+    EXPECT_EQ(aRun.code, 0) << aRun.report.dump() << "\n" << Tail(aRun.log);
+    ASSERT_EQ(bRun.code, 0) << bRun.report.dump() << "\n" << Tail(bRun.log);
+    ASSERT_EQ(aRun.code, 0);
+    EXPECT_EQ(aRun.report["values"]["loginMethod"], "Facebook");
+    EXPECT_EQ(aRun.report["values"]["playerName"], "ΣigmaPilot");
+    const json bRows = json::parse(bRun.report["values"].value("friendRows", std::string("null")));
+    ASSERT_EQ(bRows.size(), 1u) << bRows.dump();
+    EXPECT_EQ(bRows[0]["name"], "ΣigmaPilot");
+}
+
+// A social-network user for the backend's stand-in: made by its login dialog, with a game account linked when
+// `plays`; its access token.
+std::string SocialUser(const Servers& servers, const std::string& name, const std::string& secret, bool plays,
+                       const std::string& scope = "public_profile") {
+    httplib::Client c(servers.backendUrl);
+    auto login = c.Post("/social/dialog/oauth",
+                        httplib::Params{{"name", name}, {"secret", secret}, {"client_id", "drovask-social-app"},
+                                        {"scope", scope}});
+    EXPECT_TRUE(login && login->status == 200) << name << (login ? login->body : "");
+    if (!login || login->status != 200) return "";
+    const std::string token = json::parse(login->body, nullptr, false).value("access_token", "");
+    if (plays) {
+        auto linked = c.Post("/account/login-social", json{{"accessToken", token}, {"createAccount", true}}.dump(),
+                             "application/json");
+        EXPECT_TRUE(linked && linked->status == 200) << name << (linked ? linked->body : "");
+    }
+    return token;
+}
+
+// Makes the token's user and `other` friends at the social network.
+void SocialFriends(const Servers& servers, const std::string& token, const std::string& other) {
+    httplib::Client c(servers.backendUrl);
+    c.set_bearer_token_auth(token);
+    auto r = c.Post("/social/graph/me/friends", httplib::Params{{"name", other}});
+    EXPECT_TRUE(r && r->status == 200) << other << (r ? r->body : "");
+}
+
+// The menu's social screen, logged in to the social network there by a guest with 8 (or 6) friends who play,
+// towards a goal of 8: its id and score; at 8 of 8 it offers the reward, whose press sets the next goal; at 6
+// of 8 it offers the invite.
+TEST(ClientScripts, TheSocialScreenShowsTheProfileAndPaysTheReferralGoalOnce) {
+    Servers servers;
+    std::string error;
+    ASSERT_TRUE(servers.Start(error)) << error;
+    for (int friends : {8, 6}) {
+        SCOPED_TRACE(friends);
+        const std::string me = "Referrer" + std::to_string(friends), secret = "referrer-secret";
+        const std::string token = SocialUser(servers, me, secret, false, "public_profile,publish_actions");
+        {
+            httplib::Client c(servers.backendUrl);
+            c.set_bearer_token_auth(token);
+            auto posted = c.Post("/social/graph/me/scores", httplib::Params{{"score", "120"}});
+            ASSERT_TRUE(posted && posted->status == 200) << (posted ? posted->body : "");
+        }
+        for (int i = 0; i < friends; ++i) {
+            const std::string name = me + "Friend" + std::to_string(i);
+            SocialUser(servers, name, "friend-secret", true);
+            SocialFriends(servers, token, name);
+        }
+        SocialUser(servers, me + "Stranger", "friend-secret", true);  // plays, but no friend
+        TempDir dir;
+        const fs::path data = dir.path / "data";
+        TutorialDone(data);
+        SetPrefs(data, {{"HedefFriendCount", 8}, {"FriendSystemRun", 1}});
+        std::ofstream(data / "sdk.json") << json{{"social", {{"loginUser", me}, {"loginSecret", secret}}}}.dump();
+
+        Outcome first = Play(kScripts / "social-referral-check.json", data, dir.path, false, servers.clientArgs);
+        ASSERT_EQ(first.code, 0) << first.report.dump() << "\n" << Tail(first.log);
+        const json& shown = first.report["values"];
+        EXPECT_EQ(shown["loginMethod"], "Guest");
+        EXPECT_EQ(shown["socialScore"], "120");
+        EXPECT_EQ(shown["socialId"].get<std::string>().rfind("ID:", 0), 0u) << shown.dump();
+        EXPECT_GT(shown["socialId"].get<std::string>().size(), 3u);
+        EXPECT_EQ(shown["referral"], std::to_string(friends) + "/8");
+        EXPECT_EQ(shown["referralOffer"], friends >= 8 ? "reward" : "invite");
+        if (friends < 8) continue;
+
+        Outcome paid = Play(kScripts / "social-referral-paid.json", data, dir.path, false, servers.clientArgs);
+        ASSERT_EQ(paid.code, 0) << paid.report.dump() << "\n" << Tail(paid.log);
+        // The next goal is three friends on, set as the reward was taken: the same friends pay nothing more.
+        EXPECT_EQ(paid.report["values"]["referral"], "8/11");
+        EXPECT_EQ(paid.report["values"]["referralOffer"], "invite");
+    }
+}
+
+// An own account on a device that still holds an old version's profile in its preferences: the next start
+// migrates it with one forced write of the whole profile (5 pages of 10 keys). When the backend refuses that
+// write, the popup says so and its "OK" quits the game.
+TEST(ClientScripts, TheOldProfileIsWrittenOnceAndARefusedWriteEndsInThePopupWhoseOkQuits) {
+    Servers servers;
+    std::string error;
+    ASSERT_TRUE(servers.Start(error)) << error;
+    TempDir dir;
+    const fs::path data = dir.path / "data";
+    TutorialDone(data);
+    const std::map<std::string, std::string> account = {{"DROVASK_PLAY_USER", "pilot5"},
+                                                        {"DROVASK_PLAY_PASSWORD", "secret-pass-5"}};
+    Outcome first = Play(kScripts / "register-by-panel.json", data, dir.path, false, servers.clientArgs, account);
+    ASSERT_EQ(first.code, 0) << first.report.dump() << "\n" << Tail(first.log);
+    EXPECT_EQ(StoredInt(data, "RestoreOldProfile"), std::optional<int>(1));
+    const json oldProfile = {{"PlayerName", "OldPilot"}, {"TotalCoin", 4321}, {"RestoreOldProfile", nullptr}};
+
+    // The same login with and without the old profile: the migration adds one write of the whole profile.
+    std::vector<long> writes;
+    for (bool old : {false, true}) {
+        SCOPED_TRACE(old);
+        if (old) SetPrefs(data, oldProfile);
+        const long before = servers.Requests("/data/update");
+        Outcome run = Play(kScripts / "auto-login-to-the-loading-bar.json", data, dir.path, false, servers.clientArgs,
+                           account);
+        ASSERT_EQ(run.code, 0) << run.report.dump() << "\n" << Tail(run.log);
+        writes.push_back(servers.Requests("/data/update") - before);
+        EXPECT_EQ(run.log.find("RESTORING") != std::string::npos, old);
+        EXPECT_EQ(StoredInt(data, "RestoreOldProfile"), std::optional<int>(1));
+        if (old) {
+            const json stored = json::parse(run.report["values"].value("storedProfile", std::string("{}")));
+            EXPECT_EQ(stored.value("TotalCoin", ""), "4321") << stored.dump();
+        }
+    }
+    EXPECT_EQ(writes[1] - writes[0], 5) << writes[0] << " pages without the old profile";
+
+    // Again, on a backend that takes no value of more than a few bytes: the login's forced write (the new
+    // push token's, or the migration's) is refused.
+    SetPrefs(data, oldProfile);
+    ASSERT_TRUE(servers.StartBackend({{"maxValueBytes", 4}}, error)) << error;
+    Outcome refused = Play(kScripts / "unsynced-popup.json", data, dir.path, false, servers.clientArgs, account);
+    EXPECT_EQ(refused.code, 3) << refused.report.dump() << "\n" << Tail(refused.log);
+    EXPECT_EQ(refused.report["status"], "stopped") << "the game quit before the script's last step";
+    EXPECT_LE(refused.report["stepsDone"].get<int>(), 2);
 }
 
 TEST(ClientScripts, TheTutorialFinishedByItsButtonsIsNotStartedAgain) {
