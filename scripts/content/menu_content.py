@@ -16,6 +16,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from generated import write_or_check  # noqa: E402
 import hud_content  # noqa: E402  (the layout editor's fragment)
+import menu_layout  # noqa: E402  (screens, rectangles and captions)
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
@@ -75,8 +76,10 @@ SCREEN_HANDLERS = [
 ]
 LABELS = ["buildVersionNumber", "loadingSayacText", "serverName", "refreshingText", "gameSelectInfo",
           "createDurumText", "roomNameLabel", "loadingText", "playerLimitLabel", "killLimitText", "searchingRoomName", "inputLabel"]
-# Start texts of labels the player types into.
-LABEL_TEXTS = {"roomNameLabel": "Press here to type", "searchingRoomName": "..."}
+# Object names of labels whose field name is an object's name already.
+LABEL_NAMES = {"refreshingText": "RefreshingTextLabel"}
+# Start texts of labels the player types into (each is the text field's label and placeholder).
+LABEL_TEXTS = {"roomNameLabel": "Press here to type", "searchingRoomName": "...", "inputLabel": ""}
 # Buttons: field (or None), object name, handler (or None while its screen's handler is not in the menu yet).
 BUTTONS = [
     ("joinButton", "JoinButton", "Join"), ("tdmButton", "TdmButton", "TDM"), ("ffaButton", "FfaButton", "FFA"),
@@ -175,14 +178,19 @@ def settings_objects(add, hud):
                 if kind == "toggle":
                     comps.append({"type": "UIToggle", "fields": {"group": group}})
                 elif kind == "slider":
-                    comps = [{"type": "UISlider", "fields": {"value": 0}}]
+                    comps = [hud.sprite_entry("bar"), {"type": "UISlider", "fields": {"value": 0}}]
+                elif kind == "object":
+                    comps = []
                 elif kind == "label":
                     comps = [{"type": "UILabel"}]
                 if name in handler:
                     comps.append({"type": "UIButton", "fields": {"onClick": [{"target": {"object": comp_id},
                                                                               "method": handler[name]}]}})
-                comps.append({"type": "UICollider"})
+                if kind != "object":
+                    comps.append({"type": "UICollider"})
                 rid, re = add(name, comps, kind != "object")
+                if kind == "slider":
+                    comps[1]["fields"]["background"] = {"object": rid}
                 made[name] = rid
                 refs.append({"object": rid})
                 out.append(re)
@@ -312,9 +320,13 @@ def menu_scene(content=CONTENT):
         screens.append(entry)
     for field in LABELS:
         label = {"type": "UILabel"}
+        comps = [label]
         if field in LABEL_TEXTS:
             label["fields"] = {"text": LABEL_TEXTS[field]}
-        oid, entry = add(field[0].upper() + field[1:], [label])
+            comps += [{"type": "UIInput", "fields": {"defaultText": LABEL_TEXTS[field]}}, {"type": "UICollider"}]
+        oid, entry = add(LABEL_NAMES.get(field, field[0].upper() + field[1:]), comps)
+        if field in LABEL_TEXTS:
+            comps[1]["fields"]["label"] = {"object": oid}
         fields[field] = {"object": oid}
         screens.append(entry)
     for field, name, method in BUTTONS:
@@ -325,7 +337,7 @@ def menu_scene(content=CONTENT):
         if field:
             fields[field] = {"object": oid}
         screens.append(entry)
-    oid, entry = add("LoadingBarSlider", [{"type": "UISlider", "fields": {"value": 0}}])
+    oid, entry = add("LoadingBarSlider", [hud_content.sprite_entry("bar"), {"type": "UISlider", "fields": {"value": 0}}])
     fields["loadingBarUISlider"] = {"object": oid}
     screens.append(entry)
     labels = []
@@ -383,6 +395,7 @@ def menu_scene(content=CONTENT):
     lid, le = add("FpsLabel", [{"type": "UILabel"}])
     screens += [le, add("FPSDisplay", [{"type": "FPSDisplay", "fields": {"fpsLabel": {"object": lid}}}])[1]]
     ui_root["children"].append({"name": "MenuScreens", "id": ids(), "children": screens})
+    menu_layout.apply(ui_root)
     objects = [{"name": "ConnectMenu", "id": menu_id, "components": [{"type": "ConnectMenu", "fields": fields}]},
                ui_root]
     assert max(entry_ids(objects)) < PARTS_FIRST_ID, "the menu's own ids reach the parts' range"
