@@ -8,15 +8,17 @@ keeps the native advert's place (right of the centre, below it) free.
 
 Sections: screens (parent -> children); rectangles; captions; depths; apply.
 """
+from menu_texts import MENU_TEXTS
 
-# ---- screens: every object named here is moved under the parent named before it ----
+# ---- screens: every object named here is moved under the parent named before it (the entry panel stays a
+# child of the "UI Root", where the other subsystems' generators find it) ----
 BACK = (-480, -280, 200, 70)            # a screen's way back, bottom left
 BOTTOM = [-480, -250, 0, 250, 480]      # the bottom row of buttons
 START = (480, -280, 220, 80)            # the game-select screen's start button (one shown at a time)
 FULL = (0, 0, 1200, 680)                # a screen's background
 
 TREE = {
-    "MainScenes": ["GirisPanel", "SelectServerEkrani", "GameSelectEkrani", "LobbyEkrani", "CreateEkrani",
+    "MainScenes": ["SelectServerEkrani", "GameSelectEkrani", "LobbyEkrani", "CreateEkrani",
                    "SilahSecimEkrani", "ScoreboardEkrani", "ModeSelectEkrani", "OurTeamEkrani", "VideolarEkrani",
                    "SpinEkrani", "FreeMoneyPanel", "AnaSettingEkrani", "GraphicSettingEkrani", "ProfileEkrani",
                    "ProfileIsimGir", "RateEkrani", "TesekkurEkrani"],
@@ -82,7 +84,7 @@ def _row(names, y, xs, w, h):
 
 
 # ---- rectangles ----
-RECTS = {name: FULL for name in TREE["MainScenes"]}
+RECTS = {name: FULL for name in TREE["MainScenes"] + ["GirisPanel"]}
 RECTS.update({
     "MainScenes": FULL, "GoldMoneyButtons": (465, 310, 330, 64), "GoldToCoinRoot": FULL,
     "GoldToCoinPanel": (0, 0, 900, 420), "RatePopUp": (0, 0, 600, 260), "ConnectionErrorPopUp": (0, 0, 640, 260),
@@ -185,7 +187,8 @@ RECTS.update(EDITOR_SPRITES)
 # Row labels, in the row's own space.
 ROW_LABEL_X = {"RoomNameText": -300, "GameModeText": -60, "PlayersText": 140, "Map": 320}
 
-# ---- captions on the buttons ----
+# ---- captions on the buttons: English texts of MENU_TEXTS (shown by their key in every language), else shown
+# as they stand (language names in their own language, region codes, amounts) ----
 CAPTIONS = {
     "GameSelectEkraniAcButton": "PLAY", "SilahSecimEkraninaGitButton": "WEAPONS", "ProfileEkraniAcButton": "PROFILE",
     "ScoreboardAcButton": "SCOREBOARD", "SelectGameModeEkraniButton": "MODES", "SpinEkraniAcButton": "SPIN",
@@ -219,6 +222,8 @@ CAPTIONS.update({n + "Button": "BACK" for n in ("BackGunSelection", "ScoreboardK
                                                  "FreeMoneyBack", "AnaSettingsKapa", "GraphicSettingKapa",
                                                  "ProfileEkraniKapa")})
 CAPTIONS.update({"Resolution%d" % n: str(n) for n in (960, 1280, 1440, 1520, 1920, 2340)})
+
+KEY_OF = {english: key for key, english, *_ in MENU_TEXTS}
 
 # ---- depths: screens lie at 0, their widgets above; a pop-up over a screen takes every touch beneath it ----
 WIDGET_DEPTH = 2
@@ -290,9 +295,12 @@ def _place(entry, origin, depth):
             if name in POPUPS:
                 entry["components"].append({"type": "UICollider", "fields": {"fullScreen": True}})
         if name in CAPTIONS:
-            entry.setdefault("children", []).append({"name": "Caption", "components": [{"type": "UILabel", "fields": {
-                "text": CAPTIONS[name], "fontSize": 22, "alignment": "Center", "width": w, "height": h,
-                "depth": depth + CAPTION_DEPTH}}]})
+            text = CAPTIONS[name]
+            comps = [{"type": "UILabel", "fields": {"text": text, "fontSize": 22, "alignment": "Center", "width": w,
+                                                    "height": h, "depth": depth + CAPTION_DEPTH}}]
+            if text in KEY_OF:
+                comps.append({"type": "UILocalize", "fields": {"key": KEY_OF[text]}})
+            entry.setdefault("children", []).append({"name": "Caption", "components": comps})
     if name == "RoomRow":
         for child in entry.get("children", []):
             child["position"] = [ROW_LABEL_X[child["name"]], 0, 0]

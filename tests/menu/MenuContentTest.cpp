@@ -2,6 +2,8 @@
 // room-row template has its labels and toggle, and the build asset's map list reaches the map labels.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <unistd.h>
 
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -34,6 +37,7 @@
 #include "platform/realtime/RoomServer.h"
 #include "platform/sdk/CredentialStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Localization.h"
 #include "platform/ui/UISystem.h"
 
 namespace {
@@ -742,6 +746,38 @@ TEST_F(MenuContent, EveryShownControlOfEveryScreenTakesItsTouch) {
         for (int i = 0; i < 10; ++i) runtime->Step(0.05);  // the map poller settles the start buttons
         for (const std::string& why : Unreachable()) ADD_FAILURE() << why;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The captions of the menu's buttons are localisation keys each language's table has; a language switch
+// relabels the shown ones.
+TEST_F(MenuContent, ButtonCaptionsAreKeysOfEveryLanguage) {
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    std::map<std::string, nlohmann::json> tables;
+    for (const char* lang : {"English", "Turkish", "Russian"}) {
+        std::ifstream in(std::filesystem::path(DROVASK_SOURCE_DIR) / "content" / "localization" /
+                         (std::string(lang) + ".json"));
+        tables[lang] = nlohmann::json::parse(in);
+    }
+    int captions = 0;
+    for (ui::UILocalize* l : engine::FindObjectsOfType<ui::UILocalize>(true)) {
+        if (l->GetGameObject()->Name() != "Caption") continue;
+        ++captions;
+        for (const auto& [lang, table] : tables) EXPECT_TRUE(table.contains(l->key)) << lang << ": " << l->key;
+    }
+    EXPECT_GE(captions, 60);
+    ui::Localization::Default().SetLanguage("Russian");
+    runtime->Step(0.02);
+    engine::GameObject* play = engine::GameObject::Find("GameSelectEkraniAcButton");
+    ASSERT_NE(play, nullptr);
+    engine::Transform* caption = play->GetTransform()->Find("Caption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetGameObject()->GetComponent<ui::UILabel>()->Text(), "ИГРАТЬ");
+    ui::Localization::Default().SetLanguage("English");
 }
 
 }  // namespace
