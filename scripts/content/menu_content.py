@@ -241,6 +241,16 @@ def country_choice(ui_root, add, screens):
     screens.append(se)
 
 
+# The menu's music: looped from the start at the volume it is authored with (the menu sets no volume itself).
+MENU_MUSIC = {"clip": "Menu/music", "loop": True, "playOnAwake": True, "volume": 0.2}
+
+
+def sound_objects(ids):
+    """The sound hub the menu's clicks and screens play through, and the menu's music."""
+    return [{"template": hud_content.SOUND_TEMPLATE, "name": "SoundController", "id": ids()},
+            {"name": "MenuMusic", "id": ids(), "components": [{"type": "AudioSource", "fields": dict(MENU_MUSIC)}]}]
+
+
 def names_asset_name(country):
     return "Names/" + country.replace(" ", "")
 
@@ -397,7 +407,7 @@ def menu_scene(content=CONTENT):
     ui_root["children"].append({"name": "MenuScreens", "id": ids(), "children": screens})
     menu_layout.apply(ui_root)
     objects = [{"name": "ConnectMenu", "id": menu_id, "components": [{"type": "ConnectMenu", "fields": fields}]},
-               ui_root]
+               ui_root] + sound_objects(ids)
     assert max(entry_ids(objects)) < PARTS_FIRST_ID, "the menu's own ids reach the parts' range"
     return {"objects": objects + part_entries(content)}
 

@@ -21,6 +21,7 @@
 #include "foundation/Extension.h"
 #include "foundation/GameDataManager.h"
 #include "foundation/SaveManager.h"
+#include "foundation/SoundController.h"
 #include "match/MatchTypes.h"
 #include "match/RoomController.h"
 #include "menu/ConnectMenu.h"
@@ -778,6 +779,33 @@ TEST_F(MenuContent, ButtonCaptionsAreKeysOfEveryLanguage) {
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->GetGameObject()->GetComponent<ui::UILabel>()->Text(), "ИГРАТЬ");
     ui::Localization::Default().SetLanguage("English");
+}
+
+}  // namespace
+
+namespace {
+
+// The menu plays its music from the start, looped, and a tapped button's click reaches the menu's sound hub.
+TEST_F(MenuContent, MenuPlaysItsMusicAndItsButtonsClick) {
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    engine::GameObject* music = engine::GameObject::Find("MenuMusic");
+    ASSERT_NE(music, nullptr);
+    auto* source = music->GetComponent<engine::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(source->Clip(), nullptr);
+    EXPECT_EQ(source->Clip(), engine::Assets::Load<engine::AudioClip>("Menu/music"));
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_TRUE(source->Loop());
+
+    SoundController* hub = SoundController::Static.get();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(hub->clickSound, nullptr);
+    ASSERT_TRUE(Tap(*runtime, "AnaSettingAcButton"));
+    bool clicked = false;
+    for (const auto& s : hub->audioSources)
+        for (const auto& v : s->Voices()) clicked |= v.clip == hub->clickSound.get();
+    EXPECT_TRUE(clicked);
 }
 
 }  // namespace
