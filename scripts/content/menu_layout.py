@@ -296,8 +296,9 @@ def _place(entry, origin, depth):
                 entry["components"].append({"type": "UICollider", "fields": {"fullScreen": True}})
         if name in CAPTIONS:
             text = CAPTIONS[name]
+            # One line high, so the text sits in the middle of the button.
             comps = [{"type": "UILabel", "fields": {"text": text, "fontSize": 22, "alignment": "Center", "width": w,
-                                                    "height": h, "depth": depth + CAPTION_DEPTH}}]
+                                                    "height": min(h, 28), "depth": depth + CAPTION_DEPTH}}]
             if text in KEY_OF:
                 comps.append({"type": "UILocalize", "fields": {"key": KEY_OF[text]}})
             entry.setdefault("children", []).append({"name": "Caption", "components": comps})
