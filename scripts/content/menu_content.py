@@ -405,6 +405,11 @@ def menu_scene(content=CONTENT):
     lid, le = add("FpsLabel", [{"type": "UILabel"}])
     screens += [le, add("FPSDisplay", [{"type": "FPSDisplay", "fields": {"fpsLabel": {"object": lid}}}])[1]]
     ui_root["children"].append({"name": "MenuScreens", "id": ids(), "children": screens})
+    # The free-for-all and create screens' map toggles bear their maps' shown names (the team maps' names are
+    # the controller's map labels below them).
+    for prefix in ("DeathMatchMap", "CustomMap"):
+        for i, (show, _scene) in enumerate(ONLINE_MAPS):
+            menu_layout.CAPTIONS["%s%d" % (prefix, i)] = show
     menu_layout.apply(ui_root)
     objects = [{"name": "ConnectMenu", "id": menu_id, "components": [{"type": "ConnectMenu", "fields": fields}]},
                ui_root] + sound_objects(ids)

@@ -4,7 +4,7 @@ buttons. menu_content.py builds the objects; `apply` moves them under their scre
 Layout units: the menu's "UI Root" is 720 units high with the origin at the screen's centre, y up; everything
 stays within 600 units of the centre across, so it fits screens of 16:9 and wider. Rectangles are
 (x, y, width, height) of the widget's centre in screen layout units, whatever the parent. The settings screen
-keeps the native advert's place (right of the centre, below it) free.
+and the entry screen keep the native advert's place (right of the centre, below it) free.
 
 Sections: screens (parent -> children); rectangles; captions; depths; apply.
 """
@@ -92,9 +92,9 @@ RECTS.update({
     "TutorPerdesi": FULL, "SilahSecimSahnesi": (0, 0, 2, 2), "LoadingBar": (0, -330, 800, 24),
     "RefreshingCustomText": (0, -200, 400, 40), "SearchingTheRoom": (0, 0, 500, 120),
     # main screen
-    "GameSelectEkraniAcButton": (0, 70, 320, 110), "SilahSecimEkraninaGitButton": (0, -140, 320, 80),
-    "ServerName": (0, -205, 320, 30), "BuildVersionNumber": (-540, -330, 120, 24), "PlayerFlag": (-560, 300, 60, 40),
-    "GunBildirim": (150, -110, 28, 28), "RateBildirim": (575, 60, 28, 28), "UpgradeHint": (-150, -110, 28, 28),
+    "GameSelectEkraniAcButton": (0, 130, 320, 110), "SilahSecimEkraninaGitButton": (0, 20, 320, 70),
+    "ServerName": (0, -300, 320, 30), "BuildVersionNumber": (-540, -330, 120, 24), "PlayerFlag": (-560, 300, 60, 40),
+    "GunBildirim": (150, 45, 28, 28), "RateBildirim": (575, 60, 28, 28), "UpgradeHint": (-150, 45, 28, 28),
     "RankPrizeHint": (-345, 140, 28, 28), "SinglePlayerHint": (-345, 60, 28, 28), "FreeCoinHint": (600, 330, 24, 24),
     "GoldToCoinAcButton": (380, 310, 150, 50), "FreeMoneyACButton": (550, 310, 150, 50),
     # region screen
@@ -113,7 +113,7 @@ RECTS.update({
     "QuickNationPanel": (0, 20, 1100, 320), "VsPanel": (0, 20, 1100, 320),
     **_row(["TeamMap0", "TeamMap1", "TeamMap2"], 70, [-300, 0, 300], 260, 150),
     **_row(["SecilenMap0", "SecilenMap1"], -12, [0, 300], 260, 10),
-    **_row(["MapName0", "MapName1"], -40, [0, 300], 260, 30),
+    **_row(["MapName0", "MapName1"], -25, [0, 300], 260, 30),
     **_row(["DeathMatchMap0", "DeathMatchMap1"], 70, [-150, 150], 260, 150),
     **_row(["Nation%d" % i for i in range(6)], 130, [-450, -270, -90, 90, 270, 450], 160, 80),
     **_row(["Nation%d" % i for i in range(6, 11)], 30, [-360, -180, 0, 180, 360], 160, 80),
