@@ -11,7 +11,9 @@ file's entries, files sorted by name, become root objects of the scene after the
 """
 import json
 import pathlib
+import struct
 import sys
+import zlib
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from generated import write_or_check  # noqa: E402
@@ -246,9 +248,67 @@ MENU_MUSIC = {"clip": "Menu/music", "loop": True, "playOnAwake": True, "volume":
 
 
 def sound_objects(ids):
-    """The sound hub the menu's clicks and screens play through, and the menu's music."""
+    """The sound hub the menu's clicks and screens play through, the menu's music and the flag system."""
     return [{"template": hud_content.SOUND_TEMPLATE, "name": "SoundController", "id": ids()},
-            {"name": "MenuMusic", "id": ids(), "components": [{"type": "AudioSource", "fields": dict(MENU_MUSIC)}]}]
+            {"name": "MenuMusic", "id": ids(), "components": [{"type": "AudioSource", "fields": dict(MENU_MUSIC)}]},
+            {"name": "FlagSystem", "id": ids(), "components": [{"type": "FlagSystem", "fields": {
+                "flags": [flag_asset_name(i) for i in range(len(FLAGS))], "flagMaterial": FLAG_MATERIAL}}]}]
+
+
+# Flags of the country table's countries, drawn simply: stripes across ("h") or down ("v") in these colours, or a
+# disc ("d": field colour, disc colour).
+FLAGS = [("h", ["#E30A17", "#FFFFFF", "#E30A17"]), ("h", ["#B22234", "#FFFFFF", "#3C3B6E"]),
+         ("h", ["#FFFFFF", "#0039A6", "#D52B1E"]), ("h", ["#000000", "#DD0000", "#FFCE00"]),
+         ("v", ["#012169", "#C8102E", "#012169"]), ("v", ["#0055A4", "#FFFFFF", "#EF4135"]),
+         ("d", ["#009C3B", "#FFDF00"]), ("h", ["#AA151B", "#F1BF00", "#AA151B"]),
+         ("v", ["#009246", "#FFFFFF", "#CE2B37"]), ("d", ["#FFFFFF", "#BC002D"]),
+         ("d", ["#DE2910", "#FFDE00"]), ("h", ["#FF9933", "#FFFFFF", "#138808"]),
+         ("v", ["#D80621", "#FFFFFF", "#D80621"]), ("v", ["#006847", "#FFFFFF", "#CE1126"]),
+         ("h", ["#74ACDF", "#FFFFFF", "#74ACDF"]), ("h", ["#AE1C28", "#FFFFFF", "#21468B"])]
+FLAG_SIZE = (48, 32)
+# The flag on the player's model takes the chosen country's flag texture.
+FLAG_MATERIAL = "Flags/PlayerFlag"
+
+
+def flag_asset_name(country_number):
+    return "Flags/Country%d" % country_number
+
+
+def flag_pixels(kind, colours):
+    w, h = FLAG_SIZE
+    rgb = [tuple(int(c[i:i + 2], 16) for i in (1, 3, 5)) for c in colours]
+    rows = []
+    for y in range(h):
+        row = []
+        for x in range(w):
+            if kind == "h":
+                c = rgb[min(len(rgb) - 1, y * len(rgb) // h)]
+            elif kind == "v":
+                c = rgb[min(len(rgb) - 1, x * len(rgb) // w)]
+            else:
+                inside = (x - w / 2 + 0.5) ** 2 + (y - h / 2 + 0.5) ** 2 <= (h * 0.3) ** 2
+                c = rgb[1] if inside else rgb[0]
+            row.append(c)
+        rows.append(row)
+    return rows
+
+
+def png(rows):
+    """An 8-bit RGB PNG of the rows (top row first)."""
+    def chunk(tag, data):
+        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+    raw = b"".join(b"\0" + bytes(v for px in row for v in px) for row in rows)
+    head = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def flag_files(content):
+    assert len(FLAGS) == len(hud_content.COUNTRIES), "flags out of step with the country table"
+    out = {content / "render" / "textures" / (flag_asset_name(i) + ".png"): png(flag_pixels(kind, colours))
+           for i, (kind, colours) in enumerate(FLAGS)}
+    out[content / "render" / "materials" / (FLAG_MATERIAL + ".json")] = text(
+        {"shader": "Standard", "colors": {"_Color": "#FFFFFFFF"}, "textures": {"_MainTex": flag_asset_name(0)}})
+    return out
 
 
 def names_asset_name(country):
@@ -426,6 +486,7 @@ def files(content=CONTENT):
            content / "assets" / "GameDataBuild.json": text(build_asset(content))}
     for name, doc in names_assets().items():
         out[content / "assets" / (name + ".json")] = text(doc)
+    out.update(flag_files(content))
     return out
 
 

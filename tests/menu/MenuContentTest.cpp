@@ -645,7 +645,7 @@ TEST_F(MenuContent, SettingsControlsStoreAndApplyTheirValues) {
 namespace {
 
 // The shipped country panel: sixteen flag controls named by country number; pressing "7" sets the profile's
-// country and the player's flag; the statistics panel counts the fights.
+// country, the player's flag sprite and the model's flag texture; the statistics panel counts the fights.
 TEST_F(MenuContent, CountryPanelFlagsSetTheCountryAndTheStatisticsCountFights) {
     SM::sm()->LoadProfile("Flagger");
     SM::Profile()->SetWin_Stat(3);
@@ -659,9 +659,19 @@ TEST_F(MenuContent, CountryPanelFlagsSetTheCountryAndTheStatisticsCountFights) {
     for (int i = 0; i < 16; ++i)
         EXPECT_NE(u->ulkeSecPanel->GetTransform()->Find(std::to_string(i)), nullptr) << i;
     u->UlkeSecimAc();  // the layout editor's save opens it for a player without a country
+    FlagSystem* flags = FlagSystem::Static.get();
+    ASSERT_NE(flags, nullptr);
+    ASSERT_EQ(flags->flags.size(), 16u);
+    for (const auto& f : flags->flags) {
+        ASSERT_TRUE(f);
+        EXPECT_GT(f->Width(), 0);
+    }
+    EXPECT_FALSE(flags->flags[7]->GetPixel(0, 0) == flags->flags[0]->GetPixel(0, 0));
     Press(*runtime, "7");
     EXPECT_EQ(SM::Profile()->Country(), 7);
     EXPECT_EQ(u->bayrakSprite->spriteName, "7");
+    ASSERT_TRUE(flags->flagMaterial);
+    EXPECT_EQ(flags->flagMaterial->MainTexture(), flags->flags[7].get());  // the model's flag follows
     EXPECT_FALSE(u->ulkeSecPanel->ActiveSelf());
     StatisticManager* stats = StatisticManager::Static.get();
     ASSERT_NE(stats, nullptr);
