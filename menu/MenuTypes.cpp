@@ -8,6 +8,7 @@
 #include "menu/UlkeSecim.h"
 #include "menu/UI_Tutorial.h"
 #include "menu/FPSDisplay.h"
+#include "menu/KeyTable.h"
 #include "menu/Names.h"
 
 bool RegisterMenuTypes() {
@@ -17,6 +18,6 @@ bool RegisterMenuTypes() {
                              engine_registered_LanguageSystem && engine_registered_ServerSelection &&
                              engine_registered_StatisticManager && engine_registered_UlkeSecim &&
                              engine_registered_FlagSystem && engine_registered_UI_Tutorial &&
-                             engine_registered_FPSDisplay;
+                             engine_registered_FPSDisplay && engine_registered_KeyTable;
     return all;
 }

@@ -462,6 +462,8 @@ def menu_scene(content=CONTENT):
         hint_fields[field] = [{"object": hid}]
         screens.append(he)
     screens.append(add("UI_Tutorial", [{"type": "UI_Tutorial", "fields": hint_fields}])[1])
+    kid, ke = add("KeysLabel", [{"type": "UILabel", "fields": {"fontSize": 12}}])
+    screens += [ke, add("KeyTable", [{"type": "KeyTable", "fields": {"keysLabel": {"object": kid}}}])[1]]
     lid, le = add("FpsLabel", [{"type": "UILabel"}])
     screens += [le, add("FPSDisplay", [{"type": "FPSDisplay", "fields": {"fpsLabel": {"object": lid}}}])[1]]
     ui_root["children"].append({"name": "MenuScreens", "id": ids(), "children": screens})

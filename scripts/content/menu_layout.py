@@ -63,7 +63,7 @@ TREE = {
     "AnaSettingEkrani": ["AnaSettingsKapaButton", "KontrolSettingButton", "GraphicSettingAcButton", "MusicSlider",
                          "SensitivitySlider", "FireAuto", "FireManual", "SettingSaveButton", "LanguageEnglish",
                          "LanguageTurkish", "LanguageRussian", "ServerSettingName", "ServerEu", "ServerUs",
-                         "ServerAsia", "ServerAu", "ServerJp"],
+                         "ServerAsia", "ServerAu", "ServerJp", "KeysLabel", "KeyTable"],
     "GraphicSettingEkrani": ["GraphicSettingKapaButton", "QualityLow", "QualityMid", "QualityHigh"] +
                             ["Resolution%d" % n for n in (960, 1280, 1440, 1520, 1920, 2340)],
     "ProfileEkrani": ["ProfileEkraniKapaButton", "IsilGirEkraniAcButton"],
@@ -149,8 +149,10 @@ RECTS.update({
     "MusicSlider": (-250, 150, 400, 32), "SensitivitySlider": (-250, 80, 400, 32),
     "FireAuto": (250, 150, 200, 60), "FireManual": (250, 80, 200, 60), "SettingSaveButton": (BOTTOM[4], -280, 200, 70),
     **_row(["LanguageEnglish", "LanguageTurkish", "LanguageRussian"], 4, [-300, 0, 300], 240, 60),
-    "ServerSettingName": (-540, -108, 150, 36),
-    **_row(["ServerEu", "ServerUs", "ServerAsia", "ServerAu", "ServerJp"], -108, [-400, -240, -80, 80, 240], 150, 36),
+    "ServerSettingName": (-300, -150, 300, 30),
+    **_row(["ServerEu", "ServerUs", "ServerAsia", "ServerAu", "ServerJp"], -108, [-520, -400, -280, -160, -40], 110, 36),
+    # the desktop keys, right of the advert's place
+    "KeysLabel": (420, -125, 360, 170),
     **_row(["QualityLow", "QualityMid", "QualityHigh"], 220, [-300, 0, 300], 240, 70),
     **_row(["Resolution%d" % n for n in (960, 1280, 1440)], 120, [-300, 0, 300], 240, 64),
     **_row(["Resolution%d" % n for n in (1520, 1920, 2340)], 30, [-300, 0, 300], 240, 60),

@@ -25,6 +25,7 @@
 #include "match/MatchTypes.h"
 #include "match/RoomController.h"
 #include "menu/ConnectMenu.h"
+#include "menu/KeyTable.h"
 #include "menu/LigSistemi.h"
 #include "menu/StatisticManager.h"
 #include "menu/UlkeSecim.h"
@@ -816,6 +817,22 @@ TEST_F(MenuContent, MenuPlaysItsMusicAndItsButtonsClick) {
     for (const auto& s : hub->audioSources)
         for (const auto& v : s->Voices()) clicked |= v.clip == hub->clickSound.get();
     EXPECT_TRUE(clicked);
+}
+
+}  // namespace
+
+namespace {
+
+// The settings screen lists the desktop keys the client hands in, one line each, as plain text.
+TEST_F(MenuContent, SettingsScreenListsTheDesktopKeys) {
+    KeyTable::SetRows({{"W A S D", "Move"}, {"[R]", "Reload"}});
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    ASSERT_TRUE(Tap(*runtime, "AnaSettingAcButton"));
+    engine::GameObject* keys = engine::GameObject::Find("KeysLabel");
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->GetComponent<ui::UILabel>()->PlainText(), "W A S D : Move\n[R] : Reload");
+    KeyTable::SetRows({});
 }
 
 }  // namespace
