@@ -276,7 +276,9 @@ void ConnectMenu::OnFailedToConnect(rt::DisconnectCause cause) {
         return;
     }
     FailureReaction();
-    Show(gameSelectEkrani, true);
+    // A connect the entry screen did not start (the friends panel's at menu start) leaves that screen alone:
+    // the game-select screen would lie over it.
+    if (!(girisEkrani && girisEkrani->ActiveSelf())) Show(gameSelectEkrani, true);
     SetLabel(gameSelectInfo, kTryAgain);
     SetLabel(createDurumText, "Connection problem, pelase try again...");
 }

@@ -8,6 +8,7 @@
 #include "menu/UlkeSecim.h"
 #include "menu/UI_Tutorial.h"
 #include "menu/FPSDisplay.h"
+#include "menu/KeyTable.h"
 #include "menu/Names.h"
 #include "menu/InfoPanel.h"
 #include "menu/RotateWithFinger.h"
@@ -19,7 +20,7 @@ bool RegisterMenuTypes() {
                              engine_registered_LanguageSystem && engine_registered_ServerSelection &&
                              engine_registered_StatisticManager && engine_registered_UlkeSecim &&
                              engine_registered_FlagSystem && engine_registered_UI_Tutorial &&
-                             engine_registered_FPSDisplay &&
+                             engine_registered_FPSDisplay && engine_registered_KeyTable &&
                              engine_registered_InfoPanel &&
                              engine_registered_RotateWithFinger;
     return all;

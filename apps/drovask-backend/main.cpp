@@ -162,6 +162,7 @@ int main(int argc, char** argv) {
         Take(file, "maxValueBytes", cfg.maxValueBytes);
         Take(file, "relayPerMinute", cfg.relayPerMinute);
         Take(file, "analyticsPerMinute", cfg.analyticsPerMinute);
+        Take(file, "guestTicketsPerMinute", cfg.guestTicketsPerMinute);
         Take(file, "accountSlowAfter", cfg.accountSlowAfter);
         Take(file, "accountLockAfter", cfg.accountLockAfter);
         Take(file, "addressSlowAfter", cfg.addressSlowAfter);

@@ -210,20 +210,19 @@ bool GameHost::Start(std::string& error) {
                                                         m.options.dataDir / "room-regions.json");
         m.regionSource->Refresh();
     }
-    // Every connect asks the backend for a fresh room ticket (they expire after 300 s). Without a backend
-    // login there is none, and the room server refuses the connection.
+    // Every connect asks the backend for a fresh room ticket (they expire after 300 s): the account's when
+    // logged in, else a guest's (an id the backend draws).
     m.roomsClient->SetTicketSource(
         [backendClient = std::weak_ptr<backend::Client>(m.backendClient)](const std::string& region,
                                                                          std::function<void(const std::string&)> done) {
             auto b = backendClient.lock();
-            if (!b || !b->IsLoggedIn()) {
-                engine::LogWarning("[realtime] no room ticket: not logged in to the backend");
-                return done("");
-            }
-            b->GetRoomTicket(region, [done](bool ok, const backend::Error& error, const nlohmann::json& result) {
+            if (!b) return done("");
+            auto answer = [done](bool ok, const backend::Error& error, const nlohmann::json& result) {
                 if (!ok) engine::LogWarning("[realtime] no room ticket: " + error.message);
                 done(ok ? result.value("ticket", std::string()) : std::string());
-            });
+            };
+            if (b->IsLoggedIn()) b->GetRoomTicket(region, answer);
+            else b->GetGuestRoomTicket(region, answer);
         });
     rt::Network::SetInstance(m.roomsClient.get());
     NetworkCallbacks::SetClient(m.roomsClient.get());

@@ -13,9 +13,11 @@
 
 #include "apps/drovask/GameHost.h"
 #include "apps/drovask/GameProbes.h"
+#include "menu/KeyTable.h"
 #include "apps/drovask/PlaySession.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/render/RenderSettings.h"
+#include "platform/window/DesktopControls.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -100,6 +102,11 @@ int main(int argc, char** argv) {
             std::string why;
             win = window::Window::Open(rt, wo, &why);
             if (!win) engine::LogWarning("drovask: no window (" + why + "); running headless");
+        }
+        if (win) {  // the settings screen lists the desktop keys
+            std::vector<KeyTable::Row> keys;
+            for (const window::DesktopBinding& b : window::DesktopBindings()) keys.push_back({b.input, b.action});
+            KeyTable::SetRows(std::move(keys));
         }
         std::unique_ptr<PlaySession> play;
         if (!playScript.empty()) {

@@ -240,13 +240,20 @@ ojson Server::Impl::AccountInfo(Ctx& ctx) {
     return out;
 }
 
-ojson Server::Impl::RoomTicket(Ctx& ctx) {
-    // Room servers accept a ticket only for the region it names.
-    std::string region = RequireString(ctx.body, "region");
+namespace {
+// Room servers accept a ticket only for the region it names.
+std::string TicketRegion(const json& body) {
+    std::string region = RequireString(body, "region");
     if (region.empty() || region.size() > 32 || !std::all_of(region.begin(), region.end(), [](unsigned char ch) {
             return std::isalnum(ch) || ch == '-' || ch == '_';
         }))
         Fail(ErrorCode::InvalidRequest, "region must be 1 to 32 letters, digits, '-' or '_'");
+    return region;
+}
+}  // namespace
+
+ojson Server::Impl::RoomTicket(Ctx& ctx) {
+    const std::string region = TicketRegion(ctx.body);
     std::vector<DbRow> rows;
     store->Read([&](DbConn& c) {
         rows = c.Query("SELECT display_name FROM accounts WHERE player_id = ?", {ctx.playerId});
@@ -255,6 +262,25 @@ ojson Server::Impl::RoomTicket(Ctx& ctx) {
     ticket::RoomTicket t;
     t.playerId = ctx.playerId;
     t.displayName = rows[0][0].value_or("");
+    t.region = region;
+    t.expiresAt = Now() + cfg.ticketSeconds;
+    ojson out;
+    out["ticket"] = ticket::Sign(t, ticketKey);
+    out["expiresAt"] = t.expiresAt;
+    return out;
+}
+
+ojson Server::Impl::GuestTicket(Ctx& ctx) {
+    const std::string region = TicketRegion(ctx.body);
+    bool allowed = true;
+    store->Write([&](DbConn& c) {
+        allowed = Allow(c, "guest-ticket:" + ctx.req.remote_addr, cfg.guestTicketsPerMinute, 1);
+    });
+    if (!allowed) Fail(ErrorCode::RateLimited, "too many guest tickets; try later");
+    // An id of the backend's own drawing, longer than any display name and shaped unlike an account's, so a
+    // guest is never taken for an account; no display name, so the room knows the guest by its own nick.
+    ticket::RoomTicket t;
+    t.playerId = "guest-" + util::RandomHex(16);
     t.region = region;
     t.expiresAt = Now() + cfg.ticketSeconds;
     ojson out;

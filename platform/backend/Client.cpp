@@ -213,6 +213,10 @@ void Client::GetRoomTicket(const std::string& region, Callback done) {
     Call("/tickets/room", json{{"region", region}}, true, false, std::move(done), options_.timeout);
 }
 
+void Client::GetGuestRoomTicket(const std::string& region, Callback done) {
+    Call("/tickets/guest", json{{"region", region}}, false, false, std::move(done), options_.timeout);
+}
+
 void Client::GetRoomRegions(Callback done) {
     HttpRequest req = MakeGet(baseUrl_ + "/rooms/regions");
     req.timeout = options_.timeout;

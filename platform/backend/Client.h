@@ -85,6 +85,8 @@ public:
 
     // Result: {"ticket", "expiresAt"}. The ticket names `region`, the only one whose room servers take it.
     void GetRoomTicket(const std::string& region, Callback done);
+    // Needs no login. Result: {"ticket", "expiresAt"}: a ticket for a guest of an id the backend draws.
+    void GetGuestRoomTicket(const std::string& region, Callback done);
     // Needs no login. Result: {"regions": {region code: "host:port"}}; empty when the backend names none.
     void GetRoomRegions(Callback done);
 

@@ -223,6 +223,7 @@ void Server::Impl::Routes() {
     WrittenRoute("/data/update", [this](Ctx& c) { return UpdateData(c); });
     JsonRoute("/functions/execute", true, [this](Ctx& c) { return Execute(c); });
     JsonRoute("/tickets/room", true, [this](Ctx& c) { return RoomTicket(c); });
+    JsonRoute("/tickets/guest", false, [this](Ctx& c) { return GuestTicket(c); });
     JsonRoute("/push/register", true, [this](Ctx& c) { return RegisterDevice(c); });
     JsonRoute("/push/poll", true, [this](Ctx& c) { return Poll(c); });
     Route("POST", "/sendFirebaseMessage.php", [this](const httplib::Request& req, httplib::Response& res) {

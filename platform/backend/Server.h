@@ -73,6 +73,7 @@ struct ServerConfig {
 
     int relayPerMinute = 30;       // relay posts per sender
     int analyticsPerMinute = 600;  // events per address
+    int guestTicketsPerMinute = 60;  // guest room tickets per address
     int maxWaitSeconds = 60;       // longest long poll
 
     // Argon2id cost (libsodium); tests lower it.

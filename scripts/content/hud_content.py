@@ -19,6 +19,7 @@ import pathlib
 import sys
 
 from generated import write_or_check
+import menu_texts  # the menu's static texts, written into the same tables
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
@@ -201,7 +202,8 @@ BASE_TEXTS = {
 
 def localisation_tables():
     tables = {lang: dict(texts) for lang, texts in BASE_TEXTS.items()}
-    for _field, key, *texts in STATIC_TEXTS:
+    menu = [(None, key, *texts) for key, *texts in menu_texts.MENU_TEXTS]  # the menu's, in one list with ours
+    for _field, key, *texts in STATIC_TEXTS + menu:
         for lang, t in zip(("English", "Turkish", "Russian"), texts):
             if t is not None:
                 tables[lang][key] = t

@@ -11,11 +11,14 @@ file's entries, files sorted by name, become root objects of the scene after the
 """
 import json
 import pathlib
+import struct
 import sys
+import zlib
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from generated import write_or_check  # noqa: E402
 import hud_content  # noqa: E402  (the layout editor's fragment)
+import menu_layout  # noqa: E402  (screens, rectangles and captions)
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
@@ -75,8 +78,10 @@ SCREEN_HANDLERS = [
 ]
 LABELS = ["buildVersionNumber", "loadingSayacText", "serverName", "refreshingText", "gameSelectInfo",
           "createDurumText", "roomNameLabel", "loadingText", "playerLimitLabel", "killLimitText", "searchingRoomName", "inputLabel"]
-# Start texts of labels the player types into.
-LABEL_TEXTS = {"roomNameLabel": "Press here to type", "searchingRoomName": "..."}
+# Object names of labels whose field name is an object's name already.
+LABEL_NAMES = {"refreshingText": "RefreshingTextLabel"}
+# Start texts of labels the player types into (each is the text field's label and placeholder).
+LABEL_TEXTS = {"roomNameLabel": "Press here to type", "searchingRoomName": "...", "inputLabel": ""}
 # Buttons: field (or None), object name, handler (or None while its screen's handler is not in the menu yet).
 BUTTONS = [
     ("joinButton", "JoinButton", "Join"), ("tdmButton", "TdmButton", "TDM"), ("ffaButton", "FfaButton", "FFA"),
@@ -175,14 +180,19 @@ def settings_objects(add, hud):
                 if kind == "toggle":
                     comps.append({"type": "UIToggle", "fields": {"group": group}})
                 elif kind == "slider":
-                    comps = [{"type": "UISlider", "fields": {"value": 0}}]
+                    comps = [hud.sprite_entry("bar"), {"type": "UISlider", "fields": {"value": 0}}]
+                elif kind == "object":
+                    comps = []
                 elif kind == "label":
                     comps = [{"type": "UILabel"}]
                 if name in handler:
                     comps.append({"type": "UIButton", "fields": {"onClick": [{"target": {"object": comp_id},
                                                                               "method": handler[name]}]}})
-                comps.append({"type": "UICollider"})
+                if kind != "object":
+                    comps.append({"type": "UICollider"})
                 rid, re = add(name, comps, kind != "object")
+                if kind == "slider":
+                    comps[1]["fields"]["background"] = {"object": rid}
                 made[name] = rid
                 refs.append({"object": rid})
                 out.append(re)
@@ -231,6 +241,74 @@ def country_choice(ui_root, add, screens):
         stats_panel.setdefault("children", []).append(le)
     sid, se = add("StatisticManager", [{"type": "StatisticManager", "fields": fields}])
     screens.append(se)
+
+
+# The menu's music: looped from the start at the volume it is authored with (the menu sets no volume itself).
+MENU_MUSIC = {"clip": "Menu/music", "loop": True, "playOnAwake": True, "volume": 0.2}
+
+
+def sound_objects(ids):
+    """The sound hub the menu's clicks and screens play through, the menu's music and the flag system."""
+    return [{"template": hud_content.SOUND_TEMPLATE, "name": "SoundController", "id": ids()},
+            {"name": "MenuMusic", "id": ids(), "components": [{"type": "AudioSource", "fields": dict(MENU_MUSIC)}]},
+            {"name": "FlagSystem", "id": ids(), "components": [{"type": "FlagSystem", "fields": {
+                "flags": [flag_asset_name(i) for i in range(len(FLAGS))], "flagMaterial": FLAG_MATERIAL}}]}]
+
+
+# Flags of the country table's countries, drawn simply: stripes across ("h") or down ("v") in these colours, or a
+# disc ("d": field colour, disc colour).
+FLAGS = [("h", ["#E30A17", "#FFFFFF", "#E30A17"]), ("h", ["#B22234", "#FFFFFF", "#3C3B6E"]),
+         ("h", ["#FFFFFF", "#0039A6", "#D52B1E"]), ("h", ["#000000", "#DD0000", "#FFCE00"]),
+         ("v", ["#012169", "#C8102E", "#012169"]), ("v", ["#0055A4", "#FFFFFF", "#EF4135"]),
+         ("d", ["#009C3B", "#FFDF00"]), ("h", ["#AA151B", "#F1BF00", "#AA151B"]),
+         ("v", ["#009246", "#FFFFFF", "#CE2B37"]), ("d", ["#FFFFFF", "#BC002D"]),
+         ("d", ["#DE2910", "#FFDE00"]), ("h", ["#FF9933", "#FFFFFF", "#138808"]),
+         ("v", ["#D80621", "#FFFFFF", "#D80621"]), ("v", ["#006847", "#FFFFFF", "#CE1126"]),
+         ("h", ["#74ACDF", "#FFFFFF", "#74ACDF"]), ("h", ["#AE1C28", "#FFFFFF", "#21468B"])]
+FLAG_SIZE = (48, 32)
+# The flag on the player's model takes the chosen country's flag texture.
+FLAG_MATERIAL = "Flags/PlayerFlag"
+
+
+def flag_asset_name(country_number):
+    return "Flags/Country%d" % country_number
+
+
+def flag_pixels(kind, colours):
+    w, h = FLAG_SIZE
+    rgb = [tuple(int(c[i:i + 2], 16) for i in (1, 3, 5)) for c in colours]
+    rows = []
+    for y in range(h):
+        row = []
+        for x in range(w):
+            if kind == "h":
+                c = rgb[min(len(rgb) - 1, y * len(rgb) // h)]
+            elif kind == "v":
+                c = rgb[min(len(rgb) - 1, x * len(rgb) // w)]
+            else:
+                inside = (x - w / 2 + 0.5) ** 2 + (y - h / 2 + 0.5) ** 2 <= (h * 0.3) ** 2
+                c = rgb[1] if inside else rgb[0]
+            row.append(c)
+        rows.append(row)
+    return rows
+
+
+def png(rows):
+    """An 8-bit RGB PNG of the rows (top row first)."""
+    def chunk(tag, data):
+        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+    raw = b"".join(b"\0" + bytes(v for px in row for v in px) for row in rows)
+    head = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def flag_files(content):
+    assert len(FLAGS) == len(hud_content.COUNTRIES), "flags out of step with the country table"
+    out = {content / "render" / "textures" / (flag_asset_name(i) + ".png"): png(flag_pixels(kind, colours))
+           for i, (kind, colours) in enumerate(FLAGS)}
+    out[content / "render" / "materials" / (FLAG_MATERIAL + ".json")] = text(
+        {"shader": "Standard", "colors": {"_Color": "#FFFFFFFF"}, "textures": {"_MainTex": flag_asset_name(0)}})
+    return out
 
 
 def names_asset_name(country):
@@ -312,9 +390,13 @@ def menu_scene(content=CONTENT):
         screens.append(entry)
     for field in LABELS:
         label = {"type": "UILabel"}
+        comps = [label]
         if field in LABEL_TEXTS:
             label["fields"] = {"text": LABEL_TEXTS[field]}
-        oid, entry = add(field[0].upper() + field[1:], [label])
+            comps += [{"type": "UIInput", "fields": {"defaultText": LABEL_TEXTS[field]}}, {"type": "UICollider"}]
+        oid, entry = add(LABEL_NAMES.get(field, field[0].upper() + field[1:]), comps)
+        if field in LABEL_TEXTS:
+            comps[1]["fields"]["label"] = {"object": oid}
         fields[field] = {"object": oid}
         screens.append(entry)
     for field, name, method in BUTTONS:
@@ -325,7 +407,7 @@ def menu_scene(content=CONTENT):
         if field:
             fields[field] = {"object": oid}
         screens.append(entry)
-    oid, entry = add("LoadingBarSlider", [{"type": "UISlider", "fields": {"value": 0}}])
+    oid, entry = add("LoadingBarSlider", [hud_content.sprite_entry("bar"), {"type": "UISlider", "fields": {"value": 0}}])
     fields["loadingBarUISlider"] = {"object": oid}
     screens.append(entry)
     labels = []
@@ -380,11 +462,19 @@ def menu_scene(content=CONTENT):
         hint_fields[field] = [{"object": hid}]
         screens.append(he)
     screens.append(add("UI_Tutorial", [{"type": "UI_Tutorial", "fields": hint_fields}])[1])
+    kid, ke = add("KeysLabel", [{"type": "UILabel", "fields": {"fontSize": 12}}])
+    screens += [ke, add("KeyTable", [{"type": "KeyTable", "fields": {"keysLabel": {"object": kid}}}])[1]]
     lid, le = add("FpsLabel", [{"type": "UILabel"}])
     screens += [le, add("FPSDisplay", [{"type": "FPSDisplay", "fields": {"fpsLabel": {"object": lid}}}])[1]]
     ui_root["children"].append({"name": "MenuScreens", "id": ids(), "children": screens})
+    # The free-for-all and create screens' map toggles bear their maps' shown names (the team maps' names are
+    # the controller's map labels below them).
+    for prefix in ("DeathMatchMap", "CustomMap"):
+        for i, (show, _scene) in enumerate(ONLINE_MAPS):
+            menu_layout.CAPTIONS["%s%d" % (prefix, i)] = show
+    menu_layout.apply(ui_root)
     objects = [{"name": "ConnectMenu", "id": menu_id, "components": [{"type": "ConnectMenu", "fields": fields}]},
-               ui_root]
+               ui_root] + sound_objects(ids)
     assert max(entry_ids(objects)) < PARTS_FIRST_ID, "the menu's own ids reach the parts' range"
     return {"objects": objects + part_entries(content)}
 
@@ -398,6 +488,7 @@ def files(content=CONTENT):
            content / "assets" / "GameDataBuild.json": text(build_asset(content))}
     for name, doc in names_assets().items():
         out[content / "assets" / (name + ".json")] = text(doc)
+    out.update(flag_files(content))
     return out
 
 

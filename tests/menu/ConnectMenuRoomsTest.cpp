@@ -170,6 +170,19 @@ TEST_F(MenuRooms, FailureReportsPutTheGameSelectScreenBack) {
     EXPECT_FALSE(menu->refreshingRooms && menu->RunningCoroutineCount() > 0);
 }
 
+// A connect that fails while the player is on the entry screen (the friends panel connects at menu start)
+// sets the texts but brings no game-select screen over the entry screen.
+TEST_F(MenuRooms, AFailedConnectOnTheEntryScreenLeavesThatScreenAlone) {
+    menu->girisEkrani = Shown("Entry");
+    menu->gameSelectEkrani->SetActive(false);
+    server->Stop();
+    client->Settings().connectTimeoutSeconds = 1;
+    ASSERT_TRUE(client->ConnectUsingSettings("1.45"));
+    ASSERT_TRUE(Pump([&] { return Text(menu->createDurumText) == "Connection problem, pelase try again..."; }, 20));
+    EXPECT_FALSE(menu->gameSelectEkrani->ActiveSelf());
+    EXPECT_TRUE(menu->girisEkrani->ActiveSelf());
+}
+
 TEST_F(MenuRooms, ConnectionLostDuringTheSettlingWaitPutsTheButtonsBackAndCreatesNothing) {
     client->ConnectToRegion("eu");
     ASSERT_TRUE(Pump([&] { return client->IsConnectedAndReady(); }));

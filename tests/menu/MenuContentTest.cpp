@@ -2,6 +2,8 @@
 // room-row template has its labels and toggle, and the build asset's map list reaches the map labels.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <unistd.h>
 
 #include <chrono>
@@ -9,16 +11,21 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <thread>
 
 #include "ai/AiTypes.h"
 #include "economy/EconomyTypes.h"
 #include "foundation/FoundationTypes.h"
+#include "foundation/Extension.h"
 #include "foundation/GameDataManager.h"
 #include "foundation/SaveManager.h"
+#include "foundation/SoundController.h"
 #include "match/MatchTypes.h"
 #include "match/RoomController.h"
 #include "menu/ConnectMenu.h"
+#include "menu/KeyTable.h"
 #include "menu/LigSistemi.h"
 #include "menu/StatisticManager.h"
 #include "menu/UlkeSecim.h"
@@ -31,6 +38,9 @@
 #include "platform/netobj/NetObjects.h"
 #include "platform/realtime/RoomServer.h"
 #include "platform/sdk/CredentialStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Localization.h"
+#include "platform/ui/UISystem.h"
 
 namespace {
 
@@ -72,6 +82,8 @@ protected:
         go->SetActive(true);
         engine::PlayerPrefs::SetInt("Tutor", 1);
         engine::PlayerPrefs::SetInt("Kayitli", 1);
+        // Today's calendar reward taken: the calendar would otherwise open over the entry panel.
+        engine::PlayerPrefs::SetString("PlayDateOld", Extension::LocalNowSlashed());
     }
     void TearDown() override {
         ConnectMenu::ResetStatics();
@@ -83,6 +95,64 @@ protected:
     std::filesystem::path dir;
     std::unique_ptr<engine::Runtime> runtime;
 };
+
+// Where a finger must land to touch `go` (its collider's centre), when the toolkit would give that touch to it
+// and no canvas lies above; else what covers it.
+std::optional<engine::Vector2> TouchPoint(engine::GameObject* go, std::string* why) {
+    auto* collider = go->GetComponent<ui::UICollider>();
+    if (!collider || !collider->IsActiveAndEnabled()) {
+        *why = go->Name() + " takes no touches";
+        return std::nullopt;
+    }
+    const engine::Rect box = collider->LocalBox();
+    const engine::Vector3 world = go->GetTransform()->TransformPoint({box.Center().x, box.Center().y, 0});
+    ui::UIRoot* root = ui::UIRoot::Of(go->GetTransform());
+    const engine::Vector2 p = root ? root->WorldToScreen(world) : engine::Vector2{world.x, world.y};
+    if (p.x < 0 || p.y < 0 || p.x > engine::Screen::Width() || p.y > engine::Screen::Height()) {
+        *why = go->Name() + " lies off the screen";
+        return std::nullopt;
+    }
+    if (ui::canvas::Graphic* g = ui::canvas::RaycastTop(p)) {
+        *why = go->Name() + " is covered by the canvas's " + g->GetGameObject()->Name();
+        return std::nullopt;
+    }
+    engine::GameObject* hit = ui::UISystem::HitTest(p);
+    if (hit == go) return p;
+    *why = go->Name() + " is covered by " + (hit ? hit->Name() : std::string("nothing"));
+    return std::nullopt;
+}
+
+// A finger's tap on the object, down one frame and up the next.
+::testing::AssertionResult Tap(engine::Runtime& rt, engine::GameObject* go) {
+    if (!go || !go->ActiveInHierarchy()) return ::testing::AssertionFailure() << "not shown";
+    std::string why;
+    const auto p = TouchPoint(go, &why);
+    if (!p) return ::testing::AssertionFailure() << why;
+    engine::Touch t;
+    t.position = *p;
+    t.phase = engine::TouchPhase::Began;
+    engine::Input::SetTouches({t});
+    rt.Step(0.02);
+    t.phase = engine::TouchPhase::Ended;
+    engine::Input::SetTouches({t});
+    rt.Step(0.02);
+    engine::Input::SetTouches({});
+    rt.Step(0.02);
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult Tap(engine::Runtime& rt, const std::string& name) {
+    engine::GameObject* go = engine::GameObject::Find(name);
+    if (!go || !go->ActiveInHierarchy()) return ::testing::AssertionFailure() << name << " is not shown";
+    return Tap(rt, go);
+}
+
+bool Within(engine::GameObject* go, engine::GameObject* ancestor) {
+    for (engine::Transform* t = go->GetTransform(); t; t = t->Parent())
+        if (t->GetGameObject() == ancestor) return true;
+    return false;
+}
+
 
 TEST_F(MenuContent, ControllerFindsEveryWidgetAndItsButtonsNameItsHandlers) {
     engine::LogCapture logs;
@@ -177,9 +247,8 @@ TEST_F(MenuContent, ControllerFindsEveryWidgetAndItsButtonsNameItsHandlers) {
 TEST_F(MenuContent, RegionButtonPressedStoresTheRegion) {
     ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
     runtime->Step(0.02);
-    engine::GameObject* us = engine::GameObject::Find("UsButton");
-    ASSERT_NE(us, nullptr);
-    us->GetComponent<ui::UIButton>()->OnPointerClick();
+    ASSERT_TRUE(Tap(*runtime, "ServerButton"));
+    ASSERT_TRUE(Tap(*runtime, "UsButton"));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Server", 0), 1);
     EXPECT_EQ(engine::FindObjectOfType<ConnectMenu>()->serverName->Text(), "Server : us");
 }
@@ -188,8 +257,8 @@ TEST_F(MenuContent, RegionButtonPressedStoresTheRegion) {
 
 namespace {
 
-// The shipped menu against a room server on loopback: the player presses the lobby's refresh, picks the row
-// and presses join; the shipped map loads and the match controller takes over.
+// The shipped menu against a room server on loopback: the player opens the custom lobby, presses its refresh,
+// taps the row and join; the shipped map loads and the match controller takes over.
 TEST_F(MenuContent, PressingRefreshThenJoinEntersAListedRoomOnTheShippedMap) {
     rt::ServerConfig cfg;
     rt::RoomServer server(cfg);
@@ -225,15 +294,18 @@ TEST_F(MenuContent, PressingRefreshThenJoinEntersAListedRoomOnTheShippedMap) {
     runtime->Step(0.02);
     ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
     ASSERT_NE(m, nullptr);
-    engine::GameObject::Find("RefreshButton")->GetComponent<ui::UIButton>()->OnPointerClick();
-    ASSERT_TRUE(pump([&] { return m->rooms.size() == 1u; }));
+    ASSERT_TRUE(Tap(*runtime, "GameSelectEkraniAcButton"));
+    ASSERT_TRUE(Tap(*runtime, "CustomButton"));
+    ASSERT_TRUE(pump([&] { return m->loobyButtonsGO->ActiveSelf(); }));
+    ASSERT_TRUE(Tap(*runtime, "RefreshButton"));
+    ASSERT_TRUE(pump([&] { return m->rooms.size() == 1u && m->loobyButtonsGO->ActiveSelf(); }));
     engine::GameObject* row = m->rooms[0].get();
     EXPECT_TRUE(row->GetTransform()->IsChildOf(m->roomObjeParent->GetTransform()));
     EXPECT_EQ(row->GetTransform()->Find("RoomNameText")->GetGameObject()->GetComponent<ui::UILabel>()->Text(),
               "Host room");
-    row->GetComponent<ui::UIToggle>()->OnPointerClick();
+    ASSERT_TRUE(Tap(*runtime, row));
     ASSERT_TRUE(pump([&] { return m->joinButton->IsEnabled(); }));
-    m->joinButton->OnPointerClick();
+    ASSERT_TRUE(Tap(*runtime, m->joinButton->GetGameObject()));
     ASSERT_TRUE(pump([&] { return RoomController::Static.get() != nullptr && client.IsMessageQueueRunning(); }));
     EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Arena");
     EXPECT_EQ(client.CurrentRoom()->name, "Host room");
@@ -312,7 +384,8 @@ TEST_F(MenuContent, PlacementsFromPartsFilesLoadAsRootObjectsOfTheMenu) {
               "overridden");
 
     // The menu itself is whole: its region button still stores the region.
-    engine::GameObject::Find("UsButton")->GetComponent<ui::UIButton>()->OnPointerClick();
+    ASSERT_TRUE(Tap(*runtime, "ServerButton"));
+    ASSERT_TRUE(Tap(*runtime, "UsButton"));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Server", 0), 1);
 }
 
@@ -386,12 +459,8 @@ struct Loopback {
     std::unique_ptr<rt::Client> client, host;
 };
 
-void Press(const char* name) {
-    engine::GameObject* go = engine::GameObject::Find(name);
-    ASSERT_NE(go, nullptr) << name;
-    ASSERT_TRUE(go->ActiveInHierarchy()) << name;
-    if (auto* b = go->GetComponent<ui::UIButton>()) b->OnPointerClick();
-    else go->GetComponent<ui::UIToggle>()->OnPointerClick();
+void Press(engine::Runtime& rt, const char* name) {
+    ASSERT_TRUE(Tap(rt, name));
 }
 
 bool HandedOff() { return RoomController::Static.get() != nullptr; }
@@ -405,11 +474,11 @@ TEST_F(MenuContent, QuickTeamStartButtonJoinsAListedTeamRoom) {
                                            {"RT", 200.0f}}));
     ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
     runtime->Step(0.02);
-    Press("QuickTeamFightTab");
+    Press(*runtime, "GameSelectEkraniAcButton");
+    Press(*runtime, "QuickTeamFightTab");
     ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
-    m->StartMapSecimKontrol();  // the game-select screen's opening starts it
     ASSERT_TRUE(net.Pump([&] { return m->quickBattleTDM->ActiveSelf() && m->randomMapInt != 0; }));
-    Press("QuickBattleTDM");
+    Press(*runtime, "QuickBattleTDM");
     ASSERT_TRUE(net.Pump([&] { return HandedOff() && net.client->IsMessageQueueRunning(); }));
     EXPECT_EQ(net.client->CurrentRoom()->name, "Host room");
     EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Arena");
@@ -419,10 +488,12 @@ TEST_F(MenuContent, QuickTeamStartButtonJoinsAListedTeamRoom) {
 // The tutorial button plays the tutorial offline; the league button plays the league after its presentation.
 TEST_F(MenuContent, TutorialAndLeagueButtonsReachTheirMaps) {
     struct Case {
+        std::vector<const char*> open;  // the screens on the way
         const char* button;
         const char* scene;
         bool offline;
-    } cases[] = {{"PlayTutorButton", "Tutor", true}, {"Quick1vs1", "Ice Town", false}};
+    } cases[] = {{{}, "PlayTutorButton", "Tutor", true},
+                 {{"GameSelectEkraniAcButton", "VsTab"}, "Quick1vs1", "Ice Town", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         if (RoomController::Static) StartRuntime(std::filesystem::path(DROVASK_SOURCE_DIR) / "content");
@@ -430,12 +501,12 @@ TEST_F(MenuContent, TutorialAndLeagueButtonsReachTheirMaps) {
         ASSERT_TRUE(net.started);
         ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
         runtime->Step(0.02);
-        ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
-        m->mapKontrol1v1 = true;  // the league tab shows its button
-        m->mapKontrolQuickTM = false;
-        m->StartMapSecimKontrol();
-        ASSERT_TRUE(net.Pump([&] { return m->quick1vs1->ActiveSelf(); }));
-        Press(c.button);
+        for (const char* screen : c.open) Press(*runtime, screen);
+        ASSERT_TRUE(net.Pump([&] {
+            engine::GameObject* b = engine::GameObject::Find(c.button);
+            return b && b->ActiveInHierarchy();
+        }));
+        Press(*runtime, c.button);
         ASSERT_TRUE(net.Pump([&] { return HandedOff(); }));
         EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), c.scene);
         EXPECT_EQ(net.client->OfflineMode(), c.offline);
@@ -450,19 +521,23 @@ TEST_F(MenuContent, CreateScreenButtonsMakeTheRoomTheyShow) {
     ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
     runtime->Step(0.02);
     ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
-    m->gameSelectEkrani->SetActive(true);
-    Press("CreatePanelButton");
+    Press(*runtime, "GameSelectEkraniAcButton");
+    Press(*runtime, "CustomButton");
+    ASSERT_TRUE(net.Pump([&] { return m->loobyButtonsGO->ActiveSelf(); }));
+    Press(*runtime, "CreatePanelButton");
     ASSERT_TRUE(m->createEkrani->ActiveSelf());
-    Press("FfaButton");
-    for (int i = 0; i < 10; ++i) Press("PlayerLimitUp");
-    for (int i = 0; i < 6; ++i) Press("KillLimitUp");
+    Press(*runtime, "FfaButton");
+    for (int i = 0; i < 10; ++i) Press(*runtime, "PlayerLimitUp");
+    for (int i = 0; i < 6; ++i) Press(*runtime, "KillLimitUp");
     EXPECT_EQ(m->playerLimitLabel->Text(), "16");
     EXPECT_EQ(m->killLimitText->Text(), "100");
-    Press("KillLimitDown");
+    Press(*runtime, "KillLimitDown");
     EXPECT_EQ(m->killLimitText->Text(), "75");
-    m->roomNameLabel->SetText("Friday");
+    Press(*runtime, "RoomNameLabel");
+    ASSERT_NE(ui::UIInput::Selection(), nullptr);
+    ui::UIInput::Selection()->Insert("Friday");
     net.Pump([] { return true; });
-    Press("CreateRoomButton");
+    Press(*runtime, "CreateRoomButton");
     ASSERT_TRUE(net.Pump([&] { return HandedOff(); }));
     const rt::Room* room = net.client->CurrentRoom();
     EXPECT_EQ(room->name, "Friday");
@@ -485,10 +560,10 @@ TEST_F(MenuContent, PlayThenQuickTeamStartCreatesOneTeamRoom) {
     ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
     runtime->Step(0.02);
     ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
-    Press("GameSelectEkraniAcButton");
+    Press(*runtime, "GameSelectEkraniAcButton");
     EXPECT_TRUE(m->gameSelectEkrani->ActiveSelf());
     ASSERT_TRUE(net.Pump([&] { return m->quickBattleTDM->ActiveSelf(); }));
-    Press("QuickBattleTDM");
+    Press(*runtime, "QuickBattleTDM");
     ASSERT_TRUE(net.Pump([&] { return HandedOff() && net.client->IsMessageQueueRunning(); }));
     const rt::Room* room = net.client->CurrentRoom();
     const auto& props = room->options.customRoomProperties;
@@ -527,7 +602,7 @@ TEST_F(MenuContent, ScreenButtonsMoveBetweenScreens) {
     };
     for (const Case& c : cases) {
         const bool before = m->gold_money_buttons->ActiveSelf();
-        Press(c.button);
+        Press(*runtime, c.button);
         EXPECT_TRUE((m->*c.shown)->ActiveSelf()) << c.button;
         EXPECT_FALSE((m->*c.hidden)->ActiveSelf()) << c.button;
         EXPECT_EQ(m->gold_money_buttons->ActiveSelf(), c.currency < 0 ? before : c.currency == 1) << c.button;
@@ -543,20 +618,24 @@ TEST_F(MenuContent, SettingsControlsStoreAndApplyTheirValues) {
     engine::LogCapture logs;
     ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
     runtime->Step(0.02);
-    Press("QualityHigh");
+    Press(*runtime, "AnaSettingAcButton");
+    Press(*runtime, "GraphicSettingAcButton");
+    Press(*runtime, "QualityHigh");
     EXPECT_EQ(engine::PlayerPrefs::GetInt("qualityLevel", 0), 1);
     EXPECT_TRUE(engine::RenderSettings::Fog());
     EXPECT_TRUE(engine::GameObject::Find("HighEffects") != nullptr);
-    Press("QualityLow");
+    Press(*runtime, "QualityLow");
     EXPECT_EQ(engine::PlayerPrefs::GetInt("qualityLevel", 0), -1);
     EXPECT_FALSE(engine::RenderSettings::Fog());
+    Press(*runtime, "GraphicSettingKapaButton");
+    Press(*runtime, "AnaSettingAcButton");
     engine::GameObject::Find("SensitivitySlider")->GetComponent<ui::UISlider>()->SetValue(1);
-    Press("SettingSaveButton");
+    Press(*runtime, "SettingSaveButton");
     EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("sensitivity_value", 0), 3.0f);
     EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("music_value", 0), 0.2f);
-    Press("LanguageRussian");
+    Press(*runtime, "LanguageRussian");
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Language", 0), 2);
-    Press("ServerAu");
+    Press(*runtime, "ServerAu");
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Server", 0), 3);
     EXPECT_EQ(engine::GameObject::Find("ServerSettingName")->GetComponent<ui::UILabel>()->Text(), "Server : au");
     for (const auto& e : logs.Entries()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
@@ -567,7 +646,7 @@ TEST_F(MenuContent, SettingsControlsStoreAndApplyTheirValues) {
 namespace {
 
 // The shipped country panel: sixteen flag controls named by country number; pressing "7" sets the profile's
-// country and the player's flag; the statistics panel counts the fights.
+// country, the player's flag sprite and the model's flag texture; the statistics panel counts the fights.
 TEST_F(MenuContent, CountryPanelFlagsSetTheCountryAndTheStatisticsCountFights) {
     SM::sm()->LoadProfile("Flagger");
     SM::Profile()->SetWin_Stat(3);
@@ -581,9 +660,19 @@ TEST_F(MenuContent, CountryPanelFlagsSetTheCountryAndTheStatisticsCountFights) {
     for (int i = 0; i < 16; ++i)
         EXPECT_NE(u->ulkeSecPanel->GetTransform()->Find(std::to_string(i)), nullptr) << i;
     u->UlkeSecimAc();  // the layout editor's save opens it for a player without a country
-    Press("7");
+    FlagSystem* flags = FlagSystem::Static.get();
+    ASSERT_NE(flags, nullptr);
+    ASSERT_EQ(flags->flags.size(), 16u);
+    for (const auto& f : flags->flags) {
+        ASSERT_TRUE(f);
+        EXPECT_GT(f->Width(), 0);
+    }
+    EXPECT_FALSE(flags->flags[7]->GetPixel(0, 0) == flags->flags[0]->GetPixel(0, 0));
+    Press(*runtime, "7");
     EXPECT_EQ(SM::Profile()->Country(), 7);
     EXPECT_EQ(u->bayrakSprite->spriteName, "7");
+    ASSERT_TRUE(flags->flagMaterial);
+    EXPECT_EQ(flags->flagMaterial->MainTexture(), flags->flags[7].get());  // the model's flag follows
     EXPECT_FALSE(u->ulkeSecPanel->ActiveSelf());
     StatisticManager* stats = StatisticManager::Static.get();
     ASSERT_NE(stats, nullptr);
@@ -596,6 +685,154 @@ TEST_F(MenuContent, CountryPanelFlagsSetTheCountryAndTheStatisticsCountFights) {
     ASSERT_EQ(hints->weaponUpgradeIdentificator.size(), 1u);
     EXPECT_TRUE(hints->weaponUpgradeIdentificator[0]->ActiveSelf());
     EXPECT_FALSE(hints->singlePlayerIdentificator[0]->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// Every button, toggle and text field of the menu's "UI Root" shown takes a finger's touch at its centre, unless a pop-up's blocker
+// lies above it (then that pop-up's own controls do).
+std::vector<std::string> Unreachable() {
+    ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
+    engine::GameObject* menu_root = ui::UIRoot::Of(m->main_Scenes->GetTransform())->GetGameObject();
+    std::vector<ui::UICollider*> blockers;
+    for (ui::UICollider* c : engine::FindObjectsOfType<ui::UICollider>())
+        if (c->fullScreen && c->IsActiveAndEnabled()) blockers.push_back(c);
+    std::vector<std::string> out;
+    for (ui::UICollider* c : engine::FindObjectsOfType<ui::UICollider>()) {
+        engine::GameObject* go = c->GetGameObject();
+        // The menu's own controls; other subsystems' placements answer for their own layout.
+        if (c->fullScreen || !c->IsActiveAndEnabled() || !Within(go, menu_root)) continue;
+        if (!go->GetComponent<ui::UIButton>() && !go->GetComponent<ui::UIToggle>() &&
+            !go->GetComponent<ui::UIInput>())
+            continue;
+        const bool blocked = std::any_of(blockers.begin(), blockers.end(), [&](ui::UICollider* b) {
+            return b->Depth() > c->Depth() && !Within(go, b->GetGameObject());
+        });
+        std::string why;
+        if (!blocked && !TouchPoint(go, &why)) out.push_back(why);
+    }
+    return out;
+}
+
+// Every screen of the shipped menu, reached by a player's taps: each control it shows is there to be tapped.
+TEST_F(MenuContent, EveryShownControlOfEveryScreenTakesItsTouch) {
+    struct Case {
+        const char* screen;
+        std::vector<std::string> taps;
+    } cases[] = {
+        {"main", {}},
+        {"regions", {"ServerButton"}},
+        {"team fight", {"GameSelectEkraniAcButton"}},
+        {"deathmatch", {"GameSelectEkraniAcButton", "QuickDeathMatchTab"}},
+        {"nations", {"GameSelectEkraniAcButton", "NationFightTab"}},
+        {"one against one", {"GameSelectEkraniAcButton", "VsTab"}},
+        {"custom lobby", {"GameSelectEkraniAcButton", "CustomButton"}},
+        {"create", {"GameSelectEkraniAcButton", "CustomButton", "CreatePanelButton"}},
+        {"create free for all", {"GameSelectEkraniAcButton", "CustomButton", "CreatePanelButton", "FfaButton"}},
+        {"weapons", {"SilahSecimEkraninaGitButton"}},
+        {"scoreboard", {"ScoreboardAcButton"}},
+        {"modes", {"SelectGameModeEkraniButton"}},
+        {"our team", {"OurTeamButton"}},
+        {"videos", {"YoutubeVideoAcButton"}},
+        {"spin", {"SpinEkraniAcButton"}},
+        {"free coins", {"FreeMoneyACButton"}},
+        {"settings", {"AnaSettingAcButton"}},
+        {"graphics", {"AnaSettingAcButton", "GraphicSettingAcButton"}},
+        {"controls", {"AnaSettingAcButton", "KontrolSettingButton"}},
+        {"profile", {"ProfileEkraniAcButton"}},
+        {"name entry", {"ProfileEkraniAcButton", "IsilGirEkraniAcButton"}},
+        {"exchange", {"GoldToCoinAcButton"}},
+        {"rating", {"RateUsButton"}},
+        {"back from the lobby", {"GameSelectEkraniAcButton", "CustomButton", "BackLobbyButton"}},
+        {"back from settings", {"AnaSettingAcButton", "AnaSettingsKapaButton"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        TearDown();  // each screen from a first start
+        StartRuntime(std::filesystem::path(DROVASK_SOURCE_DIR) / "content");
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+        for (int i = 0; i < 3; ++i) runtime->Step(0.02);
+        for (const std::string& name : c.taps) ASSERT_TRUE(Tap(*runtime, name));
+        for (int i = 0; i < 10; ++i) runtime->Step(0.05);  // the map poller settles the start buttons
+        for (const std::string& why : Unreachable()) ADD_FAILURE() << why;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The captions of the menu's buttons are localisation keys each language's table has; a language switch
+// relabels the shown ones.
+TEST_F(MenuContent, ButtonCaptionsAreKeysOfEveryLanguage) {
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    std::map<std::string, nlohmann::json> tables;
+    for (const char* lang : {"English", "Turkish", "Russian"}) {
+        std::ifstream in(std::filesystem::path(DROVASK_SOURCE_DIR) / "content" / "localization" /
+                         (std::string(lang) + ".json"));
+        tables[lang] = nlohmann::json::parse(in);
+    }
+    int captions = 0;
+    for (ui::UILocalize* l : engine::FindObjectsOfType<ui::UILocalize>(true)) {
+        if (l->GetGameObject()->Name() != "Caption") continue;
+        ++captions;
+        for (const auto& [lang, table] : tables) EXPECT_TRUE(table.contains(l->key)) << lang << ": " << l->key;
+    }
+    EXPECT_GE(captions, 60);
+    ui::Localization::Default().SetLanguage("Russian");
+    runtime->Step(0.02);
+    engine::GameObject* play = engine::GameObject::Find("GameSelectEkraniAcButton");
+    ASSERT_NE(play, nullptr);
+    engine::Transform* caption = play->GetTransform()->Find("Caption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetGameObject()->GetComponent<ui::UILabel>()->Text(), "ИГРАТЬ");
+    ui::Localization::Default().SetLanguage("English");
+}
+
+}  // namespace
+
+namespace {
+
+// The menu plays its music from the start, looped, and a tapped button's click reaches the menu's sound hub.
+TEST_F(MenuContent, MenuPlaysItsMusicAndItsButtonsClick) {
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    engine::GameObject* music = engine::GameObject::Find("MenuMusic");
+    ASSERT_NE(music, nullptr);
+    auto* source = music->GetComponent<engine::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(source->Clip(), nullptr);
+    EXPECT_EQ(source->Clip(), engine::Assets::Load<engine::AudioClip>("Menu/music"));
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_TRUE(source->Loop());
+
+    SoundController* hub = SoundController::Static.get();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(hub->clickSound, nullptr);
+    ASSERT_TRUE(Tap(*runtime, "AnaSettingAcButton"));
+    bool clicked = false;
+    for (const auto& s : hub->audioSources)
+        for (const auto& v : s->Voices()) clicked |= v.clip == hub->clickSound.get();
+    EXPECT_TRUE(clicked);
+}
+
+}  // namespace
+
+namespace {
+
+// The settings screen lists the desktop keys the client hands in, one line each, as plain text.
+TEST_F(MenuContent, SettingsScreenListsTheDesktopKeys) {
+    KeyTable::SetRows({{"W A S D", "Move"}, {"[R]", "Reload"}});
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    ASSERT_TRUE(Tap(*runtime, "AnaSettingAcButton"));
+    engine::GameObject* keys = engine::GameObject::Find("KeysLabel");
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->GetComponent<ui::UILabel>()->PlainText(), "W A S D : Move\n[R] : Reload");
+    KeyTable::SetRows({});
 }
 
 }  // namespace

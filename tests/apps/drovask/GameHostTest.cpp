@@ -92,13 +92,17 @@ TEST_F(GameHostTickets, ALoggedInPlayerGetsATicketForTheRegionItConnectsToAndJoi
     EXPECT_FALSE(heard.authFailed);
 }
 
-TEST_F(GameHostTickets, APlayerNotLoggedInIsRefusedWithAWarning) {
+// A player who is not logged in (a guest) connects with a guest's ticket and plays in rooms.
+TEST_F(GameHostTickets, APlayerNotLoggedInConnectsWithAGuestTicket) {
+    ASSERT_FALSE(host.Backend()->IsLoggedIn());
     ASSERT_TRUE(rooms->ConnectUsingSettings());
-    ASSERT_TRUE(Pump([&] { return heard.failed != rt::DisconnectCause::None; }));
-    EXPECT_EQ(heard.failed, rt::DisconnectCause::InvalidAuthentication);
-    EXPECT_TRUE(heard.authFailed);
-    EXPECT_FALSE(rooms->IsConnected());
-    EXPECT_NE(std::find(logs.begin(), logs.end(), "[realtime] no room ticket: not logged in to the backend"), logs.end());
+    ASSERT_TRUE(Pump([&] { return rooms->InLobby() || heard.failed != rt::DisconnectCause::None; }));
+    EXPECT_EQ(heard.failed, rt::DisconnectCause::None);
+    EXPECT_FALSE(heard.authFailed);
+    ASSERT_TRUE(rooms->JoinOrCreateRoom("guests", {}));
+    EXPECT_TRUE(Pump([&] { return heard.joined; }));
+    ASSERT_NE(rooms->LocalPlayer(), nullptr);
+    EXPECT_EQ(rooms->LocalPlayer()->userId.rfind("guest-", 0), 0u);
 }
 
 }  // namespace

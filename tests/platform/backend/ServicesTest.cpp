@@ -31,6 +31,44 @@ TEST_P(ServicesTest, RoomTicketCarriesThePlayerAndVerifiesWithTheKey) {
     }
 }
 
+// A player who is not logged in gets a guest's ticket: an id the backend draws afresh each time, never an
+// account's, and no display name; regions as for accounts; a flood from one address is cut off.
+TEST_P(ServicesTest, GuestTicketsCarryTheBackendsOwnGuestIds) {
+    ticket::Key key = ticket::RandomKey();
+    config.ticketKey = key;
+    config.ticketSeconds = 300;
+    config.guestTicketsPerMinute = 5;
+    Start();
+    Player& account = NewPlayer("gunner");
+    Player& guest = NewClient();
+    std::vector<std::string> ids;
+    for (int i = 0; i < 2; ++i) {
+        auto r = Call(guest, [&](auto cb) { guest.client->GetGuestRoomTicket("us", cb); });
+        ASSERT_TRUE(r.ok) << r.error.name;
+        auto t = ticket::Verify(r.data["ticket"].get<std::string>(), key, now.load());
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->region, "us");
+        EXPECT_EQ(t->displayName, "");
+        EXPECT_EQ(t->expiresAt, now.load() + 300);
+        EXPECT_EQ(t->playerId.rfind("guest-", 0), 0u) << t->playerId;
+        EXPECT_NE(t->playerId, account.playerId);
+        EXPECT_GT(t->playerId.size(), 25u);  // longer than any display name
+        ids.push_back(t->playerId);
+    }
+    EXPECT_NE(ids[0], ids[1]);
+    // A logged-in client asking for a guest ticket still gets a guest's id, never its account's.
+    auto own = Call(account, [&](auto cb) { account.client->GetGuestRoomTicket("eu", cb); });
+    ASSERT_TRUE(own.ok);
+    EXPECT_NE(ticket::Verify(own.data["ticket"].get<std::string>(), key, now.load())->playerId, account.playerId);
+    auto bad = Call(guest, [&](auto cb) { guest.client->GetGuestRoomTicket("eu/../x", cb); });
+    EXPECT_EQ(bad.error.name, "InvalidRequest");
+    // Five a minute per address (a refused region takes none): three were given.
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(Call(guest, [&](auto cb) { guest.client->GetGuestRoomTicket("eu", cb); }).ok);
+    auto flood = Call(guest, [&](auto cb) { guest.client->GetGuestRoomTicket("eu", cb); });
+    EXPECT_FALSE(flood.ok);
+    EXPECT_EQ(flood.error.name, "RateLimited");
+}
+
 // Nesting is bounded before the body is parsed: a body tens of thousands deep is refused as a bad request, on
 // routes with and without a session, and one at the limit still passes.
 TEST_P(ServicesTest, DeeplyNestedBodiesAreRefusedBeforeParsing) {
