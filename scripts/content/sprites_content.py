@@ -3,7 +3,10 @@
 icons for the HUD's and the shop's objects, a silhouette per weapon and hero, and the flags. Every sprite name
 the shipped content and its data assets use is drawn here; scripts/gen-content writes the files.
 
-  scripts/content/sprites_content.py [--check]
+  scripts/content/sprites_content.py [--check] [--references]
+
+--references fails when a sprite the shipped content names (widgets, canvas images, the data assets' sprite
+and hero names) is not in the atlas.
 
 Sections: drawing (an RGBA tile with anti-aliased shapes), icons, weapons, flags, packing, the page.
 """
@@ -707,7 +710,47 @@ def outputs():
     return {"ui/atlases/Hud.json": atlas.encode(), "ui/atlases/hud.png": page}
 
 
+def unresolved_references(content=ROOT / "content"):
+    """(file, sprite name) of every "Hud" sprite the content names that the checked-in atlas lacks."""
+    atlas = set(json.loads((content / "ui/atlases/Hud.json").read_text())["sprites"])
+    missing = []
+
+    def walk(o, rel, in_asset):
+        if isinstance(o, dict):
+            fields = o.get("fields") if isinstance(o.get("fields"), dict) else {}
+            if o.get("type") == "UISprite" and fields.get("atlas") == "Hud":
+                name = fields.get("spriteName", "")
+                if name and name not in atlas:
+                    missing.append((rel, name))
+            if o.get("type") in ("Image", "SpriteRenderer", "RoomUI"):  # "atlas/sprite" names
+                for v in fields.values():
+                    if isinstance(v, str) and v.startswith("Hud/") and v[4:] not in atlas:
+                        missing.append((rel, v))
+            for key, v in o.items():
+                if in_asset and key in ("spriteName", "characterName"):
+                    for name in v if isinstance(v, list) else [v]:
+                        if isinstance(name, str) and name and name not in atlas:
+                            missing.append((rel, name))
+                walk(v, rel, in_asset)
+        elif isinstance(o, list):
+            for v in o:
+                walk(v, rel, in_asset)
+
+    for path in sorted(content.rglob("*.json")):
+        rel = str(path.relative_to(content))
+        if rel.startswith(("ui/atlases/", "render/", "localization/", "navmesh/")):
+            continue
+        walk(json.loads(path.read_text()), rel, rel.startswith("assets/"))
+    return missing
+
+
 if __name__ == "__main__":
+    if "--references" in sys.argv[1:]:
+        missing = unresolved_references()
+        for rel, name in missing:
+            print("sprites_content: %s names the sprite \"%s\", which the Hud atlas lacks" % (rel, name),
+                  file=sys.stderr)
+        sys.exit(1 if missing else 0)
     check = "--check" in sys.argv[1:]
     stale = []
     for rel, data in outputs().items():
