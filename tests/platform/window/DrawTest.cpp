@@ -359,6 +359,7 @@ TEST(SkinnedAvatar, DrawsFromGltfAndFollowsItsBones) {
     wo.audio = false;
     auto win = window::Window::Open(rt, wo, &error);
     ASSERT_TRUE(win) << error;
+    engine::RenderSettings::SetAmbientMode(engine::AmbientMode::Flat);
     engine::RenderSettings::SetAmbientLight(Color::White());
 
     engine::GameObject* camGo = engine::GameObject::Create("Camera");
