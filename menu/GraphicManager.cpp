@@ -1,5 +1,8 @@
 #include "menu/GraphicManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Screen.h"
@@ -9,6 +12,7 @@ void GraphicManager::Describe(engine::TypeBuilder& t) {
     t.Field("qualityLevel", &GraphicManager::qualityLevel);
     t.Field("toggles", &GraphicManager::toggles);
     t.Field("graphicObjects", &GraphicManager::graphicObjects);
+    t.Field("postEffectSettings", &GraphicManager::postEffectSettings);
     t.Method("Low", &GraphicManager::Low);
     t.Method("Mid", &GraphicManager::Mid);
     t.Method("High", &GraphicManager::High);
@@ -26,6 +30,14 @@ void GraphicManager::Start() {
     ToogleUpdate();
     // The stored level applies at each scene start.
     QualitySet(qualityLevel);
+    SetUpCameraEffects();
+}
+
+void GraphicManager::SetUpCameraEffects() {
+    if (!postEffectSettings) return;
+    const engine::Color t = postEffectSettings->colorizeTint;
+    auto channel = [](float v) { return static_cast<float>(std::nearbyint(std::clamp(v, 0.0f, 1.0f) * 255.0f)) / 255.0f; };
+    engine::RenderSettings::SetAmbientLight(engine::Color(channel(t.r), channel(t.g), channel(t.b), 51.0f / 255.0f));
 }
 
 void GraphicManager::OnDestroy() {
@@ -50,6 +62,7 @@ void GraphicManager::QualitySet(int level) {
     engine::Log(level == 1 ? "High" : level == 0 ? "Mid" : "Low");
     Mark(toggles, level);
     engine::RenderSettings::SetFog(level == 1);
+    engine::PostEffect::SetSwitchedOn(level == 1);
     if (graphicObjects.empty() || (level != 1 && !graphicObjects[0])) return;
     for (auto& g : graphicObjects)
         if (g) g->SetActive(level == 1);

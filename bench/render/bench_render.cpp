@@ -87,7 +87,7 @@ out vec3 vNormal;
 out vec3 vWorld;
 void main() { vNormal = aNormal; vWorld = aPos; gl_Position = uViewProj * vec4(aPos, 1.0); }
 )";
-// The same shading as the window's: a texture sample, ambient, a directional and a point light.
+// The same shading as the window's: a texture sample, sky and ground ambient, a directional and a point light.
 const char* kRawFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
@@ -95,14 +95,14 @@ uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec3 uSun, uSunColor, uLamp, uLampColor;
 uniform float uLampRange;
-uniform vec3 uAmbient;
+uniform vec3 uAmbient, uAmbientGround;
 out vec4 outColor;
 void main() {
     vec3 n = normalize(vNormal);
     vec3 d = uLamp - vWorld;
     float dist = length(d);
     float r = clamp(1.0 - dist / uLampRange, 0.0, 1.0);
-    vec3 light = uAmbient + uSunColor * max(dot(n, uSun), 0.0) + uLampColor * max(dot(n, d / max(dist, 1e-4)), 0.0) * r * r;
+    vec3 light = mix(uAmbientGround, uAmbient, n.y * 0.5 + 0.5) + uSunColor * max(dot(n, uSun), 0.0) + uLampColor * max(dot(n, d / max(dist, 1e-4)), 0.0) * r * r;
     vec4 base = uColor * texture(uTex, vec2(0.5));
     outColor = vec4(base.rgb * light, base.a);
 }
@@ -309,6 +309,8 @@ int main(int argc, char** argv) {
                 glUniform1f(glGetUniformLocation(raw, "uLampRange"), lampRange);
                 const Color amb = RenderSettings::AmbientLight();
                 glUniform3f(glGetUniformLocation(raw, "uAmbient"), amb.r, amb.g, amb.b);
+                const Color ground = RenderSettings::AmbientGroundColor();
+                glUniform3f(glGetUniformLocation(raw, "uAmbientGround"), ground.r, ground.g, ground.b);
                 glUniform1i(glGetUniformLocation(raw, "uTex"), 0);
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, white);

@@ -17,6 +17,8 @@ engine::Ref<Button> gCurrentButton;
 const bool kEnumNames = [] {
     engine::RegisterEnumNames(typeid(Canvas::RenderMode),
                               {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}, {"WorldSpace", 2}});
+    engine::RegisterEnumNames(typeid(Image::Type), {{"Simple", 0}, {"Filled", 1}});
+    engine::RegisterEnumNames(typeid(Image::FillMethod), {{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}});
     return true;
 }();
 

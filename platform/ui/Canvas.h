@@ -136,10 +136,24 @@ class Graphic : public engine::Behaviour {
 
 class Image : public Graphic {
   public:
+    // A filled image shows `fillAmount` of itself: across from the left (`fillOrigin` 1: from the right), up
+    // from the bottom (1: down from the top), or round from the top, clockwise unless `fillClockwise` is off.
+    enum class Type { Simple, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
     std::string sprite;  // "atlas/sprite" or a texture name
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Radial360;
+    float fillAmount = 1;
+    bool fillClockwise = true;
+    int fillOrigin = 0;
     static void Describe(engine::TypeBuilder& t) {
         Graphic::Describe(t);
         t.Field("sprite", &Image::sprite);
+        t.Field("type", &Image::type);
+        t.Field("fillMethod", &Image::fillMethod);
+        t.Field("fillAmount", &Image::fillAmount);
+        t.Field("fillClockwise", &Image::fillClockwise);
+        t.Field("fillOrigin", &Image::fillOrigin);
     }
 };
 

@@ -111,6 +111,7 @@ void PostPass::Apply(const engine::PostEffectSettings& s, int width, int height)
 
 const engine::PostEffectSettings* ActivePostEffect() {
     const engine::PostEffectSettings* found = nullptr;
+    if (!engine::PostEffect::SwitchedOn()) return found;
     float depth = 0;
     for (engine::Camera* cam : engine::Camera::AllCameras()) {
         auto* effect = cam->GetComponent<engine::PostEffect>();

@@ -83,7 +83,7 @@ in vec2 vUv;
 in float vDepth;
 uniform sampler2D uTex;
 uniform vec4 uColor;
-uniform vec3 uAmbient;
+uniform vec3 uAmbient, uAmbientGround;  // sky and ground (the same when flat)
 #if DIR_LIGHTS > 0
 uniform vec3 uDirTowards[DIR_LIGHTS];  // direction towards the light
 uniform vec3 uDirColor[DIR_LIGHTS];    // colour * intensity
@@ -102,7 +102,7 @@ out vec4 outColor;
 void main() {
     vec4 base = uColor * texture(uTex, vUv);
     vec3 n = normalize(vNormal);
-    vec3 light = uAmbient;
+    vec3 light = mix(uAmbientGround, uAmbient, n.y * 0.5 + 0.5);
 #if DIR_LIGHTS > 0
     for (int i = 0; i < DIR_LIGHTS; ++i) light += uDirColor[i] * max(dot(n, uDirTowards[i]), 0.0);
 #endif
@@ -392,6 +392,10 @@ void SceneDrawer::DrawView(int width, int height) {
     const engine::Color amb = engine::RenderSettings::AmbientLight();
     const float ai = engine::RenderSettings::AmbientIntensity();
     glUniform3f(loc("uAmbient"), amb.r * ai, amb.g * ai, amb.b * ai);
+    const engine::Color ground = engine::RenderSettings::GetAmbientMode() == engine::AmbientMode::Gradient
+                                     ? engine::RenderSettings::AmbientGroundColor()
+                                     : amb;
+    glUniform3f(loc("uAmbientGround"), ground.r * ai, ground.g * ai, ground.b * ai);
     if (dirs) {
         glUniform3fv(loc("uDirTowards"), dirs, dirTowards.data());
         glUniform3fv(loc("uDirColor"), dirs, dirColor.data());

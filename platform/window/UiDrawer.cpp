@@ -146,6 +146,32 @@ float UiDrawer::Text(std::string_view plain, float x, float top, int px, engine:
     return pen - x;
 }
 
+void UiDrawer::Filled(engine::Rect r, engine::Rect uv, int direction, float amount, bool invert, engine::Color c,
+                      GLuint texture) {
+    const float f = std::clamp(amount, 0.0f, 1.0f);
+    if (direction == 2) {
+        RadialFill(r, uv, f, invert, c, texture);
+        return;
+    }
+    engine::Rect dest = r;
+    if (direction == 1) {
+        if (invert) {
+            dest.y += r.height * (1 - f);
+            uv.y += uv.height * (1 - f);
+        }
+        dest.height *= f;
+        uv.height *= f;
+    } else if (direction == 0) {
+        if (invert) {
+            dest.x += r.width * (1 - f);
+            uv.x += uv.width * (1 - f);
+        }
+        dest.width *= f;
+        uv.width *= f;
+    }
+    Quad(dest, uv, c, texture, false);
+}
+
 void UiDrawer::RadialFill(engine::Rect r, engine::Rect uv, float fill, bool anticlockwise, engine::Color c,
                           GLuint texture) {
     // A fan from the centre: clockwise from the top (anticlockwise when inverted) through `fill` of a turn,
@@ -251,32 +277,9 @@ void UiDrawer::DrawDrawList() {
                     }
                     break;
                 }
-                engine::Rect dest = r;
-                using Fill = ui::UISprite::FillDirection;
-                if (sprite->type == ui::UISprite::Type::Filled && sprite->fillDirection == Fill::Radial360) {
-                    RadialFill(r, uv, std::clamp(sprite->fillAmount, 0.0f, 1.0f), sprite->invert, item.color,
-                               textures_.Get(*page));
-                    break;
-                }
-                if (sprite->type == ui::UISprite::Type::Filled) {
-                    const float f = std::clamp(sprite->fillAmount, 0.0f, 1.0f);
-                    if (sprite->fillDirection == Fill::Vertical) {
-                        if (sprite->invert) {
-                            dest.y += r.height * (1 - f);
-                            uv.y += uv.height * (1 - f);
-                        }
-                        dest.height *= f;
-                        uv.height *= f;
-                    } else {
-                        if (sprite->invert) {
-                            dest.x += r.width * (1 - f);
-                            uv.x += uv.width * (1 - f);
-                        }
-                        dest.width *= f;
-                        uv.width *= f;
-                    }
-                }
-                Quad(dest, uv, item.color, textures_.Get(*page), false);
+                const bool filled = sprite->type == ui::UISprite::Type::Filled;
+                Filled(r, uv, filled ? static_cast<int>(sprite->fillDirection) : -1, sprite->fillAmount, sprite->invert,
+                       item.color, textures_.Get(*page));
                 break;
             }
             case ui::DrawItem::Kind::Texture: {
@@ -305,6 +308,13 @@ void UiDrawer::DrawDrawList() {
                     } else {
                         break;
                     }
+                }
+                auto* image = go->GetComponent<ui::canvas::Image>();
+                if (image && image->type == ui::canvas::Image::Type::Filled) {
+                    const bool radial = image->fillMethod == ui::canvas::Image::FillMethod::Radial360;
+                    Filled(r, uv, static_cast<int>(image->fillMethod), image->fillAmount,
+                           radial ? !image->fillClockwise : image->fillOrigin == 1, item.color, tex);
+                    break;
                 }
                 Quad(r, uv, item.color, tex, false);
                 break;

@@ -31,6 +31,10 @@ class UiDrawer {
 
   private:
     void Flush();
+    // An image cut by `amount`: `direction` 0 across, 1 up, 2 round from the top (as the sprites' fill
+    // directions; `invert` from the other side or anticlockwise), -1 whole.
+    void Filled(engine::Rect r, engine::Rect uv, int direction, float amount, bool invert, engine::Color c,
+                GLuint texture);
     // A sprite cut round from the top by `fill` of a turn.
     void RadialFill(engine::Rect r, engine::Rect uv, float fill, bool anticlockwise, engine::Color c, GLuint texture);
     void DrawDrawList();

@@ -284,8 +284,32 @@ RANK_NAMES = ["RECRUIT"] + ["%s %s" % (band, num) for band in
                             ["PRIVATE", "CORPORAL", "SERGEANT", "LIEUTENANT", "CAPTAIN"]
                             for num in ["I", "II", "III", "IV", "V"]]
 # Sprite names of the "Hud" atlas the HUD uses; scripts/gen-content draws the atlas with a tile for each.
-SPRITES = ["HeadShot", "button", "fire", "aim", "reload", "jump", "health", "fade", "bar", "star", "icon"] + [
+SPRITES = ["HeadShot", "button", "fire", "aim", "reload", "jump", "health", "fade", "bar", "star", "icon", "panel",
+           "rank", "coin", "finger", "arrow", "crosshair", "joystick_base", "joystick_knob"] + [
     str(i) for i in range(16)] + ["99", "81", "89", "21", "105", "103", "33", "35", "53", "48", "45", "29", "16", "73", "19"]
+# The picture of each HUD object that shows one of its own; a screen's panel is sliced. Objects not named here
+# hold others (or get their picture as they show) and draw nothing themselves.
+OBJECT_SPRITES = {
+    **{n: "panel" for n in ("settingsEkrani", "killCamGO", "victoryGO", "defeatGO", "drawGO", "rentOfferGo",
+                            "freeUpgradeOffer", "checkpointAnswer", "lostConnectionGO", "selectCharacterWindow",
+                            "scoreboardBack_Ingame", "PanelTDMresualt", "nativeEkrani", "questCompletedGO",
+                            "adsComingLabel", "tutorEndedGO", "rotateButton", "moveButton", "fireTutorInfo",
+                            "reloadTutorInfo", "aimTutorInfo", "changeTutorInfo", "healthTutorInfo", "chatInputGO",
+                            "roomNameGO")},
+    **{n: "button" for n in ("spawnButtonInGame", "result_SpawnButton", "native_SpawnButton", "nextToNativeButton",
+                             "doubleButton", "healthKitButton", "moneyBagVideoButton", "getWeaponButton",
+                             "continueToMenu", "screenShotGo")},
+    **{n: "fade" for n in ("kanEffectEkranGo", "healthAlarm", "canDoldurEffect", "armorRegeneretionEffect",
+                           "hpEffect", "hpVampireEffect", "armorVampireEffect")},
+    **{n: "star" for n in ("mvp_A", "mvp_B", "xpGidenGo", "doubleXpGidenGo", "gidenStar", "odulEffectSprite",
+                           "questIcon_Aktif", "questIcon_Pasif", "expEffect", "comboKill_double", "comboKill_triple",
+                           "comboKill_quad", "comboKill_penta", "comboKill_Mega", "comboKill_Moster",
+                           "comboKill_Ultra", "comboKill_HolyShit")},
+    **{n: "coin" for n in ("coinGidenGo", "coinTotalGO", "doubleCoinGidenGo", "rentIdentificator")},
+    **{n: "rank" for n in ("rankGO", "rankUP", "rankDOWN")},
+    **{n: "finger" for n in ("reloadTutorFinger", "aimTutorFinger", "changeTutorFinger", "healthTutorFinger")},
+    "comboKill_Headshot": "HeadShot", "aimHitGO": "crosshair", "sniperScope": "aim", "changeButtonGO": "arrow",
+}
 LEVELS = 60
 
 
@@ -333,10 +357,13 @@ def hud_template():
         return oid, entry
 
     def sprite(name="icon"):
-        return {"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": name}}
+        fields = {"atlas": ATLAS, "spriteName": name}
+        if name in ("panel", "button"):
+            fields["type"] = "Sliced"
+        return {"type": "UISprite", "fields": fields}
 
     for name, active in OBJECTS:
-        oid, entry = add(NAMED.get(name, name), [sprite()], active)
+        oid, entry = add(NAMED.get(name, name), [sprite(OBJECT_SPRITES.get(name, ""))], active)
         by_field[name] = entry
         fields[name] = {"object": oid}
         children.append(entry)
@@ -375,7 +402,7 @@ def hud_template():
                                                        "defaultText": "..."}})
     fields["uiInputChat"] = {"component": input_id}
     for name, parent, active in NESTED:
-        oid, entry = add(name, [sprite()], active)
+        oid, entry = add(name, [sprite(OBJECT_SPRITES.get(name, ""))], active)
         by_field[name] = entry
         fields[name] = {"object": oid}
         by_field[parent].setdefault("children", []).append(entry)
@@ -524,13 +551,13 @@ def hud_template():
         "clip": MUSIC_CLIP, "loop": True, "playOnAwake": True, "volume": 0.15}}])[1])
     fields["musicSource"] = {"component": music_id}
     # Hit direction indicator and the ring of floating damage numbers (each with its efficiency arrow).
-    iid, indicator = add("DamageIndicator", [sprite("icon")])
+    iid, indicator = add("DamageIndicator", [sprite("fade")])
     fields["IndicatorTransform"] = {"object": iid}
     fields["indicatorSprite"] = {"object": iid}
     children.append(indicator)
     numbers = []
     for i in range(HIT_NUMBERS):
-        aid, arrow = add("Arrow", [sprite("icon")])
+        aid, arrow = add("Arrow", [sprite("arrow")])
         tweens = {}
         for kind in ("TweenPosition", "TweenAlpha", "TweenScale"):
             tweens[kind] = ids()
@@ -582,7 +609,7 @@ def hud_template():
         fields.setdefault("rankStars", []).append({"object": sid})
         fields.setdefault("rankStarsParticles", []).append({"object": eid})
     for i in range(6):
-        iid, ie = add("Icon %d" % i, [sprite("icon")], False)
+        iid, ie = add("Icon %d" % i, [sprite("rank")], False)
         icons.append(ie)
         fields.setdefault("rankIconlari", []).append({"object": iid})
     grid_id = ids()
@@ -611,7 +638,7 @@ def hud_template():
     def team_panel(panel, flags_field):
         flags = []
         for i in range(SCORE_ROWS):
-            fid, fe = add("Flag %d" % i, [sprite("icon")], False)
+            fid, fe = add("Flag %d" % i, [sprite("0")], False)
             flags.append(fe)
             fields.setdefault(flags_field, []).append({"object": fid})
         return add(panel, kids=[table(), add("Flags", kids=flags)[1]])[1]
@@ -694,9 +721,9 @@ def touch_canvas(ids):
     for b in bars:
         b["id"] = ids()
         bar_ids.append(b["id"])
-    knob = image("Moviment Button")
+    knob = image("Moviment Button", ATLAS + "/joystick_knob")
     knob["components"][0]["fields"] = {"sizeDelta": [150, 150]}
-    circle = image("Moviment Circle")
+    circle = image("Moviment Circle", ATLAS + "/joystick_base")
     circle["components"][0]["fields"] = {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
                                          "anchoredPosition": [5, 5], "sizeDelta": [150, 150]}
     return cid, {"name": "Canvas", "id": cid, "components": [{"type": "Canvas"}], "children": [
@@ -756,7 +783,7 @@ def sprite_entry(name):
 
 def room_ui_component():
     return {"type": "RoomUI", "fields": {"whiteTexture": ATLAS + "/bar", "hitDetectorTexture": ATLAS + "/fade",
-                                         "navigationButton": ATLAS + "/button"}}
+                                         "navigationButton": ATLAS + "/joystick_knob"}}
 
 
 # ---- scene services the HUD calls: the sound hub and the effect service, templates placed in each map ----

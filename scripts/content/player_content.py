@@ -129,11 +129,12 @@ def rack(ids, first_person_parent, body_children, sources):
     return lists
 
 
-def effect(name, obj, ps, seconds):
-    """A hidden one-shot particle effect at the avatar's feet (heal, spawn)."""
-    return {"name": name, "id": obj, "active": False, "position": [0, 0.1, 0], "components": [
-        {"type": "ParticleSystem", "id": ps, "fields": {
-            "duration": seconds, "loop": False, "startLifetime": 0.6, "playOnAwake": False}}]}
+def effect(name, obj, ps, seconds, colour):
+    """A hidden one-shot particle effect at the avatar's feet (heal, spawn): small sparks rising round it."""
+    return {"name": name, "id": obj, "active": False, "position": [0, 0.1, 0], "rotation": [-90, 0, 0],
+            "components": [{"type": "ParticleSystem", "id": ps, "fields": {
+                "duration": seconds, "loop": False, "startLifetime": 0.6, "playOnAwake": False,
+                "startSize": 0.08, "startSpeed": 1.5, "startColor": colour}}]}
 
 
 def avatar():
@@ -275,8 +276,8 @@ def avatar():
             {"name": "NameLabel", "id": label_obj, "position": [0, 2.1, 0], "components": [
                 {"type": "UIWorldLabel", "id": label, "fields": {"alignment": "Center"}},
             ]},
-            effect("RecoveryEffect", recovery_obj, recovery_ps, 1.0),
-            effect("SpawnEffect", spawn_fx_obj, spawn_fx_ps, 2.2),
+            effect("RecoveryEffect", recovery_obj, recovery_ps, 1.0, "#70FF90B0"),
+            effect("SpawnEffect", spawn_fx_obj, spawn_fx_ps, 2.2, "#80E0FFB0"),
             # The sight trigger: a stand-alone monster whose eyes come inside looks for a clear line.
             {"name": "SightTrigger", "layer": SIGHT_LAYER, "components": [
                 {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": 15, "center": [0, 1, 0]}},

@@ -1,5 +1,7 @@
 // The settings components on a fresh preference store: what a first start shows, the sensitivity saved from
 // its slider, the resolution presets, the quality levels and the regions.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "match/GameSettings.h"
@@ -9,6 +11,8 @@
 #include "menu/MenuTypes.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/Assets.h"
+#include "platform/engine/render/PostEffect.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/realtime/Client.h"
 #include "tests/foundation/World.h"
@@ -108,10 +112,12 @@ TEST_F(MenuSettings, QualityLevelsSwitchFogAndTheHighQualityEffects) {
     g->High();
     EXPECT_EQ(engine::PlayerPrefs::GetInt("qualityLevel", 0), 1);
     EXPECT_TRUE(engine::RenderSettings::Fog());
+    EXPECT_TRUE(engine::PostEffect::SwitchedOn());
     EXPECT_TRUE(effect->ActiveSelf());
     EXPECT_TRUE(g->toggles[2]->Value());
     g->Low();
     EXPECT_FALSE(engine::RenderSettings::Fog());
+    EXPECT_FALSE(engine::PostEffect::SwitchedOn());
     EXPECT_FALSE(effect->ActiveSelf());
     EXPECT_TRUE(g->toggles[0]->Value());
     EXPECT_FALSE(g->toggles[2]->Value());
@@ -123,6 +129,41 @@ TEST_F(MenuSettings, QualityLevelsSwitchFogAndTheHighQualityEffects) {
     g->QualitySet(5);
     EXPECT_TRUE(g->toggles[0]->Value());
     EXPECT_FALSE(effect->ActiveSelf());
+    g->High();
+    g->Mid();
+    EXPECT_FALSE(engine::PostEffect::SwitchedOn());
+}
+
+TEST_F(MenuSettings, ThePostEffectsTintBecomesTheAmbientLightAtStart) {
+    // The shipped effect's tint, each channel to the nearest 1/255 (halves to even), alpha 51/255.
+    std::filesystem::create_directories(world->content / "assets");
+    std::filesystem::copy_file(std::filesystem::path(DROVASK_SOURCE_DIR) / "content/assets/MobilePostProcessing.json",
+                               world->content / "assets/MobilePostProcessing.json");
+    auto* shipped = engine::Assets::Load<engine::PostEffectSettings>("MobilePostProcessing");
+    ASSERT_NE(shipped, nullptr);
+    struct Case {
+        engine::Color tint, ambient;  // ambient in 255ths
+    } cases[] = {
+        {shipped->colorizeTint, engine::Color(158, 168, 189, 51)},
+        {engine::Color(1.5f, -0.2f, 0.5f, 1), engine::Color(255, 0, 128, 51)},  // 127.5 rounds to even 128
+        {engine::Color(0.002f, 0.998f, 0.25f, 0), engine::Color(1, 254, 64, 51)},  // 63.75
+    };
+    for (const Case& c : cases) {
+        engine::PostEffectSettings settings;
+        settings.colorizeTint = c.tint;
+        auto* go = engine::GameObject::Create("Graphics");
+        go->SetActive(false);
+        auto* g = go->AddComponent<GraphicManager>();
+        g->postEffectSettings = &settings;
+        go->SetActive(true);
+        world->Step(0.02);
+        const engine::Color a = engine::RenderSettings::AmbientLight();
+        EXPECT_FLOAT_EQ(a.r * 255, c.ambient.r);
+        EXPECT_FLOAT_EQ(a.g * 255, c.ambient.g);
+        EXPECT_FLOAT_EQ(a.b * 255, c.ambient.b);
+        EXPECT_FLOAT_EQ(a.a * 255, c.ambient.a);
+        engine::DestroyImmediate(go);
+    }
 }
 
 TEST_F(MenuSettings, RegionButtonsStoreTheRegionAndNameItsCode) {

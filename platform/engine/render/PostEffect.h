@@ -1,7 +1,7 @@
 #pragma once
 // The full-screen effect over a camera's view: bloom, a colourising tint and a vignette. The settings are a
-// data asset (assets/<name>.json, "type": "PostEffectSettings"); a camera's `PostEffect` names them, and the
-// graphics settings switch the effect by enabling or disabling that component (or its object).
+// data asset (assets/<name>.json, "type": "PostEffectSettings"); a camera's `PostEffect` names them. The
+// graphics settings switch every camera's effect at once (`SetSwitchedOn`); one camera's by its component.
 #include "platform/engine/Assets.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Fields.h"
@@ -25,6 +25,9 @@ class PostEffectSettings : public DataAsset {
 class PostEffect : public Behaviour {
   public:
     Ref<PostEffectSettings> settings;
+    // The switch over all cameras' effects (on unless switched off; `RenderSettings::Reset` turns it on).
+    static bool SwitchedOn();
+    static void SetSwitchedOn(bool on);
     static void Describe(TypeBuilder& t) { t.Field("settings", &PostEffect::settings); }
 };
 

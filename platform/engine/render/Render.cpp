@@ -11,8 +11,10 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/render/PostEffect.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/Renderer.h"
+#include "platform/engine/render/SceneRenderSettings.h"
 
 namespace engine {
 
@@ -72,7 +74,10 @@ struct Settings {
     float fogDensity = 0.01f;
     float fogStart = 0;
     float fogEnd = 300;
-    Color ambient{0.2f, 0.2f, 0.2f, 1};
+    // A sky and ground term, so that faces turned from the lights still read.
+    Color ambient{0.4f, 0.42f, 0.48f, 1};
+    Color ambientGround{0.2f, 0.19f, 0.17f, 1};
+    AmbientMode ambientMode = AmbientMode::Gradient;
     float ambientIntensity = 1;
 };
 Settings& RS() {
@@ -592,6 +597,18 @@ Color RenderSettings::AmbientLight() {
 void RenderSettings::SetAmbientLight(Color c) {
     RS().ambient = c;
 }
+Color RenderSettings::AmbientGroundColor() {
+    return RS().ambientGround;
+}
+void RenderSettings::SetAmbientGroundColor(Color c) {
+    RS().ambientGround = c;
+}
+AmbientMode RenderSettings::GetAmbientMode() {
+    return RS().ambientMode;
+}
+void RenderSettings::SetAmbientMode(AmbientMode m) {
+    RS().ambientMode = m;
+}
 float RenderSettings::AmbientIntensity() {
     return RS().ambientIntensity;
 }
@@ -600,6 +617,36 @@ void RenderSettings::SetAmbientIntensity(float i) {
 }
 void RenderSettings::Reset() {
     RS() = Settings();
+    PostEffect::SetSwitchedOn(true);
+}
+
+namespace {
+const bool kRenderEnumNames = [] {
+    RegisterEnumNames(typeid(FogMode), {{"Linear", 1}, {"Exponential", 2}, {"ExponentialSquared", 3}});
+    RegisterEnumNames(typeid(AmbientMode), {{"Flat", 0}, {"Gradient", 1}});
+    return true;
+}();
+bool gPostEffectsOn = true;
+}  // namespace
+
+void SceneRenderSettings::Apply() const {
+    RenderSettings::SetFog(fog);
+    RenderSettings::SetFogMode(fogMode);
+    RenderSettings::SetFogColor(fogColor);
+    RenderSettings::SetFogDensity(fogDensity);
+    RenderSettings::SetFogStartDistance(fogStartDistance);
+    RenderSettings::SetFogEndDistance(fogEndDistance);
+    RenderSettings::SetAmbientMode(ambientMode);
+    RenderSettings::SetAmbientLight(ambientSkyColor);
+    RenderSettings::SetAmbientGroundColor(ambientGroundColor);
+    RenderSettings::SetAmbientIntensity(ambientIntensity);
+}
+
+bool PostEffect::SwitchedOn() {
+    return gPostEffectsOn;
+}
+void PostEffect::SetSwitchedOn(bool on) {
+    gPostEffectsOn = on;
 }
 
 void ScreenCapture::SetHook(Hook hook) {

@@ -11,6 +11,9 @@
 namespace engine {
 
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
+// Flat: every surface gets the ambient colour. Gradient: surfaces facing up get the ambient (sky) colour,
+// those facing down the ground colour, blended between by how far they face up.
+enum class AmbientMode { Flat = 0, Gradient = 1 };
 
 class RenderSettings {
   public:
@@ -26,8 +29,13 @@ class RenderSettings {
     static void SetFogStartDistance(float d);
     static float FogEndDistance();
     static void SetFogEndDistance(float d);
+    // The ambient colour; the sky's in gradient mode.
     static Color AmbientLight();
     static void SetAmbientLight(Color c);
+    static Color AmbientGroundColor();
+    static void SetAmbientGroundColor(Color c);
+    static AmbientMode GetAmbientMode();
+    static void SetAmbientMode(AmbientMode m);
     static float AmbientIntensity();
     static void SetAmbientIntensity(float i);
     static void Reset();

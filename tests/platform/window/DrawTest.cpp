@@ -359,6 +359,7 @@ TEST(SkinnedAvatar, DrawsFromGltfAndFollowsItsBones) {
     wo.audio = false;
     auto win = window::Window::Open(rt, wo, &error);
     ASSERT_TRUE(win) << error;
+    engine::RenderSettings::SetAmbientMode(engine::AmbientMode::Flat);
     engine::RenderSettings::SetAmbientLight(Color::White());
 
     engine::GameObject* camGo = engine::GameObject::Create("Camera");
@@ -612,15 +613,18 @@ TEST_F(WindowWorld, PostEffectBloomTintAndVignetteAsOnePassTheSettingsSwitch) {
         Color grey;    // the grey far from the square (0..255)
         bool glow;     // the grey just beside the square brighter than the grey far away
         float corner;  // red in a corner
+        bool allOn = true;  // the switch over all cameras' effects
     } cases[] = {
         {"no effect", true, 0, 0, Color(1, 1, 1, 0), Color(128, 128, 128, 1), false, 128},
         {"vignette", true, 0, 1, Color(1, 1, 1, 0), Color(128, 128, 128, 1), false, 0},
         {"red tint", true, 0, 0, Color(1, 0, 0, 1), Color(128, 0, 0, 1), false, 128},
         {"bloom", true, 1, 0, Color(1, 1, 1, 0), Color(128, 128, 128, 1), true, 128},
         {"switched off", false, 1, 1, Color(1, 0, 0, 1), Color(128, 128, 128, 1), false, 128},
+        {"every camera's switched off", true, 1, 1, Color(1, 0, 0, 1), Color(128, 128, 128, 1), false, 128, false},
     };
     for (const Case& c : cases) {
         effect->SetEnabled(c.on);
+        engine::PostEffect::SetSwitchedOn(c.allOn);
         settings.bloomIntensity = c.bloom;
         settings.vignette = c.vignette;
         settings.colorizeTint = c.tint;

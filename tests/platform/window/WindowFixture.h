@@ -62,6 +62,8 @@ class WindowWorld : public ::testing::Test {
         rt = std::make_unique<engine::Runtime>(options);
         ui::UISystem::Install(*rt);
         engine::RenderSettings::Reset();
+        // The cases state their ambient light as one colour from every side.
+        engine::RenderSettings::SetAmbientMode(engine::AmbientMode::Flat);
         window::WindowOptions wo;
         wo.width = kWidth;
         wo.height = kHeight;
