@@ -103,9 +103,6 @@ struct Session {
     std::uint32_t streamGroups = 0;
     double streamBase = 0;
     bool streamQueued = false;  // listed in Core::streamQueue
-    // Reliable messages held for the tick, in order, so that a tick's calls, changes and streams to a client
-    // leave in one datagram; each holds a reference to its packet.
-    std::vector<ENetPacket*> outbox;
 };
 
 struct Core {
@@ -129,7 +126,7 @@ struct Core {
     std::vector<double> sweepDue;
     StreamBytes streamIn;   // the stream being forwarded
     std::string streamGroup, streamOut;  // its group in the receivers' StreamEvents; a StreamEvent being sent
-    std::vector<Session*> streamQueue;   // sessions with streams or held messages to send at the next tick
+    std::vector<Session*> streamQueue;   // sessions with streams to send at the next tick
     std::uint64_t streamTick = 0;        // ticks flushed
     ConnectionLimits limits;
     std::map<std::pair<std::string, std::string>, std::unique_ptr<Partition>> partitions;
@@ -162,34 +159,12 @@ struct Core {
 
     // ---- sending ----
 
-    // Reliable messages wait for the tick (sendOutbox); the others go at once.
     void sendPacket(Session* s, ENetPacket* packet, std::uint8_t channel) {
         if (!s || !s->peer || s->closing) return;
-        if (channel == kReliableChannel) {
-            ++packet->referenceCount;
-            s->outbox.push_back(packet);
-            queueForTick(*s);
-            counters.messagesOut++;
-            counters.bytesOut += packet->dataLength;
-            return;
-        }
         if (enet_peer_send(s->peer, channel, packet) == 0) {
             counters.messagesOut++;
             counters.bytesOut += packet->dataLength;
         }
-    }
-    void queueForTick(Session& s) {
-        if (s.streamQueued) return;
-        s.streamQueued = true;
-        streamQueue.push_back(&s);
-    }
-    // Hands the session's held reliable messages to the transport (`send` false: drops them).
-    static void sendOutbox(Session& s, bool send = true) {
-        for (ENetPacket* p : s.outbox) {
-            if (send && s.peer) enet_peer_send(s.peer, kReliableChannel, p);
-            if (--p->referenceCount == 0) enet_packet_destroy(p);
-        }
-        s.outbox.clear();
     }
     static ENetPacket* makePacket(const std::string& bytes, bool reliable) {
         return enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
@@ -224,7 +199,6 @@ struct Core {
     void refuse(Session& s, DisconnectCause cause, const std::string& message) {
         log(LogLevel::Info, who(s) + " refused: " + DisconnectCauseName(cause) + " " + message);
         send(&s, Refused{cause, message});
-        sendOutbox(s);  // before the disconnect, which waits only for what the transport holds
         if (s.peer) enet_peer_disconnect_later(s.peer, static_cast<enet_uint32>(cause));
         s.closing = true;
     }

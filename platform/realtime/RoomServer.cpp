@@ -205,7 +205,6 @@ struct RoomServer::Impl : Core {
         // Shutting down: tell everyone, then give the goodbyes a moment to leave.
         for (auto& [peer, s] : sessions) {
             send(s.get(), Refused{DisconnectCause::DisconnectByServer, "server shutting down"});
-            sendOutbox(*s);
             enet_peer_disconnect_later(peer, static_cast<enet_uint32>(DisconnectCause::DisconnectByServer));
         }
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
@@ -217,7 +216,6 @@ struct RoomServer::Impl : Core {
         }
         sessions.clear();
         sweepSessions.clear();
-        streamQueue.clear();
         sweepDue.clear();
         byUserId.clear();
         byTicket.clear();

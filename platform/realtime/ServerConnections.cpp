@@ -356,7 +356,6 @@ void Core::removeSession(ENetPeer* peer) {
     Session& s = *it->second;
     leaveRoom(s);
     if (s.streamQueued) std::erase(streamQueue, &s);
-    sendOutbox(s, false);
     forgetUser(s);
     releasePartition(s);
     if (auto t = byTicket.find(s.ticketId); t != byTicket.end() && t->second == &s) byTicket.erase(t);

@@ -152,7 +152,10 @@ void Core::onStream(Session& s, StreamBytes& m) {
         member->streamBase = r.streamBase;
         member->streamBatch += streamGroup;
         member->streamGroups++;
-        queueForTick(*member);
+        if (!member->streamQueued) {
+            member->streamQueued = true;
+            streamQueue.push_back(member);
+        }
     }
 }
 
@@ -170,7 +173,6 @@ void Core::flushStreams() {
     ++streamTick;
     for (Session* s : streamQueue) {
         s->streamQueued = false;
-        sendOutbox(*s);
         sendStreams(*s);
     }
     streamQueue.clear();
