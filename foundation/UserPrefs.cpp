@@ -17,14 +17,24 @@ void MoveEntry(const std::string& from, const std::string& to) {
         PlayerPrefs::SetString(to, PlayerPrefs::GetString(from));
     PlayerPrefs::DeleteKey(from);
 }
+// The name an account's entries are kept under: its first name, whatever it has been renamed to since.
+std::string OwnerOf(const std::string& name) {
+    const std::string owner = engine::PlayerPrefs::GetString("PrefsOwner/" + name, "");
+    return owner.empty() ? name : owner;
+}
 }  // namespace
+
+void KeepUserPrefsOnRename(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty() || from == to) return;
+    engine::PlayerPrefs::SetString("PrefsOwner/" + to, OwnerOf(from));
+}
 
 std::string UserPrefKey(std::string_view key) {
     SaveManager* sm = SM::sm();
     if (!sm || !sm->profile) return std::string(key);
     const auto& name = sm->profile->username();
     if (!name || name->empty()) return std::string(key);
-    std::string out = *name;
+    std::string out = OwnerOf(*name);
     out += '/';
     out += key;
     // An entry kept under the plain key (before purchases were kept per account) becomes this account's when

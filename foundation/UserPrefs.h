@@ -9,3 +9,6 @@
 // or a record without a user name), else "<user name>/" + `key`. An entry still under the plain key moves to
 // the account's key when the account has none.
 std::string UserPrefKey(std::string_view key);
+// Called before an account's user name changes from `from` to `to`: its entries stay its own under the new
+// name (they remain stored under its first name).
+void KeepUserPrefsOnRename(const std::string& from, const std::string& to);

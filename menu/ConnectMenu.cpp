@@ -200,7 +200,15 @@ void ConnectMenu::RestoreChoices() {
     selectedGameMode = PlayerPrefs::GetInt(gameModePrefsName, 0);
     if (selectedGameMode < 0 || selectedGameMode >= static_cast<int>(gameModes.size())) selectedGameMode = 0;
     selectedMap = PlayerPrefs::GetInt(selectedMapPrefsName, 0);
-    if (selectedMap < 0 || selectedMap >= static_cast<int>(availableMaps.size())) selectedMap = 0;
+    if ((selectedMap < 0 || selectedMap >= static_cast<int>(availableMaps.size())) && !availableMaps.empty()) {
+        const int stored = selectedMap;
+        selectedMap = engine::Random::Range(0, static_cast<int>(availableMaps.size()));
+        engine::LogWarning("ConnectMenu: stored map " + std::to_string(stored) + " is not among the " +
+                           std::to_string(availableMaps.size()) + " maps; map " + std::to_string(selectedMap) +
+                           " taken");
+    } else if (availableMaps.empty()) {
+        selectedMap = 0;
+    }
     if (tdmButton) tdmButton->SetIsEnabled(selectedGameMode != 0);
     if (ffaButton) ffaButton->SetIsEnabled(selectedGameMode != 1);
     Show(killLimitGO, true);

@@ -14,6 +14,7 @@
 #include "menu/StatisticManager.h"
 #include "online/PlayFabManager.h"
 #include "platform/engine/Application.h"
+#include "foundation/UserPrefs.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/ui/Tweeners.h"
@@ -147,6 +148,7 @@ void ConnectMenu::IsilGirEkraniAc() {
 void ConnectMenu::ApplyName(const std::string& name) {
     ::Profile* p = SM::sm() ? SM::Profile() : nullptr;
     if (!p) return;
+    if (p->username()) KeepUserPrefsOnRename(*p->username(), name);
     p->Setusername(name);
     if (StatisticManager* stats = StatisticManager::Static.get()) stats->ShowName(name);
     playerName = name;

@@ -28,7 +28,8 @@ rt::RoomOptions MatchRoomOptions(const MatchRoomSetup& setup) {
 }
 
 rt::Properties MatchJoinPlayerProperties(int country) {
-    return {{"UlkeInt", country},
-            {"RakipUlkeInt", engine::PlayerPrefs::GetInt("GelenUlke", 0)},
+    const auto inTables = [](int c) { return c >= 0 && c < kMatchCountries ? c : 0; };
+    return {{"UlkeInt", inTables(country)},
+            {"RakipUlkeInt", inTables(engine::PlayerPrefs::GetInt("GelenUlke", 0))},
             {"ArmorLv", engine::PlayerPrefs::GetInt(UserPrefKey("ArmorSeviye"), 0)}};
 }

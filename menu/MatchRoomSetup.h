@@ -19,6 +19,8 @@ struct MatchRoomSetup {
 std::string MatchRoomName(const MatchRoomSetup& setup);
 // Visible, open, the leaver's cached events removed, the setup's size and properties.
 rt::RoomOptions MatchRoomOptions(const MatchRoomSetup& setup);
+// Countries the flag tables hold: 0 .. kMatchCountries - 1.
+inline constexpr int kMatchCountries = 16;
 // "UlkeInt" = the profile's country, "RakipUlkeInt" = preference "GelenUlke", "ArmorLv" = preference
-// "ArmorSeviye" (both 0 when missing).
+// "ArmorSeviye" (both 0 when missing). A country outside the tables is published as 0.
 rt::Properties MatchJoinPlayerProperties(int country);

@@ -241,12 +241,12 @@ def social_screen():
         "arkadasProgressIcons": [{"object": p} for p in pending]}
     return t.obj(SOCIAL_TEMPLATE, [UI_ROOT, {"type": "FBscript", "fields": fields}], [
         t.obj("MenuLogOn", children=[t.button("Button", "Log in", root, "FacebookLoginWithReward")],
-              position=(-500, 300), oid=ids["menuLogOn"]),
-        t.obj("SettingLogOut", children=[t.button("Button", "Log Out", root, "LogOut")], position=(-500, -300),
+              position=(-300, 334), oid=ids["menuLogOn"]),
+        t.obj("SettingLogOut", children=[t.button("Button", "Log Out", root, "LogOut")], position=(100, 334),
               oid=ids["settingLogOut"]),
-        t.label("UserID", "", (-500, 250), 240, oid=ids["userID"]),
-        t.label("ScoreText", "", (-500, 210), 240, oid=ids["scoreText"]),
-        t.button("ReferButton", "Invite Friends", root, "ReferEkraniAc", (-500, 160)),
+        t.label("UserID", "", (-300, 300), 240, oid=ids["userID"]),
+        t.label("ScoreText", "", (-100, 300), 240, oid=ids["scoreText"]),
+        t.button("ReferButton", "Invite Friends", root, "ReferEkraniAc", (-100, 334)),
         t.obj("GirisEkrani", oid=ids["giris"]),
         # The curtain behind the referral screen: it dims the menu and takes its touches.
         t.obj("Perde", [{"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": "button", "width": 4000,

@@ -207,7 +207,8 @@ TEST_F(MissionContent, TheStandAloneMonsterSeesTheShippedAvatarComingNearAndGive
     ASSERT_TRUE(sight(avatar) && sight(avatar)->ActiveSelf());
     // The avatar steps up in front of the monster's eyes.
     const engine::Vector3 eyes = monster->eyes->Position();
-    avatar->GetTransform()->SetPosition({eyes.x, at.y, eyes.z + 3});
+    const engine::Vector3 ahead = monster->GetTransform()->Forward();
+    avatar->GetTransform()->SetPosition({eyes.x + ahead.x * 2, at.y, eyes.z + ahead.z * 2});
     for (int i = 0; i < 5 && monster->state != "chase"; ++i) runtime->Step(0.02);
     EXPECT_EQ(monster->state, "chase");
 }

@@ -83,6 +83,8 @@ protected:
         // The calendar's first use and the tutorial are behind this player.
         engine::PlayerPrefs::SetInt("Tutor", 1);
         engine::PlayerPrefs::SetInt("Kayitli", 1);
+        // Today's calendar reward taken: the calendar would otherwise open over the entry panel.
+        engine::PlayerPrefs::SetString("PlayDateOld", Extension::LocalNowSlashed());
         // What the start-up scene leaves: the quest tracker and the ad placements.
         auto* persistent = engine::GameObject::Create("Services");
         engine::DontDestroyOnLoad(persistent);
@@ -264,9 +266,9 @@ TEST_F(FreeUpgradeOffer, DecliningStartsQuickTeamPlayWithoutAVideo) {
 }
 
 TEST_F(FreeUpgradeOffer, GameSelectAndWeaponScreensLetTheNextMatchAnnounceQuestsAgain) {
-    OpenMenu();
     for (const char* button : {"GameSelectEkraniAcButton", "SilahSecimEkraninaGitButton"}) {
         SCOPED_TRACE(button);
+        OpenMenu();
         quests->gorevTamam0 = quests->gorevTamam1 = quests->gorevTamam2 = true;
         Press(button);
         EXPECT_FALSE(quests->gorevTamam0 || quests->gorevTamam1 || quests->gorevTamam2);

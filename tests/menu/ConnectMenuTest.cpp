@@ -10,6 +10,7 @@
 #include "match/RoomController.h"
 #include "menu/ConnectMenu.h"
 #include "menu/Names.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Screen.h"
@@ -142,16 +143,17 @@ ConnectMenu* MenuInCode(World& world) {
 TEST(ConnectMenu, StartRestoresRememberedChoicesWithinTheTablesAndFitsTheScreen) {
     struct Case {
         int limit, mode, map;  // stored values; -100: no key
-        int wantLimit, wantMode, wantMap;
+        int wantLimit, wantMode, wantMap;  // wantMap -1: one of the maps at random, logged
         int screenW, screenH, wantW, wantH;
     } cases[] = {
         {-100, -100, -100, 4, 0, 0, 1920, 1080, 1280, 720},
         {9, 2, 1, 4, 0, 1, 1080, 2340, 590, 1280},
-        {3, 1, 5, 3, 1, 0, 1000, 1000, 1280, 1280},
-        {-1, -1, -1, 4, 0, 0, 1920, 1080, 1280, 720},
+        {3, 1, 5, 3, 1, -1, 1000, 1000, 1280, 1280},
+        {-1, -1, -1, 4, 0, -1, 1920, 1080, 1280, 720},
     };
     for (const Case& c : cases) {
         World world("menu");
+        engine::LogCapture logs;
         if (c.limit != -100) engine::PlayerPrefs::SetInt("SelectedPlayerLimit", c.limit);
         if (c.mode != -100) engine::PlayerPrefs::SetInt("SelectedGameMode", c.mode);
         if (c.map != -100) engine::PlayerPrefs::SetInt("SelectedMap", c.map);
@@ -161,7 +163,12 @@ TEST(ConnectMenu, StartRestoresRememberedChoicesWithinTheTablesAndFitsTheScreen)
         world.Step();
         EXPECT_EQ(menu->selectedPlayerLimit, c.wantLimit) << c.limit;
         EXPECT_EQ(menu->selectedGameMode, c.wantMode) << c.mode;
-        EXPECT_EQ(menu->selectedMap, c.wantMap) << c.map;
+        if (c.wantMap >= 0) {
+            EXPECT_EQ(menu->selectedMap, c.wantMap) << c.map;
+        } else {
+            EXPECT_TRUE(menu->selectedMap == 0 || menu->selectedMap == 1) << c.map;
+            EXPECT_TRUE(logs.Contains("is not among the 2 maps")) << c.map;
+        }
         EXPECT_EQ(engine::Screen::Width(), c.wantW) << c.screenW;
         EXPECT_EQ(engine::Screen::Height(), c.wantH) << c.screenH;
         EXPECT_TRUE(std::regex_match(menu->roomName, std::regex("Gaming Room [0-9]{5}"))) << menu->roomName;

@@ -66,6 +66,22 @@ TEST(MatchRoomSetup, JoinPropertiesReadTheRivalAndArmourPreferences) {
     EXPECT_EQ(set.at("ArmorLv").AsInt(), 2);
 }
 
+// A profile's country or a stored rival outside the flag tables is published as country 0.
+TEST(MatchRoomSetup, CountriesOutsideTheFlagTablesArePublishedAsZero) {
+    engine::RuntimeOptions options;
+    options.memoryPrefs = true;
+    engine::Runtime rt(options);
+    const struct {
+        int stored, published;
+    } cases[] = {{0, 0}, {15, 15}, {16, 0}, {-1, 0}, {1000, 0}};
+    for (const auto& c : cases) {
+        engine::PlayerPrefs::SetInt("GelenUlke", c.stored);
+        auto props = MatchJoinPlayerProperties(c.stored);
+        EXPECT_EQ(props.at("UlkeInt").AsInt(), c.published) << c.stored;
+        EXPECT_EQ(props.at("RakipUlkeInt").AsInt(), c.published) << c.stored;
+    }
+}
+
 // Armour is bought per account: a logged-in player publishes its own level, not the device's plain key.
 TEST(MatchRoomSetup, JoinPropertiesPublishTheLoggedInAccountsArmour) {
     testworld::World world("armour");

@@ -1,6 +1,7 @@
 // The menu's screen handlers on the player's record: the rate-us prompt by finished matches, the gold-to-coin
 // exchange, the name entry (guest and account), and the new-weapon badge.
 #include "foundation/CoinController.h"
+#include "foundation/UserPrefs.h"
 #include "menu/StatisticManager.h"
 #include "menu/UlkeSecim.h"
 #include "online/PlayFabManager.h"
@@ -110,6 +111,21 @@ TEST_F(MenuScreens, GuestNameNeedsMoreThanThreeCharactersAndAChange) {
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"", "Çağrı", "Alice"}));
     EXPECT_EQ(menu->playerName, "Alice");
+}
+
+// What a player bought stays theirs through a rename, and through renaming back.
+TEST_F(MenuScreens, PurchasesStayWithThePlayerThroughARename) {
+    P().Setusername(std::string("Oldname"));
+    engine::PlayerPrefs::SetInt(UserPrefKey("ArmorSeviye"), 3);
+    engine::PlayerPrefs::SetInt(UserPrefKey("SelectedHero0"), 2);
+    for (const char* name : {"Newname", "Thirdname", "Oldname"}) {
+        menu->IsilGirEkraniAc();
+        menu->inputLabel->SetText(name);
+        menu->EnterName();
+        ASSERT_EQ(P().username().value_or(""), name);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(UserPrefKey("ArmorSeviye"), 0), 3) << name;
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(UserPrefKey("SelectedHero0"), 0), 2) << name;
+    }
 }
 
 // An account's name is its backend display name: a name the backend refuses (another account's) is not taken.
