@@ -67,9 +67,9 @@ RECTS = {
     "getWeaponButton": (None, 0, -60, 200, 60),
     # the tutorial: the look area is the right half, the move area the lower left; steps' notes at the top
     "rotateButton": ("Right", -240, 0, 480, 560), "moveButton": ("BottomLeft", 170, 170, 340, 340),
-    "fireTutorInfo": ("Top", 0, -175, 560, 60), "reloadTutorInfo": ("Top", 0, -175, 560, 60),
-    "aimTutorInfo": ("Top", 0, -175, 560, 60), "changeTutorInfo": ("Top", 0, -175, 560, 60),
-    "healthTutorInfo": ("Top", 0, -175, 560, 60),
+    "fireTutorInfo": (None, 0, 185, 560, 60), "reloadTutorInfo": (None, 0, 185, 560, 60),
+    "aimTutorInfo": (None, 0, 185, 560, 60), "changeTutorInfo": (None, 0, 185, 560, 60),
+    "healthTutorInfo": (None, 0, 185, 560, 60),
     "reloadTutorFinger": (None, 357.5, 35, 50, 50), "aimTutorFinger": (None, 252.0, -64, 50, 50),
     "changeTutorFinger": ("Right", -70, 170, 50, 50), "healthTutorFinger": (None, 120, -280, 50, 50),
     # the single-player start and end
@@ -160,6 +160,8 @@ CENTRED = {"timeLabel", "scoreLabel_A", "scoreLabel_B", "roomNameLabel", "respaw
            "respawnTimeTextDeathInGame", "respawnTimeText", "respawnTimeText_Result", "respawnTimeText_Native",
            "rankText", "teamAtext", "teamBtext"}
 DEFAULT_LABEL = (200, 26)
+REFERENCE_POINTS = {"TopLeft": (-640, 360), "Top": (0, 360), "TopRight": (640, 360), "Left": (-640, 0),
+                    "Right": (640, 0), "BottomLeft": (-640, -360), "Bottom": (0, -360), "BottomRight": (640, -360)}
 BAR_COLORS = {"hpSlider": [0.35, 0.9, 0.35, 1], "armorSlider": [0.35, 0.65, 1, 1]}
 
 
@@ -183,7 +185,10 @@ def _size(entry, rect):
         if widget is None:
             raise SystemExit("hud layout: %s has no widget to anchor" % entry["name"])
         widget.setdefault("fields", {}).update({"anchor": anchor, "anchorOffset": [x, y]})
-    entry["position"] = [x, y, 0] if not anchor else [0, 0, 0]
+    if anchor:  # where the anchor puts it on a 16:9 screen, until the widget's first frame places it
+        ax, ay = REFERENCE_POINTS[anchor]
+        x, y = x + ax, y + ay
+    entry["position"] = [x, y, 0]
     if widget is not None:
         widget.setdefault("fields", {}).update({"width": w, "height": h})
 
