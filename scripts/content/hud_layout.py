@@ -121,7 +121,8 @@ MOVES = {**{n: "PanelTDMresualt" for n in (
 
 # ---- tables ----
 FEED = {"anchor": "TopRight", "x": -185, "y": -100, "step": -34, "size": (350, 30),
-        "cells": {"Left": (-100, 120), "Gun": (0, 40), "Right": (85, 110), "Streak": (158, 24)}}
+        "cells": {"Left": (-100, 120), "Gun": (0, 40), "Right": (85, 110), "Streak": (158, 24)},
+        "color": [0.05, 0.07, 0.1, 0.55]}  # a dark strip under the players' coloured names
 CHAT = {"anchor": "Left", "x": 200, "y": 110, "step": -22, "size": (340, 22)}
 QUEST_ROWS = {"x": 190, "y": -95, "step": -25}  # top left: title, progress and bar per quest
 SCORE = {"y": 170, "step": -44, "size": (440, 40),
@@ -278,6 +279,7 @@ def apply(root):
         if parent is not None and parent["name"] == "KillFeed":
             i = int(name.split()[-1])
             _table_row(entry, FEED["x"], FEED["y"] + FEED["step"] * i, FEED["size"], FEED["cells"], FEED["anchor"])
+            widget.setdefault("fields", {})["color"] = FEED["color"]
         if parent is not None and parent["name"] == "Chat":
             i = int(name.split()[-1])
             _size(entry, (CHAT["anchor"], CHAT["x"], CHAT["y"] + CHAT["step"] * i, *CHAT["size"]))
