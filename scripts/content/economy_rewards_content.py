@@ -326,7 +326,8 @@ def season_pass():
 def native_panel():
     t = Tree("NativeAdPanel")
     t.comp(t.root, "RectTransform", {"sizeDelta": [220, 120]})
-    t.comp(t.root, "Image", {"color": [0.1, 0.1, 0.12, 0.9]})
+    # No advert is ever requested into it: an empty slot, which neither hides the match HUD nor takes its touches.
+    t.comp(t.root, "Image", {"color": [0.1, 0.1, 0.12, 0], "raycastTarget": False})
     return doc(t)
 
 

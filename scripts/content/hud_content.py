@@ -19,6 +19,7 @@ import pathlib
 import sys
 
 from generated import write_or_check
+import hud_layout  # where each widget sits
 import menu_texts  # the menu's static texts, written into the same tables
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -689,6 +690,7 @@ def hud_template():
             retarget(kid)
     for entry in children:
         retarget(entry)
+    hud_layout.apply(root)
     return root
 
 

@@ -97,7 +97,9 @@ TEST_F(ShippedButtons, EachButtonDoesWhatItIsFor) {
         ASSERT_TRUE(Press(c.press)) << why;
         EXPECT_TRUE(c.done());
     }
-    // The fire button fires while it is held.
+    // The fire button fires while it is held (the settings panel, left open by the last case, closed first:
+    // it takes every touch beneath it).
+    ASSERT_TRUE(Press("settingsCloseButton")) << why;
     bool firing = false;
     auto p = ScreenPointOf("fireButton");
     ASSERT_TRUE(p);
