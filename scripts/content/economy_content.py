@@ -121,8 +121,9 @@ class Builder:
 def shop_template():
     b = Builder()
     shop_comp = b.comp("SilahSecim")
-    root = {"name": "WeaponShop", "id": b.id(), "components": [b.comp("UIRoot", {"manualHeight": UI_HEIGHT}), shop_comp],
-            "children": []}
+    root_id = b.id()
+    ui_root = b.comp("UIRoot", {"manualHeight": UI_HEIGHT})
+    root = {"name": "WeaponShop", "id": root_id, "components": [ui_root, shop_comp], "children": []}
     fields = {}
     shop_obj = root["id"]
 

@@ -191,7 +191,7 @@ TEST_F(RewardsContent, TheCalendarDrawsItsRewardPicturesAndDoneStars) {
     ASSERT_EQ(cal->rewardUiSprites.size(), 28u);
     for (auto& pic : cal->rewardUiSprites) {
         ASSERT_TRUE(pic);
-        EXPECT_EQ(pic->spriteName, "picture") << pic->GetGameObject()->GetTransform()->Parent()->GetGameObject()->Name();
+        EXPECT_EQ(pic->spriteName, "picture");
     }
     for (auto* pic : {cal->commonRewardSprite.get(), cal->doubleRewardSprite.get()}) {
         ASSERT_TRUE(pic);
