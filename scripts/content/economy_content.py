@@ -19,6 +19,15 @@ CONTENT = ROOT / "content"
 
 FIRST_ID = 35000  # this generator's ids in the shared scenes: 35000-39999
 
+# The shop's screens are laid out for a 720-high screen (its root's scale, 2 / 720 world units a pixel, is then
+# the same on every screen). The weapon scene stands in the world away from the widgets' plane, where the menu's
+# turntable camera (menu_extra_content.py, at (0, -100, -4) looking along +z) shows it on the right, between the
+# weapon screen's labels and its buttons; its collider is the shown weapon's box, a finger on it turns the scene.
+UI_HEIGHT = 720
+SCENE_WORLD = (1.85, -100, 0)
+SCENE_BOX = (1.4, 0.3, 0.2)
+SCENE_SHAKE = 0.02  # the upgrade's shake, in metres
+
 # The shop's class order (its tables) against the weapon files' class names.
 SHOP_CLASSES = [("Pistol", "Secondary"), ("SMG", "Primary"), ("Rifle", "Rifle"), ("Shotgun", "Shotgun"),
                 ("Sniper", "Sniper"), ("MachineGun", "MachineGun")]
@@ -112,7 +121,9 @@ class Builder:
 def shop_template():
     b = Builder()
     shop_comp = b.comp("SilahSecim")
-    root = {"name": "WeaponShop", "id": b.id(), "components": [b.comp("UIRoot"), shop_comp], "children": []}
+    root_id = b.id()
+    ui_root = b.comp("UIRoot", {"manualHeight": UI_HEIGHT})
+    root = {"name": "WeaponShop", "id": root_id, "components": [ui_root, shop_comp], "children": []}
     fields = {}
     shop_obj = root["id"]
 
@@ -144,12 +155,13 @@ def shop_template():
 
     files = weapon_files()
     weapon = []  # the weapon screen's children
+    selection = []  # the selection controls (tabs and tables), hidden while a finger turns the weapon
     # tabs along the top
     for i, (shop, _cls) in enumerate(SHOP_CLASSES):
         e, _ = button(f"Tab{shop}", (-560 + 120 * i, 300, 0), TAB_HANDLER[shop], text=shop.upper())
-        weapon.append(e)
+        selection.append(e)
     e, _ = button("TabArmor", (-560 + 120 * 6, 300, 0), "ArmorPanel", text="ARMOR")
-    weapon.append(e)
+    selection.append(e)
     # one catalogue table per class: selectors in two columns on the left, with their sprites, names, rarity,
     # lock marker and lock label, equipped marker and toggle
     models_root = []
@@ -165,7 +177,7 @@ def shop_template():
             rar_c = b.comp("UISprite", {"atlas": "Hud", "spriteName": "health_fill", "width": 100, "height": 4,
                                         "depth": 3})
             lock_label_c = b.comp("UILabel", {"text": "", "width": 100, "height": 18, "fontSize": 12, "depth": 5})
-            lock = b.node("Lock", (30, 0, 0), [b.comp("UISprite", {"atlas": "Hud", "spriteName": "icon", "width": 16,
+            lock = b.node("Lock", (30, 0, 0), [b.comp("UISprite", {"atlas": "Hud", "spriteName": "lock", "width": 16,
                                                                      "height": 16, "depth": 5})], active=False)
             mark = b.node("Equipped", (-40, 14, 0), [b.comp("UILabel", {"text": "E", "width": 16, "height": 16,
                                                                           "fontSize": 12, "depth": 5})], active=False)
@@ -182,7 +194,7 @@ def shop_template():
             toggles.append(cref(tg))
         grid = b.comp("UIGrid", {"cellWidth": 110, "cellHeight": 50, "maxPerLine": 2, "repositionNow": False})
         table = b.node(f"{shop}Table", comps=[], children=kids, active=shop == "SMG")
-        weapon.append(table)
+        selection.append(table)
         fields[TABLE_FIELD[shop] + "Table"] = obj(table)
         fields[SPRITE_LIST[shop]] = sprites
         fields[NAME_LIST[shop]] = names
@@ -200,8 +212,13 @@ def shop_template():
         fields[MODEL_LIST[shop]] = [obj(m) for m in models]
         del grid
     armour_table = b.node("ArmorTable", active=False)
-    weapon.append(armour_table)
+    selection.append(armour_table)
     fields["armorTable"] = obj(armour_table)
+    close_tween = b.comp("TweenScale", {"from": [1, 1, 1], "to": [0, 0, 0], "duration": 0.2})
+    open_tween = b.comp("TweenScale", {"from": [0, 0, 0], "to": [1, 1, 1], "duration": 0.2})
+    for t in (close_tween, open_tween):
+        t["enabled"] = False
+    weapon.insert(0, b.node("SelectionControls", comps=[close_tween, open_tween], children=selection))
     fields["armorStat"] = "Shop/Armor"
 
     # stat panel in the middle
@@ -229,7 +246,7 @@ def shop_template():
     for row, f in enumerate(["stars", "starsUpgrade"]):
         refs, kids = [], []
         for i in range(STARS):
-            sp = b.comp("UISprite", {"atlas": "Hud", "spriteName": "icon", "width": 8, "height": 8, "depth": 3})
+            sp = b.comp("UISprite", {"atlas": "Hud", "spriteName": "star", "width": 8, "height": 8, "depth": 3})
             bt = b.comp("UIButton", {"isEnabled": False})
             kids.append(b.node(f"Star{i}", (-250 + 10 * i, 0, 0), [sp, bt]))
             refs.append(cref(bt))
@@ -362,10 +379,17 @@ def shop_template():
         upgrade_dialog["children"].append(e)
         fields[f] = obj(e)
     # the 3D weapon scene with its tween, the muzzle effect, the free-upgrade widgets
-    tween = b.comp("TweenPosition", {"duration": 0.05, "style": "PingPong"})
+    unit = 2 / UI_HEIGHT  # world units per layout unit under the shop's root
+    at = [round(v / unit, 3) for v in SCENE_WORLD]
+    tween = b.comp("TweenPosition", {"from": at, "to": [at[0], round(at[1] + SCENE_SHAKE / unit, 3), at[2]],
+                                     "duration": 0.05, "style": "PingPong"})
     tween["enabled"] = False
     muzzle = b.node("UpgradeMuzzle", active=False)
-    scene = b.node("SilahSahnesi", comps=[tween], children=models_root + [muzzle])
+    turn = b.comp("RotateWithFinger", {"_sensitivity": 1, "_originRotation": [0, 0, 0],
+                                       "closeTween": cref(close_tween), "openTween": cref(open_tween)})
+    scene = b.node("SilahSahnesi", at, comps=[tween, b.comp("BoxCollider", {"size": list(SCENE_BOX)}), turn],
+                   children=models_root + [muzzle])
+    scene["scale"] = [round(1 / unit, 3)] * 3
     # The free-upgrade offer the menu makes before quick team play, and its completion screen: the menu fills
     # the widgets named after its fields; the buttons' handlers are the menu controller's (the menu placement
     # points them at it).
@@ -544,7 +568,8 @@ def skin_system(builder, weapon_screen):
     locks = []
     for k in range(SKINS):
         e, _ = s.button(f"Skin{k}", f"Skin{k}", skin["children"])
-        lock = s.b.node("Lock", active=True)
+        lock = s.b.node("Lock", (30, 0, 0), [s.b.comp("UISprite", {"atlas": "Hud", "spriteName": "lock", "width": 16,
+                                                                    "height": 16, "depth": 4})])
         e.setdefault("children", []).append(lock)
         locks.append({"object": lock["id"]})
     s.fields["kilitler"] = locks

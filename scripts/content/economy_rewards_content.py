@@ -155,7 +155,7 @@ def daily_rewards():
     for d in range(28):
         day = t.obj("Day%02d" % (d + 1), parent=days)
         pic = t.obj("Picture", parent=day)
-        f["rewardUiSprites"].append(t.ref(t.comp(pic, "UISprite", {"atlas": ATLAS, "spriteName": "icon"})))
+        f["rewardUiSprites"].append(t.ref(t.comp(pic, "UISprite", {"atlas": ATLAS, "spriteName": "picture"})))
         f["rewardInfo"].append(t.ref(label(t, "Info", day)))
         _, b = button(t, "Take", day, r, "GetReward_Hud", False)
         f["rewardButtons"].append(t.ref(b))
@@ -166,7 +166,7 @@ def daily_rewards():
         o = sprite(t, kind.capitalize(), offers)
         f[kind + "RewardInfo"] = t.ref(label(t, "Info", o))
         pic = t.obj("Picture", parent=o)
-        f[kind + "RewardSprite"] = t.ref(t.comp(pic, "UISprite", {"atlas": ATLAS, "spriteName": "icon"}))
+        f[kind + "RewardSprite"] = t.ref(t.comp(pic, "UISprite", {"atlas": ATLAS, "spriteName": "picture"}))
         f[kind + "RewardComplated"] = t.ref(sprite(t, "Done", o, False, "star"))
         _, b = button(t, "Take", o, r, method)
         f[kind + "GetRewardButton"] = t.ref(b)
@@ -354,7 +354,7 @@ def assets():
         out["Economy/Quests/Quest%d" % i] = {"type": "QuestObject", "fields": {
             "questType": QUEST_TYPE[field], field: goals, "odul": odul}}
     for d, (kind, amount, info, gun_type, gun_id) in enumerate(DAYS):
-        fields = {"dayNumber": d + 1, "rewardType": kind, "amount": amount, "rewardInfo": info, "spriteName": "icon"}
+        fields = {"dayNumber": d + 1, "rewardType": kind, "amount": amount, "rewardInfo": info, "spriteName": "picture"}
         if kind == "gunRent":
             fields.update({"gunType": gun_type, "gunID": gun_id})
         out["Economy/DailyRewards/Day%02d" % (d + 1)] = {"type": "DailyRewardsData", "fields": fields}

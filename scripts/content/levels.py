@@ -1,7 +1,8 @@
 """The online maps' levels: a short description per map turned into scene objects.
 
 Sections: the description format, the level descriptions, the missions (a shorter description each, laid out
-round the mission's own objects), building (boxes, ramps, stairs, rooms, lights), the overview camera, materials.
+round the mission's own objects), building (boxes, ramps, stairs, rooms, lights), the overview camera and the
+scene's look (fog, ambient light), materials.
 
 Every piece is a unit cube drawn and collided by the same object: its scale is the box, its `BoxCollider` is the
 unit box, so what a player sees is what stops him. Floor tiles' tops lie at y = 0.
@@ -16,7 +17,8 @@ A description (rectangles are x0, z0, x1, z1 in metres, heights in metres, `mat`
   ramps     slopes (x0, z0, x1, z1, height, towards, mat) rising to `height` towards "n", "s", "e" or "w"
   stairs    the same footprint as steps of at most 0.25 m
   sun       (pitch, yaw, colour, intensity) of the directional light; lamps (x, y, z, range, colour)
-  sky       the overview camera's clear colour
+  sky       the overview camera's clear colour, also the colour of the fog
+  fog       (start, end) of the linear fog in metres: the far side still shows through it from the overview camera
   prefix    (optional) the materials' folder, "Level/<prefix>/"; the map's name without spaces by default
 """
 import json
@@ -32,7 +34,7 @@ LEVELS = {
     # A walled square for a few players. The middle (|x| < 8) stays open: the sides see each other from their
     # spawn lines; cover, a corner platform and its stairs stand along the side walls.
     "Arena": {
-        "size": 30, "edge": 3, "sky": "#8FA9C9",
+        "size": 30, "edge": 3, "sky": "#8FA9C9", "fog": (20, 90),
         "palette": {"ground": "#7A7F86", "wall": "#9C8F7E", "red": "#8E4A44", "blue": "#44608E", "crate": "#9A6B3C",
                     "stone": "#6F737A"},
         "floor": [(-9, -15, 9, -8, "red"), (-9, 8, 9, 15, "blue")],
@@ -45,7 +47,7 @@ LEVELS = {
     # The training yard: a lane down the middle from the start to the far side (the move step walks it), targets
     # in the open to either side, a ramp up to a platform on the right and stairs to one on the left.
     "Tutor": {
-        "size": 40, "edge": 3, "sky": "#A3C4DC",
+        "size": 40, "edge": 3, "sky": "#A3C4DC", "fog": (30, 140),
         "palette": {"ground": "#6E7B6A", "lane": "#8A8F7A", "wall": "#B5AE9C", "crate": "#9A6B3C",
                     "stone": "#8C8C96"},
         "floor": [(-3, -20, 3, 20, "lane")],
@@ -58,7 +60,7 @@ LEVELS = {
     # Two walled compounds at the ends of a sandy yard, a raised middle with a ramp at each end, a room with three
     # doors to either side of it, crates along the way.
     "Dust Yard": {
-        "size": 70, "edge": 4, "sky": "#D9C7A3",
+        "size": 70, "edge": 4, "sky": "#D9C7A3", "fog": (40, 200),
         "palette": {"ground": "#C2A878", "path": "#B0946A", "wall": "#A68A64", "adobe": "#C9A27A", "crate": "#8A5A30",
                     "dark": "#7A6650"},
         "floor": [(-35, -10, -16, 14, "path"), (16, -10, 35, 14, "path"), (-16, -2, 16, 6, "path")],
@@ -80,7 +82,7 @@ LEVELS = {
     # A frozen town: blocks of houses along two streets, a plaza with a raised walk reached by stairs at both
     # ends, a hall with doors on its long sides, each side's yard in a corner.
     "Ice Town": {
-        "size": 80, "edge": 4, "sky": "#C4D4E4",
+        "size": 80, "edge": 4, "sky": "#C4D4E4", "fog": (30, 170),
         "palette": {"ground": "#D8E2EA", "wall": "#6E7884", "street": "#9AA6B2", "ice": "#B8D8EC", "house": "#8C6E5A",
                     "roof": "#5E4A40", "stone": "#7E8894", "crate": "#6A5040"},
         "floor": [(-40, -4, 40, 4, "street"), (-4, -40, 4, 40, "street"), (-36, -32, -12, -18, "ice"),
@@ -114,19 +116,19 @@ DOOR_GAP = 4          # the door's width in each
 STRETCHES = ((-30, -8), (-8, 8), (8, 30))  # south, middle, north (z ranges)
 
 THEMES = {
-    "crypt": {"sky": "#3E4450", "sun": (55, 20, "#C8D0E0", 0.7), "lamp": "#FFB060",
+    "crypt": {"sky": "#3E4450", "fog": (15, 110), "sun": (55, 20, "#C8D0E0", 0.7), "lamp": "#FFB060",
               "palette": {"ground": "#5A5852", "path": "#6E6A60", "wall": "#7C776C", "stone": "#8A867C",
                           "crate": "#6A4A30", "room": "#66625A"}},
-    "forest": {"sky": "#9CC0A8", "sun": (45, -35, "#FFF6D8", 0.9), "lamp": "#FFE0A0",
+    "forest": {"sky": "#9CC0A8", "fog": (25, 150), "sun": (45, -35, "#FFF6D8", 0.9), "lamp": "#FFE0A0",
                "palette": {"ground": "#4E6E3C", "path": "#7A6A4C", "wall": "#5C5040", "stone": "#7C7C70",
                            "crate": "#8A6034", "room": "#6E5C44"}},
-    "desert": {"sky": "#E0CCA0", "sun": (35, 60, "#FFE4B0", 1.0), "lamp": "#FFC070",
+    "desert": {"sky": "#E0CCA0", "fog": (30, 180), "sun": (35, 60, "#FFE4B0", 1.0), "lamp": "#FFC070",
                "palette": {"ground": "#C8AA74", "path": "#B49060", "wall": "#A88458", "stone": "#B89C70",
                            "crate": "#84582C", "room": "#C09A6C"}},
-    "ice": {"sky": "#C0D4E8", "sun": (30, -50, "#E8F0FF", 0.8), "lamp": "#B0D0FF",
+    "ice": {"sky": "#C0D4E8", "fog": (20, 130), "sun": (30, -50, "#E8F0FF", 0.8), "lamp": "#B0D0FF",
             "palette": {"ground": "#D4E0EA", "path": "#A8B8C8", "wall": "#70808E", "stone": "#8898A8",
                         "crate": "#5E4C3E", "room": "#8C9CAC"}},
-    "ember": {"sky": "#5A3A34", "sun": (60, 10, "#FFC8A0", 0.8), "lamp": "#FF7040",
+    "ember": {"sky": "#5A3A34", "fog": (15, 120), "sun": (60, 10, "#FFC8A0", 0.8), "lamp": "#FF7040",
               "palette": {"ground": "#5C4A42", "path": "#76604F", "wall": "#4A3C38", "stone": "#7A625A",
                           "crate": "#7A3A24", "room": "#54443E"}},
 }
@@ -255,7 +257,8 @@ def mission_level(name, points):
     floor += [(g - 2, z - 6, g + 2, z + 6, "path") for z, g in zip(CROSS_Z, (g0, g1))]
     lamps = [(g, 3, z, 10, theme["lamp"]) for z, g in zip(CROSS_Z, (g0, g1))]
     lamps.append(((rx0 + rx1) / 2, 3, (rz0 + rz1) / 2, 8, theme["lamp"]))
-    return {"size": MISSION_SIZE, "edge": 3, "sky": theme["sky"], "prefix": "Mission/" + d["theme"].capitalize(),
+    return {"size": MISSION_SIZE, "edge": 3, "sky": theme["sky"], "fog": theme["fog"],
+            "prefix": "Mission/" + d["theme"].capitalize(),
             "palette": theme["palette"], "floor": floor, "boxes": boxes, "rooms": rooms, "ramps": ramps,
             "stairs": stairs, "sun": theme["sun"], "lamps": lamps}
 
@@ -397,6 +400,22 @@ def overview_camera(map_name, lv=None):
 
 def sky(map_name, lv=None):
     return (lv or LEVELS[map_name])["sky"]
+
+
+def _darker(colour, k):
+    r, g, b = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
+    return "#%02X%02X%02X" % (int(r * k), int(g * k), int(b * k))
+
+
+def scene_look(map_name, lv=None):
+    """The map's fog and ambient light: linear fog in the sky's colour, the sky's light from above and the
+    ground's, darker, from below."""
+    lv = lv or LEVELS[map_name]
+    start, end = lv["fog"]
+    return {"name": "SceneLook", "components": [{"type": "SceneRenderSettings", "fields": {
+        "fog": True, "fogMode": "Linear", "fogColor": lv["sky"], "fogStartDistance": start, "fogEndDistance": end,
+        "ambientMode": "Gradient", "ambientSkyColor": _darker(lv["sky"], 0.8),
+        "ambientGroundColor": _darker(lv["palette"]["ground"], 0.5), "ambientIntensity": 1}}]}
 
 
 # ---- materials ----

@@ -40,6 +40,9 @@ MAPS = {
 }
 
 
+# The cameras' full-screen effect, which the graphics settings switch by quality.
+POST_EFFECT = "MobilePostProcessing"
+
 # The frame of every mission scene; ai_content.py adds the mission itself.
 MISSION_FRAME = {"ground": 60, "a": [(-20, -20), (-16, -20), (-12, -20), (-8, -20)],
                  "b": [(20, 20), (16, 20), (12, 20), (8, 20)], "camera": (0, 20, -30)}
@@ -90,7 +93,7 @@ def map_scene(name, m, lv=None):
     objects = [{"name": "Ground", "position": [0, -0.5, 0],
                 "components": [{"type": "BoxCollider", "fields": {"size": [half, 1, half]}}, {"type": "NavMeshSource"}]}]
     camera = {"name": "WelcomeCamera", "position": list(m["camera"]), "rotation": [30, 0, 0],
-              "components": [{"type": "Camera"}]}
+              "components": [{"type": "Camera"}, {"type": "PostEffect", "fields": {"settings": POST_EFFECT}}]}
     lv = lv or levels.LEVELS.get(name)
     if lv:
         level = levels.level_objects(name, lv)
@@ -99,7 +102,9 @@ def map_scene(name, m, lv=None):
         objects = [level]
         position, pitch = levels.overview_camera(name, lv)
         camera = {"name": "WelcomeCamera", "position": list(position), "rotation": [pitch, 0, 0],
-                  "components": [{"type": "Camera", "fields": {"backgroundColor": levels.sky(name, lv)}}]}
+                  "components": [{"type": "Camera", "fields": {"backgroundColor": levels.sky(name, lv)}},
+                                 {"type": "PostEffect", "fields": {"settings": POST_EFFECT}}]}
+        objects.append(levels.scene_look(name, lv))
     elif m.get("walls"):
         # A 3 m wall along each edge keeps players on the ground.
         for wall, (x, z, sx, sz) in zip(("WallNorth", "WallSouth", "WallEast", "WallWest"),

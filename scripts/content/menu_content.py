@@ -162,6 +162,9 @@ SETTINGS = [
       ("ServerJp", "JpServer")]),
 ]
 
+# Data assets the settings components name: the graphics settings' post effect for the cameras.
+SETTINGS_ASSETS = {"GraphicManager": {"postEffectSettings": "MobilePostProcessing"}}
+
 
 def settings_objects(add, hud):
     """The settings components with their controls; returns the object entries."""
@@ -205,6 +208,7 @@ def settings_objects(add, hud):
             bid, be = add(name, [hud.sprite_entry("button"), {"type": "UIButton", "fields": {
                 "onClick": [{"target": {"object": comp_id}, "method": method}]}}, {"type": "UICollider"}])
             out.append(be)
+        fields.update(SETTINGS_ASSETS.get(type_name, {}))
         if fields:
             comp["components"][0]["fields"] = fields
     return out
@@ -253,6 +257,11 @@ def sound_objects(ids):
             {"name": "MenuMusic", "id": ids(), "components": [{"type": "AudioSource", "fields": dict(MENU_MUSIC)}]},
             {"name": "FlagSystem", "id": ids(), "components": [{"type": "FlagSystem", "fields": {
                 "flags": [flag_asset_name(i) for i in range(len(FLAGS))], "flagMaterial": FLAG_MATERIAL}}]}]
+
+
+def ledger(ids):
+    """The currency ledger the menu's screens pay and spend through (rewards, shop, exchange)."""
+    return {"name": "CoinController", "id": ids(), "components": [{"type": "CoinController"}]}
 
 
 # Flags of the country table's countries, drawn simply: stripes across ("h") or down ("v") in these colours, or a
@@ -474,7 +483,7 @@ def menu_scene(content=CONTENT):
             menu_layout.CAPTIONS["%s%d" % (prefix, i)] = show
     menu_layout.apply(ui_root)
     objects = [{"name": "ConnectMenu", "id": menu_id, "components": [{"type": "ConnectMenu", "fields": fields}]},
-               ui_root] + sound_objects(ids)
+               ui_root] + sound_objects(ids) + [ledger(ids)]
     assert max(entry_ids(objects)) < PARTS_FIRST_ID, "the menu's own ids reach the parts' range"
     return {"objects": objects + part_entries(content)}
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generates two small menu pieces and their placement in the menu scene: the information panel that scrolls
-itself (`InfoPanel` on a panel with a scroll view and its scroll bar) and the weapon turntable (a camera over a
-weapon model whose collider carries `RotateWithFinger`), listed as template instances in
+itself (`InfoPanel` on a panel with a scroll view and its scroll bar) and the weapon turntable (the camera and
+light that show the shop's weapon scene, whose collider carries `RotateWithFinger`), listed as template instances in
 content/scenes/parts/Menu.menu-extra.json (object ids 50000-59999). Rerun menu_content.py after a change so the
 menu scene takes the new placements.
 
@@ -39,12 +39,10 @@ INFO_LINES = [
 BAR = (12, 150)
 THUMB_HEIGHT = 40
 
-# The turntable stands away from the UI's plane so its camera sees the model only.
+# The turntable stands away from the UI's plane so its camera sees the shop's weapon scene only; that scene
+# (economy_content.py) stands 1.85 m right of the turntable, on the right of the screen.
 TURNTABLE_POSITION = (0, -100, 0)
 CAMERA_DISTANCE = 4
-MODEL_SCALE = (2.2, 0.45, 0.25)
-# Seen from the camera, the model lies in the lower right of the screen, clear of the menu's buttons.
-MODEL_POSITION = (1.2, -0.6, 0)
 
 
 def sprite(name, width, height, depth):
@@ -86,12 +84,7 @@ def turntable():
                                                            "backgroundColor": [0, 0, 0, 1]}}]}
     light = {"name": "TurntableLight", "id": 3, "rotation": [30, 20, 0],
              "components": [{"type": "Light", "fields": {"type": 1, "intensity": 1}}]}
-    model = {"name": "WeaponModel", "id": 4, "position": list(MODEL_POSITION), "scale": list(MODEL_SCALE),
-             "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "materials": ["Stone"]}},
-                            {"type": "BoxCollider"},
-                            {"type": "RotateWithFinger", "fields": {"_sensitivity": 1,
-                                                                    "_originRotation": [0, 0, 0]}}]}
-    return {"name": TURNTABLE_TEMPLATE, "id": 1, "children": [camera, light, model]}
+    return {"name": TURNTABLE_TEMPLATE, "id": 1, "children": [camera, light]}
 
 
 def menu_entries():

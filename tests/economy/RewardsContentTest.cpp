@@ -180,6 +180,31 @@ TEST_F(RewardsContent, ThePlayerTakesTheFirstDayByPressingItsButtons) {
     EXPECT_FALSE(cal->IsOpen());
 }
 
+// The opened calendar draws each day's reward as the atlas's picture and a taken day's mark as its star.
+TEST_F(RewardsContent, TheCalendarDrawsItsRewardPicturesAndDoneStars) {
+    PlayerPrefs::SetInt("Tutor", 1);
+    engine::Application::SetInternetReachability(engine::Application::Reachability::ViaLocalAreaNetwork);
+    auto* go = Place("DailyRewards");
+    world->Run(0.3);
+    auto* cal = go->GetComponent<TimedRewardsManager>();
+    ASSERT_TRUE(cal->IsOpen());
+    ASSERT_EQ(cal->rewardUiSprites.size(), 28u);
+    for (auto& pic : cal->rewardUiSprites) {
+        ASSERT_TRUE(pic);
+        EXPECT_EQ(pic->spriteName, "picture");
+    }
+    for (auto* pic : {cal->commonRewardSprite.get(), cal->doubleRewardSprite.get()}) {
+        ASSERT_TRUE(pic);
+        EXPECT_EQ(pic->spriteName, "picture");
+    }
+    for (auto& done : cal->rewardComplateds) {
+        ASSERT_TRUE(done);
+        auto* sp = done->GetComponent<ui::UISprite>();
+        ASSERT_TRUE(sp);
+        EXPECT_EQ(sp->spriteName, "star");
+    }
+}
+
 TEST_F(RewardsContent, APrizeBoxIsOpenedAndCollectedByItsButtons) {
     PlayerPrefs::SetInt("Prize", 1);
     auto* go = Place("BoxPrize");

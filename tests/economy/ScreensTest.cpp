@@ -55,6 +55,36 @@ TEST_F(Screens, ShippedScreensBindEveryWidgetAndHandler) {
     EXPECT_FALSE(logs.Contains("rror")) << (logs.Entries().empty() ? "" : logs.Entries().front().message);
 }
 
+// What a sprite object draws: its own sprite's atlas name, "<none>" without one.
+std::string Drawn(engine::GameObject* go) {
+    auto* sp = go ? go->GetComponent<ui::UISprite>() : nullptr;
+    return sp ? sp->spriteName : "<none>";
+}
+
+// A locked weapon shows a lock, the level rows show stars and the skins' locks a lock: the atlas's own
+// pictures, not the generic placeholder.
+TEST_F(Screens, LocksAndStarsDrawTheAtlasLockAndStar) {
+    ASSERT_NE(engine::Assets::InstantiateTemplate("CharacterManager"), nullptr);
+    OpenShop();
+    int shownLocks = 0;
+    for (auto* locks : {&shop->gunLock_PISTOL, &shop->gunLock_SMG, &shop->gunLock_RIFLE, &shop->gunLock_SHOTGUN,
+                        &shop->gunLock_SNIPER, &shop->gunLock_MACHINEGUN})
+        for (auto& lock : *locks) {
+            ASSERT_TRUE(lock);
+            EXPECT_EQ(Drawn(lock.get()), "lock") << lock->Name();
+            shownLocks += lock->ActiveInHierarchy();
+        }
+    EXPECT_GT(shownLocks, 0) << "a new player meets no locked weapon";
+    for (auto* row : {&shop->stars, &shop->starsUpgrade})
+        for (auto& star : *row) {
+            ASSERT_TRUE(star);
+            EXPECT_EQ(Drawn(star->GetGameObject()), "star") << star->GetGameObject()->Name();
+        }
+    auto* skins = Named("SkinSystem")->GetComponent<SkinSistemi>();
+    ASSERT_FALSE(skins->kilitler.empty());
+    for (auto& lock : skins->kilitler) EXPECT_EQ(Drawn(lock.get()), "lock");
+}
+
 TEST_F(Screens, PerkSectionsSellTheirOwnPerksLockedByTheMatchSkillLevel) {
     Prof().SetTotalCoin(2000);
     PlayerPrefs::SetInt("RIFLE_LVL", 1);

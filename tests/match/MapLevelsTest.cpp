@@ -26,6 +26,8 @@
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/navigation/Navigation.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/PostEffect.h"
+#include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/Renderer.h"
 
 namespace {
@@ -244,6 +246,44 @@ TEST_F(MapLevels, OverviewCameraSeesTheWholeFloorOnALandscapeScreen) {
             EXPECT_LE(std::fabs(local.x / local.z), tanX) << x << ", " << z;
         }
     }
+}
+
+// Each map wakes with its own look: linear fog in its sky's colour that still lets the overview camera see the
+// far corners, the ambient light of the map rather than the last scene's, and the camera's full-screen effect.
+TEST_F(MapLevels, EachMapSetsItsFogAndAmbientAndItsOverviewCameraCarriesThePostEffect) {
+    std::set<std::tuple<float, float, float>> fogColours;
+    for (const MapCase& m : kMaps) {
+        SCOPED_TRACE(m.name);
+        engine::RenderSettings::Reset();
+        const engine::Color defaultAmbient = engine::RenderSettings::AmbientLight();
+        Load(m.name);
+        auto* sm = SpawnManager::Static.get();
+        ASSERT_NE(sm, nullptr);
+        ASSERT_TRUE(sm->WelcomeCamera);
+        engine::GameObject* go = sm->WelcomeCamera->GetGameObject();
+        auto* cam = go->GetComponent<engine::Camera>();
+        ASSERT_NE(cam, nullptr);
+        EXPECT_TRUE(engine::RenderSettings::Fog());
+        EXPECT_EQ(engine::RenderSettings::GetFogMode(), engine::FogMode::Linear);
+        const engine::Color fog = engine::RenderSettings::FogColor();
+        EXPECT_NEAR(fog.r, cam->backgroundColor.r, 1e-3f);
+        EXPECT_NEAR(fog.g, cam->backgroundColor.g, 1e-3f);
+        EXPECT_NEAR(fog.b, cam->backgroundColor.b, 1e-3f);
+        fogColours.insert({fog.r, fog.g, fog.b});
+        const float h = m.size / 2;
+        for (auto [x, z] : {std::pair{-h, -h}, {h, -h}, {-h, h}, {h, h}}) {
+            const float d = (cam->GetTransform()->Position() - engine::Vector3(x, 0, z)).Magnitude();
+            EXPECT_LT(d, engine::RenderSettings::FogEndDistance()) << "corner " << x << ", " << z << " lost in fog";
+        }
+        EXPECT_GT(engine::RenderSettings::FogEndDistance(), engine::RenderSettings::FogStartDistance());
+        EXPECT_FALSE(engine::RenderSettings::AmbientLight() == defaultAmbient);
+        auto* effect = go->GetComponent<engine::PostEffect>();
+        ASSERT_NE(effect, nullptr);
+        EXPECT_TRUE(effect->Enabled());
+        ASSERT_TRUE(effect->settings);
+        EXPECT_GT(effect->settings->vignette + effect->settings->bloomIntensity + effect->settings->colorizeTint.a, 0);
+    }
+    EXPECT_GE(fogColours.size(), 5u) << "the maps' themes share one fog";
 }
 
 TEST_F(MapLevels, NoTwoMapsShareMostOfTheirBoxes) {

@@ -17,6 +17,7 @@
 
 #include "ai/AiTypes.h"
 #include "economy/EconomyTypes.h"
+#include "foundation/CoinController.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/Extension.h"
 #include "foundation/GameDataManager.h"
@@ -25,15 +26,19 @@
 #include "match/MatchTypes.h"
 #include "match/RoomController.h"
 #include "menu/ConnectMenu.h"
+#include "menu/GraphicManager.h"
 #include "menu/KeyTable.h"
 #include "menu/LigSistemi.h"
 #include "menu/StatisticManager.h"
 #include "menu/UlkeSecim.h"
 #include "menu/UI_Tutorial.h"
 #include "menu/MenuTypes.h"
+#include "online/FBscript.h"
+#include "online/FacebookManager.h"
 #include "online/OnlineTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/render/PostEffect.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/netobj/NetObjects.h"
 #include "platform/realtime/RoomServer.h"
@@ -639,6 +644,62 @@ TEST_F(MenuContent, SettingsControlsStoreAndApplyTheirValues) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Server", 0), 3);
     EXPECT_EQ(engine::GameObject::Find("ServerSettingName")->GetComponent<ui::UILabel>()->Text(), "Server : au");
     for (const auto& e : logs.Entries()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
+}
+
+// The graphics settings carry the cameras' shipped post effect: its tint lights the menu, and the quality
+// buttons switch the effect.
+TEST_F(MenuContent, GraphicSettingsLightTheMenuWithThePostEffectsTintAndSwitchTheEffect) {
+    engine::RenderSettings::Reset();
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    auto* effect = engine::Assets::Load<engine::PostEffectSettings>("MobilePostProcessing");
+    ASSERT_TRUE(effect);
+    ASSERT_TRUE(GraphicManager::Instance);
+    EXPECT_EQ(GraphicManager::Instance->postEffectSettings.get(), effect);
+    const engine::Color ambient = engine::RenderSettings::AmbientLight();
+    EXPECT_NEAR(ambient.r, effect->colorizeTint.r, 1.0f / 255);
+    EXPECT_NEAR(ambient.g, effect->colorizeTint.g, 1.0f / 255);
+    EXPECT_NEAR(ambient.b, effect->colorizeTint.b, 1.0f / 255);
+    Press(*runtime, "AnaSettingAcButton");
+    Press(*runtime, "GraphicSettingAcButton");
+    Press(*runtime, "QualityHigh");
+    EXPECT_TRUE(engine::PostEffect::SwitchedOn());
+    Press(*runtime, "QualityMid");
+    EXPECT_FALSE(engine::PostEffect::SwitchedOn());
+}
+
+// The social screen's referral reward, its goal reached, pays its gold through the shipped menu's own ledger.
+TEST_F(MenuContent, ReferralRewardPaysItsGoldInTheShippedMenu) {
+    engine::PlayerPrefs::SetInt("FriendCount", 5);
+    engine::PlayerPrefs::SetInt("HedefFriendCount", 8);
+    engine::PlayerPrefs::SetInt("FriendSystemRun", 1);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    runtime->Step(0.02);
+    ASSERT_TRUE(CoinController::Static) << "the menu has no ledger";
+    const int gold = SM::Profile()->TotalGold();
+    auto* screen = engine::FindObjectOfType<FBscript>(true);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(FacebookManager::SetScreenFriendCount);
+    FacebookManager::SetScreenFriendCount(8);
+    auto click = [](engine::GameObject* go) {
+        ASSERT_TRUE(go && go->ActiveInHierarchy()) << (go ? go->Name() : "none");
+        go->GetComponent<ui::UIButton>()->OnPointerClick();
+    };
+    click(screen->GetTransform()->Find("ReferButton")->GetGameObject());
+    ASSERT_TRUE(screen->referPrizeEkrani->ActiveSelf());
+    ASSERT_TRUE(screen->getGoldsButton);
+    screen->getGoldsButton->SetActive(true);  // as the referral check shows it for a reached goal
+    engine::GameObject* reward = screen->getGoldsButton->GetTransform()->Find("Button")->GetGameObject();
+    click(reward);
+    runtime->Step(0.02);
+    EXPECT_EQ(SM::Profile()->TotalGold(), gold + 150);
+    EXPECT_EQ(CoinController::totalGold, gold + 150);
+    // Shown again at once (before any friends answer), a second press pays nothing more.
+    click(screen->GetTransform()->Find("ReferButton")->GetGameObject());
+    screen->getGoldsButton->SetActive(true);
+    click(reward);
+    runtime->Step(0.02);
+    EXPECT_EQ(SM::Profile()->TotalGold(), gold + 150);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The shipped menu's information panel and weapon turntable, driven by the clock and by touches through the
-// engine's input.
+// The shipped menu's information panel and the shop's weapon scene under the turntable's camera, driven by the
+// clock and by touches through the engine's input.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include "foundation/GameDataManager.h"
 #include "foundation/SaveManager.h"
 #include "match/MatchTypes.h"
+#include "economy/SilahSecim.h"
 #include "menu/ConnectMenu.h"
 #include "menu/InfoPanel.h"
 #include "menu/MenuTypes.h"
@@ -21,6 +22,8 @@
 #include "online/OnlineTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/PointerColliders.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/sdk/CredentialStore.h"
@@ -86,6 +89,15 @@ protected:
         auto* cam = engine::GameObject::Find("TurntableCamera")->GetComponent<engine::Camera>();
         engine::Vector3 s = cam->WorldToScreenPoint(world);
         return {s.x, s.y};
+    }
+    // What the menu's shop button does: the weapon screen shown.
+    void OpenShop() {
+        auto* shop = engine::FindObjectOfType<SilahSecim>(true);
+        ASSERT_NE(shop, nullptr);
+        ASSERT_TRUE(shop->silahEkrani);
+        shop->silahEkrani->SetActive(true);
+        runtime->Step(0.02);
+        engine::Physics::SyncTransforms();
     }
     float Yaw(engine::Transform* t) {
         float y = t->Rotation().EulerAngles().y;
@@ -153,11 +165,13 @@ TEST_F(MenuExtras, InfoPanelSwitchedOffStopsAndSwitchedOnWaitsAgain) {
     EXPECT_NEAR(panel->scrollBar->Value(), 0.95f - 0.05f * (changes - before - 1), 1e-4f);
 }
 
+// With the shop open, a finger on its weapon scene turns the weapon.
 TEST_F(MenuExtras, WeaponModelTurnsWithTheFingerAndEasesBack) {
-    engine::GameObject* model = engine::GameObject::Find("WeaponModel");
+    engine::GameObject* model = engine::GameObject::Find("SilahSahnesi");
     ASSERT_NE(model, nullptr);
     auto* turn = model->GetComponent<RotateWithFinger>();
     ASSERT_NE(turn, nullptr);
+    OpenShop();
     const Vector2 at = OnScreen(model->GetTransform()->Position());
     ASSERT_EQ(engine::PointerColliders::HitTest(at), model);
     ASSERT_EQ(ui::UISystem::HitTest(at), nullptr) << "a menu widget covers the model";
@@ -176,24 +190,26 @@ TEST_F(MenuExtras, WeaponModelTurnsWithTheFingerAndEasesBack) {
     EXPECT_TRUE(model->GetTransform()->Rotation() == engine::Quaternion::Euler(turn->_originRotation));
 }
 
-// The selection controls hide from the start of their animation on the press and come back on the release.
-TEST_F(MenuExtras, PressAndReleaseReplayTheControlsAnimationsFromTheStart) {
-    engine::GameObject* model = engine::GameObject::Find("WeaponModel");
+// The shop's selection controls shrink away from the start of their animation on the press and grow back on the
+// release.
+TEST_F(MenuExtras, PressAndReleaseHideAndShowTheShopsSelectionControls) {
+    engine::GameObject* model = engine::GameObject::Find("SilahSahnesi");
     ASSERT_NE(model, nullptr);
     auto* turn = model->GetComponent<RotateWithFinger>();
-    auto tween = [](const char* name) {
-        auto* t = engine::GameObject::Create(name)->AddComponent<ui::TweenScale>();
-        t->from = {1, 1, 1};
-        t->to = {0, 0, 0};
-        t->duration = 0.2f;
-        t->Sample(1);
-        t->SetEnabled(false);
-        return t;
-    };
-    ui::TweenScale* close = tween("Close");
-    ui::TweenScale* open = tween("Open");
-    turn->closeTween = close;
-    turn->openTween = open;
+    ASSERT_NE(turn, nullptr);
+    ui::TweenScale* close = turn->closeTween.get();
+    ui::TweenScale* open = turn->openTween.get();
+    ASSERT_TRUE(close && open);
+    engine::GameObject* controls = close->GetGameObject();
+    EXPECT_EQ(controls->Name(), "SelectionControls");
+    EXPECT_EQ(open->GetGameObject(), controls);
+    for (const char* name : {"TabSMG", "TabArmor", "SMGTable"})
+        EXPECT_NE(controls->GetTransform()->Find(name), nullptr) << name;
+    EXPECT_FALSE(close->Enabled());
+    EXPECT_FALSE(open->Enabled());
+    EXPECT_TRUE(controls->GetTransform()->LocalScale() == engine::Vector3(1, 1, 1));
+
+    OpenShop();
     const Vector2 at = OnScreen(model->GetTransform()->Position());
     Finger(TouchPhase::Began, at);
     EXPECT_TRUE(close->Enabled());
@@ -201,15 +217,41 @@ TEST_F(MenuExtras, PressAndReleaseReplayTheControlsAnimationsFromTheStart) {
     EXPECT_FALSE(open->Enabled());
     for (int i = 0; i < 20; ++i) Finger(TouchPhase::Stationary, at);  // the close animation runs out
     EXPECT_FALSE(close->Enabled());
+    EXPECT_TRUE(controls->GetTransform()->LocalScale() == engine::Vector3(0, 0, 0));
     Finger(TouchPhase::Ended, at);
     EXPECT_TRUE(open->Enabled());
     EXPECT_LT(open->TweenFactor(), 0.5f);
     EXPECT_FALSE(close->Enabled());
+    for (int i = 0; i < 20; ++i) runtime->Step(0.02);
+    EXPECT_TRUE(controls->GetTransform()->LocalScale() == engine::Vector3(1, 1, 1));
+}
+
+// The turntable's camera shows the shop's weapon scene, nothing stands in for it, and with the shop open no
+// widget of the weapon screen covers it.
+TEST_F(MenuExtras, TheTurntableShowsTheShopsWeaponSceneClearOfTheShopsWidgets) {
+    EXPECT_EQ(engine::GameObject::Find("WeaponModel"), nullptr);
+    engine::GameObject* model = engine::GameObject::Find("SilahSahnesi");
+    ASSERT_NE(model, nullptr);
+    OpenShop();
+    auto* box = model->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    const engine::Vector3 half = box->Size() * 0.5f;
+    for (float sx : {-0.8f, 0.0f, 0.8f})
+        for (float sy : {-0.8f, 0.0f, 0.8f}) {
+            const engine::Vector3 p = model->GetTransform()->TransformPoint({half.x * sx, half.y * sy, 0});
+            const Vector2 at = OnScreen(p);
+            EXPECT_GT(at.x, 0);
+            EXPECT_LT(at.x, engine::Screen::Width());
+            EXPECT_EQ(engine::PointerColliders::HitTest(at), model) << sx << ", " << sy;
+            engine::GameObject* cover = ui::UISystem::HitTest(at);
+            EXPECT_EQ(cover, nullptr) << sx << ", " << sy << " covered by " << cover->Name();
+        }
 }
 
 TEST_F(MenuExtras, FingerBesideTheModelTurnsNothing) {
-    engine::GameObject* model = engine::GameObject::Find("WeaponModel");
+    engine::GameObject* model = engine::GameObject::Find("SilahSahnesi");
     ASSERT_NE(model, nullptr);
+    OpenShop();
     const Vector2 beside = OnScreen(model->GetTransform()->Position() + engine::Vector3(0, 0.5f, 0));
     ASSERT_EQ(engine::PointerColliders::HitTest(beside), nullptr);
     ASSERT_EQ(ui::UISystem::HitTest(beside), nullptr);
