@@ -77,11 +77,11 @@ TEST_F(MasterHandOver, VideoButtonsPassTheMasterRoleOnlyWhenSomeoneIsThere) {
         ASSERT_TRUE(master->IsMasterClient());
         HudControl* h = hud;
         (h->*c.press)();
-        ASSERT_TRUE(Pump([&] { return other->IsMasterClient(); }));
-        EXPECT_FALSE(master->IsMasterClient());
+        // Each client hears of the switch in its own time: both must come to agree.
+        EXPECT_TRUE(Pump([&] { return other->IsMasterClient() && !master->IsMasterClient(); }));
         // Back to the first client for the next button.
         ASSERT_TRUE(other->SetMasterClient(master->LocalActorNumber()));
-        ASSERT_TRUE(Pump([&] { return master->IsMasterClient(); }));
+        ASSERT_TRUE(Pump([&] { return master->IsMasterClient() && !other->IsMasterClient(); }));
     }
 }
 
