@@ -57,7 +57,7 @@ public:
     std::vector<engine::Ref<engine::Texture2D>> bayrakTextures;                  // flags by country index
     // Looks: the body renderer, the side's body and leg materials, nation-match jerseys and badges, the arms,
     // and one body per weapon for the hero edition.
-    engine::Ref<engine::MeshRenderer> soldierBody0;
+    engine::Ref<engine::SkinnedMeshRenderer> soldierBody0;
     // The heal effect other clients see, and the spawn effect of every copy.
     engine::Ref<engine::GameObject> recoveryGO, spawnEffectGO;
     engine::Ref<engine::ParticleSystem> recoveryParticle, spawnEffectParticle;

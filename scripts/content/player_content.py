@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Generates the player's content: the avatar template with its body, weapon rack and weapon models, the body's
-animator controller and clips, the weapon models' clips with their handling-sound events, the silent
+animator controller and clips, the body's skinned mesh (a box on each hit-zone bone), the weapon models' clips with their handling-sound events, the silent
 placeholder sounds, one weapon-statistics asset per combined weapon index, and the build asset's weapon table
 (only the keys "weaponStats" and "resourcePrefabs" of assets/GameDataBuild.json are written; the rest of that
 file is left as it is).
@@ -8,8 +8,10 @@ file is left as it is).
     player_content.py           writes the files under content/
     player_content.py --check   exits 1 when a checked-in file differs from what would be written
 """
+import base64
 import json
 import pathlib
+import struct
 import sys
 
 from generated import write_or_check
@@ -137,6 +139,96 @@ def effect(name, obj, ps, seconds, colour):
                 "startSize": 0.08, "startSpeed": 1.5, "startColor": colour}}]}
 
 
+# The body's bones, each a hit zone: (name, position in the body, size). The chest a little ahead of the hips:
+# a dead body's ragdoll tips over instead of balancing on its legs.
+HEAD_ZONE = ("Head", [0, 1.68, 0], [0.28, 0.28, 0.28])
+TORSO_ZONE = ("Spine", [0, 1.2, 0.04], [0.45, 0.6, 0.3])
+LIMB_ZONES = [
+    ("LeftUpLeg", [-0.12, 0.7, 0], [0.16, 0.5, 0.16]),
+    ("RightUpLeg", [0.12, 0.7, 0], [0.16, 0.5, 0.16]),
+    ("LeftLeg", [-0.12, 0.25, 0], [0.14, 0.45, 0.14]),
+    ("RightLeg", [0.12, 0.25, 0], [0.14, 0.45, 0.14]),
+    ("LeftArm", [-0.3, 1.25, 0], [0.12, 0.5, 0.12]),
+    ("RightArm", [0.3, 1.25, 0], [0.12, 0.5, 0.12]),
+]
+BODY_ZONES = [HEAD_ZONE, TORSO_ZONE] + LIMB_ZONES
+# The mesh's parts, one per material slot of the body renderer: the upper body, then the legs.
+BODY_PARTS = [["Head", "Spine", "LeftArm", "RightArm"], ["LeftUpLeg", "RightUpLeg", "LeftLeg", "RightLeg"]]
+BODY_MESH = "Soldier"
+
+# Each box face: its outward normal and two edge directions (counter-clockwise seen from outside).
+BOX_FACES = [((1, 0, 0), (0, 0, 1), (0, 1, 0)), ((-1, 0, 0), (0, 0, -1), (0, 1, 0)),
+             ((0, 1, 0), (1, 0, 0), (0, 0, 1)), ((0, -1, 0), (1, 0, 0), (0, 0, -1)),
+             ((0, 0, 1), (-1, 0, 0), (0, 1, 0)), ((0, 0, -1), (1, 0, 0), (0, 1, 0))]
+
+
+def body_mesh():
+    """The body as a skinned glTF mesh: a box the size of each hit zone, bound wholly to that zone's bone (the
+    joints are named after the bones), so the drawn body is the body that is hit and follows its bones as they
+    animate and fall. glTF is right-handed: x is mirrored on the way out (the loader mirrors it back)."""
+    joint = {name: j for j, (name, _pos, _size) in enumerate(BODY_ZONES)}
+    pos, nrm, uv, joints, weights, parts = [], [], [], [], [], []
+    for names in BODY_PARTS:
+        idx = []
+        for name in names:
+            _n, centre, size = BODY_ZONES[joint[name]]
+            for n, a, b in BOX_FACES:
+                base = len(pos)
+                for s, t in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+                    p = [centre[k] + (n[k] + a[k] * s + b[k] * t) * size[k] / 2 for k in range(3)]
+                    pos.append((-p[0], p[1], p[2]))
+                    nrm.append((-n[0], n[1], n[2]))
+                    uv.append(((s + 1) / 2, (1 - t) / 2))
+                    joints.append((joint[name], 0, 0, 0))
+                    weights.append((1.0, 0.0, 0.0, 0.0))
+                idx += [base, base + 1, base + 2, base, base + 2, base + 3]
+        parts.append(idx)
+    buf = bytearray()
+    views, accessors = [], []
+
+    def add(rows, fmt, comp, typ, target=None, bounds=False):
+        while len(buf) % 4:
+            buf.append(0)
+        start = len(buf)
+        for row in rows:
+            buf.extend(struct.pack("<" + fmt, *(row if isinstance(row, tuple) else (row,))))
+        view = {"buffer": 0, "byteOffset": start, "byteLength": len(buf) - start}
+        if target:
+            view["target"] = target
+        views.append(view)
+        acc = {"bufferView": len(views) - 1, "componentType": comp, "count": len(rows), "type": typ}
+        if bounds:
+            acc["min"] = [round(min(r[k] for r in rows), 6) for k in range(3)]
+            acc["max"] = [round(max(r[k] for r in rows), 6) for k in range(3)]
+        accessors.append(acc)
+        return len(accessors) - 1
+
+    attributes = {"POSITION": add(pos, "3f", 5126, "VEC3", 34962, True),
+                  "NORMAL": add(nrm, "3f", 5126, "VEC3", 34962),
+                  "TEXCOORD_0": add(uv, "2f", 5126, "VEC2", 34962),
+                  "JOINTS_0": add(joints, "4B", 5121, "VEC4", 34962),
+                  "WEIGHTS_0": add(weights, "4f", 5126, "VEC4", 34962)}
+    primitives = [{"attributes": attributes, "indices": add(idx, "H", 5123, "SCALAR", 34963), "mode": 4}
+                  for idx in parts]
+    # Each joint's bind pose: a translation to its bone (mirrored x); the inverse moves it back.
+    ibm = [(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, p[0], -p[1], -p[2], 1) for _n, p, _s in BODY_ZONES]
+    a_ibm = add(ibm, "16f", 5126, "MAT4")
+    nodes = [{"name": name, "translation": [-p[0], p[1], p[2]]} for name, p, _s in BODY_ZONES]
+    nodes.append({"name": BODY_MESH, "mesh": 0, "skin": 0})
+    return {
+        "asset": {"version": "2.0", "generator": "scripts/content/player_content.py"},
+        "scene": 0,
+        "scenes": [{"nodes": list(range(len(nodes)))}],
+        "nodes": nodes,
+        "meshes": [{"name": BODY_MESH, "primitives": primitives}],
+        "skins": [{"joints": list(range(len(BODY_ZONES))), "inverseBindMatrices": a_ibm}],
+        "accessors": accessors,
+        "bufferViews": views,
+        "buffers": [{"byteLength": len(buf),
+                     "uri": "data:application/octet-stream;base64," + base64.b64encode(bytes(buf)).decode()}],
+    }
+
+
 def avatar():
     ids = Ids()
     view, pn, info, fc, cc, pw = ids(), ids(), ids(), ids(), ids(), ids()
@@ -148,19 +240,11 @@ def avatar():
     badge, flag, body_renderer = ids(), ids(), ids()
     recovery_obj, recovery_ps, spawn_fx_obj, spawn_fx_ps = ids(), ids(), ids(), ids()
     fp_sources = [ids(), ids(), ids()]
-    head, head_go = zone(ids, "Head", [0, 1.68, 0], ("SphereCollider", {"radius": 0.14}))
-    # The chest a little ahead of the hips: a dead body's ragdoll tips over instead of balancing on its legs.
-    torso, torso_go = zone(ids, "Spine", [0, 1.2, 0.04], ("BoxCollider", {"size": [0.45, 0.6, 0.3]}))
+    head, head_go = zone(ids, "Head", HEAD_ZONE[1], ("SphereCollider", {"radius": HEAD_ZONE[2][0] / 2}))
+    torso, torso_go = zone(ids, "Spine", TORSO_ZONE[1], ("BoxCollider", {"size": TORSO_ZONE[2]}))
     limbs = []
     limb_gos = []
-    for name, pos, size in [
-        ("LeftUpLeg", [-0.12, 0.7, 0], [0.16, 0.5, 0.16]),
-        ("RightUpLeg", [0.12, 0.7, 0], [0.16, 0.5, 0.16]),
-        ("LeftLeg", [-0.12, 0.25, 0], [0.14, 0.45, 0.14]),
-        ("RightLeg", [0.12, 0.25, 0], [0.14, 0.45, 0.14]),
-        ("LeftArm", [-0.3, 1.25, 0], [0.12, 0.5, 0.12]),
-        ("RightArm", [0.3, 1.25, 0], [0.12, 0.5, 0.12]),
-    ]:
+    for name, pos, size in LIMB_ZONES:
         cid, go = zone(ids, name, pos, ("BoxCollider", {"size": size}))
         limbs.append(cid)
         limb_gos.append(go)
@@ -246,6 +330,7 @@ def avatar():
             {"name": "FirstPersonView", "id": fpv_obj, "position": [0, 1.6, 0], "children": [
                 {"name": "PlayerCamera", "id": cam_obj, "children": camera_children, "components": [
                     {"type": "Camera", "fields": {"fieldOfView": 60}},
+                    {"type": "PostEffect", "fields": {"settings": "MobilePostProcessing"}},
                     {"type": "FPSMouseLook", "fields": {"axes": "MouseY"}}]},
             ]},
             {"name": "Body", "id": body_obj, "active": False, "components": [
@@ -270,9 +355,11 @@ def avatar():
                     "killedFalls": ["soldier_fall"],
                 }},
             ], "children": [head_go, torso_go] + limb_gos + body_weapons + [
-                {"name": "BodyMesh", "position": [0, 0.9, 0], "scale": [0.5, 0.9, 0.5], "components": [
-                    {"type": "MeshRenderer", "id": body_renderer, "fields": {
-                        "mesh": "Capsule", "materials": ["Player/TeamA_Body", "Player/TeamA_Leg"]}}]}]},
+                {"name": "BodyMesh", "components": [
+                    {"type": "SkinnedMeshRenderer", "id": body_renderer, "fields": {
+                        "mesh": BODY_MESH, "materials": ["Player/TeamA_Body", "Player/TeamA_Leg"],
+                        "rootBone": ref("object", body_obj),
+                        "bones": [ref("object", go["id"]) for go in [head_go, torso_go] + limb_gos]}}]}]},
             {"name": "NameLabel", "id": label_obj, "position": [0, 2.1, 0], "components": [
                 {"type": "UIWorldLabel", "id": label, "fields": {"alignment": "Center"}},
             ]},
@@ -670,6 +757,7 @@ def arena():
 def files():
     weapons = weapon_assets()
     out = {"templates/PlayerAvatar.json": avatar()}
+    out[f"render/meshes/{BODY_MESH}.gltf"] = body_mesh()
     out["templates/MetalImpact.json"] = impact_template("MetalImpact")
     out["templates/WoodImpact.json"] = impact_template("WoodImpact")
     out["scenes/TestArena.json"] = arena()
