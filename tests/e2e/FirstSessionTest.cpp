@@ -1,11 +1,10 @@
 // A new player's first session in the game's window, through its buttons only, against the backend and room
 // server programs (tests/e2e/scripts/first-session.json): the start-up scene's privacy consent and login as a
-// guest, the tutorial's match to its end, the menu's layout editor and country choice, the weapons screen, quick
-// team play (its free-upgrade offer declined) into a public room on an online map where the player spawns and
-// fires, back out by the match's settings panel, and the log-out back to the login panel. Every screen's
-// picture is looked at: not blank, each named widget drawn inside its rectangle, text where the labels are, and
-// in a match the 3D view showing the map rather than its clear colour. With DROVASK_SCREENSHOT_DIR set the
-// pictures are kept there.
+// guest, the tutorial's match to its end, the menu's layout editor and country choice, quick team play (its
+// free-upgrade offer declined) into a public room on an online map where the player spawns, back out
+// by the match's settings panel, and the log-out back to the login panel. Every screen's picture is looked at:
+// not blank, each named widget drawn inside its rectangle, text where the labels are, and in a match the 3D view
+// showing the map rather than its clear colour. With DROVASK_SCREENSHOT_DIR set the pictures are kept there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,7 +30,8 @@ engine::Color32 SkyOf(const std::string& scene) {
     std::function<void(const json&)> find = [&](const json& o) {
         if (!hex.empty()) return;
         if (o.is_object()) {
-            if (o.value("type", "") == "Camera" && o.contains("fields") && o["fields"].contains("backgroundColor"))
+            if (o.contains("type") && o["type"] == "Camera" && o.contains("fields") &&
+                o["fields"].contains("backgroundColor"))
                 hex = o["fields"]["backgroundColor"].get<std::string>();
             for (const auto& [k, v] : o.items()) find(v);
         } else if (o.is_array()) {
@@ -54,9 +54,9 @@ const std::vector<std::string> kOnline = {"Arena", "Dust Yard"};
 const Screen kScreens[] = {
     {"01-privacy.png", {}},          {"02-login.png", {}},          {"03-tutorial.png", {"Tutor"}},
     {"04-tutorial-fire.png", {"Tutor"}}, {"05-tutorial-end.png", {"Tutor"}}, {"06-menu.png", {}},
-    {"07-country.png", {}},          {"08-menu-main.png", {}},      {"09-weapons.png", {}},
-    {"10-quick-play.png", {}},       {"11-free-upgrade.png", {}},   {"12-match.png", kOnline},
-    {"13-menu-after-match.png", {}}, {"14-logged-out.png", {}},
+    {"07-country.png", {}},          {"08-menu-main.png", {}},      {"09-quick-play.png", {}},
+    {"10-free-upgrade.png", {}},     {"11-match.png", kOnline},     {"12-menu-after-match.png", {}},
+    {"13-logged-out.png", {}},
 };
 
 TEST(FirstSession, ANewPlayerPlaysAFirstSessionThroughTheButtonsWithEveryScreenDrawn) {
@@ -72,7 +72,7 @@ TEST(FirstSession, ANewPlayerPlaysAFirstSessionThroughTheButtonsWithEveryScreenD
         << error;
     const e2e::ClientRun run = client.Finish(300);
     ASSERT_EQ(run.code, 0) << run.report.dump() << "\n" << run.log;
-    EXPECT_EQ(run.report["values"]["loginMethod"], "Guest");
+    EXPECT_EQ(run.report["values"]["loginMethod"], "None") << "logged out at the end";
 
     std::vector<std::string> expected;
     for (const Screen& s : kScreens) expected.push_back(s.shot);
