@@ -26,6 +26,8 @@
 #include "platform/realtime/Client.h"
 #include "platform/ui/Widget.h"
 #include "player/FPSController.h"
+#include "player/FPSWeapon.h"
+#include "player/PlayerWeapons.h"
 #include "player/PlayerNetwork.h"
 #include "player/PlayerNetworkInfo.h"
 
@@ -349,6 +351,24 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
         if (shown(screen->getGoldsButton)) return std::string("reward");
         if (shown(screen->inviteButton)) return std::string("invite");
         return std::string("none");
+    }));
+    handles_.emplace_back(PlayProbes::AddValue("coins", []() -> std::optional<ProbeValue> {
+        SaveManager* sm = SaveManager::Instance();
+        if (!sm || !sm->profile || !sm->profile->IsItFilled()) return std::nullopt;
+        return static_cast<double>(sm->profile->TotalCoin());
+    }));
+    // The weapon in the local player's hands: its first-person model's object.
+    handles_.emplace_back(PlayProbes::AddValue("heldWeapon", []() -> std::optional<ProbeValue> {
+        for (PlayerWeapons* w : engine::FindObjectsOfType<PlayerWeapons>())
+            if (w->isLocal && w->currentSelectedWeapon) return w->currentSelectedWeapon->GetGameObject()->Name();
+        return std::nullopt;
+    }));
+    // The room server connection's state, "offline" in offline mode.
+    handles_.emplace_back(PlayProbes::AddValue("roomConnection", [c]() -> std::optional<ProbeValue> {
+        return std::string(c->OfflineMode() ? "offline" : rt::ClientStateName(c->State()));
+    }));
+    handles_.emplace_back(PlayProbes::AddValue("scene", []() -> std::optional<ProbeValue> {
+        return engine::SceneManager::GetActiveScene().Name();
     }));
     handles_.emplace_back(PlayProbes::AddValue("gold", []() -> std::optional<ProbeValue> {
         SaveManager* sm = SaveManager::Instance();

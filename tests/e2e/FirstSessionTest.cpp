@@ -1,11 +1,15 @@
 // A new player's first session in the game's window, through its buttons only, against the backend and room
-// server programs: the start-up scene's privacy consent and login as a guest, the tutorial's match to its end,
-// and the menu it hands back to (tests/e2e/scripts/first-session.json). Every screen's picture is looked at: not
-// blank, each named widget drawn inside its rectangle, text where the labels are, and in the match the 3D view
+// server programs (tests/e2e/scripts/first-session.json): the start-up scene's privacy consent and login as a
+// guest, the tutorial's match to its end, the menu's layout editor and country choice, quick team play (its
+// free-upgrade offer declined) into a public room on an online map where the player spawns, back out
+// by the match's settings panel, and the log-out back to the login panel. Every screen's picture is looked at:
+// not blank, each named widget drawn inside its rectangle, text where the labels are, and in a match the 3D view
 // showing the map rather than its clear colour. With DROVASK_SCREENSHOT_DIR set the pictures are kept there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "tests/e2e/ClientServers.h"
 #include "tests/e2e/ScreenCheck.h"
@@ -18,20 +22,44 @@ using json = nlohmann::json;
 const fs::path kBuild = DROVASK_BUILD_DIR;
 const fs::path kScripts = fs::path(DROVASK_SOURCE_DIR) / "tests/e2e/scripts";
 
+// What the camera clears to where no geometry is drawn, as the scene file sets it.
+engine::Color32 SkyOf(const std::string& scene) {
+    std::ifstream in(fs::path(DROVASK_SOURCE_DIR) / "content/scenes" / (scene + ".json"));
+    const json j = json::parse(in, nullptr, false);
+    std::string hex;
+    std::function<void(const json&)> find = [&](const json& o) {
+        if (!hex.empty()) return;
+        if (o.is_object()) {
+            if (o.contains("type") && o["type"] == "Camera" && o.contains("fields") &&
+                o["fields"].contains("backgroundColor"))
+                hex = o["fields"]["backgroundColor"].get<std::string>();
+            for (const auto& [k, v] : o.items()) find(v);
+        } else if (o.is_array()) {
+            for (const json& v : o) find(v);
+        }
+    };
+    find(j);
+    if (hex.size() != 7) return {0, 0, 0, 255};
+    const unsigned long v = std::stoul(hex.substr(1), nullptr, 16);
+    return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v), 255};
+}
+
 struct Screen {
     const char* shot;
-    bool world;  // the 3D view fills the frame behind the widgets
+    std::vector<std::string> maps;  // the 3D view fills the frame behind the widgets, showing one of these maps
 };
-// In the order the script takes them; the session's later screens append here as the script grows.
+// The maps quick play may pick.
+const std::vector<std::string> kOnline = {"Arena", "Dust Yard"};
+// In the order the script takes them.
 const Screen kScreens[] = {
-    {"01-privacy.png", false},      {"02-login.png", false},        {"03-tutorial.png", true},
-    {"04-tutorial-fire.png", true}, {"05-tutorial-end.png", true}, {"06-menu.png", false},
+    {"01-privacy.png", {}},          {"02-login.png", {}},          {"03-tutorial.png", {"Tutor"}},
+    {"04-tutorial-fire.png", {"Tutor"}}, {"05-tutorial-end.png", {"Tutor"}}, {"06-menu.png", {}},
+    {"07-country.png", {}},          {"08-menu-main.png", {}},      {"09-quick-play.png", {}},
+    {"10-free-upgrade.png", {}},     {"11-match.png", kOnline},     {"12-menu-after-match.png", {}},
+    {"13-logged-out.png", {}},
 };
 
-// The tutorial map's sky: what the camera clears to where no geometry is drawn.
-constexpr engine::Color32 kTutorSky{0xA3, 0xC4, 0xDC, 255};
-
-TEST(FirstSession, ANewPlayerReachesTheMenuThroughStartUpAndTheTutorialWithEveryScreenDrawn) {
+TEST(FirstSession, ANewPlayerPlaysAFirstSessionThroughTheButtonsWithEveryScreenDrawn) {
     e2e::ServerPrograms servers;
     std::string error;
     ASSERT_TRUE(servers.Start(kBuild, error)) << error;
@@ -44,7 +72,7 @@ TEST(FirstSession, ANewPlayerReachesTheMenuThroughStartUpAndTheTutorialWithEvery
         << error;
     const e2e::ClientRun run = client.Finish(300);
     ASSERT_EQ(run.code, 0) << run.report.dump() << "\n" << run.log;
-    EXPECT_EQ(run.report["values"]["loginMethod"], "Guest");
+    EXPECT_EQ(run.report["values"]["loginMethod"], "None") << "logged out at the end";
 
     std::vector<std::string> expected;
     for (const Screen& s : kScreens) expected.push_back(s.shot);
@@ -64,11 +92,13 @@ TEST(FirstSession, ANewPlayerReachesTheMenuThroughStartUpAndTheTutorialWithEvery
             const json& r = at["rect"];
             EXPECT_EQ(e2e::DrawnWidget(*shot, r[0], r[1], r[2], r[3], at["text"]), "") << name << " at " << r;
         }
-        if (screen.world) {
+        for (const std::string& map : screen.maps) {
             // The map fills the middle of the view: most of it is not the sky.
-            const double map = shot->ShareAwayFrom(kTutorSky, shot->width / 4, shot->height / 4, shot->width * 3 / 4,
-                                                   shot->height / 2, 30);
-            EXPECT_GT(map, 0.5) << "the 3D view shows its clear colour";
+            const double drawn = shot->ShareAwayFrom(SkyOf(map), shot->width / 4, shot->height / 4,
+                                                     shot->width * 3 / 4, shot->height / 2, 30);
+            EXPECT_GT(drawn, 0.5) << "the 3D view shows " << map << "'s clear colour";
+        }
+        if (!screen.maps.empty()) {
             EXPECT_GT(shot->ShareAwayFrom(engine::Color32{0, 0, 0, 255}, 0, 0, shot->width, shot->height, 30), 0.9)
                 << "the view is not drawn over the whole frame";
         }
