@@ -24,3 +24,14 @@ def write_or_check(files, root, script, argv):
         print("out of date (run %s): %s" % (script, ", ".join(stale)), file=sys.stderr)
         return 1
     return 0
+
+
+def localisation_tables(texts):
+    """The three language tables of a generator's static labels: `texts` maps each English text to its key and
+    its Turkish and Russian texts."""
+    tables = {"English": {}, "Turkish": {}, "Russian": {}}
+    for english, (key, turkish, russian) in texts.items():
+        tables["English"][key] = english
+        tables["Turkish"][key] = turkish
+        tables["Russian"][key] = russian
+    return tables

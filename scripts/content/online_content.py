@@ -14,7 +14,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from generated import write_or_check  # noqa: E402
+from generated import localisation_tables, write_or_check  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
@@ -58,15 +58,6 @@ TEXTS = {
     "Team 1": ("online_team_1", "Takım 1", "Команда 1"),
     "Team 2": ("online_team_2", "Takım 2", "Команда 2"),
 }
-
-
-def localisation_part():
-    tables = {"English": {}, "Turkish": {}, "Russian": {}}
-    for english, (key, turkish, russian) in TEXTS.items():
-        tables["English"][key] = english
-        tables["Turkish"][key] = turkish
-        tables["Russian"][key] = russian
-    return tables
 
 
 class Tree:
@@ -360,7 +351,7 @@ def files():
             CONTENT / "templates" / (SOCIAL_TEMPLATE + ".json"): text(social_screen()),
             CONTENT / "templates" / (HOST_TEMPLATE + ".json"): text(host_menu()),
             CONTENT / "scenes" / "parts" / "Menu.online.json": text(menu_entries()),
-            CONTENT / "localization" / "parts" / "online.json": text(localisation_part())}
+            CONTENT / "localization" / "parts" / "online.json": text(localisation_tables(TEXTS))}
 
 
 def main(argv):

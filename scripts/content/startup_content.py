@@ -12,7 +12,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from generated import write_or_check  # noqa: E402
+from generated import localisation_tables, write_or_check  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
@@ -86,15 +86,6 @@ TEXTS = {
     "Play as Guest": ("startup_guest", "Misafir Olarak Oyna", "Играть как гость"),
     "Facebook": ("startup_facebook", "Facebook", "Facebook"),
 }
-
-
-def localisation_part():
-    tables = {"English": {}, "Turkish": {}, "Russian": {}}
-    for english, (key, turkish, russian) in TEXTS.items():
-        tables["English"][key] = english
-        tables["Turkish"][key] = turkish
-        tables["Russian"][key] = russian
-    return tables
 
 
 class Widgets:
@@ -232,7 +223,7 @@ def text(obj):
 
 def files():
     return {CONTENT / "scenes" / "Splash.json": text(splash_scene()),
-            CONTENT / "localization" / "parts" / "startup.json": text(localisation_part())}
+            CONTENT / "localization" / "parts" / "startup.json": text(localisation_tables(TEXTS))}
 
 
 def main(argv):
