@@ -25,8 +25,8 @@ SOCIAL_TEMPLATE = "FBscript"
 HOST_TEMPLATE = "HostMenu"
 HOST_VIEW_ID = 200  # the hosted-room screens' fixed network view in the menu scene
 FIRST_ID = 20000  # this subsystem's ids in shared scenes
-# The social screen, the room search's password area and the hosted-room screens are each their own UI root:
-# their widgets are laid out in the same 720-high virtual units as the menu's.
+# The friends panel, the social screen, the room search's password area and the hosted-room screens are each
+# their own UI root: their widgets are laid out in the same 720-high virtual units as the menu's.
 UI_ROOT = {"type": "UIRoot", "fields": {"manualHeight": 720}}
 
 
@@ -169,7 +169,7 @@ def friends_panel():
         "spawnableFriendItem": {"object": ids["friendRow"]},
         "spawnableFriendRequestItem": {"object": ids["requestRow"]},
         "addFriendArea": {"object": ids["addArea"]}, "addFriendAreaInputField": {"object": ids["addInput"]}}}
-    return t.obj(FRIENDS_TEMPLATE, [manager], [
+    return t.obj(FRIENDS_TEMPLATE, [UI_ROOT, manager], [
         t.button("FriendsButton", "Friends", root, "SetActiveFriends", (560, 300)), content], oid=root)
 
 
