@@ -1,6 +1,7 @@
 // The friends panel in the shipped menu scene, connected to a room server on loopback: with a friend in a
 // room, a received request and the add-friend area open, every control the panel shows takes a finger's touch
-// at its centre (nothing of the menu, its other screens or the canvas lies over it).
+// at its centre (nothing of the menu, its other screens or the canvas lies over it), and the closed panel's
+// toggle covers none of the social screen's buttons.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include "match/MatchTypes.h"
 #include "menu/ConnectMenu.h"
 #include "menu/MenuTypes.h"
+#include "online/FBscript.h"
 #include "online/FriendsMenuUIManager.h"
 #include "online/OnlineTypes.h"
 #include "platform/engine/Engine.h"
@@ -148,19 +150,19 @@ std::optional<engine::Vector2> TouchPoint(engine::GameObject* go, std::string* w
     return ::testing::AssertionSuccess();
 }
 
-// The panel's shown buttons, toggles and text inputs that a finger cannot reach, one line each; how many
+// The shown buttons, toggles and text inputs under `root` that a finger cannot reach, one line each; how many
 // were shown.
-std::vector<std::string> Unreachable(FriendsMenuUIManager* panel, int* shown) {
+std::vector<std::string> Unreachable(engine::Component* root, int* shown) {
     std::vector<std::string> out;
     *shown = 0;
-    for (ui::UICollider* c : panel->GetComponentsInChildren<ui::UICollider>()) {
+    for (ui::UICollider* c : root->GetComponentsInChildren<ui::UICollider>()) {
         engine::GameObject* go = c->GetGameObject();
         if (!c->IsActiveAndEnabled() || (!go->GetComponent<ui::UIButton>() && !go->GetComponent<ui::UIToggle>() &&
                                          !go->GetComponent<ui::UIInput>()))
             continue;
         ++*shown;
         std::string path;
-        for (engine::Transform* t = go->GetTransform(); t && t != panel->GetTransform(); t = t->Parent())
+        for (engine::Transform* t = go->GetTransform(); t && t != root->GetTransform(); t = t->Parent())
             path = "/" + t->GetGameObject()->Name() + path;
         std::string why;
         if (!TouchPoint(go, &why)) out.push_back(path + ": " + why);
@@ -190,6 +192,12 @@ TEST_F(FriendsPanelScreen, EveryShownControlOfThePanelTakesItsTouchInTheMenu) {
     for (int i = 0; i < 20; ++i) runtime->Step(0.05);  // the menu's opening screens settle
     engine::Transform* button = panel->GetTransform()->Find("FriendsButton");
     ASSERT_TRUE(button);
+    // The closed panel's toggle leaves the social screen's buttons beside it free.
+    int shown = 0;
+    FBscript* social = engine::FindObjectOfType<FBscript>();
+    ASSERT_TRUE(social);
+    for (const std::string& why : Unreachable(social, &shown)) ADD_FAILURE() << "social screen: " << why;
+    EXPECT_GE(shown, 3);
     ASSERT_TRUE(Pump([&] { return realtime->InLobby(); }));
     ASSERT_TRUE(Tap(*runtime, button->GetGameObject()));
     ASSERT_TRUE(panel->content->ActiveSelf()) << "the toggle opens the panel";
@@ -198,7 +206,6 @@ TEST_F(FriendsPanelScreen, EveryShownControlOfThePanelTakesItsTouchInTheMenu) {
                panel->spawnedFriendItems[0]->joinRoomButton->GetGameObject()->ActiveInHierarchy() &&
                panel->FriendRequestsArea->ActiveSelf();
     }));
-    int shown = 0;
     for (const std::string& why : Unreachable(panel, &shown)) ADD_FAILURE() << why;
     // Toggle, add button, the friend row's join and remove buttons, the request row's accept and deny.
     EXPECT_EQ(shown, 6);
