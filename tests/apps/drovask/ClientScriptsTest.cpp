@@ -323,6 +323,67 @@ TEST(ClientScripts, AFriendRequestByNameArrivesByPushItsAcceptShowsBothOnlineAnd
     EXPECT_EQ(bRun.report["values"]["lastToast"], "Friend removed");
 }
 
+// A player's friend lists as the backend keeps them ({"friendList", "friendRequestsList"}, each a JSON text),
+// read as another player may: through an account of the test's own.
+json BackendFriendLists(const Servers& servers, const std::string& displayName) {
+    httplib::Client c(servers.backendUrl);
+    auto post = [&](const std::string& path, const json& body, const std::string& token) {
+        httplib::Headers h;
+        if (!token.empty()) h.emplace("X-Entity-Token", token);
+        auto r = c.Post(path, h, body.dump(), "application/json");
+        EXPECT_TRUE(r && r->status == 200) << path << ": " << (r ? r->body : "no answer");
+        const json answer = r && r->status == 200 ? json::parse(r->body, nullptr, false) : json();
+        return answer.is_object() && answer["data"].is_object() ? answer["data"] : json::object();
+    };
+    json login = post("/account/register", {{"username", "observer" + displayName}, {"password", "observer-pass"},
+                                            {"requireEmail", false}}, "");
+    const std::string token = login.value("entityToken", "");
+    const json info = post("/account/info", {{"displayName", displayName}}, token);
+    const std::string id = info.contains("accountInfo") ? info["accountInfo"].value("playerId", "") : "";
+    json data = post("/data/get", {{"keys", {"friendList", "friendRequestsList"}}, {"playerId", id}}, token);
+    json out = json::object();
+    if (data["data"].is_object())
+        for (const auto& [key, entry] : data["data"].items()) out[key] = entry.value("value", "");
+    return out;
+}
+
+// Three players: A and B become friends, then A quits, so B's panel shows A offline; C's request to B, denied
+// on B's panel, is gone, and B keeps A as a friend (the row, and the backend's list).
+TEST(ClientScripts, ARequestDeniedWhileAFriendIsOfflineKeepsTheFriend) {
+    Servers servers;
+    std::string error;
+    ASSERT_TRUE(servers.Start(error)) << error;
+    TempDir a, b, c;
+    for (const TempDir* d : {&a, &b, &c}) TutorialDone(d->path / "data");
+    const fs::path bScript = kScripts / "friend-denies-beside-offline-friend.json";
+    auto bChild = Launch(bScript, b.path / "data", b.path, false, servers.clientArgs,
+                         {{"DROVASK_PLAY_USER", "bora6"}, {"DROVASK_PLAY_PASSWORD", "secret-pass-b"}});
+    ASSERT_TRUE(bChild);
+    ASSERT_TRUE(WaitForLine(*bChild, b.path / (bScript.stem().string() + ".log"), "Successful login : bora6"))
+        << Tail(Finish(bChild, bScript, b.path).log);
+    // A asks, sees B accept, and quits.
+    auto aChild = Launch(kScripts / "friend-request-then-quit.json", a.path / "data", a.path, false, servers.clientArgs,
+                         {{"DROVASK_PLAY_USER", "ayla6"}, {"DROVASK_PLAY_PASSWORD", "secret-pass-a"},
+                          {"DROVASK_PLAY_FRIEND", "bora6"}});
+    Outcome aRun = Finish(aChild, kScripts / "friend-request-then-quit.json", a.path);
+    EXPECT_EQ(aRun.code, 0) << aRun.report.dump() << "\n" << Tail(aRun.log);
+    // Then C asks.
+    auto cChild = Launch(kScripts / "friend-request-denied.json", c.path / "data", c.path, false, servers.clientArgs,
+                         {{"DROVASK_PLAY_USER", "cem6"}, {"DROVASK_PLAY_PASSWORD", "secret-pass-c"},
+                          {"DROVASK_PLAY_FRIEND", "bora6"}});
+    Outcome cRun = Finish(cChild, kScripts / "friend-request-denied.json", c.path);
+    EXPECT_EQ(cRun.code, 0) << cRun.report.dump() << "\n" << Tail(cRun.log);
+    Outcome bRun = Finish(bChild, bScript, b.path);
+    ASSERT_EQ(bRun.code, 0) << bRun.report.dump() << "\n" << Tail(bRun.log);
+    EXPECT_EQ(bRun.report["values"]["friendRows"], R"([{"name":"ayla6","status":"OFFLINE"}])");
+    EXPECT_EQ(bRun.report["values"]["friendRequestRows"], "[]");
+    const json lists = BackendFriendLists(servers, "bora6");
+    EXPECT_EQ(json::parse(lists.value("friendList", std::string("null")), nullptr, false), json({"ayla6"}))
+        << lists.dump();
+    EXPECT_EQ(json::parse(lists.value("friendRequestsList", std::string("null")), nullptr, false), json::array())
+        << lists.dump();
+}
+
 // Sets text and integer preferences in a client's data folder (`null` deletes one), keeping the others.
 void SetPrefs(const fs::path& data, const json& entries) {
     json j;
