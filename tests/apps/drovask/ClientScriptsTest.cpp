@@ -2,7 +2,8 @@
 // by pressing its buttons, after which the menu no longer starts it; a player leaves a match by the settings
 // panel's leave button and the menu takes over; on a first start a player accepts privacy and logs in through
 // the start-up scene's login panel (as a guest, or with an account registered there and signed in again on another
-// device) against the backend and room server programs, and reaches the menu; a wrong password keeps the panel;
+// device) against the backend and room server programs, and reaches the menu; a wrong password keeps the panel,
+// and the next start there signs in without asking for privacy again;
 // a guest starts again under its name with no backend login; a log-out from the menu returns to the start-up
 // scene, and each later login keeps its own file.
 #include <gtest/gtest.h>
@@ -224,6 +225,14 @@ TEST(ClientScripts, AFirstStartLogsInThroughTheLoginPanelAndReachesTheMenu) {
     ASSERT_EQ(run.code, 0) << run.report.dump() << "\n" << Tail(run.log);
     EXPECT_EQ(run.report["values"]["loginMethod"], "None");
     EXPECT_EQ(run.report["values"]["lastToast"], "InvalidUsernameOrPassword");
+
+    // The next start on that device asks for privacy no more: the sign-in area shows at once and takes the
+    // right password.
+    Outcome later = Play(kScripts / "sign-in-later-start.json", dir.path / "data", dir.path, false, servers.clientArgs,
+                         account);
+    ASSERT_EQ(later.code, 0) << later.report.dump() << "\n" << Tail(later.log);
+    EXPECT_EQ(later.report["values"]["loginMethod"], "Quarnel");
+    EXPECT_EQ(later.report["values"]["playerName"], name);
 }
 
 TEST(ClientScripts, AGuestStartsAgainUnderTheSameNameWithoutTheBackend) {
