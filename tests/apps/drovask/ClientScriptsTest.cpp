@@ -5,9 +5,11 @@
 // device) against the backend and room server programs, and reaches the menu; a wrong password keeps the panel,
 // and the next start there signs in without asking for privacy again;
 // a guest starts again under its name with no backend login; a log-out from the menu returns to the start-up
-// scene, and each later login keeps its own file.
+// scene, and each later login keeps its own file; friends asked, accepted, denied and removed by push between
+// two or three clients; a backend that refuses or goes down at the login's write ends in the quitting popup.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -581,6 +583,68 @@ TEST(ClientScripts, TheOldProfileIsWrittenOnceAndARefusedWriteEndsInThePopupWhos
     EXPECT_EQ(refused.code, 3) << refused.report.dump() << "\n" << Tail(refused.log);
     EXPECT_EQ(refused.report["status"], "stopped") << "the game quit before the script's last step";
     EXPECT_LE(refused.report["stepsDone"].get<int>(), 2);
+}
+
+// The backend's address as a gateway in front of it: requests pass through until the first player-data write
+// arrives, which takes the backend program down; from then on the gateway answers 502, as one whose backend
+// is gone.
+struct GoesDownAtFirstWrite {
+    httplib::Server server;
+    std::thread thread;
+    std::atomic<bool> down{false};
+    int port = 0;
+    GoesDownAtFirstWrite(const std::string& backendUrl, std::function<void()> takeDown) {
+        auto pass = [this, backendUrl, takeDown](const httplib::Request& req, httplib::Response& res) {
+            if (req.path == "/data/update" && !down.exchange(true)) takeDown();
+            if (down) return void(res.status = 502);
+            httplib::Client c(backendUrl);
+            c.set_read_timeout(60);
+            httplib::Headers headers;
+            for (const auto& [k, v] : req.headers)
+                if (k == "X-Entity-Token" || k == "Authorization") headers.emplace(k, v);
+            auto r = req.method == "GET"
+                         ? c.Get(req.target.c_str(), headers)
+                         : c.Post(req.target.c_str(), headers, req.body, req.get_header_value("Content-Type").c_str());
+            if (!r) return void(res.status = 502);
+            res.status = r->status;
+            res.set_content(r->body, r->get_header_value("Content-Type").c_str());
+        };
+        server.Get(".*", pass);
+        server.Post(".*", pass);
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~GoesDownAtFirstWrite() {
+        server.stop();
+        thread.join();
+    }
+};
+
+// An own account on a device with an old version's profile, whose backend goes down between the login and the
+// login's forced write: the popup says the data is not synced and its "OK" quits the game.
+TEST(ClientScripts, TheBackendDownAtTheLoginsWriteEndsInThePopupWhoseOkQuits) {
+    Servers servers;
+    std::string error;
+    ASSERT_TRUE(servers.Start(error)) << error;
+    TempDir dir;
+    const fs::path data = dir.path / "data";
+    TutorialDone(data);
+    const std::map<std::string, std::string> account = {{"DROVASK_PLAY_USER", "pilot4"},
+                                                        {"DROVASK_PLAY_PASSWORD", "secret-pass-4"}};
+    Outcome first = Play(kScripts / "register-by-panel.json", data, dir.path, false, servers.clientArgs, account);
+    ASSERT_EQ(first.code, 0) << first.report.dump() << "\n" << Tail(first.log);
+    SetPrefs(data, {{"PlayerName", "OldPilot"}, {"TotalCoin", 4321}, {"RestoreOldProfile", nullptr}});
+
+    GoesDownAtFirstWrite gateway(servers.backendUrl, [&] { servers.backend->Stop(); });
+    auto args = servers.clientArgs;
+    args[1] = "http://127.0.0.1:" + std::to_string(gateway.port);
+    Outcome run = Play(kScripts / "unsynced-popup.json", data, dir.path, false, args, account);
+    EXPECT_TRUE(gateway.down) << "the login reached its write";
+    EXPECT_EQ(run.code, 3) << run.report.dump() << "\n" << Tail(run.log);
+    EXPECT_EQ(run.report["status"], "stopped") << "the game quit before the script's last step";
+    // The popup's step was done; the game quit as its button was pressed.
+    EXPECT_GE(run.report["stepsDone"].get<int>(), 1);
+    EXPECT_LE(run.report["stepsDone"].get<int>(), 2);
 }
 
 TEST(ClientScripts, TheTutorialFinishedByItsButtonsIsNotStartedAgain) {
