@@ -3,6 +3,7 @@
 // the player's own view under the camera's post effect, which the quality switch turns off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -150,6 +151,36 @@ TEST_F(RemoteCopyInAWindow, ThePlayersViewTakesTheMobilePostEffectUntilTheQualit
         else
             EXPECT_NEAR(corner.r, centre.r, 6) << "switched off";
     }
+    engine::PostEffect::SetSwitchedOn(true);
+}
+
+// The spawn effect seen from the player's own eyes over a dark map: small tinted sparks about the feet, never
+// bright white quads across the first-person view.
+TEST_F(RemoteCopyInAWindow, TheSpawnEffectLeavesThePlayersOwnViewClear) {
+    ASSERT_TRUE(JoinBoth());
+    camera->GetGameObject()->SetActive(false);
+    engine::PostEffect::SetSwitchedOn(false);
+    engine::GameObject* mine = rt::NetObjects::Instantiate("PlayerAvatar", {0, 0.05f, 0}, engine::Quaternion());
+    ASSERT_NE(mine, nullptr);
+    auto* effect = mine->GetTransform()->Find("SpawnEffect");
+    ASSERT_NE(effect, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return effect->GetGameObject()->ActiveInHierarchy(); }, 100)) << "the effect plays";
+    int worst = 0, seen = 0;
+    for (int i = 0; i < 10; ++i) {
+        Frames(3);
+        if (!effect->GetGameObject()->ActiveInHierarchy()) break;
+        Snap();
+        ++seen;
+        int bright = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const engine::Color32 p = frame->GetPixel(x, y);
+                if (p.r > 200 && p.g > 200 && p.b > 200) ++bright;
+            }
+        worst = std::max(worst, bright);
+    }
+    EXPECT_GE(seen, 5);
+    EXPECT_LT(worst, kWidth * kHeight / 200) << "white pixels in the view while the spawn effect plays";
     engine::PostEffect::SetSwitchedOn(true);
 }
 
