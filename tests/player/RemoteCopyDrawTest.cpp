@@ -184,4 +184,25 @@ TEST_F(RemoteCopyInAWindow, TheSpawnEffectLeavesThePlayersOwnViewClear) {
     engine::PostEffect::SetSwitchedOn(true);
 }
 
+// Seen from the front, the other player wears its badge and flag on the chest: both plates are drawn, standing
+// out from the body round them.
+TEST_F(RemoteCopyInAWindow, TheOtherPlayerWearsItsBadgeAndFlagOnTheChest) {
+    PlayerNetwork* copy = TheirCopy();
+    ASSERT_NE(copy, nullptr);
+    Frames(20);
+    ASSERT_TRUE(copy->armaMeshRenderer && copy->playerFlagMeshRenderer);
+    const Vector3 badge = copy->armaMeshRenderer->GetTransform()->Position();
+    const Vector3 flag = copy->playerFlagMeshRenderer->GetTransform()->Position();
+    camera->GetTransform()->SetPosition({theirPos.x, badge.y, theirPos.z + 1.2f});
+    camera->GetTransform()->SetForward({0, 0, -1});
+    Snap();
+    const Color chest = At({theirPos.x, badge.y - 0.12f, badge.z});
+    ASSERT_TRUE(Near(chest, kTheirBody)) << "the chest: " << chest.r << " " << chest.g << " " << chest.b;
+    for (const Vector3& plate : {badge, flag}) {
+        const Color c = At(plate);
+        EXPECT_FALSE(Near(c, kTheirBody)) << "a plate at " << plate.x << ": " << c.r << " " << c.g << " " << c.b;
+        EXPECT_FALSE(Dark(c));
+    }
+}
+
 }  // namespace
