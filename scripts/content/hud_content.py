@@ -119,6 +119,10 @@ PLAYER_BUTTONS = [
 ] + [("settingsEkrani", colour, colour, (-250 + 100 * i, 220)) for i, colour in enumerate(
     ("White_Crosshair", "Yellow_Crosshair", "Magenta_Crosshair", "Blue_Crosshair", "Red_Crosshair",
      "Green_Crosshair"))]
+# The icon each button of the HUD's top row shows above its sliced face.
+TOP_ICONS = {"chatButton": "chat", "teamChatButton": "team_chat", "scoreboardButton": "scoreboard",
+             "optionsButton": "options", "settingsButton": "settings", "QuestsButton": "quests"}
+TOP_ICON_SIZE, TOP_ICON_DEPTH = 44, 3
 # Class buttons of the weapon-change popup that are always offered: (name, click).
 POPUP_EXTRA = [("Pistol", "SelectPistol"), ("Knife", "SelectKnife")]
 POPUP_POSITION, POPUP_CELL = (-330, 120), 110
@@ -286,7 +290,8 @@ RANK_NAMES = ["RECRUIT"] + ["%s %s" % (band, num) for band in
                             for num in ["I", "II", "III", "IV", "V"]]
 # Sprite names of the "Hud" atlas the HUD uses; scripts/gen-content draws the atlas with a tile for each.
 SPRITES = ["HeadShot", "button", "fire", "aim", "reload", "jump", "health", "fade", "bar", "star", "icon", "panel",
-           "rank", "coin", "finger", "arrow", "crosshair", "joystick_base", "joystick_knob"] + [
+           "rank", "coin", "finger", "arrow", "crosshair", "joystick_base", "joystick_knob", "chat", "team_chat",
+           "scoreboard", "options", "settings", "quests"] + [
     str(i) for i in range(16)] + ["99", "81", "89", "21", "105", "103", "33", "35", "53", "48", "45", "29", "16", "73", "19"]
 # The picture of each HUD object that shows one of its own; a screen's panel is sliced. Objects not named here
 # hold others (or get their picture as they show) and draw nothing themselves.
@@ -517,6 +522,15 @@ def hud_template():
     for entry in children:
         if entry["name"] == "QuestsButton":
             place(entry, (-580, 200))
+
+    def add_icons(entries):
+        for entry in entries:
+            if entry["name"] in TOP_ICONS:
+                entry.setdefault("children", []).append(add("Icon", [{"type": "UISprite", "fields": {
+                    "atlas": ATLAS, "spriteName": TOP_ICONS[entry["name"]], "width": TOP_ICON_SIZE,
+                    "height": TOP_ICON_SIZE, "depth": TOP_ICON_DEPTH}}])[1])
+            add_icons(entry.get("children", []))
+    add_icons(children)
     # The class popup opens above the centre, its cells wider than a button.
     place(by_field["changeWeaponWeaponButtons"], POPUP_POSITION)
     class_grid = by_field["changeWeaponWeaponButtons"]["children"][-1]
@@ -552,13 +566,14 @@ def hud_template():
         "clip": MUSIC_CLIP, "loop": True, "playOnAwake": True, "volume": 0.15}}])[1])
     fields["musicSource"] = {"component": music_id}
     # Hit direction indicator and the ring of floating damage numbers (each with its efficiency arrow).
-    iid, indicator = add("DamageIndicator", [sprite("fade")])
+    hidden = {"color": [1, 1, 1, 0]}  # shown by a hit
+    iid, indicator = add("DamageIndicator", [dict(sprite("fade"), fields=dict(sprite("fade")["fields"], **hidden))])
     fields["IndicatorTransform"] = {"object": iid}
     fields["indicatorSprite"] = {"object": iid}
     children.append(indicator)
     numbers = []
     for i in range(HIT_NUMBERS):
-        aid, arrow = add("Arrow", [sprite("arrow")])
+        aid, arrow = add("Arrow", [dict(sprite("arrow"), fields=dict(sprite("arrow")["fields"], **hidden))])
         tweens = {}
         for kind in ("TweenPosition", "TweenAlpha", "TweenScale"):
             tweens[kind] = ids()
