@@ -733,11 +733,16 @@ def touch_canvas(ids):
             fields["sprite"] = sprite
         return {"name": name, "components": [{"type": "RectTransform"}, {"type": "Image", "fields": fields}]}
     cid = ids()
+    # Thin bars and clear hit images from the start, as the match controller's set-up leaves them.
     bars = [image("Crosshair %d" % j) for j in range(4)]
     bar_ids = []
     for b in bars:
         b["id"] = ids()
         bar_ids.append(b["id"])
+        b["components"][0]["fields"] = {"sizeDelta": [1, 7], "pivot": [0.5, 0]}
+    hits = [image("HitDetector %d" % i) for i in range(4)]
+    for h in hits:
+        h["components"][1]["fields"]["color"] = [1, 1, 1, 0]
     knob = image("Moviment Button", ATLAS + "/joystick_knob")
     knob["components"][0]["fields"] = {"sizeDelta": [150, 150]}
     circle = image("Moviment Circle", ATLAS + "/joystick_base")
@@ -745,7 +750,7 @@ def touch_canvas(ids):
                                          "anchoredPosition": [5, 5], "sizeDelta": [150, 150]}
     return cid, {"name": "Canvas", "id": cid, "components": [{"type": "Canvas"}], "children": [
         {"name": "CrosshairRoot", "components": [{"type": "RectTransform"}], "children": bars},
-        *[image("HitDetector %d" % i) for i in range(4)], circle, knob]}, bar_ids
+        *hits, circle, knob]}, bar_ids
 
 
 def menu_layout_editor(ids):

@@ -21,6 +21,7 @@
 #include "menu/UlkeInfo.h"
 #include "tests/foundation/World.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/UISystem.h"
 
 namespace {
 
@@ -271,6 +272,30 @@ TEST_F(HudContent, MapsPlaceTheSoundHubTheEffectServiceAndTheMatchMusic) {
         ASSERT_TRUE(hud && hud->musicSource);
         EXPECT_TRUE(hud->musicSource->Clip());
     }
+}
+
+// Before a match controller sets up the touch canvas, a map shows its crosshair as thin bars and its hit images
+// not at all: no white square at the screen's centre.
+TEST_F(HudContent, MapsTouchCanvasShowsNoSquareBeforeTheMatchSetsItUp) {
+    engine::Screen::SetResolution(1280, 720, false);
+    for (const char* map : {"Tutor", "Dust Yard", "Arena", "Single0"}) {
+        SCOPED_TRACE(map);
+        ASSERT_TRUE(engine::SceneManager::LoadScene(map));
+        runtime->Step(0.02);
+        int bars = 0;
+        for (const ui::DrawItem& d : ui::CollectDrawList()) {
+            const engine::GameObject* go = d.object.get();
+            if (!go) continue;
+            const std::string name = go->Name();
+            EXPECT_NE(name.rfind("HitDetector", 0), 0u) << name << " is drawn before a hit";
+            if (name.rfind("Crosshair ", 0) != 0) continue;
+            ++bars;
+            EXPECT_LE(std::min(d.screenRect.width, d.screenRect.height), 2) << name << " is a bar";
+            EXPECT_LE(std::max(d.screenRect.width, d.screenRect.height), 10) << name << " is a bar";
+        }
+        EXPECT_EQ(bars, 4);
+    }
+    engine::Screen::Reset();
 }
 
 TEST_F(HudContent, ScoreboardTablesResolveByTheirPathsUnderGameManager) {
