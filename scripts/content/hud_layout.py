@@ -39,6 +39,7 @@ RECTS = {
     "settingsButton": ("TopRight", -45, -45, 70, 70),
     # lower left, right of the move pad: cash and coins, health and armour, the health-kit count
     "cashText": ("BottomLeft", 250, 170, 160, 24), "toplamCoinText": ("BottomLeft", 250, 140, 160, 24),
+    "coinTotalGO": ("BottomLeft", 152, 140, 24, 24),
     "hpText": ("BottomLeft", 210, 100, 70, 26), "hpSlider": ("BottomLeft", 320, 100, 140, 12),
     "armorText": ("BottomLeft", 210, 65, 70, 26), "armorSlider": ("BottomLeft", 320, 65, 140, 12),
     "healthButton": (None, 40, -280, BUTTON, BUTTON), "healthKalanLabel": (None, 40, -225, 60, 22),

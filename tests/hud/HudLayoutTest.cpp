@@ -216,4 +216,25 @@ TEST_F(HudLayout, NoHitFeedbackIsDrawnBeforeAHit) {
             EXPECT_NE(d.object.get(), go) << go->Name() << " is drawn at the centre";
 }
 
+// Out of the HUD (the scoreboard or a result over the match) the hub shows the coins' icon: beside the coin
+// count, not as a large coin over the screen's centre.
+TEST_F(HudLayout, TheCoinIconSitsBesideTheCoinCount) {
+    engine::Screen::SetResolution(1280, 720, false);
+    PlayerPrefs::SetInt("Tutor", 1);
+    StartHud();
+    hud->coinTotalGO->SetActive(true);
+    Run(0.1);
+    engine::Rect icon, count;
+    for (const ui::DrawItem& d : ui::CollectDrawList()) {
+        if (d.object.get() == hud->coinTotalGO.get()) icon = d.screenRect;
+        if (d.object.get() == hud->toplamCoinText->GetGameObject()) count = d.screenRect;
+    }
+    ASSERT_GT(icon.width, 0) << "the icon is drawn";
+    ASSERT_GT(count.width, 0) << "the count is drawn";
+    EXPECT_LE(icon.height, count.height + 4);
+    EXPECT_LE(icon.XMax(), count.x + 4) << "left of the count";
+    EXPECT_GT(icon.XMax(), count.x - 30) << "next to it";
+    EXPECT_NEAR(icon.Center().y, count.Center().y, 4);
+}
+
 }  // namespace
