@@ -99,7 +99,7 @@ HIT_NUMBERS = 5
 PLAYER_OBJECT_CLICKS = [
     ("changeButtonGO", "ChangeWeapon", (502.5, 2.2)),
     ("spawnButtonInGame", "SpawnPlayerHud", (0, -220)),
-    ("nextToNativeButton", "NativeEkraninaGec", (-220, -220)),
+    ("nextToNativeButton", "NativeEkraninaGec", (-140, -300)),
     ("native_SpawnButton", "SpawnPlayerHud_REPLAY", (0, -150)),
     ("result_SpawnButton", "NativeEkraninaGec", (-220, -150)),
 ]
@@ -194,6 +194,40 @@ STATIC_TEXTS = [
     ("settingsEkrani", "hud_sensitivity", "SENSITIVITY", "HASSASİYET", "ЧУВСТВИТЕЛЬНОСТЬ"),
     ("questIcon_Aktif", "hud_quests", "QUESTS", "GÖREVLER", "ЗАДАНИЯ"),
 ]
+# Captions of the buttons whose face is the plain sliced button: (object name, key, English, Turkish, Russian);
+# a key already given keeps its texts (None).
+BUTTON_CAPTIONS = [
+    ("Start", "hud_start", "START", "BAŞLA", "СТАРТ"),
+    ("spawnButtonInGame", "hud_spawn", None, None, None),
+    ("nextToNativeButton", "hud_next", "NEXT", "İLERİ", "ДАЛЕЕ"),
+    ("result_SpawnButton", "hud_next", None, None, None),
+    ("ScreenShot", "hud_screenshot", "SCREENSHOT", "EKRAN GÖRÜNTÜSÜ", "СНИМОК"),
+    ("skipButton", "hud_skip", "SKIP", "GEÇ", "ДАЛЕЕ"),
+    ("scoreboardCloseButton", "hud_close", "CLOSE", "KAPAT", "ЗАКРЫТЬ"),
+    ("settingsSaveButton", "hud_save", "SAVE", "KAYDET", "СОХРАНИТЬ"),
+    ("settingsCloseButton", "hud_close", None, None, None),
+    ("leaveRoomButton", "hud_leave", "LEAVE", "AYRIL", "ВЫЙТИ"),
+    ("doubleButton", "hud_double", "DOUBLE", "İKİ KATI", "УДВОИТЬ"),
+    ("JoinButton", "hud_join", "JOIN", "KATIL", "ВОЙТИ"),
+    ("smgSelectionButton", "hud_smg", "SMG", "SMG", "ПП"),
+    ("rifleSelectionButton", "hud_rifle", "RIFLE", "TÜFEK", "ВИНТОВКА"),
+    ("shotgunSelectionButton", "hud_shotgun", "SHOTGUN", "POMPALI", "ДРОБОВИК"),
+    ("sniperSelectionButton", "hud_sniper", "SNIPER", "KESKİN NİŞANCI", "СНАЙПЕР"),
+    ("machineGunSelectionButton", "hud_machine_gun", "MACHINE GUN", "MAKİNELİ", "ПУЛЕМЁТ"),
+    ("Pistol", "hud_pistol", "PISTOL", "TABANCA", "ПИСТОЛЕТ"),
+    ("Knife", "hud_knife", "KNIFE", "BIÇAK", "НОЖ"),
+    ("sendButton", "hud_send", "SEND", "GÖNDER", "ОТПРАВИТЬ"),
+    ("healthKitButton", "hud_health_kit", "HEALTH KIT", "SAĞLIK KİTİ", "АПТЕЧКА"),
+    ("moneyBagVideoButton", "hud_money_bag", "MONEY BAG", "PARA ÇANTASI", "МЕШОК ДЕНЕГ"),
+    ("WithMoney", "hud_with_money", "WITH MONEY", "PARAYLA", "ЗА ДЕНЬГИ"),
+    ("WithVideo", "hud_with_video", "WITH VIDEO", "VİDEOYLA", "ЗА ВИДЕО"),
+    ("Close", "hud_close", None, None, None),
+    ("getWeaponButton", "hud_take_weapon", "TAKE WEAPON", "SİLAHI AL", "ВЗЯТЬ ОРУЖИЕ"),
+]
+# The crosshair colour buttons wear their colour.
+CROSSHAIR_BUTTON_COLOURS = {"White_Crosshair": [1, 1, 1, 1], "Yellow_Crosshair": [1, 0.92, 0.016, 1],
+                            "Magenta_Crosshair": [1, 0, 1, 1], "Blue_Crosshair": [0, 1, 1, 1],
+                            "Red_Crosshair": [1, 0, 0, 1], "Green_Crosshair": [0, 1, 0, 1]}
 # What the localisation tables held before the HUD's keys (the language names and the menu's first texts).
 BASE_TEXTS = {
     "English": {"English": "English", "Turkish": "Turkish", "Russian": "Russian", "Language": "Language",
@@ -208,7 +242,7 @@ BASE_TEXTS = {
 def localisation_tables():
     tables = {lang: dict(texts) for lang, texts in BASE_TEXTS.items()}
     menu = [(None, key, *texts) for key, *texts in menu_texts.MENU_TEXTS]  # the menu's, in one list with ours
-    for _field, key, *texts in STATIC_TEXTS + menu:
+    for _field, key, *texts in STATIC_TEXTS + BUTTON_CAPTIONS + menu:
         for lang, t in zip(("English", "Turkish", "Russian"), texts):
             if t is not None:
                 tables[lang][key] = t
@@ -681,6 +715,18 @@ def hud_template():
     by_field["scoreboardPanelFFA"]["children"].append(join)
 
     round_flow_parts(add, by_field, fields)
+    captions = {name: key for name, key, *_texts in BUTTON_CAPTIONS}
+
+    def add_captions(entries):
+        for entry in entries:
+            if entry["name"] in captions:
+                key = captions[entry["name"]]
+                entry.setdefault("children", []).append(add("Text " + key, [
+                    {"type": "UILabel"}, {"type": "UILocalize", "fields": {"key": key}}])[1])
+            if entry["name"] in CROSSHAIR_BUTTON_COLOURS:
+                entry["components"][0]["fields"]["color"] = CROSSHAIR_BUTTON_COLOURS[entry["name"]]
+            add_captions(entry.get("children", []))
+    add_captions(children)
 
     fields["rewardSystemData"] = "RewardSystemData"
     fields["rankNames"] = RANK_NAMES

@@ -62,7 +62,7 @@ RECTS = {
     "coinPopUpLabel": (None, 0, -70, 200, 30), "respawnTimeText_first": (None, 0, -105, 300, 30),
     "respawnTimeTextDeathInGame": (None, 0, -140, 300, 30), "respawnTimeText": (None, 0, -175, 300, 30),
     "respawnTimeText_Result": (None, 0, -250, 300, 30), "respawnTimeText_Native": (None, 0, -250, 300, 30),
-    "spawnButtonInGame": (None, 0, -220, 200, 70), "nextToNativeButton": (None, -220, -220, 200, 70),
+    "spawnButtonInGame": (None, 0, -220, 200, 70), "nextToNativeButton": (None, -140, -300, 200, 70),
     "sniperScope": (None, 0, 0, 720, 720), "aimHitGO": (None, 0, 0, 40, 40),
     "healthKitButton": (None, -150, -100, 160, 60), "moneyBagVideoButton": (None, 150, -100, 160, 60),
     "getWeaponButton": (None, 0, -60, 200, 60),

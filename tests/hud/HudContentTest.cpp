@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <tuple>
 
 #include "economy/EconomyTypes.h"
 #include "economy/RewardSystem.h"
@@ -296,6 +298,49 @@ TEST_F(HudContent, MapsTouchCanvasShowsNoSquareBeforeTheMatchSetsItUp) {
         EXPECT_EQ(bars, 4);
     }
     engine::Screen::Reset();
+}
+
+// A button with the plain sliced face says what it does: a caption in every language, or an icon; the crosshair
+// colour buttons each wear their own colour.
+TEST_F(HudContent, EveryPlainButtonHasACaptionOrAnIcon) {
+    engine::GameObject* go = engine::Assets::InstantiateTemplate("HudRoot");
+    ASSERT_NE(go, nullptr);
+    std::map<std::string, engine::Json> tables;
+    for (const char* lang : {"English", "Turkish", "Russian"})
+        tables[lang] = engine::Json::parse(testworld::ReadFile(std::filesystem::path(DROVASK_SOURCE_DIR) / "content" /
+                                                               "localization" / (std::string(lang) + ".json")));
+    int plain = 0;
+    for (auto* b : go->GetComponentsInChildren<ui::UIButton>(true)) {
+        auto* face = b->GetComponent<ui::UISprite>();
+        if (!face || face->spriteName != "button") continue;
+        ++plain;
+        SCOPED_TRACE(b->GetGameObject()->Name());
+        if (b->GetGameObject()->Name().find("_Crosshair") != std::string::npos) continue;  // their colour, below
+        // A caption: a localised text in every language, or a label the hub fills (a team's score).
+        bool told = false;
+        for (auto* l : b->GetGameObject()->GetComponentsInChildren<ui::UILabel>(true)) {
+            auto* key = l->GetComponent<ui::UILocalize>();
+            bool everywhere = true;
+            for (const auto& [lang, table] : tables)
+                everywhere = everywhere && (!key || (table.contains(key->key) && !table[key->key].get<std::string>().empty()));
+            told = told || everywhere;
+        }
+        for (auto* s : b->GetGameObject()->GetComponentsInChildren<ui::UISprite>(true))
+            told = told || (s != face && s->GetSprite() != nullptr);
+        EXPECT_TRUE(told) << "no caption nor icon";
+    }
+    EXPECT_GT(plain, 20);
+    std::set<std::tuple<float, float, float>> colours;
+    for (const char* name : {"White_Crosshair", "Yellow_Crosshair", "Magenta_Crosshair", "Blue_Crosshair",
+                             "Red_Crosshair", "Green_Crosshair"}) {
+        engine::Transform* t = nullptr;
+        for (auto* c : go->GetComponentsInChildren<engine::Transform>(true))
+            if (c->GetGameObject()->Name() == name) t = c;
+        ASSERT_NE(t, nullptr) << name;
+        const engine::Color c = t->GetGameObject()->GetComponent<ui::UISprite>()->color;
+        colours.insert({c.r, c.g, c.b});
+    }
+    EXPECT_EQ(colours.size(), 6u);
 }
 
 TEST_F(HudContent, ScoreboardTablesResolveByTheirPathsUnderGameManager) {
