@@ -1,8 +1,9 @@
-// Armour a device bought before purchases were kept per account, then a match on real servers: the account
-// playing on that device spawns with it, and the other client sees its armour level and armour.
+// Armour bought through the menu's weapon screen, then a match on real servers: the buyer spawns with it, and
+// the other client sees its armour level and armour.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -34,7 +35,17 @@ bool Register(const std::string& base, const std::string& user, const std::strin
     return registered.value_or(false);
 }
 
-TEST(EconomyArmour, ArmourKeptOnTheDeviceIsWornAtSpawnAndSeenByTheOtherClient) {
+// Now on the local clock as the calendar stores it ("dd/MM/yyyy HH:mm:ss").
+std::string LocalNowSlashed() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
+    return text;
+}
+
+TEST(EconomyArmour, ArmourBoughtInTheMenuIsWornAtSpawnAndSeenByTheOtherClient) {
     fs::path dir = fs::temp_directory_path() / ("drovask-e2e-armour-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -57,32 +68,66 @@ TEST(EconomyArmour, ArmourKeptOnTheDeviceIsWornAtSpawnAndSeenByTheOtherClient) {
     ASSERT_TRUE(Register(backendServer.BaseUrl(), "buyer", password));
     ASSERT_TRUE(Register(backendServer.BaseUrl(), "rival", password));
 
-    // The buyer's device holds armour level 3 (value 180) under the plain keys an earlier version wrote.
+    // The buyer's device: coins an earlier version kept (its first sign-in moves them into the profile), the
+    // tutorial, the control layout and today's calendar reward behind it, so the menu opens on its main screen.
     fs::create_directories(dir / "buyer");
     std::ofstream(dir / "buyer" / "prefs.json")
-        << json{{"entries", {{"ArmorSeviye", {{"int", 3}}}, {"ArmorValue", {{"int", 180}}}}}}.dump();
+        << json{{"entries",
+                 {{"PlayerName", {{"string", "buyer"}}}, {"TotalCoin", {{"int", 3000}}}, {"Tutor", {{"int", 1}}},
+                  {"Kayitli", {{"int", 1}}}, {"PlayDateOld", {{"string", LocalNowSlashed()}}}}}}
+               .dump();
+    // The armour's three steps on the weapon screen (a failed roll is tried again): WEAPONS, the armour tab, the
+    // upgrade button, the result's OK.
+    const std::string shop = "WeaponShop/SilahEkrani/";
+    json buy = json::array({
+        {{"wait", {{"target", "SilahSecimEkraninaGitButton"}}}, {"timeout", 60}},
+        {{"sleep", 1}},
+        {{"press", "SilahSecimEkraninaGitButton"}},
+        {{"wait", {{"target", shop + "SelectionControls/TabArmor"}}}, {"timeout", 10}},
+        {{"sleep", 0.5}},
+        {{"press", shop + "SelectionControls/TabArmor"}},
+        {{"wait", {{"target", shop + "ArmorStatButtons/ArmorUpgradeButton"}}}, {"timeout", 10}},
+    });
+    for (int i = 0; i < 6; ++i) {
+        const json below = {{"value", "armourLevel"}, {"below", 3}};
+        buy.push_back({{"press", shop + "ArmorStatButtons/ArmorUpgradeButton"}, {"while", below}});
+        buy.push_back({{"sleep", 1}});
+        buy.push_back({{"press", "WeaponShop/UpgradeSuccessEkrani/SuccessOK"},
+                       {"while", {{"target", "WeaponShop/UpgradeSuccessEkrani/SuccessOK"}}}});
+        buy.push_back({{"press", "WeaponShop/UpgradeFailedEkrani/FailedOK"},
+                       {"while", {{"target", "WeaponShop/UpgradeFailedEkrani/FailedOK"}}}});
+        buy.push_back({{"sleep", 0.5}});
+    }
+    buy.push_back({{"wait", {{"value", "armourLevel"}, {"equals", 3}}}, {"timeout", 5}});
+    buy.push_back({{"press", shop + "BackGunSelectionButton"}});
+    buy.push_back({{"wait", {{"target", "SilahSecimEkraninaGitButton"}}}, {"timeout", 10}});
     // Each signs in through the login panel as a player does, then enters the room.
-    auto script = [](const std::string& other) {
+    auto script = [&](const std::string& other, bool buys) {
         const std::string area = "UI Root/LoginPanel/AccountPanel/SignInArea/";
         const json room = {{"room", "armour-room"}, {"map", "Arena"}, {"mode", "TDM"}, {"roundSeconds", 90},
                            {"maxPlayers", 2}};
-        return json{{"timeLimit", 240},
-                    {"steps", json::array({
-                                  {{"wait", {{"target", "UI Root/PrivacyPanel/AcceptButton"}}}, {"timeout", 40}},
-                                  {{"press", "UI Root/PrivacyPanel/AcceptButton"}},
-                                  {{"wait", {{"target", area + "SignInButton"}}}, {"timeout", 10}},
-                                  {{"type", {{"into", area + "UsernameInput"}, {"env", "DROVASK_PLAY_USER"}}}},
-                                  {{"type", {{"into", area + "PasswordInput"}, {"env", "DROVASK_PLAY_PASSWORD"}}}},
-                                  {{"press", area + "SignInButton"}},
-                                  {{"wait", {{"value", "loginMethod"}, {"equals", "Quarnel"}}}, {"timeout", 30}},
-                                  {{"enterRoom", room}, {"timeout", 90}},
-                                  {{"wait", {{"player", other}}}, {"timeout", 120}},
-                                  {{"wait", {{"value", "ownArmour"}}}, {"timeout", 30}},
-                                  {{"sleep", 4}},
-                              })}};
+        json steps = json::array({
+            {{"wait", {{"target", "UI Root/PrivacyPanel/AcceptButton"}}}, {"timeout", 40}},
+            {{"press", "UI Root/PrivacyPanel/AcceptButton"}},
+            {{"wait", {{"target", area + "SignInButton"}}}, {"timeout", 10}},
+            {{"type", {{"into", area + "UsernameInput"}, {"env", "DROVASK_PLAY_USER"}}}},
+            {{"type", {{"into", area + "PasswordInput"}, {"env", "DROVASK_PLAY_PASSWORD"}}}},
+            {{"press", area + "SignInButton"}},
+            {{"wait", {{"value", "loginMethod"}, {"equals", "Quarnel"}}}, {"timeout", 30}},
+        });
+        if (buys) steps.insert(steps.end(), buy.begin(), buy.end());
+        for (const json& s : json::array({
+                 {{"enterRoom", room}, {"timeout", 90}},
+                 {{"wait", {{"player", other}}}, {"timeout", 120}},
+                 {{"wait", {{"value", "ownArmour"}, {"above", 0}}}, {"timeout", 30}},
+                 // the buyer joins last: it stays until the other client has seen it
+                 {{"sleep", buys ? 10 : 4}},
+             }))
+            steps.push_back(s);
+        return json{{"timeLimit", 280}, {"steps", steps}};
     };
-    std::ofstream(dir / "buyer.json") << script("rival").dump();
-    std::ofstream(dir / "rival.json") << script("buyer").dump();
+    std::ofstream(dir / "buyer.json") << script("rival", true).dump();
+    std::ofstream(dir / "rival.json") << script("buyer", false).dump();
     auto start = [&](const std::string& who) {
         return playmatch::Child::Start(
             {(kBuild / "apps/drovask/drovask").string(), "--headless", "--data-dir", (dir / who).string(),
@@ -93,10 +138,10 @@ TEST(EconomyArmour, ArmourKeptOnTheDeviceIsWornAtSpawnAndSeenByTheOtherClient) {
     };
     auto buyerChild = start("buyer");
     ASSERT_TRUE(buyerChild) << error;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the buyer creates the room
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     auto rivalChild = start("rival");
     ASSERT_TRUE(rivalChild) << error;
-    for (int i = 0; i < 4800 && !(buyerChild->Poll() && rivalChild->Poll()); ++i)
+    for (int i = 0; i < 5600 && !(buyerChild->Poll() && rivalChild->Poll()); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(buyerChild->Stop(), 0) << "see " << (dir / "buyer.log");
     EXPECT_EQ(rivalChild->Stop(), 0) << "see " << (dir / "rival.log");
