@@ -357,6 +357,13 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
         if (!sm || !sm->profile || !sm->profile->IsItFilled()) return std::nullopt;
         return static_cast<double>(sm->profile->TotalCoin());
     }));
+    // The rented games left on the equipped rifle (0 when it is not rented or none is equipped).
+    handles_.emplace_back(PlayProbes::AddValue("rifleRentLeft", []() -> std::optional<ProbeValue> {
+        SaveManager* sm = SaveManager::Instance();
+        if (!sm || !sm->profile || !sm->profile->IsItFilled()) return std::nullopt;
+        const Profile& p = *sm->profile;
+        return static_cast<double>(Profile::GetSilahKiralandi(p.Rifle_Kiralandi(), p.Equiped_Rifle()));
+    }));
     // The weapon in the local player's hands: its first-person model's object.
     handles_.emplace_back(PlayProbes::AddValue("heldWeapon", []() -> std::optional<ProbeValue> {
         for (PlayerWeapons* w : engine::FindObjectsOfType<PlayerWeapons>())
