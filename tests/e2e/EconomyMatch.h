@@ -87,13 +87,14 @@ struct Servers {
     // The device of `user`: coins an earlier version kept (its first sign-in moves them into the profile), the
     // tutorial, the control layout and today's calendar reward behind it, so the menu opens on its main screen;
     // `sdk` is merged into the device's service settings.
-    void SettledDevice(const std::string& user, int coins, const json& sdk = json::object()) {
+    // `prefs` adds preference entries of the stored form ({"key": {"int": 3}}).
+    void SettledDevice(const std::string& user, int coins, const json& sdk = json::object(),
+                       const json& prefs = json::object()) {
         fs::create_directories(dir / user);
-        std::ofstream(dir / user / "prefs.json")
-            << json{{"entries",
-                     {{"PlayerName", {{"string", user}}}, {"TotalCoin", {{"int", coins}}}, {"Tutor", {{"int", 1}}},
-                      {"Kayitli", {{"int", 1}}}, {"PlayDateOld", {{"string", LocalNowSlashed()}}}}}}
-                   .dump();
+        json entries = {{"PlayerName", {{"string", user}}}, {"TotalCoin", {{"int", coins}}}, {"Tutor", {{"int", 1}}},
+                        {"Kayitli", {{"int", 1}}}, {"PlayDateOld", {{"string", LocalNowSlashed()}}}};
+        entries.update(prefs);
+        std::ofstream(dir / user / "prefs.json") << json{{"entries", entries}}.dump();
         if (!sdk.empty()) std::ofstream(dir / user / "sdk.json") << sdk.dump();
     }
     // The steps that sign `user` in through the login panel, as a player does.
