@@ -27,7 +27,8 @@ using engine::Vector2;
 
 namespace {
 
-const std::set<std::string> kOptionKeys = {"seconds", "timeout", "background", "while", "comment", "widgets"};
+const std::set<std::string> kOptionKeys = {"seconds", "timeout", "background", "while", "comment", "widgets",
+                                           "height"};
 const std::set<std::string> kBuiltIn = {"press", "hold",  "move", "turn", "turnToward", "fire",
                                         "wait",  "sleep", "chat", "type", "quit", "screenshot"};
 const std::vector<std::string> kCompare = {"equals", "notEquals", "atLeast", "atMost", "above", "below"};
@@ -85,6 +86,8 @@ std::string CheckBuiltIn(const Step& s) {
         return "\"timeout\" must be a number > 0";
     if (o.contains("while"))
         if (std::string why = CheckCondition(o["while"]); !why.empty()) return "\"while\" " + why;
+    if (o.contains("height") && (s.kind != "turnToward" || !IsNumber(o["height"])))
+        return "\"height\" is a number of metres, for turnToward only";
     if (s.kind == "press" || s.kind == "hold" || s.kind == "turnToward" || s.kind == "chat") {
         if (!a.is_string() || a.get<std::string>().empty()) return "needs a non-empty name or text";
         return s.kind == "hold" ? seconds(true) : "";
@@ -561,7 +564,7 @@ bool Runner::StartStep(const Step& s) {
             }
             float dx = at->x - view->position.x, dz = at->z - view->position.z;
             a.targetYaw = WrapDegrees(std::atan2(dx, dz) * 180.0f / 3.14159265f);
-            float dy = at->y + kChestHeight - view->position.y;
+            float dy = at->y + s.options.value("height", kChestHeight) - view->position.y;
             a.pitch = true;
             const float flat = std::sqrt(dx * dx + dz * dz);
             a.targetPitch = std::atan2(dy, flat) * 180.0f / 3.14159265f;

@@ -126,6 +126,7 @@ TEST_F(PlayScriptRun, TurnSwipesTheLookAreaUntilTheViewPointsThere) {
         {R"([{"turn": -200}])", 160, 12, 1.5f},  // the short way round
         {R"([{"turnToward": "Bora"}])", 45, 5.25f, 1.5f},  // and levels the view on the chest, 1.3 m up
         {R"([{"turnToward": "Ece"}])", 180, 14.57f, 1.5f},
+        {R"([{"turnToward": "Ece", "height": 1.68}])", 180, 18.57f, 1.5f},  // the head
         // 40 m away, 1.5 degrees would miss a chest; the aim closes to within its half width.
         {R"([{"turnToward": "Deniz"}])", -90, 1.86f, 0.3f},
     };
@@ -283,6 +284,7 @@ TEST(PlayScriptParse, MalformedScriptsAreRefusedWithTheStepAndTheReason) {
         {R"({"steps": [], "timeLimit": -1})", "\"timeLimit\" must be a number of seconds > 0"},
         {R"([{"sleep": 1, "while": {"value": 3}}])", "step 1 (sleep 1): \"while\" \"value\" must name a published value"},
         {R"([{"type": {"into": "Name"}}])", "step 1 (type {\"into\":\"Name\"}): needs either \"text\" or \"env\""},
+        {R"([{"press": "A", "height": 1}])", "step 1 (press \"A\"): \"height\" is a number of metres, for turnToward only"},
     };
     for (const Case& c : cases) {
         std::string error;
