@@ -254,7 +254,10 @@ void Enemy_Attack::ShotRaycastAI() {
     fireDirection_AutoFire = bulletEmitter->Forward() * 100.0f;
     firePoint_AutoFire = bulletEmitter->Position();
     if (!engine::Physics::Raycast(firePoint_AutoFire, fireDirection_AutoFire, &hit_AutoFire, 120)) return;
-    if (hit_AutoFire.Tag() != "Player") {
+    // The avatar meets the ray with its hit box for enemies, a child of its root tagged "Player".
+    auto* struck = hit_AutoFire.GetGameObject() ? hit_AutoFire.GetGameObject()->GetComponentInParent<PlayerNetwork>()
+                                                : nullptr;
+    if (hit_AutoFire.Tag() != "Player" && !(struck && struck->GetGameObject()->CompareTag("Player"))) {
         enemyMaster->CallEventEnemyLostTarget();
         return;
     }

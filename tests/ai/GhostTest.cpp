@@ -1,0 +1,149 @@
+// The ghost opponents of a shipped map: the spawner's copies of the map's ghost templates hunt the local avatar on
+// the map's navigation mesh, shoot it, die to the player's shots and come back from their templates.
+#include <gtest/gtest.h>
+
+#include "ai/AiTypes.h"
+#include "ai/EnemyHub.h"
+#include "ai/Enemy_Health.h"
+#include "economy/EconomyTypes.h"
+#include "foundation/FoundationTypes.h"
+#include "foundation/NetworkCallbacks.h"
+#include "match/GameSettings.h"
+#include "match/MatchTypes.h"
+#include "match/RoomController.h"
+#include "match/Spawner.h"
+#include "menu/MenuTypes.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Random.h"
+#include "platform/netobj/NetObjects.h"
+#include "player/PlayerNetwork.h"
+#include "tests/foundation/World.h"
+#include "tests/player/GameStatics.h"
+
+namespace {
+
+class ShippedGhosts : public ::testing::Test {
+protected:
+    ShippedGhosts() {
+        playertest::ResetGameStatics();
+        engine::SetLogToStderr(getenv("ENEMY_LOG") != nullptr);
+        RegisterFoundationTypes();
+        RegisterEconomyTypes();
+        RegisterAiTypes();
+        RegisterMenuTypes();
+        RegisterMatchTypes();
+        rt::NetObjects::Install(*world.rt, client);
+        NetworkCallbacks::SetClient(&client);
+        client.SetOfflineMode(true);
+        client.CreateRoom("ghosts");
+        client.SetLocalPlayerProperties({{"Team", 1}});
+        GameSettings::currentGameMode = "TDM";
+        GameSettings::ourTeam = 1;
+        engine::Random::InitState(11);
+        engine::PlayerPrefs::SetInt("ghostMode", 1);
+        engine::PlayerPrefs::SetInt("SingleMode", 0);
+    }
+    ~ShippedGhosts() override {
+        RoomController::Static = nullptr;
+        Spawner::Static = nullptr;
+        NetworkCallbacks::SetClient(nullptr);
+        rt::NetObjects::Uninstall();
+        playertest::ResetGameStatics();
+    }
+    // The map, the local avatar (as the match controller knows it) beside its side's ghost point, the spawner.
+    Spawner* Enter(const std::string& map) {
+        if (!engine::SceneManager::LoadScene(map)) return nullptr;
+        world.rt->Step(0.02);
+        auto* rcGo = engine::GameObject::Create("match");
+        rcGo->SetActive(false);
+        RoomController::Static = rcGo->AddComponent<RoomController>();
+        Spawner* spawner = Spawner::Static.get();
+        if (!spawner || spawner->teamApos.empty() || !spawner->teamApos[0]) return nullptr;
+        avatar = rt::NetObjects::Instantiate("PlayerAvatar", spawner->teamApos[0]->Position() + engine::Vector3(0, 0.05f, 0),
+                                             engine::Quaternion());
+        if (!avatar) return nullptr;
+        RoomController::Static->playerObject = avatar;
+        pn = avatar->GetComponent<PlayerNetwork>();
+        if (pn && pn->hitBoxForAI) pn->hitBoxForAI->SetActive(true);  // spawned: the body shows to enemy rays
+        Run(0.1);
+        return spawner;
+    }
+    void Run(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / 0.05 + 0.5); ++i) world.rt->Step(0.05);
+    }
+    int Health() { return static_cast<int>(client.LocalPlayer()->customProperties.at("PlayerHP").AsInt(-1)); }
+    float Gap(engine::GameObject* ghost) const {
+        return (ghost->GetTransform()->Position() - avatar->GetTransform()->Position()).Magnitude();
+    }
+
+    testworld::World world{"ghosts", std::filesystem::path(DROVASK_SOURCE_DIR) / "content"};
+    engine::MainThreadQueue queue;
+    rt::Client client{{}, queue};
+    engine::LogCapture logs;
+    engine::GameObject* avatar = nullptr;
+    PlayerNetwork* pn = nullptr;
+};
+
+TEST_F(ShippedGhosts, EnemyGhostsHuntAndShootTheLocalAvatarOnTheMapsMesh) {
+    Spawner* spawner = Enter("Arena");
+    ASSERT_TRUE(spawner && pn);
+    spawner->RakipOlustur(1);  // the player on team A: team B's ghosts are the enemy
+    Run(0.1);
+    ASSERT_EQ(spawner->teamBplayersCurrent.size(), 2u);
+    std::vector<engine::GameObject*> enemies;
+    std::vector<float> start;
+    for (auto& g : spawner->teamBplayersCurrent) {
+        ASSERT_TRUE(g && g->ActiveSelf());
+        auto* hub = g->GetComponent<QuarnelAI::Enemy_Master>();
+        ASSERT_TRUE(hub);
+        EXPECT_FALSE(hub->networked) << "ghosts live on this client only";
+        EXPECT_EQ(g->Tag(), "Player");
+        enemies.push_back(g.get());
+        start.push_back(Gap(g.get()));
+    }
+    const int full = Health();
+    Run(8);
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto* hub = enemies[i]->GetComponent<QuarnelAI::Enemy_Master>();
+        EXPECT_EQ(hub->myTarget.get(), avatar->GetTransform()) << "the local avatar is the target";
+        EXPECT_LT(Gap(enemies[i]), start[i] - 3) << "walked towards the avatar on the map's mesh";
+    }
+    Run(12);
+    EXPECT_LT(Health(), full) << "the ghosts' rays hit the avatar";
+}
+
+TEST_F(ShippedGhosts, AShotDeadGhostIsRemovedCountedAndMadeAgainFromItsTemplate) {
+    Spawner* spawner = Enter("Arena");
+    ASSERT_TRUE(spawner && pn);
+    spawner->RakipOlustur(1);
+    Run(0.5);
+    engine::Ref<engine::GameObject> ghost = spawner->teamBplayersCurrent[0];
+    ASSERT_TRUE(ghost);
+    auto* health = ghost->GetComponent<QuarnelAI::Enemy_Health>();
+    engine::Transform* headT = ghost->GetTransform()->Find("Head");
+    engine::GameObject* head = headT ? headT->GetGameObject() : nullptr;
+    ASSERT_TRUE(health && head);
+    EXPECT_EQ(head->Tag(), "HitBox") << "the player's weapons damage hit boxes only";
+    // The player's head shot: the weapon's damage doubled by the head box.
+    head->SendMessage("ProcessDamage", std::vector<float>{static_cast<float>(health->enemyHealth), 1},
+                      engine::SendMessageOptions::DontRequireReceiver);
+    EXPECT_LE(health->enemyHealth, 0);
+    EXPECT_FALSE(health->isLive);
+    Run(4.5);
+    EXPECT_TRUE(ghost) << "it lies where it fell for a while";
+    Run(1);
+    EXPECT_FALSE(ghost) << "then it is removed, not kept switched off in its slot";
+    EXPECT_FALSE(spawner->teamBplayersCurrent[0]);
+    Run(4);
+    EXPECT_EQ(spawner->ghostDeath, 1);
+    engine::GameObject* again = spawner->teamBplayersCurrent[0].get();
+    ASSERT_TRUE(again) << "the slot's ghost made again";
+    EXPECT_TRUE(again->ActiveSelf());
+    auto* fresh = again->GetComponent<QuarnelAI::Enemy_Health>();
+    EXPECT_TRUE(fresh->isLive);
+    EXPECT_EQ(fresh->enemyHealth, fresh->maxHealth);
+}
+
+}  // namespace
