@@ -1,10 +1,12 @@
-// The ghost opponents of a shipped map: the spawner's copies of the map's ghost templates hunt the local avatar on
-// the map's navigation mesh, shoot it, die to the player's shots and come back from their templates.
+// Enemies of this client alone on the shipped maps, against the shipped avatar: the ghost opponents (the spawner's
+// copies of the map's ghost templates hunt the avatar on the map's navigation mesh, shoot it, die to the player's
+// shots and come back from their templates) and a mission's pooled monster that walks up and strikes.
 #include <gtest/gtest.h>
 
 #include "ai/AiTypes.h"
 #include "ai/EnemyHub.h"
 #include "ai/Enemy_Health.h"
+#include "ai/Enemy_Pooling.h"
 #include "economy/EconomyTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/NetworkCallbacks.h"
@@ -23,9 +25,9 @@
 
 namespace {
 
-class ShippedGhosts : public ::testing::Test {
+class ShippedMap : public ::testing::Test {
 protected:
-    ShippedGhosts() {
+    ShippedMap() {
         playertest::ResetGameStatics();
         engine::SetLogToStderr(getenv("ENEMY_LOG") != nullptr);
         RegisterFoundationTypes();
@@ -44,7 +46,7 @@ protected:
         engine::PlayerPrefs::SetInt("ghostMode", 1);
         engine::PlayerPrefs::SetInt("SingleMode", 0);
     }
-    ~ShippedGhosts() override {
+    ~ShippedMap() override {
         RoomController::Static = nullptr;
         Spawner::Static = nullptr;
         NetworkCallbacks::SetClient(nullptr);
@@ -55,19 +57,21 @@ protected:
     Spawner* Enter(const std::string& map) {
         if (!engine::SceneManager::LoadScene(map)) return nullptr;
         world.rt->Step(0.02);
+        Spawner* spawner = Spawner::Static.get();
+        if (!spawner || spawner->teamApos.empty() || !spawner->teamApos[0]) return nullptr;
+        return Arrive(spawner->teamApos[0]->Position()) ? spawner : nullptr;
+    }
+    bool Arrive(engine::Vector3 at) {
         auto* rcGo = engine::GameObject::Create("match");
         rcGo->SetActive(false);
         RoomController::Static = rcGo->AddComponent<RoomController>();
-        Spawner* spawner = Spawner::Static.get();
-        if (!spawner || spawner->teamApos.empty() || !spawner->teamApos[0]) return nullptr;
-        avatar = rt::NetObjects::Instantiate("PlayerAvatar", spawner->teamApos[0]->Position() + engine::Vector3(0, 0.05f, 0),
-                                             engine::Quaternion());
-        if (!avatar) return nullptr;
+        avatar = rt::NetObjects::Instantiate("PlayerAvatar", at + engine::Vector3(0, 0.05f, 0), engine::Quaternion());
+        if (!avatar) return false;
         RoomController::Static->playerObject = avatar;
         pn = avatar->GetComponent<PlayerNetwork>();
         if (pn && pn->hitBoxForAI) pn->hitBoxForAI->SetActive(true);  // spawned: the body shows to enemy rays
         Run(0.1);
-        return spawner;
+        return pn != nullptr;
     }
     void Run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds / 0.05 + 0.5); ++i) world.rt->Step(0.05);
@@ -85,7 +89,7 @@ protected:
     PlayerNetwork* pn = nullptr;
 };
 
-TEST_F(ShippedGhosts, EnemyGhostsHuntAndShootTheLocalAvatarOnTheMapsMesh) {
+TEST_F(ShippedMap, EnemyGhostsHuntAndShootTheLocalAvatarOnTheMapsMesh) {
     Spawner* spawner = Enter("Arena");
     ASSERT_TRUE(spawner && pn);
     spawner->RakipOlustur(1);  // the player on team A: team B's ghosts are the enemy
@@ -114,7 +118,7 @@ TEST_F(ShippedGhosts, EnemyGhostsHuntAndShootTheLocalAvatarOnTheMapsMesh) {
     EXPECT_LT(Health(), full) << "the ghosts' rays hit the avatar";
 }
 
-TEST_F(ShippedGhosts, AShotDeadGhostIsRemovedCountedAndMadeAgainFromItsTemplate) {
+TEST_F(ShippedMap, AShotDeadGhostIsRemovedCountedAndMadeAgainFromItsTemplate) {
     Spawner* spawner = Enter("Arena");
     ASSERT_TRUE(spawner && pn);
     spawner->RakipOlustur(1);
@@ -144,6 +148,25 @@ TEST_F(ShippedGhosts, AShotDeadGhostIsRemovedCountedAndMadeAgainFromItsTemplate)
     auto* fresh = again->GetComponent<QuarnelAI::Enemy_Health>();
     EXPECT_TRUE(fresh->isLive);
     EXPECT_EQ(fresh->enemyHealth, fresh->maxHealth);
+}
+
+TEST_F(ShippedMap, AMissionsMeleeMonsterWalksUpToTheAvatarAndStrikesIt) {
+    engine::PlayerPrefs::SetInt("ghostMode", 0);
+    engine::PlayerPrefs::SetInt("SingleMode", 1);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Single0"));
+    world.rt->Step(0.02);
+    ASSERT_TRUE(Enemy_Pooling::Instance);
+    ASSERT_TRUE(Arrive({0, 0, -24}));  // the mission's start
+    const int full = Health();
+    Enemy_Pooling::Instance->SpawnEnemy({4, 0, -16}, 0);  // a skeleton, 9 m off
+    Run(0.5);
+    engine::GameObject* skeleton = nullptr;
+    for (auto& m : Enemy_Pooling::Instance->skeleton0)
+        if (m && m->ActiveSelf()) skeleton = m.get();
+    ASSERT_TRUE(skeleton);
+    Run(10);
+    EXPECT_LT(Gap(skeleton), 3.0f) << "it came up to strike";
+    EXPECT_LT(Health(), full) << "its blows land";
 }
 
 }  // namespace
