@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/AiTypes.h"
+#include "apps/drovask/GameProbes.h"
 #include "ai/EnemyHub.h"
 #include "ai/Enemy_Health.h"
 #include "ai/Enemy_Pooling.h"
@@ -16,8 +17,10 @@
 #include "match/Spawner.h"
 #include "menu/MenuTypes.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PlayProbes.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/physics/Physics.h"
 #include "platform/netobj/NetObjects.h"
 #include "player/PlayerNetwork.h"
 #include "tests/foundation/World.h"
@@ -167,6 +170,38 @@ TEST_F(ShippedMap, AMissionsMeleeMonsterWalksUpToTheAvatarAndStrikesIt) {
     Run(10);
     EXPECT_LT(Gap(skeleton), 3.0f) << "it came up to strike";
     EXPECT_LT(Health(), full) << "its blows land";
+}
+
+// What a play script aims at: the client publishes the live monsters at their bodies' middle, and their count.
+TEST_F(ShippedMap, TheClientPublishesTheLiveMonstersWhereAShotHurtsThem) {
+    engine::PlayerPrefs::SetInt("ghostMode", 0);
+    engine::PlayerPrefs::SetInt("SingleMode", 1);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Single0"));
+    world.rt->Step(0.02);
+    ASSERT_TRUE(Arrive({0, 0, -24}));
+    GameProbes probes(client, nullptr);
+    EXPECT_EQ(std::get<double>(*engine::PlayProbes::Value("monstersAlive")), 0) << "the pools wait switched off";
+    EXPECT_TRUE(engine::PlayProbes::Group("monsters")->empty());
+    Enemy_Pooling::Instance->SpawnEnemy({4, 0, -10}, 0);
+    Run(0.5);
+    EXPECT_EQ(std::get<double>(*engine::PlayProbes::Value("monstersAlive")), 1);
+    auto marks = *engine::PlayProbes::Group("monsters");
+    ASSERT_EQ(marks.size(), 1u);
+    engine::GameObject* skeleton = engine::GameObject::Find(marks[0].name);
+    ASSERT_TRUE(skeleton);
+    // A ray from the avatar's eyes to the mark meets the monster's body box.
+    engine::Transform* body = skeleton->GetTransform()->Find("Body");
+    ASSERT_TRUE(body);
+    const engine::Vector3 eye = avatar->GetTransform()->Position() + engine::Vector3(0, 1.6f, 0);
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast(eye, marks[0].position - eye, &hit, 100));
+    EXPECT_EQ(hit.GetGameObject(), body->GetGameObject());
+
+    auto* health = skeleton->GetComponent<QuarnelAI::Enemy_Health>();
+    body->GetGameObject()->SendMessage("ProcessDamage", std::vector<float>{static_cast<float>(health->enemyHealth), 1},
+                                       engine::SendMessageOptions::DontRequireReceiver);
+    EXPECT_EQ(std::get<double>(*engine::PlayProbes::Value("monstersAlive")), 0) << "a dead one is no mark";
+    EXPECT_TRUE(engine::PlayProbes::Group("monsters")->empty());
 }
 
 }  // namespace
