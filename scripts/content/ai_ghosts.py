@@ -1,9 +1,9 @@
 """The ghost opponents' bodies: the enemy AI of a local, unnetworked enemy on a map's ghost templates.
 
 match_content.py builds the templates of "GameManager/BotSystem/Spawner" with these parts. A ghost hunts the
-local avatar on the map's navigation mesh, shoots it with a ray from its muzzle (ghost damage, from nobody),
-takes the player's shots on its two hit boxes (the head doubles) and, dead, is removed, so the spawner makes
-it again at one of its side's points.
+local avatar on the map's navigation mesh, shoots it with a ray from its muzzle (ghost damage, from nobody; a
+ghost of the player's own side holds its fire), takes the player's shots on its two hit boxes (the head doubles)
+and, dead, is removed, so the spawner makes it again at one of its side's points.
 """
 
 HEALTH = 100

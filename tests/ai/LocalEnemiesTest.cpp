@@ -121,6 +121,22 @@ TEST_F(ShippedMap, EnemyGhostsHuntAndShootTheLocalAvatarOnTheMapsMesh) {
     EXPECT_LT(Health(), full) << "the ghosts' rays hit the avatar";
 }
 
+TEST_F(ShippedMap, TheGhostOnThePlayersSideDoesNotShootThePlayer) {
+    Spawner* spawner = Enter("Arena");
+    ASSERT_TRUE(spawner && pn);
+    spawner->teamBplayers.clear();  // no enemy side: the player's team-mate alone
+    spawner->RakipOlustur(1);
+    Run(0.1);
+    ASSERT_EQ(spawner->teamAplayersCurrent.size(), 2u);
+    engine::GameObject* mate = spawner->teamAplayersCurrent[0].get();
+    ASSERT_TRUE(mate);
+    const float start = Gap(mate);
+    const int full = Health();
+    Run(20);
+    EXPECT_LT(Gap(mate), start) << "it keeps with the player";
+    EXPECT_EQ(Health(), full);
+}
+
 TEST_F(ShippedMap, AShotDeadGhostIsRemovedCountedAndMadeAgainFromItsTemplate) {
     Spawner* spawner = Enter("Arena");
     ASSERT_TRUE(spawner && pn);
