@@ -5,6 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ai/EnemyHub.h"
+#include "ai/Enemy_Health.h"
+#include "ai/Enemy_Reset.h"
+#include "ai/Enemy_TakeDamage.h"
 #include "ai/Mob.h"
 #include "apps/drovask/SavedUserData.h"
 #include "economy/AdPlacements.h"
@@ -223,6 +227,34 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
             out.push_back({owner->nickName, p->GetTransform()->Position()});
         }
         return out;
+    }));
+
+    // The live monsters of a mission (enemies of this client alone: ghosts too), each at the middle of its body's
+    // hit box, where a shot hurts it.
+    handles_.emplace_back(PlayProbes::AddGroup("monsters", []() {
+        std::vector<engine::ProbePlayer> out;
+        for (QuarnelAI::Enemy_Health* h : engine::FindObjectsOfType<QuarnelAI::Enemy_Health>()) {
+            auto* hub = h->GetComponent<QuarnelAI::Enemy_Master>();
+            if (!hub || hub->networked || !h->isLive || !h->GetGameObject()->ActiveInHierarchy()) continue;
+            Vector3 at = h->GetTransform()->Position() + Vector3(0, 1, 0);
+            if (auto* reset = h->GetComponent<QuarnelAI::Enemy_Reset>())
+                for (const auto& box : reset->hitBox) {
+                    auto* relay = box ? box->GetGameObject()->GetComponent<QuarnelAI::Enemy_TakeDamage>() : nullptr;
+                    if (!relay || relay->damageMultiplier != 1) continue;
+                    at = box->GetTransform()->TransformPoint(box->Center());
+                    break;
+                }
+            out.push_back({h->GetGameObject()->Name(), at});
+        }
+        return out;
+    }));
+    handles_.emplace_back(PlayProbes::AddValue("monstersAlive", []() -> std::optional<ProbeValue> {
+        double n = 0;
+        for (QuarnelAI::Enemy_Health* h : engine::FindObjectsOfType<QuarnelAI::Enemy_Health>()) {
+            auto* hub = h->GetComponent<QuarnelAI::Enemy_Master>();
+            if (hub && !hub->networked && h->isLive && h->GetGameObject()->ActiveInHierarchy()) n += 1;
+        }
+        return n;
     }));
 
     handles_.emplace_back(PlayProbes::AddValue("roundState", [room]() -> std::optional<ProbeValue> {
