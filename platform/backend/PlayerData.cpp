@@ -1,4 +1,5 @@
 // Player data: reads and writes of the per-player key-value pages.
+#include <array>
 #include <charconv>
 
 #include "platform/backend/ServerImpl.h"
@@ -116,17 +117,29 @@ std::string Server::Impl::UpdateData(Ctx& ctx) {
     }
     std::int64_t now = Now();
     if (!writes.empty()) {
-        // One statement for the whole page.
-        std::string sql = "INSERT INTO user_data (player_id, data_key, value, is_public, updated) VALUES ";
+        // One statement for the whole page; its text, by the number of rows, is made once.
+        static const std::array<std::string, 11> kPageSql = [] {
+            std::array<std::string, 11> texts;
+            for (std::size_t n = 1; n < texts.size(); ++n) {
+                std::string& sql = texts[n];
+                sql = "INSERT INTO user_data (player_id, data_key, value, is_public, updated) VALUES ";
+                for (std::size_t i = 0; i < n; ++i) sql += i ? ", (?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?)";
+                sql += " ON CONFLICT (player_id, data_key) DO UPDATE SET value = excluded.value, "
+                       "is_public = excluded.is_public, updated = excluded.updated";
+            }
+            return texts;
+        }();
         DbParams params;
+        params.reserve(writes.size() * 5);
         std::int64_t isPublic = permission == "public" ? 1 : 0;
-        for (std::size_t i = 0; i < writes.size(); ++i) {
-            sql += i ? ", (?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?)";
-            params.insert(params.end(), {ctx.playerId, writes[i].first, writes[i].second, isPublic, now});
+        for (auto& [key, value] : writes) {
+            params.emplace_back(ctx.playerId);
+            params.emplace_back(key);
+            params.emplace_back(std::move(value));
+            params.emplace_back(isPublic);
+            params.emplace_back(now);
         }
-        sql += " ON CONFLICT (player_id, data_key) DO UPDATE SET value = excluded.value, "
-               "is_public = excluded.is_public, updated = excluded.updated";
-        store->WriteStatement(sql, params);
+        store->WriteStatement(kPageSql[writes.size()], params);
     }
     // Written out directly, as the read is: the page write is the busiest write.
     auto list = [](std::string& out, auto begin, auto end, auto key) {

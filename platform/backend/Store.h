@@ -103,6 +103,7 @@ private:
         const std::function<void(DbConn&)>* fn;
         std::exception_ptr error;
         bool done = false;
+        std::condition_variable wake;  // done, or its turn to commit for the others
     };
 
     Store() = default;
@@ -112,7 +113,6 @@ private:
     void WriteBatch(std::vector<WriteJob*>& batch);
 
     std::mutex writeMutex_;
-    std::condition_variable written_;
     std::vector<WriteJob*> waiting_;
     bool writing_ = false;
 
