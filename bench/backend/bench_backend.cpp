@@ -8,6 +8,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sodium.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,6 +109,26 @@ double ProcessHashRate(int processes, int core = -1) {
     close(go[1]);
     close(done[0]);
     return total / secs;
+}
+
+// The disk's flush rate where the stores keep their files: 8 kB appended and flushed with fdatasync, as a commit
+// flushes its log, for half a second. Writes are acknowledged only once flushed, so they can go no faster than
+// this rate times the commits that share one flush; other work on the same disk slows it down.
+double SyncRate(const std::filesystem::path& dir) {
+    auto file = dir / "sync-probe";
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) return 0;
+    char page[8192] = {};
+    long n = 0;
+    auto start = Clock::now(), end = start + std::chrono::milliseconds(500);
+    while (Clock::now() < end) {
+        if (::write(fd, page, sizeof page) != static_cast<ssize_t>(sizeof page) || ::fdatasync(fd) != 0) break;
+        ++n;
+    }
+    double secs = std::chrono::duration<double>(Clock::now() - start).count();
+    ::close(fd);
+    std::filesystem::remove(file);
+    return n / secs;
 }
 
 struct ServerProcess {
@@ -234,7 +255,8 @@ std::string Ratio(const char* label, double value, double baseline, double targe
     return buf;
 }
 
-void RunStore(const char* store, backend::ServerConfig base, double hash1, double hashN, double hashThreads) {
+void RunStore(const char* store, backend::ServerConfig base, const std::filesystem::path& dir, double hash1,
+              double hashN, double hashThreads) {
     double oneCoreRead = 0, oneCoreWrite = 0, oneCoreRelay = 0;
     for (bool oneCore : {true, false}) {
         const char* mode = oneCore ? "one-core" : "all-cores";
@@ -309,14 +331,18 @@ void RunStore(const char* store, backend::ServerConfig base, double hash1, doubl
         Report(store, mode, "user-data read", read,
                versus(read.rps, oneCoreRead) + "; " + Ratio("vs health", read.rps, health.rps, 0.0));
         std::atomic<long> seq{0};
+        double syncBefore = SyncRate(dir);
         Result write = Drive(server.port, workers, [&](int w, httplib::Client& cli) {
             json data;
             long n = seq++;
             for (int k = 0; k < 10; ++k) data["key" + std::to_string(k)] = std::to_string(n);
             return PostJson(cli, "/data/update", json{{"data", data}}.dump(), auth(w));
         });
+        double syncAfter = SyncRate(dir);
+        char disk[96];
+        std::snprintf(disk, sizeof disk, "; disk %.0f/%.0f flushes/s before/after", syncBefore, syncAfter);
         Report(store, mode, "user-data write", write,
-               versus(write.rps, oneCoreWrite) + "; " + Ratio("vs health", write.rps, health.rps, 0.0));
+               versus(write.rps, oneCoreWrite) + "; " + Ratio("vs health", write.rps, health.rps, 0.0) + disk);
         Result relay = Drive(server.port, workers, [&](int w, httplib::Client& cli) {
             backend::HttpFields form = {{"Event", "SendMessage"}, {"title", "-"}, {"body", "-"},
                                         {"clientID", "bench-device-" + std::to_string((w + 1) % workers)},
@@ -430,7 +456,7 @@ int main() {
     backend::ServerConfig base;
     base.logLevel = backend::LogLevel::Error;
     base.storageUrl = (dir / "bench.db").string();
-    RunStore("sqlite", base, hash1, hashN, hashThreads);
+    RunStore("sqlite", base, dir, hash1, hashN, hashThreads);
 
     // PostgreSQL: $DROVASK_BENCH_PG, or a throw-away cluster of scripts/pg-cluster.
     // "skip" leaves PostgreSQL out.
@@ -456,7 +482,7 @@ int main() {
         backend::ServerConfig pgc = base;
         pgc.storageUrl = pg;
         pgc.storageSchema = "bench_" + std::to_string(getpid());
-        RunStore("postgres", pgc, hash1, hashN, hashThreads);
+        RunStore("postgres", pgc, dir, hash1, hashN, hashThreads);
         RunScaleOut(pgc);
     } else {
         std::printf("postgres: skipped (no DROVASK_BENCH_PG and no cluster could be started)\n");

@@ -2,7 +2,9 @@
 
 #include <poll.h>
 
+#include <charconv>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/backend/Store.h"
@@ -25,6 +27,30 @@ std::string Placeholders(std::string_view sql) {
     }
     return out;
 }
+
+struct SqlHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+class PgCursor final : public DbCursor {
+public:
+    explicit PgCursor(const PGresult* r) : r_(r) {}
+    int row = 0;
+    bool IsNull(int column) const override { return PQgetisnull(r_, row, column) != 0; }
+    std::string_view Text(int column) const override {
+        return {PQgetvalue(r_, row, column), static_cast<std::size_t>(PQgetlength(r_, row, column))};
+    }
+    std::int64_t Int(int column) const override {
+        std::string_view t = Text(column);
+        std::int64_t v = 0;
+        std::from_chars(t.data(), t.data() + t.size(), v);
+        return v;
+    }
+
+private:
+    const PGresult* r_;
+};
 
 class PgConn final : public DbConn {
 public:
@@ -73,6 +99,12 @@ public:
         return rows;
     }
 
+    void Each(std::string_view sql, const DbParams& params, const std::function<void(const DbCursor&)>& row) override {
+        std::unique_ptr<PGresult, void (*)(PGresult*)> r(Run(sql, params), PQclear);
+        PgCursor cursor(r.get());
+        for (int n = PQntuples(r.get()); cursor.row < n; ++cursor.row) row(cursor);
+    }
+
     void Script(std::string_view sql) override {
         std::string text(sql);
         PGresult* r = PQexec(conn_, text.c_str());
@@ -109,12 +141,14 @@ private:
                 values[i] = nullptr;
                 continue;
             }
-            if (auto* n = std::get_if<std::int64_t>(&params[i]))
-                storage[i] = std::to_string(*n);
-            else
-                storage[i] = std::get<std::string>(params[i]);
-            values[i] = storage[i].c_str();
-            lengths[i] = static_cast<int>(storage[i].size());
+            // Text parameters are passed as they are; only numbers need text of their own.
+            const std::string* text = std::get_if<std::string>(&params[i]);
+            if (!text) {
+                storage[i] = std::to_string(std::get<std::int64_t>(params[i]));
+                text = &storage[i];
+            }
+            values[i] = text->c_str();
+            lengths[i] = static_cast<int>(text->size());
         }
         const int n = static_cast<int>(params.size());
         PGresult* r = nullptr;
@@ -129,20 +163,19 @@ private:
     // Every statement is prepared once per connection (the database parses and plans it once, and each run sends
     // only its parameters); past the limit, statements run unprepared.
     const std::string* Prepared(std::string_view sql, int params) {
-        std::string key(sql);
-        if (auto it = prepared_.find(key); it != prepared_.end()) return &it->second;
+        if (auto it = prepared_.find(sql); it != prepared_.end()) return &it->second;
         if (prepared_.size() >= kMaxPrepared) return nullptr;
         std::string name = "s" + std::to_string(prepared_.size());
         PGresult* r = PQprepare(conn_, name.c_str(), Placeholders(sql).c_str(), params, nullptr);
         Check(r);
         PQclear(r);
-        return &prepared_.emplace(std::move(key), std::move(name)).first->second;
+        return &prepared_.emplace(std::string(sql), std::move(name)).first->second;
     }
 
     static constexpr std::size_t kMaxPrepared = 256;
     PGconn* conn_;
     std::string schema_;
-    std::unordered_map<std::string, std::string> prepared_;  // statement text -> its name on this connection
+    std::unordered_map<std::string, std::string, SqlHash, std::equal_to<>> prepared_;  // statement text -> its name on this connection
 };
 
 class PgListener final : public DbListener {

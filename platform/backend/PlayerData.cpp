@@ -1,4 +1,7 @@
 // Player data: reads and writes of the per-player key-value pages.
+#include <array>
+#include <charconv>
+
 #include "platform/backend/ServerImpl.h"
 
 namespace backend {
@@ -7,56 +10,78 @@ std::string Server::Impl::GetData(Ctx& ctx) {
     const json& keys = Member(ctx.body, "keys");
     if (!keys.is_array()) Fail(ErrorCode::InvalidRequest, "keys must be a list of strings");
     if (keys.size() > 100) Fail(ErrorCode::TooManyKeys, "at most 100 keys per read");
-    std::vector<std::string> wanted;
+    // The keys asked for (views into the body), and the same sorted with their first position for the lookup.
+    std::vector<std::string_view> wanted;
+    wanted.reserve(keys.size());
     for (auto& k : keys) {
         if (!k.is_string()) Fail(ErrorCode::InvalidRequest, "keys must be a list of strings");
-        if (!ValidDataKey(k.get<std::string>())) Fail(ErrorCode::InvalidKey, "key not valid");
-        wanted.push_back(k.get<std::string>());
+        const std::string& key = k.get_ref<const std::string&>();
+        if (!ValidDataKey(key)) Fail(ErrorCode::InvalidKey, "key not valid");
+        wanted.emplace_back(key);
     }
+    std::vector<std::pair<std::string_view, std::uint32_t>> lookup;
+    lookup.reserve(wanted.size());
+    for (std::uint32_t i = 0; i < wanted.size(); ++i) lookup.emplace_back(wanted[i], i);
+    std::stable_sort(lookup.begin(), lookup.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    lookup.erase(std::unique(lookup.begin(), lookup.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                 lookup.end());  // a key asked for twice is answered once, at its first place
+
     std::string target = OptionalString(ctx.body, "playerId").value_or(ctx.playerId);
     bool own = target == ctx.playerId;
-    std::map<std::string, DbRow> found;
+    // Each entry found is written into `entries` as it is read; `at` holds its span, by the key's position.
+    std::string entries;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> at(wanted.size(), {0, 0});
     bool exists = true;
+    auto row = [&](const DbCursor& r) {
+        std::string_view key = r.Text(0);
+        auto it = std::lower_bound(lookup.begin(), lookup.end(), key,
+                                   [](const auto& e, std::string_view k) { return e.first < k; });
+        if (it == lookup.end() || it->first != key) return;
+        bool isPublic = r.Int(2) == 1;
+        if (!own && !isPublic) return;
+        auto begin = static_cast<std::uint32_t>(entries.size());
+        AppendJson(entries, key);
+        entries += ":{\"value\":";
+        AppendJson(entries, r.Text(1));
+        entries += isPublic ? ",\"permission\":\"public\",\"updated\":" : ",\"permission\":\"private\",\"updated\":";
+        char number[24];
+        auto done = std::to_chars(number, number + sizeof number, r.Int(3));
+        entries.append(number, done.ptr);
+        entries += '}';
+        at[it->second] = {begin, static_cast<std::uint32_t>(entries.size()) - begin};
+    };
     store->Read([&](DbConn& c) {
         if (!own) exists = !c.Query("SELECT 1 FROM accounts WHERE player_id = ?", {target}).empty();
         if (!exists || wanted.empty()) return;
-        std::vector<DbRow> rows;
+        entries.reserve(wanted.size() * 96);
         if (wanted.size() > 8) {
             // Many keys (a whole profile): one scan of the player's rows is cheaper than a long IN list.
-            rows = c.Query("SELECT data_key, value, is_public, updated FROM user_data WHERE player_id = ?", {target});
+            c.Each("SELECT data_key, value, is_public, updated FROM user_data WHERE player_id = ?", {target}, row);
         } else {
             std::string sql =
                 "SELECT data_key, value, is_public, updated FROM user_data WHERE player_id = ? AND data_key IN (";
             DbParams params{target};
             for (std::size_t i = 0; i < wanted.size(); ++i) {
                 sql += i ? ", ?" : "?";
-                params.emplace_back(wanted[i]);
+                params.emplace_back(std::string(wanted[i]));
             }
             sql += ")";
-            rows = c.Query(sql, params);
+            c.Each(sql, params, row);
         }
-        std::unordered_set<std::string> asked(wanted.begin(), wanted.end());
-        for (auto& row : rows)
-            if (asked.count(*row[0])) found[*row[0]] = std::move(row);
     });
     if (!exists) Fail(ErrorCode::AccountNotFound, "account not found");
     // Written out directly: this is the busiest answer (a whole profile per login and friend lookup).
-    std::string out = "{\"code\":200,\"status\":\"OK\",\"data\":{\"playerId\":" + json(target).dump() + ",\"data\":{";
+    std::string out;
+    out.reserve(entries.size() + target.size() + 64);
+    out += "{\"code\":200,\"status\":\"OK\",\"data\":{\"playerId\":";
+    AppendJson(out, target);
+    out += ",\"data\":{";
     bool first = true;
-    for (auto& k : wanted) {
-        auto it = found.find(k);
-        if (it == found.end() || it->second.empty()) continue;
-        bool isPublic = it->second[2].value_or("0") == "1";
-        if (!own && !isPublic) continue;
+    for (auto [begin, length] : at) {
+        if (!length) continue;
         if (!first) out += ',';
         first = false;
-        AppendJson(out, k);
-        out += ":{\"value\":";
-        AppendJson(out, it->second[1] ? std::string_view(*it->second[1]) : std::string_view());
-        out += isPublic ? ",\"permission\":\"public\",\"updated\":" : ",\"permission\":\"private\",\"updated\":";
-        out += std::to_string(std::stoll(it->second[3].value_or("0")));
-        out += '}';
-        it->second.clear();  // a key asked for twice is answered once
+        out.append(entries, begin, length);
     }
     out += "}}}";
     return out;
@@ -92,17 +117,29 @@ std::string Server::Impl::UpdateData(Ctx& ctx) {
     }
     std::int64_t now = Now();
     if (!writes.empty()) {
-        // One statement for the whole page.
-        std::string sql = "INSERT INTO user_data (player_id, data_key, value, is_public, updated) VALUES ";
+        // One statement for the whole page; its text, by the number of rows, is made once.
+        static const std::array<std::string, 11> kPageSql = [] {
+            std::array<std::string, 11> texts;
+            for (std::size_t n = 1; n < texts.size(); ++n) {
+                std::string& sql = texts[n];
+                sql = "INSERT INTO user_data (player_id, data_key, value, is_public, updated) VALUES ";
+                for (std::size_t i = 0; i < n; ++i) sql += i ? ", (?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?)";
+                sql += " ON CONFLICT (player_id, data_key) DO UPDATE SET value = excluded.value, "
+                       "is_public = excluded.is_public, updated = excluded.updated";
+            }
+            return texts;
+        }();
         DbParams params;
+        params.reserve(writes.size() * 5);
         std::int64_t isPublic = permission == "public" ? 1 : 0;
-        for (std::size_t i = 0; i < writes.size(); ++i) {
-            sql += i ? ", (?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?)";
-            params.insert(params.end(), {ctx.playerId, writes[i].first, writes[i].second, isPublic, now});
+        for (auto& [key, value] : writes) {
+            params.emplace_back(ctx.playerId);
+            params.emplace_back(key);
+            params.emplace_back(std::move(value));
+            params.emplace_back(isPublic);
+            params.emplace_back(now);
         }
-        sql += " ON CONFLICT (player_id, data_key) DO UPDATE SET value = excluded.value, "
-               "is_public = excluded.is_public, updated = excluded.updated";
-        store->WriteStatement(sql, params);
+        store->WriteStatement(kPageSql[writes.size()], params);
     }
     // Written out directly, as the read is: the page write is the busiest write.
     auto list = [](std::string& out, auto begin, auto end, auto key) {

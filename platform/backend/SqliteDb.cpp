@@ -1,14 +1,42 @@
 #include <sqlite3.h>
 
+#include <charconv>
 #include <chrono>
-#include <map>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/backend/Store.h"
 
 namespace backend {
 
 namespace {
+
+// Statement text -> its compiled statement, looked up without copying the text.
+struct SqlHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+class SqliteCursor final : public DbCursor {
+public:
+    explicit SqliteCursor(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    bool IsNull(int column) const override { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+    std::string_view Text(int column) const override {
+        auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        if (!p) return {};
+        return {p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))};
+    }
+    std::int64_t Int(int column) const override {
+        if (sqlite3_column_type(stmt_, column) == SQLITE_INTEGER) return sqlite3_column_int64(stmt_, column);
+        std::string_view t = Text(column);
+        std::int64_t v = 0;
+        std::from_chars(t.data(), t.data() + t.size(), v);
+        return v;
+    }
+
+private:
+    sqlite3_stmt* stmt_;
+};
 
 class SqliteConn final : public DbConn {
 public:
@@ -33,6 +61,29 @@ public:
         return rows;
     }
 
+    void Each(std::string_view sql, const DbParams& params, const std::function<void(const DbCursor&)>& row) override {
+        sqlite3_stmt* stmt = Prepare(sql, params);
+        SqliteCursor cursor(stmt);
+        for (;;) {
+            int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE) break;
+            if (rc == SQLITE_ROW) {
+                try {
+                    row(cursor);
+                } catch (...) {
+                    sqlite3_reset(stmt);
+                    throw;
+                }
+                continue;
+            }
+            int ext = sqlite3_extended_errcode(db_);
+            std::string what = sqlite3_errmsg(db_);
+            sqlite3_reset(stmt);
+            Fail(ext, what);
+        }
+        sqlite3_reset(stmt);
+    }
+
     void Script(std::string_view sql) override {
         char* msg = nullptr;
         std::string text(sql);
@@ -54,17 +105,16 @@ private:
     }
 
     sqlite3_stmt* Prepare(std::string_view sql, const DbParams& params) {
-        std::string key(sql);
         sqlite3_stmt* stmt = nullptr;
-        auto it = cache_.find(key);
+        auto it = cache_.find(sql);
         if (it != cache_.end()) {
             stmt = it->second;
             sqlite3_reset(stmt);
             sqlite3_clear_bindings(stmt);
         } else {
-            int rc = sqlite3_prepare_v2(db_, key.c_str(), static_cast<int>(key.size()), &stmt, nullptr);
+            int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
             if (rc != SQLITE_OK) Fail(rc, sqlite3_errmsg(db_));
-            cache_.emplace(key, stmt);
+            cache_.emplace(std::string(sql), stmt);
         }
         for (std::size_t i = 0; i < params.size(); ++i) {
             int idx = static_cast<int>(i + 1);
@@ -112,7 +162,7 @@ private:
     }
 
     sqlite3* db_;
-    std::map<std::string, sqlite3_stmt*> cache_;
+    std::unordered_map<std::string, sqlite3_stmt*, SqlHash, std::equal_to<>> cache_;
 };
 
 }  // namespace

@@ -236,12 +236,12 @@ void Store::Read(const std::function<void(DbConn&)>& fn) {
 
 void Store::Write(const std::function<void(DbConn&)>& fn) {
     if (dialect_ != DbDialect::Sqlite) return WriteAlone(fn);
-    WriteJob job{&fn, nullptr, false};
+    WriteJob job{&fn, nullptr, false, {}};
     std::unique_lock lock(writeMutex_);
     waiting_.push_back(&job);
     while (!job.done) {
         if (writing_) {
-            written_.wait(lock);
+            job.wake.wait(lock);
             continue;
         }
         // This thread commits for everyone waiting now.
@@ -252,8 +252,12 @@ void Store::Write(const std::function<void(DbConn&)>& fn) {
         WriteBatch(batch);
         lock.lock();
         writing_ = false;
-        for (auto* j : batch) j->done = true;
-        written_.notify_all();
+        // Only the writers of this batch are woken, and the first of those who came meanwhile commits next.
+        for (auto* j : batch) {
+            j->done = true;
+            if (j != &job) j->wake.notify_one();
+        }
+        if (!waiting_.empty()) waiting_.front()->wake.notify_one();
     }
     lock.unlock();
     if (job.error) std::rethrow_exception(job.error);

@@ -28,6 +28,16 @@ public:
     Kind kind;
 };
 
+// One result row, valid only inside the visitor that receives it.
+class DbCursor {
+public:
+    virtual bool IsNull(int column) const = 0;
+    virtual std::string_view Text(int column) const = 0;  // "" for NULL
+    virtual std::int64_t Int(int column) const = 0;       // 0 for NULL or text that is not a number
+protected:
+    ~DbCursor() = default;
+};
+
 class DbConn {
 public:
     virtual ~DbConn() = default;
@@ -35,6 +45,8 @@ public:
     // Runs one statement; returns the number of rows changed.
     virtual std::int64_t Exec(std::string_view sql, const DbParams& params = {}) = 0;
     virtual std::vector<DbRow> Query(std::string_view sql, const DbParams& params = {}) = 0;
+    // The same, each row handed to `row` in place instead of copied out (for the busy reads).
+    virtual void Each(std::string_view sql, const DbParams& params, const std::function<void(const DbCursor&)>& row) = 0;
     // Several statements without parameters (schema set-up).
     virtual void Script(std::string_view sql) = 0;
 };
@@ -91,6 +103,7 @@ private:
         const std::function<void(DbConn&)>* fn;
         std::exception_ptr error;
         bool done = false;
+        std::condition_variable wake;  // done, or its turn to commit for the others
     };
 
     Store() = default;
@@ -100,7 +113,6 @@ private:
     void WriteBatch(std::vector<WriteJob*>& batch);
 
     std::mutex writeMutex_;
-    std::condition_variable written_;
     std::vector<WriteJob*> waiting_;
     bool writing_ = false;
 

@@ -23,6 +23,47 @@ const std::vector<std::string> kProfileKeys = {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
+// A read answers in the order of its keys, each key once, and another player sees only the public entries; both
+// for a whole profile (more keys than the short lookup takes) and for a few keys.
+TEST_P(DataTest, ReadAnswersInTheAskedOrderOnceEachAndOthersSeePublicOnly) {
+    Start();
+    Player& owner = NewPlayer("orderer");
+    Player& other = NewPlayer("onlooker");
+    Entries pub = {{"zeta", "z\n\"q\""}, {"alpha", "a"}, {"mid", "m"}, {"beta", "b"}, {"omega", "o"}};
+    Entries priv = {{"secret", "s"}, {"hidden", "h"}};
+    ASSERT_TRUE(Call(owner, [&](auto cb) { owner.client->UpdateUserData(pub, Permission::Public, cb); }).ok);
+    ASSERT_TRUE(Call(owner, [&](auto cb) { owner.client->UpdateUserData(priv, Permission::Private, cb); }).ok);
+    struct Case {
+        std::vector<std::string> keys;
+        bool own;
+        std::vector<std::string> answered;
+    } cases[] = {
+        {{"mid", "secret", "zeta", "nothing", "alpha"}, true, {"mid", "secret", "zeta", "alpha"}},
+        {{"mid", "secret", "zeta", "nothing", "alpha"}, false, {"mid", "zeta", "alpha"}},
+        {{"omega", "hidden", "beta", "omega", "zeta", "alpha", "mid", "secret", "x1", "x2", "beta"}, true,
+         {"omega", "hidden", "beta", "zeta", "alpha", "mid", "secret"}},
+        {{"omega", "hidden", "beta", "omega", "zeta", "alpha", "mid", "secret", "x1", "x2", "beta"}, false,
+         {"omega", "beta", "zeta", "alpha", "mid"}},
+    };
+    for (const auto& c : cases) {
+        json body = {{"keys", c.keys}};
+        if (!c.own) body["playerId"] = owner.playerId;
+        auto r = Post("/data/get", body.dump(), (c.own ? owner : other).client->AuthHeaders());
+        ASSERT_EQ(r.status, 200) << r.body;
+        auto answer = nlohmann::ordered_json::parse(r.body);
+        EXPECT_EQ(answer["data"]["playerId"], owner.playerId);
+        std::vector<std::string> answered;
+        for (auto& [k, v] : answer["data"]["data"].items()) {
+            answered.push_back(k);
+            bool isPublic = k != "secret" && k != "hidden";
+            EXPECT_EQ(v["permission"], isPublic ? "public" : "private") << k;
+            EXPECT_EQ(v["updated"], now.load()) << k;
+        }
+        EXPECT_EQ(answered, c.answered) << body.dump();
+        if (c.own) EXPECT_EQ(answer["data"]["data"]["zeta"]["value"], "z\n\"q\"");
+    }
+}
+
 TEST_P(DataTest, ProfileWrittenInPagesOfTenAndElevenRefused) {
     Start();
     Player& p = NewPlayer("pager");

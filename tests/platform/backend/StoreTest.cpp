@@ -1,5 +1,6 @@
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "platform/backend/Store.h"
 #include "tests/platform/backend/Fixture.h"
@@ -89,6 +90,63 @@ TEST_P(StoreTest, FirstSchemaIsUpgradedInPlaceAndANewerOneRefused) {
     }
     EXPECT_FALSE(Store::Open({config.storageUrl, config.storageSchema, 1}, &error));
     EXPECT_NE(error.find("newer than this server knows"), std::string::npos) << error;
+}
+
+// Rows handed over in place carry the same values as copied ones: numbers as numbers, text as stored, NULL as
+// NULL; a visitor that throws leaves the connection fit for the next statement.
+TEST_P(StoreTest, RowsVisitedInPlaceMatchCopiedRowsAndSurviveAThrow) {
+    std::string error;
+    auto store = Store::Open({config.storageUrl, config.storageSchema, 1}, &error);
+    ASSERT_TRUE(store) << error;
+    const std::string odd = "quote ' and \"; DROP TABLE x; --\n\xC3\xA9";
+    store->Write([&](DbConn& c) {
+        c.Exec("INSERT INTO user_data (player_id, data_key, value, is_public, updated) VALUES (?, ?, ?, ?, ?)",
+               {std::string("p1"), std::string("a"), odd, std::int64_t{1}, std::int64_t{-5}});
+        c.Exec("INSERT INTO user_data (player_id, data_key, value, is_public, updated) VALUES (?, ?, ?, ?, ?)",
+               {std::string("p1"), std::string("b"), std::string(), std::int64_t{0}, std::int64_t{1'800'000'000'123}});
+        c.Exec("INSERT INTO accounts (player_id, entity_id, created) VALUES (?, ?, ?)",
+               {std::string("p1"), std::string("e1"), std::int64_t{7}});
+    });
+    const char* sql = "SELECT data_key, value, is_public, updated FROM user_data WHERE player_id = ? ORDER BY data_key";
+    std::vector<std::tuple<std::string, std::string, std::int64_t, std::int64_t>> seen;
+    std::vector<DbRow> copied;
+    store->Read([&](DbConn& c) {
+        copied = c.Query(sql, {std::string("p1")});
+        c.Each(sql, {std::string("p1")}, [&](const DbCursor& r) {
+            seen.emplace_back(std::string(r.Text(0)), std::string(r.Text(1)), r.Int(2), r.Int(3));
+        });
+    });
+    ASSERT_EQ(seen.size(), 2u);
+    ASSERT_EQ(copied.size(), 2u);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(std::get<0>(seen[i]), copied[i][0].value_or("?"));
+        EXPECT_EQ(std::get<1>(seen[i]), copied[i][1].value_or("?"));
+        EXPECT_EQ(std::to_string(std::get<2>(seen[i])), copied[i][2].value_or("?"));
+        EXPECT_EQ(std::to_string(std::get<3>(seen[i])), copied[i][3].value_or("?"));
+    }
+    EXPECT_EQ(std::get<1>(seen[0]), odd);
+    EXPECT_EQ(std::get<3>(seen[0]), -5);
+    EXPECT_EQ(std::get<3>(seen[1]), 1'800'000'000'123);
+
+    bool null = false;
+    std::string_view nullText = "x";
+    int visits = 0;
+    store->Read([&](DbConn& c) {
+        c.Each("SELECT username, created FROM accounts WHERE player_id = ?", {std::string("p1")}, [&](const DbCursor& r) {
+            null = r.IsNull(0) && !r.IsNull(1);
+            nullText = r.Text(0);
+            EXPECT_EQ(r.Int(0), 0);
+            EXPECT_EQ(r.Int(1), 7);
+        });
+        EXPECT_THROW(c.Each(sql, {std::string("p1")}, [&](const DbCursor&) {
+            ++visits;
+            throw std::runtime_error("stop");
+        }), std::runtime_error);
+        c.Each(sql, {std::string("p1")}, [&](const DbCursor&) { ++visits; });
+    });
+    EXPECT_TRUE(null);
+    EXPECT_TRUE(nullText.empty());
+    EXPECT_EQ(visits, 3);
 }
 
 DROVASK_BACKEND_STORES(StoreTest);
