@@ -95,6 +95,8 @@ std::string Board(const rt::Client& c) {
 }  // namespace
 
 void GameProbes::Update() {
+    if (ConnectMenu* menu = engine::FindObjectOfType<ConnectMenu>(); menu && !menu->availableRooms.empty())
+        lastListed_ = menu->availableRooms;
     // A toast view that has just come up (or shows a new text) is the latest toast.
     std::set<std::pair<const void*, std::string>> shown;
     if (DialogSystem* ds = DialogSystem::_instance.get())
@@ -260,6 +262,16 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
     handles_.emplace_back(PlayProbes::AddValue("menuJoinEnabled", menuNumber([](const ConnectMenu& m) {
         return m.joinButton && m.joinButton->IsEnabled() ? 1 : 0;
     })));
+    auto menuText = [](ConnectMenu::Label ConnectMenu::*label) {
+        return [label]() -> std::optional<ProbeValue> {
+            ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
+            if (!m || !(m->*label)) return std::nullopt;
+            return (m->*label)->Text();
+        };
+    };
+    handles_.emplace_back(PlayProbes::AddValue("menuGameSelectInfo", menuText(&ConnectMenu::gameSelectInfo)));
+    handles_.emplace_back(PlayProbes::AddValue("menuCreateStatus", menuText(&ConnectMenu::createDurumText)));
+    handles_.emplace_back(PlayProbes::AddValue("menuServer", menuText(&ConnectMenu::serverName)));
     handles_.emplace_back(PlayProbes::AddValue("menu", []() -> std::optional<ProbeValue> {
         ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
         if (!m) return std::nullopt;
@@ -273,6 +285,29 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
         return nlohmann::json{{"rows", rows}, {"gameSelectInfo", text(m->gameSelectInfo)},
                               {"createDurumText", text(m->createDurumText)}, {"serverName", text(m->serverName)}}
             .dump();
+    }));
+    // The room this client is in as the lobby listed it to its menu (the last list the menu read): its counts
+    // and its lobby-listed properties with their types (JSON text).
+    handles_.emplace_back(PlayProbes::AddValue("listedRoom", [this, c]() -> std::optional<ProbeValue> {
+        const rt::Room* r = c->InRoom() ? c->CurrentRoom() : nullptr;
+        if (!r) return std::nullopt;
+        for (const rt::RoomInfo& info : lastListed_) {
+            if (info.name != r->name) continue;
+            nlohmann::json props = nlohmann::json::object();
+            for (const auto& [k, v] : info.customProperties) {
+                switch (v.type()) {
+                    case rt::Value::Type::Int: props[k] = {{"int", v.AsInt()}}; break;
+                    case rt::Value::Type::Float: props[k] = {{"float", v.AsFloat()}}; break;
+                    case rt::Value::Type::Double: props[k] = {{"double", v.AsDouble()}}; break;
+                    case rt::Value::Type::String: props[k] = {{"string", v.AsString()}}; break;
+                    default: props[k] = {{"other", v.ToString()}};
+                }
+            }
+            return nlohmann::json{{"name", info.name}, {"playerCount", info.playerCount},
+                                  {"maxPlayers", info.maxPlayers}, {"properties", props}}
+                .dump();
+        }
+        return std::nullopt;
     }));
     // The hand-off as the match controller stands: made at the map's overview camera, holding the map's spawn
     // points, the message queue running again; and the other players' join properties as this client sees them.
