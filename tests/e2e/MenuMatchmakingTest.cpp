@@ -71,7 +71,11 @@ void ToGameSelect(json& steps) {
     Press(steps, "GameSelectEkraniAcButton");
     Press(steps, "QuickTeamFightTab");
 }
+// Quick team play on the build's first map (team map toggle 1): once the map-selection poller has taken the
+// toggle, the team start button is the one shown.
 void QuickTeamPlay(json& steps) {
+    Press(steps, "TeamMap1");
+    WaitFor(steps, {{"value", "menuMap"}, {"equals", 1}}, 10);
     Press(steps, "QuickBattleTDM");
     steps.push_back({{"press", kDecline}, {"while", {{"target", kDecline}}}});
 }
@@ -152,10 +156,6 @@ json Value(const ClientRun& r, const char* name) {
     if (!r.report.is_object() || !r.report["values"].is_object() || !r.report["values"].contains(name)) return nullptr;
     return r.report["values"][name];
 }
-json JsonValue(const ClientRun& r, const char* name) {
-    const json v = Value(r, name);
-    return v.is_string() ? json::parse(v.get<std::string>(), nullptr, false) : json();
-}
 
 // The backend and room server programs, a work folder and the test content.
 class MenuMatchmaking : public ::testing::Test {
@@ -181,20 +181,27 @@ protected:
         EXPECT_TRUE(ok) << error;
         return ok;
     }
-    // An account on the backend: registered, or only logged in when `registerIt` is false; its room ticket.
+    // A fresh account on the backend and its room ticket ("" when either failed).
     std::string Account(const std::string& user, const std::string& password) {
         engine::MainThreadQueue q;
         backend::Client c(servers.url, q);
         std::string ticket;
         bool done = false;
+        // Its display name is its user name, as another player sees it.
         c.RegisterUser(user, password, [&](bool ok, const backend::Error&, const nlohmann::json&) {
             if (!ok) {
                 done = true;
                 return;
             }
-            c.GetRoomTicket("eu", [&](bool ok2, const backend::Error&, const nlohmann::json& r) {
-                if (ok2) ticket = r.value("ticket", "");
-                done = true;
+            c.UpdateDisplayName(user, [&](bool named, const backend::Error&, const nlohmann::json&) {
+                if (!named) {
+                    done = true;
+                    return;
+                }
+                c.GetRoomTicket("eu", [&](bool ok2, const backend::Error&, const nlohmann::json& r) {
+                    if (ok2) ticket = r.value("ticket", "");
+                    done = true;
+                });
             });
         });
         for (int i = 0; i < 4000 && !done; ++i) {
@@ -364,6 +371,7 @@ TEST_F(MenuMatchmaking, FailuresShowTheMenusTexts) {
         ASSERT_TRUE(Start(c, "renamer", Script(s), {{"DROVASK_PLAY_USER", "renamer"}, {"DROVASK_PLAY_PASSWORD", "pass-renamer-1234"}}));
         const ClientRun r = c.Finish(240);
         EXPECT_EQ(r.code, 0) << r.report.dump() << r.log;
+        ASSERT_TRUE(Value(r, "lastToast").is_string()) << r.report.dump();
         EXPECT_FALSE(Value(r, "lastToast").get<std::string>().empty());
         EXPECT_EQ(Value(r, "playerName"), "renamer") << "the old name stays";
     }
@@ -403,6 +411,9 @@ TEST_F(MenuMatchmaking, JoinersOfRoomsWithoutAPlayableMapLeaveThemCleanly) {
         JoinFirstRow(s);
         WaitFor(s, {{"value", "menuGameSelectInfo"}, {"equals", kTryAgain}}, 90);
         WaitFor(s, {{"target", "QuickBattleTDM"}}, 30);
+        // Out of the room again: past joined, then past leaving.
+        WaitFor(s, {{"value", "roomConnection"}, {"notEquals", "Joined"}}, 30);
+        WaitFor(s, {{"value", "roomConnection"}, {"notEquals", "Leaving"}}, 30);
         Client c;
         ASSERT_TRUE(Start(c, "joiner" + std::to_string(n++), Script(s)));
         std::atomic<bool> over{false};
