@@ -40,7 +40,7 @@ bool ForgedClient::Pump(const std::function<bool()>& done, double seconds) {
                     if (p.actorNumber == actor_) nick_ = p.nickName;
             }
             if (auto* m = std::get_if<MasterChanged>(&d->message)) master_ = m->actor;
-            if (auto* f = std::get_if<OpFailed>(&d->message); f && f->op == Op::JoinRoom) joinFailed_ = true;
+            if (auto* f = std::get_if<OpFailed>(&d->message); f && (f->op == Op::JoinRoom || f->op == Op::CreateRoom)) joinFailed_ = true;
             received.push_back(std::move(*d));
         }
         if (done()) return true;
@@ -77,6 +77,17 @@ bool ForgedClient::JoinRoom(const std::string& name, std::string& error, double 
     Send(rt::wire::JoinRoom{name, {}});
     if (!Pump([&] { return actor_ != 0 || joinFailed_ || disconnected_; }, seconds) || actor_ == 0) {
         error = "could not join " + name;
+        return false;
+    }
+    return true;
+}
+
+bool ForgedClient::CreateRoom(const std::string& name, const rt::RoomOptions& options, std::string& error,
+                              double seconds) {
+    joinFailed_ = false;
+    Send(rt::wire::CreateRoom{name, options, {}});
+    if (!Pump([&] { return actor_ != 0 || joinFailed_ || disconnected_; }, seconds) || actor_ == 0) {
+        error = "could not create " + name;
         return false;
     }
     return true;

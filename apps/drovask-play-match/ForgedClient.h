@@ -27,6 +27,9 @@ class ForgedClient {
     // Joins an existing room; true once in it (Actor() is then set).
     bool JoinRoom(const std::string& name, std::string& error, double seconds = 10);
 
+    // Creates a room with these options (its properties as given, whatever their types); true once in it.
+    bool CreateRoom(const std::string& name, const rt::RoomOptions& options, std::string& error, double seconds = 10);
+
     void Send(const rt::wire::Message& m, bool reliable = true);
     void Rpc(int viewId, const std::string& method, std::vector<rt::Value> args,
              rt::RpcTarget target = rt::RpcTarget::All);

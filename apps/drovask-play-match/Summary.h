@@ -28,7 +28,8 @@ struct ClientResult {
 // The values a client publishes that the summary reads (docs/play-script.md lists them).
 inline const std::vector<std::string> kSawKeys = {"bots",         "team",        "kills",       "deaths",
                                                   "scoreboard",   "killFeed",    "roundTime",   "coinsAtEntry",
-                                                  "coinsEarned",  "xpEarned",    "prizeAtEntry", "prize"};
+                                                  "coinsEarned",  "xpEarned",    "prizeAtEntry", "prize",
+                                                  "handOff",      "listedRoom"};
 
 ojson Summarize(const ojson& settings, const std::vector<ClientResult>& clients);
 

@@ -1,16 +1,19 @@
 // drovask-play-match (run by scripts/play-match): starts drovask-backend (SQLite in a fresh folder) and
 // drovask-rooms (tickets on, the key shared through a 0600 file, a 3 s peer time-out), optionally the lossy relay in front of the
-// room server, registers one account per player, runs one game client per player with a generated input
-// script (optionally killing one with SIGKILL, or having one leave, mid-round), stops everything it started
-// and prints one JSON summary (Summary.h). Progress goes to stderr.
+// room server, registers one account per player, runs one game client per player on test content (the menu's
+// round lengths and kill limits set to the run's) with a generated input script that enters the room by the
+// menu's buttons (optionally killing one with SIGKILL, or having one leave, mid-round), stops everything it
+// started and prints one JSON summary (Summary.h). Progress goes to stderr.
 //
-// Sections: options; the work folder and the key; servers; accounts; scripts; clients; stored data; summary.
+// Sections: options; the work folder, the key and the test content; servers; accounts; scripts; clients;
+// stored data; summary.
 #include <CLI/CLI.hpp>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +24,7 @@
 #include "apps/drovask-play-match/ForgedClient.h"
 #include "apps/drovask-play-match/Processes.h"
 #include "apps/drovask-play-match/Summary.h"
+#include "apps/drovask-play-match/TestContent.h"
 #include "apps/drovask-play-match/UdpRelay.h"
 #include "platform/backend/Client.h"
 #include "platform/engine/MainThread.h"
@@ -77,14 +81,17 @@ struct Settings {
     std::string mode = "TDM";
     std::string map = "Arena";
     double roundSeconds = 20;
-    int killLimit = 0;  // 0: the menu's choice (50 in FFA, none in TDM)
+    int killLimit = 0;  // 0: the menu's choice (50 in FFA; team rooms have none)
+    // How the clients enter the room by the menu's buttons (EntrySteps); "" until chosen.
+    std::string entry;
     std::uint32_t seed = 0;
     bool relay = false;
     bool forged = false;
-    bool bots = false;  // a quick-play room: the master fills it with bots
+    bool bots = false;  // a public room made by quick team play: the master fills it with bots
     double timeout = 0;  // 0: the round plus two minutes
     bool keep = false;
     std::string buildDir = DROVASK_BUILD_DIR;
+    std::string contentDir = DROVASK_CONTENT_DIR;  // the game's content, which the run's test content stands on
     // A client (1-based; 0: none) killed with SIGKILL, or whose script leaves the room, this many seconds
     // into the round.
     int killClient = 0, quitClient = 0;
@@ -119,18 +126,101 @@ bool ParseClientAt(const std::string& text, int players, int& client, double& at
     return true;
 }
 
-// One client's script: log in through the login panel, enter the room, wait for everyone and the round, fight in seeded bursts until the
-// round is over, wait for the round's pay and its save, quit. A burst is what a player does: once alive
-// again, face the opponent, move (closing in at first, then strafing to one side), and fire in short taps,
-// each after aiming again (recoil lifts the view with every shot, and both players move).
-ojson ScriptFor(const Settings& s, const std::string& opponent, std::uint32_t seed,
-                bool quitsEarly) {
+// The menu's widgets the scripts press (names as a press finds them).
+constexpr const char* kDecline = "WeaponShop/FreeUpgradeOffer/DeclineFreeUpgrade";
+
+void PressWhenShown(ojson& steps, const std::string& name, double timeout = 20) {
+    steps.push_back({{"wait", {{"target", name}}}, {"timeout", timeout}});
+    steps.push_back({{"press", name}});
+}
+
+// How client `index` (0-based) enters the room by the menu's buttons, from the main screen to the hand-off:
+//   custom: the create screen with the room's name typed, the mode and the free-for-all kill limit chosen; the
+//           first client makes the room, the others join it by that name;
+//   quick: quick team play: the first makes a public room, the others' quick play joins it;
+//   row: the first makes the room (by quick team play with bots, else as custom), the others join its row in
+//        the custom lobby;
+//   private: the first makes a private room of that name, the others find it by searching the name.
+// The others press their last button once the first is in its room (`hostInRoom` exists). `mapIndex` is the
+// map's place in the build's list of online maps.
+ojson EntrySteps(const Settings& s, int index, int mapIndex, const std::string& roomName, const std::string& hostInRoom) {
+    ojson steps = ojson::array();
+    const bool first = index == 0;
+    std::string way = s.entry;
+    if (way == "row" && first) way = s.bots ? "quick" : "custom";
+    if (way == "private" && !first) way = "search";
+    auto hostThere = [&] {
+        if (!first) steps.push_back({{"wait", {{"file", hostInRoom}}}, {"timeout", 240}});
+    };
+    PressWhenShown(steps, "GameSelectEkraniAcButton", 90);
+    PressWhenShown(steps, "QuickTeamFightTab");
+    if (way == "quick") {
+        // Team map toggles: 0 draws a map, k is map k - 1.
+        const std::string toggle = "TeamMap" + std::to_string(mapIndex + 1);
+        PressWhenShown(steps, toggle);
+        steps.push_back({{"wait", {{"value", "menuMap"}, {"equals", mapIndex + 1}}}, {"timeout", 10}});
+        hostThere();
+        PressWhenShown(steps, "QuickBattleTDM");
+        // Before the search the menu may offer a free upgrade for a video: declined.
+        steps.push_back({{"press", kDecline}, {"while", {{"target", kDecline}}}});
+    } else if (way == "row") {
+        PressWhenShown(steps, "CustomButton");
+        PressWhenShown(steps, "RefreshButton", 60);  // shown once the lobby's first refresh is over
+        hostThere();
+        // The list read before the first client was in is refreshed.
+        PressWhenShown(steps, "RefreshButton", 60);
+        PressWhenShown(steps, "RoomRow(Clone)", 60);
+        steps.push_back({{"wait", {{"value", "menuJoinEnabled"}, {"equals", 1}}}, {"timeout", 10}});
+        steps.push_back({{"press", "JoinButton"}});
+    } else {
+        // The create screen's rooms are on map `selectedMap`, which the team map toggles set.
+        if (way == "custom") {
+            const std::string toggle = "TeamMap" + std::to_string(mapIndex);
+            PressWhenShown(steps, toggle);
+            steps.push_back({{"wait", {{"value", "menuMap"}, {"equals", mapIndex}}}, {"timeout", 10}});
+        }
+        PressWhenShown(steps, "CustomButton");
+        PressWhenShown(steps, "CreatePanelButton", 60);
+        if (way == "search") {
+            steps.push_back({{"type", {{"into", "SearchingRoomName"}, {"text", roomName}}}});
+            hostThere();
+            steps.push_back({{"press", "SearchRoomButton"}});
+        } else {
+            steps.push_back({{"type", {{"into", "RoomNameLabel"}, {"text", roomName}}}});
+            if (s.mode == "FFA") {
+                steps.push_back({{"press", "FfaButton"}});
+                // The test content's first kill-limit step is the run's limit; the menu starts on the second.
+                if (s.killLimit != 50) steps.push_back({{"press", "KillLimitDown"}});
+                steps.push_back({{"wait", {{"value", "menuKillLimit"}, {"equals", s.killLimit}}}, {"timeout", 10}});
+            }
+            if (way == "private") {
+                PressWhenShown(steps, "CustomMap" + std::to_string(mapIndex));
+                steps.push_back({{"wait", {{"value", "menuCustomMap"}, {"equals", mapIndex}}}, {"timeout", 10}});
+            }
+            hostThere();
+            steps.push_back({{"press", way == "private" ? "CreatePrivateRoomButton" : "CreateRoomButton"}});
+        }
+    }
+    // The hand-off: the map loaded, the match controller made and the queue running again.
+    steps.push_back({{"wait", {{"value", "handOff"}}}, {"timeout", 120}});
+    return steps;
+}
+
+// One client's script: log in through the login panel, enter the room by the menu's buttons, wait for everyone
+// and the round, fight in seeded bursts until the round is over, wait for the round's pay and its save, quit. A
+// burst is what a player does: once alive again, face the opponent, move (closing in at first, then strafing to
+// one side), and fire in short taps, each after aiming again (recoil lifts the view with every shot, and both
+// players move).
+ojson ScriptFor(const Settings& s, const std::string& opponent, std::uint32_t seed, bool quitsEarly,
+                const ojson& entry) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> turn(-120, 120), ahead(-30, 30);
     std::bernoulli_distribution left(0.5);
     ojson steps = ojson::array();
-    // A first start: privacy consent, then the login panel's sign-in area with the account's name and password
-    // (both from the environment), as the player would; the room entry then goes through the menu.
+    // A player who has played before on this device (the tutorial done, the button layout saved); a first
+    // start of the game itself: privacy consent, then the login panel's sign-in area with the account's name
+    // and password (both from the environment), as the player would.
+    steps.push_back({{"returningPlayer", true}});
     const std::string area = "UI Root/LoginPanel/AccountPanel/SignInArea/";
     steps.push_back({{"wait", {{"target", "UI Root/PrivacyPanel/AcceptButton"}}}, {"timeout", 60}});
     steps.push_back({{"press", "UI Root/PrivacyPanel/AcceptButton"}});
@@ -139,11 +229,7 @@ ojson ScriptFor(const Settings& s, const std::string& opponent, std::uint32_t se
     steps.push_back({{"type", {{"into", area + "PasswordInput"}, {"env", "DROVASK_PLAY_PASSWORD"}}}});
     steps.push_back({{"press", area + "SignInButton"}});
     steps.push_back({{"wait", {{"value", "loginMethod"}, {"equals", "Quarnel"}}}, {"timeout", 30}});
-    ojson entry = {{"region", "eu"},           {"room", "play-" + std::to_string(s.seed)},
-                   {"map", s.map},          {"mode", s.mode},           {"roundSeconds", s.roundSeconds},
-                   {"killLimit", s.killLimit}, {"maxPlayers", s.players + (s.forged ? 1 : 0)},  // room for the forger
-                   {"bots", s.bots}};
-    steps.push_back({{"enterRoom", entry}, {"timeout", 60}});
+    for (const auto& step : entry) steps.push_back(step);
     steps.push_back({{"wait", {{"players", s.players}}}, {"timeout", 60}});
     steps.push_back({{"wait", {{"value", "roundState"}, {"equals", 0}}}, {"timeout", 30}});
     const double fightFor = quitsEarly ? s.quitAt : s.roundSeconds;
@@ -176,14 +262,14 @@ ojson ScriptFor(const Settings& s, const std::string& opponent, std::uint32_t se
     if (quitsEarly) {
         // Leaves mid-round: the others play on.
         steps.push_back({{"quit", true}});
-        return {{"timeLimit", s.roundSeconds + 150}, {"steps", steps}};
+        return {{"timeLimit", s.roundSeconds + 300}, {"steps", steps}};
     }
     steps.push_back({{"wait", {{"value", "roundState"}, {"above", 0}}}, {"timeout", s.roundSeconds + 30}});
     // The end screen hands over to the result screen, which pays the round; the save follows.
     steps.push_back({{"wait", {{"value", "coinsEarned"}}}, {"timeout", 40}});
     steps.push_back({{"sleep", 6}});  // the save goes out 2.3 s after the last change
     steps.push_back({{"quit", true}});
-    return {{"timeLimit", s.roundSeconds + 150}, {"steps", steps}};
+    return {{"timeLimit", s.roundSeconds + 300}, {"steps", steps}};
 }
 
 // The account's stored data under `keys`: key -> value text.
@@ -234,10 +320,17 @@ int main(int argc, char** argv) {
                  "Also run a forged raw client with its own valid ticket that sends master-only calls, damage in "
                  "others' names, foreign property writes, templates the game never instantiates over the network "
                  "and the first player's nick during the round");
-    app.add_option("--timeout", s.timeout, "Give up after this many seconds (default: the round plus 150 s)");
-    app.add_flag("--bots", s.bots, "Let the master fill the room with its eight bots");
+    app.add_option("--timeout", s.timeout, "Give up after this many seconds (default: the round plus 240 s)");
+    app.add_flag("--bots", s.bots, "A public room made by quick team play, which its master fills with its eight bots");
+    app.add_option("--entry", s.entry,
+                   "How the clients enter the room by the menu's buttons: custom (the create screen, the room's name "
+                   "typed; the default), quick (quick team play; rounds above 150 s), row (the others join the "
+                   "first's room by its row in the custom lobby; the default with --bots), private (a private room "
+                   "the others find by searching its name)")
+        ->check(CLI::IsMember({"custom", "quick", "row", "private"}));
     app.add_flag("--keep", s.keep, "Keep the work folder (logs, scripts, reports) even when the run passes");
     app.add_option("--build-dir", s.buildDir, "Where the programs are built")->capture_default_str();
+    app.add_option("--content-dir", s.contentDir, "The game's content")->capture_default_str();
     std::string killSpec, quitSpec;
     app.add_option("--kill-client", killSpec, "CLIENT@SECONDS: kill that client (1-based) with SIGKILL that many seconds after it sees every player in the room");
     app.add_option("--quit-client", quitSpec, "CLIENT@SECONDS: that client's script leaves the room that far into the round");
@@ -255,9 +348,25 @@ int main(int argc, char** argv) {
         }
     }
     if (!seedGiven) s.seed = std::random_device{}();
+    if (s.entry.empty()) s.entry = s.bots ? "row" : "custom";
+    if (s.entry == "quick") s.bots = true;  // quick team play makes public rooms
+    {
+        std::string why;
+        if (s.killLimit > 0 && s.mode != "FFA") why = "the menu makes team rooms without a kill limit";
+        else if (s.roundSeconds != std::floor(s.roundSeconds)) why = "the menu's round lengths are whole seconds";
+        else if (s.entry == "quick" && (s.mode != "TDM" || s.roundSeconds <= 150))
+            why = "quick team play joins team rooms of rounds above 150 s only";
+        else if (s.entry == "private" && s.mode != "TDM") why = "a search by name finds team rooms only";
+        else if (s.bots && (s.entry == "custom" || s.entry == "private"))
+            why = "rooms made on the create screen are private: their master adds no bots";
+        if (!why.empty()) {
+            std::cerr << "play-match: " << why << "\n";
+            return 2;
+        }
+    }
     if (s.killLimit == 0 && s.mode == "FFA") s.killLimit = 50;
     if (s.killLimit == 0) s.killLimit = -1;
-    if (s.timeout <= 0) s.timeout = s.roundSeconds + 150;
+    if (s.timeout <= 0) s.timeout = s.roundSeconds + 240;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);
@@ -286,6 +395,30 @@ int main(int argc, char** argv) {
         return 2;
     }
     Progress("work folder " + work.string() + ", seed " + std::to_string(s.seed));
+    // The menu offers the run's round length for both modes and its kill limit as the first step of the
+    // create screen's kill limits.
+    const int round = static_cast<int>(s.roundSeconds);
+    playmatch::MenuTables tables{std::vector<int>{round, round},
+                                 std::vector<int>{s.killLimit > 0 ? s.killLimit : 25, 50, 75, 100}};
+    const fs::path content = work / "content";
+    if (!playmatch::MakeTestContent(s.contentDir, content, tables, error)) {
+        std::cerr << "play-match: " << error << "\n";
+        return 2;
+    }
+    // The map's place among the build's online maps, as the menu lists them.
+    int mapIndex = -1;
+    {
+        std::ifstream in(fs::path(s.contentDir) / "assets/GameDataBuild.json");
+        const ojson build = in ? ojson::parse(in, nullptr, false) : ojson();
+        const ojson* fields = build.is_object() && build.contains("fields") ? &build["fields"] : &build;
+        if (fields->is_object() && fields->contains("AllScenes") && (*fields)["AllScenes"].is_array())
+            for (std::size_t i = 0; i < (*fields)["AllScenes"].size(); ++i)
+                if ((*fields)["AllScenes"][i].value("RealSceneName", "") == s.map) mapIndex = static_cast<int>(i);
+    }
+    if (mapIndex < 0) {
+        std::cerr << "play-match: \"" << s.map << "\" is not one of the menu's online maps\n";
+        return 2;
+    }
 
     // ---- servers ----
     std::string line;
@@ -380,26 +513,30 @@ int main(int argc, char** argv) {
     }
     playmatch::ForgedClient forger;
     ojson forgerReport = {{"joined", false}, {"actor", 0}, {"batches", 0}, {"nick", ""}, {"templates", ojson::array()}};
-    const std::string roomName = "play-" + std::to_string(s.seed);
+    // The typed name of the custom and private rooms; the joiners' last press waits for the first client's room.
+    const std::string typedName = "play-" + std::to_string(s.seed);
+    const fs::path hostInRoom = work / "host-in-room";
+    std::string roomName;  // the room as the first client reports it
 
     // ---- clients ----
     for (int i = 0; i < s.players && !g_stop; ++i) {
         Player& p = players[static_cast<std::size_t>(i)];
-        std::ofstream(p.dir / "script.json") << ScriptFor(s, OpponentOf(s, i),
-                                         s.seed + static_cast<std::uint32_t>(i), s.quitClient == i + 1)
-                                   .dump(2) << "\n";
+        const ojson entry = EntrySteps(s, i, mapIndex, typedName, hostInRoom.string());
+        std::ofstream(p.dir / "script.json") << ScriptFor(s, OpponentOf(s, i), s.seed + static_cast<std::uint32_t>(i),
+                                                          s.quitClient == i + 1, entry)
+                                                    .dump(2)
+                                             << "\n";
         p.process = playmatch::Child::Start(
-            {clientBin, "--data-dir", (p.dir / "data").string(), "--backend", url, "--rooms",
-             "127.0.0.1:" + std::to_string(clientPort), "--play", (p.dir / "script.json").string(), "--play-report",
-             (p.dir / "report.json").string(), "--seed", std::to_string(s.seed + static_cast<std::uint32_t>(i))},
+            {clientBin, "--data-dir", (p.dir / "data").string(), "--content-dir", content.string(), "--backend", url,
+             "--rooms", "127.0.0.1:" + std::to_string(clientPort), "--play", (p.dir / "script.json").string(),
+             "--play-report", (p.dir / "report.json").string(), "--seed",
+             std::to_string(s.seed + static_cast<std::uint32_t>(i))},
             {{"DROVASK_PLAY_USER", p.name}, {"DROVASK_PLAY_PASSWORD", p.password}}, p.dir / "client.log", nullptr, 0, error);
         if (!p.process) {
             std::cerr << "play-match: " << p.name << " did not start: " << error << "\n";
             return 2;
         }
         Progress(p.name + " started (pid " + std::to_string(p.process->Pid()) + ")");
-        // The first client creates the room and is its master.
-        std::this_thread::sleep_for(std::chrono::milliseconds(i == 0 ? 1500 : 300));
     }
     auto started = std::chrono::steady_clock::now();
     if (s.quitClient) players[static_cast<std::size_t>(s.quitClient - 1)].left = "quit";
@@ -412,13 +549,25 @@ int main(int argc, char** argv) {
         forgerConnected = forger.Connect("127.0.0.1", roomsPort, "1.45", "eu", forgerTicket, error, 10, players[0].name);
         if (!forgerConnected) Progress("the forger could not connect: " + error);
     }
+    auto lastHostRead = started;
     for (;;) {
+        // Once the first client reports its room, the others make their last press.
+        if (roomName.empty() && std::chrono::steady_clock::now() - lastHostRead > std::chrono::milliseconds(200)) {
+            lastHostRead = std::chrono::steady_clock::now();
+            std::ifstream in(players[0].dir / "report.json");
+            ojson rep = in ? ojson::parse(in, nullptr, false) : ojson();
+            if (rep.is_object() && rep.contains("room") && rep["room"].is_object() && rep["room"].contains("name")) {
+                roomName = rep["room"]["name"].get<std::string>();
+                std::ofstream(hostInRoom) << roomName << "\n";
+                Progress(players[0].name + " is in room " + roomName);
+            }
+        }
         if (forgerConnected) {
             forger.Pump([] { return false; }, 0.001);
             if (std::chrono::steady_clock::now() - lastForgery > std::chrono::seconds(1)) {
                 lastForgery = std::chrono::steady_clock::now();
                 if (!forgerReport["joined"].get<bool>()) {
-                    if (forger.JoinRoom(roomName, error, 0.5)) {
+                    if (!roomName.empty() && forger.JoinRoom(roomName, error, 0.5)) {
                         forgerReport["joined"] = true;
                         forgerReport["actor"] = forger.Actor();
                         forgerReport["nick"] = forger.Nick();
@@ -530,8 +679,9 @@ int main(int argc, char** argv) {
     rooms->Stop();
     backend->Stop();
 
-    ojson settings = {{"players", s.players},  {"mode", s.mode},   {"map", s.map}, {"roundSeconds", s.roundSeconds},
-                      {"killLimit", s.killLimit}, {"seed", s.seed}, {"relay", s.relay}, {"bots", s.bots}};
+    ojson settings = {{"players", s.players},     {"mode", s.mode}, {"map", s.map},       {"roundSeconds", s.roundSeconds},
+                      {"killLimit", s.killLimit}, {"seed", s.seed}, {"relay", s.relay}, {"bots", s.bots},
+                      {"entry", s.entry}};
     if (s.killClient) settings["killClient"] = killSpec;
     if (s.quitClient) settings["quitClient"] = quitSpec;
     if (s.forged) settings["forged"] = true;

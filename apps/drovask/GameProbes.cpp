@@ -23,6 +23,8 @@
 #include "online/FriendsMenuUIManager.h"
 #include "hud/RoomUI.h"
 #include "match/MatchProtocol.h"
+#include "match/SpawnManager.h"
+#include "menu/ConnectMenu.h"
 #include "match/RoomController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -118,6 +120,8 @@ void GameProbes::Update() {
         std::function<void(int)> inner = hook;
         hook = QuestBannerCount{std::move(inner), questBanners_};
     }
+    if (ConnectMenu* menu = engine::FindObjectOfType<ConnectMenu>(); menu && !menu->availableRooms.empty())
+        lastListed_ = menu->availableRooms;
     // A toast view that has just come up (or shows a new text) is the latest toast.
     std::set<std::pair<const void*, std::string>> shown;
     if (DialogSystem* ds = DialogSystem::_instance.get())
@@ -291,6 +295,102 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
             out[p.nickName] = e;
         }
         return out.dump();
+    }));
+    // The menu's choices and status texts while its controller runs: the choices one value each, the texts and
+    // the room rows' names as JSON text.
+    auto menuNumber = [](int (*read)(const ConnectMenu&)) {
+        return [read]() -> std::optional<ProbeValue> {
+            ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
+            if (!m) return std::nullopt;
+            return static_cast<double>(read(*m));
+        };
+    };
+    handles_.emplace_back(PlayProbes::AddValue("menuMap", menuNumber([](const ConnectMenu& m) { return m.selectedMap; })));
+    handles_.emplace_back(PlayProbes::AddValue(
+        "menuCustomMap", menuNumber([](const ConnectMenu& m) { return m.selectedMap_Custom; })));
+    handles_.emplace_back(PlayProbes::AddValue("menuKillLimit", menuNumber([](const ConnectMenu& m) {
+        const int i = m.selectedKillLimit;
+        return i >= 0 && i < static_cast<int>(m.killLimits.size()) ? m.killLimits[static_cast<std::size_t>(i)] : -1;
+    })));
+    handles_.emplace_back(PlayProbes::AddValue("menuJoinEnabled", menuNumber([](const ConnectMenu& m) {
+        return m.joinButton && m.joinButton->IsEnabled() ? 1 : 0;
+    })));
+    auto menuText = [](ConnectMenu::Label ConnectMenu::*label) {
+        return [label]() -> std::optional<ProbeValue> {
+            ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
+            if (!m || !(m->*label)) return std::nullopt;
+            return (m->*label)->Text();
+        };
+    };
+    handles_.emplace_back(PlayProbes::AddValue("menuGameSelectInfo", menuText(&ConnectMenu::gameSelectInfo)));
+    handles_.emplace_back(PlayProbes::AddValue("menuCreateStatus", menuText(&ConnectMenu::createDurumText)));
+    handles_.emplace_back(PlayProbes::AddValue("menuServer", menuText(&ConnectMenu::serverName)));
+    handles_.emplace_back(PlayProbes::AddValue("menu", []() -> std::optional<ProbeValue> {
+        ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
+        if (!m) return std::nullopt;
+        auto text = [](const ConnectMenu::Label& l) { return l ? l->Text() : std::string(); };
+        nlohmann::json rows = nlohmann::json::array();
+        for (const auto& row : m->rooms) {
+            engine::Transform* t = row ? row->GetTransform()->Find("RoomNameText") : nullptr;
+            auto* l = t ? t->GetGameObject()->GetComponent<ui::UILabel>() : nullptr;
+            rows.push_back(l ? l->Text() : "");
+        }
+        return nlohmann::json{{"rows", rows}, {"gameSelectInfo", text(m->gameSelectInfo)},
+                              {"createDurumText", text(m->createDurumText)}, {"serverName", text(m->serverName)}}
+            .dump();
+    }));
+    // The room this client is in as the lobby listed it to its menu (the last list the menu read): its counts
+    // and its lobby-listed properties with their types (JSON text).
+    handles_.emplace_back(PlayProbes::AddValue("listedRoom", [this, c]() -> std::optional<ProbeValue> {
+        const rt::Room* r = c->InRoom() ? c->CurrentRoom() : nullptr;
+        if (!r) return std::nullopt;
+        for (const rt::RoomInfo& info : lastListed_) {
+            if (info.name != r->name) continue;
+            nlohmann::json props = nlohmann::json::object();
+            for (const auto& [k, v] : info.customProperties) {
+                switch (v.type()) {
+                    case rt::Value::Type::Int: props[k] = {{"int", v.AsInt()}}; break;
+                    case rt::Value::Type::Float: props[k] = {{"float", v.AsFloat()}}; break;
+                    case rt::Value::Type::Double: props[k] = {{"double", v.AsDouble()}}; break;
+                    case rt::Value::Type::String: props[k] = {{"string", v.AsString()}}; break;
+                    default: props[k] = {{"other", v.ToString()}};
+                }
+            }
+            return nlohmann::json{{"name", info.name}, {"playerCount", info.playerCount},
+                                  {"maxPlayers", info.maxPlayers}, {"properties", props}}
+                .dump();
+        }
+        return std::nullopt;
+    }));
+    // The hand-off as the match controller stands: made at the map's overview camera, holding the map's spawn
+    // points, the message queue running again; and the other players' join properties as this client sees them.
+    handles_.emplace_back(PlayProbes::AddValue("handOff", [c]() -> std::optional<ProbeValue> {
+        RoomController* rc = RoomController::Static.get();
+        SpawnManager* sm = SpawnManager::Static.get();
+        if (!rc || !sm || !c->InRoom()) return std::nullopt;
+        auto held = [](const std::vector<engine::Ref<engine::Transform>>& scene,
+                       const std::vector<engine::Ref<engine::Transform>>& copied) {
+            int n = 0;
+            for (const auto& p : scene)
+                if (p && std::find(copied.begin(), copied.end(), p) != copied.end()) ++n;
+            return nlohmann::json{n, scene.size()};
+        };
+        const bool atCamera = sm->WelcomeCamera &&
+                              engine::Vector3::Distance(rc->GetTransform()->Position(), sm->WelcomeCamera->Position()) < 0.01f;
+        nlohmann::json others = nlohmann::json::object();
+        const rt::PlayerInfo* me = c->LocalPlayer();
+        for (const auto& [actor, p] : c->CurrentRoom()->players) {
+            if (me && actor == me->actorNumber) continue;
+            nlohmann::json e = nlohmann::json::object();
+            for (const char* k : {"UlkeInt", "RakipUlkeInt", "ArmorLv"})
+                if (auto v = Number(p.customProperties, k)) e[k] = *v;
+            others[p.nickName] = e;
+        }
+        return nlohmann::json{{"controller", rc->GetGameObject()->Name()}, {"atWelcomeCamera", atCamera},
+                              {"spawnPointsA", held(sm->SpawnPointsA, rc->teamASpawnPoints)},
+                              {"spawnPointsB", held(sm->SpawnPointsB, rc->teamBSpawnPoints)},
+                              {"queueRunning", c->IsMessageQueueRunning()}, {"others", others}}
+            .dump();
     }));
     handles_.emplace_back(PlayProbes::AddValue("team", [mine]() { return mine("Team"); }));
     // The own counts; once a round has ended, as they stood at its end (the next round starts them at 0).

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/drovask/KillLineLog.h"
+#include "platform/realtime/Types.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/PlayProbes.h"
 
@@ -54,5 +55,6 @@ private:
         double moved = 0;
     };
     std::map<int, BotSeen> bots_;
+    std::vector<rt::RoomInfo> lastListed_;  // the room list the menu held last
     std::vector<engine::ProbeHandle> handles_;
 };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "foundation/Extension.h"
 #include "foundation/SaveManager.h"
 #include "hud/ButtonLayout.h"
 #include "match/RoomController.h"
@@ -80,6 +81,23 @@ struct PlayRoomEntry::Impl : rt::ClientCallbacks {
     static std::string Describe(const backend::Error& e) { return e.name + ": " + e.message; }
 };
 
+void PlayRoomEntry::SetReturningPlayer() {
+    // The tutorial is behind them, so the match shows its full controls,
+    engine::PlayerPrefs::SetInt("Tutor", 1);
+    // with manual fire chosen in the settings, so the fire button shows (automatic fire hides it),
+    engine::PlayerPrefs::SetInt("FireOption", 1);
+    // and the button layout the menu's control settings save on the first run: their defaults.
+    if (engine::PlayerPrefs::GetInt("Kayitli", 0) != 1) {
+        for (const layout::ButtonKey* k : {&layout::kFire, &layout::kAim, &layout::kReload, &layout::kWeapon,
+                                           &layout::kJump})
+            layout::Store(*k, layout::StoredOrDefault(*k));
+        engine::PlayerPrefs::SetInt("Kayitli", 1);
+    }
+    // Today's daily reward is collected already, so the menu opens on its main screen, not the calendar.
+    if (engine::PlayerPrefs::GetString("PlayDateOld", "").empty())
+        engine::PlayerPrefs::SetString("PlayDateOld", Extension::LocalNowSlashed());
+}
+
 PlayRoomEntry::PlayRoomEntry(backend::Client& backend, rt::Client& rooms)
     : impl_(std::make_unique<Impl>(backend, rooms)) {}
 PlayRoomEntry::~PlayRoomEntry() = default;
@@ -106,19 +124,7 @@ play::Status PlayRoomEntry::Step(const play::Step& step, bool first, std::string
         m.setup.maxPlayers = a.value("maxPlayers", 10);
         // The master fills a room with bots unless it is private: scripted matches are among players only.
         engine::PlayerPrefs::SetInt("PrivateRoom", a.value("bots", false) ? 0 : 1);
-        // A returning player: the tutorial is behind them, so the match shows its full controls.
-        if (!a.value("tutorial", false)) {
-            engine::PlayerPrefs::SetInt("Tutor", 1);
-            // with manual fire chosen in the settings, so the fire button shows (automatic fire hides it)
-            engine::PlayerPrefs::SetInt("FireOption", 1);
-            // and the button layout the menu's control settings save on the first run: their defaults.
-            if (engine::PlayerPrefs::GetInt("Kayitli", 0) != 1) {
-                for (const layout::ButtonKey* k : {&layout::kFire, &layout::kAim, &layout::kReload, &layout::kWeapon,
-                                                   &layout::kJump})
-                    layout::Store(*k, layout::StoredOrDefault(*k));
-                engine::PlayerPrefs::SetInt("Kayitli", 1);
-            }
-        }
+        if (!a.value("tutorial", false)) SetReturningPlayer();
         // Logged in already (through the start-up scene's login panel): that scene loads the menu, whose own
         // connection takes the account's room ticket; the step only waits for it and has it join.
         m.byPanel = m.backend.IsLoggedIn();

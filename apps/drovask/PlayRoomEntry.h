@@ -28,6 +28,10 @@ class PlayRoomEntry {
     // What the client saw of the room: its name, own actor, master, the players by actor and nick name,
     // and the room's properties; null before a room was joined.
     nlohmann::ordered_json Report() const;
+    // A returning player's preferences: the tutorial done, manual fire, the button layout saved (its
+    // defaults), today's daily reward taken, so the menu opens on its main screen and the match shows its
+    // full controls.
+    static void SetReturningPlayer();
     // Players in the room this client is in; -1 when in none.
     int PlayersInRoom() const;
 

@@ -70,7 +70,8 @@ std::string CheckCondition(const json& a) {
     if (a.contains("players"))
         return a["players"].is_number_integer() && a["players"].get<int>() >= 0 ? "" : "\"players\" must be a count";
     if (a.contains("target")) return a["target"].is_string() ? "" : "\"target\" must be a name";
-    return "needs \"value\", \"player\", \"players\" or \"target\"";
+    if (a.contains("file")) return a["file"].is_string() ? "" : "\"file\" must be a path";
+    return "needs \"value\", \"player\", \"players\", \"target\" or \"file\"";
 }
 
 // Why a built-in step is malformed; "" when it is fine.
@@ -172,6 +173,7 @@ std::string ConditionText(const json& cond) {
     if (cond.contains("player")) return "player \"" + cond["player"].get<std::string>() + "\" present";
     if (cond.contains("players")) return std::to_string(cond["players"].get<int>()) + " players present";
     if (cond.contains("target")) return "target \"" + cond["target"].get<std::string>() + "\" shown";
+    if (cond.contains("file")) return "file \"" + cond["file"].get<std::string>() + "\"";
     std::string s = cond["value"].get<std::string>();
     static const std::map<std::string, std::string> sym = {{"equals", "=="}, {"notEquals", "!="},
                                                            {"atLeast", ">="}, {"atMost", "<="},
@@ -195,6 +197,13 @@ bool Holds(const json& c, std::string& seen) {
         const bool shown = engine::PlayProbes::Target(name).has_value() || (go && go->ActiveInHierarchy());
         seen = shown ? "it is shown" : "it is not shown";
         return shown;
+    }
+    if (c.contains("file")) {
+        // A harness outside the game says a moment has come (another client is in its room) by making it.
+        std::error_code ec;
+        const bool there = std::filesystem::exists(c["file"].get<std::string>(), ec);
+        seen = there ? "it is there" : "it is not there";
+        return there;
     }
     auto players = engine::PlayProbes::Players();
     seen = std::to_string(players.size()) + " players present";

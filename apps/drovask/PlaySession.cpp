@@ -33,6 +33,12 @@ PlaySession::PlaySession(play::Script script, std::filesystem::path report, Game
     runner_.AddStepKind("enterRoom", [this](const play::Step& step, bool first, std::string& error) {
         return entry_.Step(step, first, error);
     });
+    // "returningPlayer": the device of a player who has played before (the step of the script's first frame,
+    // before the start-up scene hands over to the menu).
+    runner_.AddStepKind("returningPlayer", [](const play::Step&, bool, std::string&) {
+        PlayRoomEntry::SetReturningPlayer();
+        return play::Status::Done;
+    });
     // "openMenu": a first start without an account goes on to the menu as the start-up scene hands over; the
     // step ends when the menu's controller runs (it starts the tutorial until that is done).
     runner_.AddStepKind("openMenu", [](const play::Step&, bool first, std::string& error) {

@@ -1,5 +1,6 @@
-// Whole matches over the real servers: scripts/play-match's runner with separate client processes, 20 s rounds
-// and the room server's 3 s peer time-out, one arena. Each case passes only when play-match's summary does:
+// Whole matches over the real servers: scripts/play-match's runner with separate client processes that enter
+// their room by the menu's buttons (test content giving the menu 20 s rounds), the room server's 3 s peer
+// time-out, one arena. Each case passes only when play-match's summary does:
 // every client still in the room agrees on the final scoreboard, the master's counts match every client's and
 // every stored profile holds what its client showed.
 #include <gtest/gtest.h>
@@ -117,14 +118,14 @@ void ExpectKillsShownAndPaid(const MatchRun& r) {
     }
 }
 
-// Team rounds end on the clock only; the room still carries the kill limit the menu was given. The two
-// players, joining a moment apart, are on opposite sides.
+// Team rounds end on the clock only, and the menu makes team rooms without a kill limit. The two players,
+// joining a moment apart, are on opposite sides.
 TEST(Match, TwoPlayersPlayATeamDeathmatchRoundWithKillsToItsTimeLimit) {
-    MatchRun r = PlayMatch("--players 2 --mode TDM --kill-limit 3 --seed 11");
+    MatchRun r = PlayMatch("--players 2 --mode TDM --seed 11");
     ExpectAgreedRound(r, "TDM");
     ExpectKillsShownAndPaid(r);
     for (const json& c : r.summary["clients"]) {
-        EXPECT_EQ(c["room"]["properties"]["KillLimit"], 3) << c["name"];
+        EXPECT_FALSE(c["room"]["properties"].contains("KillLimit")) << c["name"];
         const json& board = c["saw"]["scoreboard"];
         ASSERT_EQ(board.size(), 2u) << c["name"];
         EXPECT_NE(board[0]["team"], board[1]["team"]) << c["name"] << ": " << board;
@@ -144,11 +145,22 @@ TEST(Match, ThreePlayersPlayFreeForAllToItsKillLimit) {
     for (const json& c : r.summary["clients"]) EXPECT_LT(c["saw"]["roundTime"].get<double>(), 19) << c["name"];
 }
 
+// The first makes a free-for-all room on the create screen with the menu's kill limit of 50; the others find
+// its row in the custom lobby listing five keys, the limit among them.
 TEST(Match, ThreePlayersPlayFreeForAllToTheTimeLimit) {
-    MatchRun r = PlayMatch("--players 3 --mode FFA --seed 12");
+    MatchRun r = PlayMatch("--players 3 --mode FFA --entry row --seed 12");
     ExpectAgreedRound(r, "FFA");
     ASSERT_EQ(r.summary["clients"].size(), 3u);
     EXPECT_EQ(r.summary["clients"][0]["saw"]["scoreboard"].size(), 3u);
+    for (const char* name : {"player2", "player3"}) {
+        const json* c = Client(r, name);
+        ASSERT_NE(c, nullptr);
+        const json& listed = c->at("saw")["listedRoom"];
+        ASSERT_TRUE(listed.is_object()) << name << ": " << c->at("saw");
+        EXPECT_EQ(listed["properties"].size(), 5u) << listed;
+        EXPECT_EQ(listed["properties"]["KillLimit"], json({{"int", 50}})) << listed;
+        EXPECT_EQ(listed["properties"]["GameMode"], json({{"string", "FFA"}})) << listed;
+    }
 }
 
 TEST(Match, MasterQuittingMidRoundHandsOverAndTheRoundEndsOnTime) {
@@ -194,8 +206,9 @@ TEST(Match, ALossyRelayStillEndsTheRoundWithEveryoneAgreeing) {
     EXPECT_TRUE(r.summary["settings"]["relay"].get<bool>());
 }
 
-// A quick-play room: its master fills it with eight bots, four a side, that both players see with the same ids,
-// names and sides, and see moving.
+// A quick-play room (the first player's quick team play; the second joins its row in the custom lobby): its
+// master fills it with eight bots, four a side, that both players see with the same ids, names and sides, and
+// see moving.
 TEST(Match, TwoPlayersInAQuickPlayRoomSeeTheSameEightBotsMove) {
     MatchRun r = PlayMatch("--players 2 --mode TDM --bots --seed 18", 40);
     ASSERT_TRUE(r.summary.is_object()) << "no summary\n" << r.log;

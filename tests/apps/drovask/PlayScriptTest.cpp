@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "apps/drovask/PlayScript.h"
 #include "tests/apps/drovask/PlayFixture.h"
@@ -210,6 +214,30 @@ TEST_F(PlayScriptRun, WaitForATargetAlsoWaitsForAButtonOfThatNameToShow) {
         runner->BeforeFrame();
         rt->Step(dt);
     }
+    ASSERT_EQ(runner->GetStatus(), play::Status::Done) << runner->Error();
+    EXPECT_EQ(Calls().back(), "click:Jump");
+}
+
+// Another process says when: the step goes on once the file is there, and names it when it never comes.
+TEST_F(PlayScriptRun, WaitForAFileGoesOnOnceItIsMade) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("drovask-play-file-" + std::to_string(::getpid()));
+    std::filesystem::remove(file);
+    const std::string script = R"([{"wait": {"file": ")" + file.string() + R"("}, "timeout": 1}, {"press": "Jump"}])";
+    ASSERT_EQ(Run(script), play::Status::Failed);
+    EXPECT_EQ(runner->Error(), "step 1 (wait {\"file\":\"" + file.string() + "\"}): timed out after 1 s waiting for file \"" +
+                                   file.string() + "\" (it is not there)");
+    EXPECT_TRUE(Calls().empty());
+    std::string error;
+    auto parsed = play::ParseScript(script, error);
+    ASSERT_TRUE(parsed) << error;
+    runner = std::make_unique<play::Runner>(std::move(*parsed));
+    for (int i = 0; i < 100 && runner->GetStatus() == play::Status::Running; ++i) {
+        if (i == 5) std::ofstream(file) << "\n";
+        runner->BeforeFrame();
+        rt->Step(dt);
+    }
+    std::filesystem::remove(file);
     ASSERT_EQ(runner->GetStatus(), play::Status::Done) << runner->Error();
     EXPECT_EQ(Calls().back(), "click:Jump");
 }
