@@ -610,6 +610,25 @@ TEST_F(World, OnlyBodiesMovedByForcesKeepContactPairs) {
     EXPECT_NEAR(thigh->GetTransform()->Position().y, 0.3f, 0.1f);  // on the floor, not through it
 }
 
+// A bone that the animation walks into a crate asleep on the floor wakes it and pushes it aside.
+TEST_F(World, AnimatedBoneWalkedIntoASleepingBodyPushesIt) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* crate = Box("crate", {0, 0.5f, 0}, {1, 1, 1});
+    auto* body = crate->AddComponent<Rigidbody>();
+    GameObject* bone = Box("bone", {-3, 0.5f, 0}, {0.3f, 0.6f, 0.3f}, Layer("Ragdoll"));
+    auto* boneBody = bone->AddComponent<Rigidbody>();
+    boneBody->SetIsKinematic(true);
+    boneBody->SetUseGravity(false);
+    Steps(300);
+    ASSERT_TRUE(body->IsSleeping());
+    for (int i = 1; i <= 60; ++i) {
+        bone->GetTransform()->SetPosition({-3 + i * 0.05f, 0.5f, 0});
+        Steps(1);
+    }
+    EXPECT_FALSE(body->IsSleeping());
+    EXPECT_GT(crate->GetTransform()->Position().x, 0.2f);
+}
+
 TEST_F(World, LayerTableReadsContentAndRejectsBadFiles) {
     EXPECT_EQ(LayerMask::NameToLayer("NoRaycast"), 2);
     EXPECT_EQ(LayerMask::LayerToName(13), "SinglePlayer");
