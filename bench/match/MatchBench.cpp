@@ -4,6 +4,7 @@
 // networked-object layer and the incoming streams keep running), measured in the same run. Target <= 2x.
 //
 //   bench_match [--frames N] [--rounds N] [--bots 1: the master fills the room with its eight bots, as quick play does]
+//               [--only game|bare: run only that side's blocks, for a profile of one side; prints no ratio]
 //
 // Network time runs on a fake clock stepped with the frames, so the streams arrive at 20 per second of game
 // time however fast the frames run. Only the master's frame is timed; the other players' clients run between
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <typeinfo>
 #include <vector>
@@ -82,10 +84,12 @@ struct Writer {
 int main(int argc, char** argv) {
     int frames = 3000, rounds = 3;
     bool bots = false;
+    std::string only;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--frames")) frames = std::max(60, std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--rounds")) rounds = std::max(1, std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--bots")) bots = std::atoi(argv[i + 1]) != 0;
+        if (!std::strcmp(argv[i], "--only")) only = argv[i + 1];
     }
     engine::SetLogToStderr(false);
     RegisterFoundationTypes();
@@ -254,7 +258,8 @@ int main(int argc, char** argv) {
     double bestGame = 1e9, bestBare = 1e9;
     int gameComponents = 0;
     for (int r = 0; r < rounds; ++r) {
-        bestGame = std::min(bestGame, timed(frames));
+        if (only != "bare") bestGame = std::min(bestGame, timed(frames));
+        if (only == "game") continue;
         gameComponents = SetGameComponents(false, switched);
         bestBare = std::min(bestBare, timed(frames));
         SetGameComponents(true, switched);
@@ -270,6 +275,12 @@ int main(int argc, char** argv) {
                 "took streams: %d; bots on the master: %d\n",
                 RoomController::Static ? RoomController::Static->ourTeam : -1, gameComponents, streamsSeen,
                 static_cast<int>(engine::FindObjectsOfType<QuarnelAI::Enemy_Master>(true).size()));
+    if (!only.empty()) {
+        std::printf("  master frame %s: %.1f us\n", only == "game" ? "with the game" : "without the game",
+                    (only == "game" ? bestGame : bestBare) * 1e6);
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
     double ratio = bestGame / bestBare;
     std::printf("  master frame with the game: %.1f us; without: %.1f us; ratio %.2fx (target <= 2x) %s\n",
                 bestGame * 1e6, bestBare * 1e6, ratio, ratio <= 2.0 ? "PASS" : "FAIL");

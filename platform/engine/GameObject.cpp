@@ -268,6 +268,30 @@ Vector3 Transform::TransformPoint(Vector3 p) const {
     return parent_ ? parent_->TransformPoint(r) : r;
 }
 
+void Transform::TransformPointAndRotation(Vector3 p, Vector3* point, Quaternion* rotation) const {
+    // The point goes up from here to the root, as TransformPoint takes it; the rotation is multiplied from
+    // the root down, as Rotation() does, so both match those calls to the bit.
+    constexpr int kKept = 32;
+    const Transform* chain[kKept];
+    int n = 0;
+    const Transform* t = this;
+    for (; t && n < kKept; t = t->parent_) {
+        p = t->localRotation_ * Vector3::Scale(t->localScale_, p) + t->localPosition_;
+        chain[n++] = t;
+    }
+    if (t) {  // deeper than kept: the rest the usual way
+        *point = t->TransformPoint(p);
+        Quaternion q = t->Rotation();
+        for (int i = n - 1; i >= 0; --i) q = q * chain[i]->localRotation_;
+        *rotation = q;
+        return;
+    }
+    *point = p;
+    Quaternion q = chain[n - 1]->localRotation_;
+    for (int i = n - 2; i >= 0; --i) q = q * chain[i]->localRotation_;
+    *rotation = q;
+}
+
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     Vector3 local = parent_ ? parent_->InverseTransformPoint(p) : p;
     Vector3 r = Quaternion::Inverse(localRotation_) * (local - localPosition_);

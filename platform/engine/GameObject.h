@@ -182,6 +182,8 @@ class Transform final : public Component {
     void SetForward(Vector3 forward);
 
     Vector3 TransformPoint(Vector3 p) const;
+    // TransformPoint(p) and Rotation() in one walk up the hierarchy, with the same results.
+    void TransformPointAndRotation(Vector3 p, Vector3* point, Quaternion* rotation) const;
     Vector3 InverseTransformPoint(Vector3 p) const;
     Vector3 TransformDirection(Vector3 d) const;
     Vector3 InverseTransformDirection(Vector3 d) const;

@@ -77,8 +77,7 @@ void Collider::EnsureShape() {
 void Collider::WorldPose(Vector3* position, Quaternion* rotation) const {
     const Transform* t = GetTransform();
     if (FollowsRotation()) {
-        *position = t->TransformPoint(center_);
-        *rotation = t->Rotation();
+        t->TransformPointAndRotation(center_, position, rotation);
     } else {
         *position = t->Position() + center_;
         *rotation = Quaternion::Identity();
@@ -86,6 +85,12 @@ void Collider::WorldPose(Vector3* position, Quaternion* rotation) const {
 }
 
 void Collider::Sync() {
+    // A collider that is part of a rigid body moves with the body; its own object is out of the world, and
+    // going back in (AddStandalone) places it first.
+    if (inWorld_) Place();
+}
+
+void Collider::Place() {
     if (!object_ || !GetTransform()) return;
     Vector3 p;
     Quaternion q;
@@ -110,8 +115,8 @@ void Collider::Sync() {
 void Collider::AddStandalone() {
     if (inWorld_ || !world_) return;
     EnsureShape();
-    lastPosition_ = Vector3(1e30f, 0, 0);  // force the first sync
-    Sync();
+    lastPosition_ = Vector3(1e30f, 0, 0);  // force the first placing
+    Place();
     world_->Bullet().addCollisionObject(object_.get(), btBroadphaseProxy::DefaultFilter,
                                         btBroadphaseProxy::AllFilter);
     inWorld_ = true;

@@ -58,6 +58,7 @@ class Collider : public Component {
     virtual bool FollowsRotation() const { return true; }
     // Moves the Bullet object to the transform's current pose (and scale) when it changed.
     void Sync();
+    void Place();  // Sync's work, in the world or not
 
     bool isTrigger_ = false;
     Vector3 center_{};

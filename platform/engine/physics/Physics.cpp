@@ -181,13 +181,52 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback {
     std::vector<std::pair<const btCollisionObject*, int>> found;
 };
 
+bool MovesUnderForces(const btCollisionObject* o) {
+    const PhysicsProxy* p = PhysicsProxy::Of(o);
+    if (p && p->body) return !p->body->IsKinematic();
+    return !o->isStaticOrKinematicObject();
+}
+
+// The pairs Bullet keeps for contacts. Contacts only push bodies that move under forces: between two placed
+// objects (static colliders, kinematic bodies such as animated bones, controllers) a pair would be found and
+// solved for nothing, as queries, triggers and controllers make their own tests. A body switched to dynamic
+// is taken out of the world and put back, which asks again for the pairs it now needs.
 struct OverlapFilter : btOverlapFilterCallback {
     explicit OverlapFilter(PhysicsWorld* w) : world(w) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        return world->MayCollide(static_cast<const btCollisionObject*>(p0->m_clientObject),
-                                 static_cast<const btCollisionObject*>(p1->m_clientObject));
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (!MovesUnderForces(a) && !MovesUnderForces(b)) return false;
+        return world->MayCollide(a, b);
     }
     PhysicsWorld* world;
+};
+
+// Bullet's tree of every object, which the queries search too. A move searches the tree for new contact
+// pairs only where one could be kept (see OverlapFilter): never for a trigger, and for a placed object only
+// while some body moves under forces (a body that comes in or turns dynamic searches for itself). Those moves
+// update the tree without the search, as Bullet's deferred mode does for that one move.
+class Broadphase final : public btDbvtBroadphase {
+  public:
+    explicit Broadphase(const PhysicsWorld* w) : world_(w) {}
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi, btDispatcher* d) override {
+        if (NeedsPairSearch(static_cast<const btCollisionObject*>(proxy->m_clientObject))) {
+            btDbvtBroadphase::setAabb(proxy, lo, hi, d);
+            return;
+        }
+        m_deferedcollide = true;
+        btDbvtBroadphase::setAabb(proxy, lo, hi, d);
+        m_deferedcollide = false;
+    }
+
+  private:
+    bool NeedsPairSearch(const btCollisionObject* o) const {
+        const PhysicsProxy* p = PhysicsProxy::Of(o);
+        if (!p) return true;
+        if (p->trigger) return false;
+        return MovesUnderForces(o) || world_->DynamicBodies() > 0;
+    }
+    const PhysicsWorld* world_;
 };
 
 void Deliver(const Ref<Collider>& self, const Ref<Collider>& other, int kind) {
@@ -214,15 +253,16 @@ PhysicsProxy* PhysicsProxy::Of(const btCollisionObject* object) {
 }
 
 struct PhysicsWorld::Bt {
+    explicit Bt(const PhysicsWorld* w) : broadphase(w) {}
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::unique_ptr<OverlapFilter> filter;
 };
 
-PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bt>()) {
+PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bt>(this)) {
     world_ = &bt_->world;
     bt_->filter = std::make_unique<OverlapFilter>(this);
     world_->getPairCache()->setOverlapFilterCallback(bt_->filter.get());
@@ -245,7 +285,8 @@ void PhysicsWorld::Clear() {
     }
     for (Joint* j : joints_) j->constraint_.reset(), j->world_ = nullptr;
     for (Collider* c : colliders_) c->inWorld_ = false, c->world_ = nullptr;
-    for (Rigidbody* b : bodies_) b->inWorld_ = false, b->world_ = nullptr;
+    for (Rigidbody* b : bodies_) b->inWorld_ = false, b->countedDynamic_ = false, b->world_ = nullptr;
+    dynamicBodies_ = 0;
     joints_.clear();
     colliders_.clear();
     bodies_.clear();

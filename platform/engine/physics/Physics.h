@@ -97,6 +97,9 @@ class PhysicsWorld {
 
     // Trigger contacts currently touching (for tests and debugging).
     size_t ContactCount() const { return contacts_.size(); }
+    // Rigid bodies in the world that move under forces (not kinematic); bodies count themselves in and out.
+    int DynamicBodies() const { return dynamicBodies_; }
+    void CountDynamicBody(int delta) { dynamicBodies_ += delta; }
 
   private:
     bool HitsTriggers(QueryTriggerInteraction q) const {
@@ -114,6 +117,7 @@ class PhysicsWorld {
     bool queriesHitTriggers_ = false;
     uint64_t order_ = 0;
     int64_t syncedFrame_ = -1;
+    int dynamicBodies_ = 0;
     std::vector<Collider*> colliders_;  // standalone colliders in the world
     std::vector<Rigidbody*> bodies_;
     std::vector<Joint*> joints_;

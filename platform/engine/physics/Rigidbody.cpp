@@ -60,6 +60,8 @@ void Rigidbody::RemoveFromWorld() {
         pendingAngular_ = FromBt(body_->getAngularVelocity());
         world_->Bullet().removeRigidBody(body_.get());
     }
+    if (countedDynamic_ && world_) world_->CountDynamicBody(-1);
+    countedDynamic_ = false;
     inWorld_ = false;
 }
 
@@ -124,6 +126,10 @@ void Rigidbody::Rebuild(Collider* leaving) {
     world_->Bullet().addRigidBody(body_.get(), btBroadphaseProxy::DefaultFilter,
                                   btBroadphaseProxy::AllFilter);
     inWorld_ = true;
+    if (!isKinematic_) {
+        countedDynamic_ = true;
+        world_->CountDynamicBody(1);
+    }
     ApplyFlags();
 }
 
@@ -268,9 +274,10 @@ Collider* Rigidbody::PartAt(int childIndex) const {
 
 void Rigidbody::PushTransform() {
     if (!body_ || !inWorld_) return;
-    const Vector3 p = GetTransform()->Position();
-    const Quaternion q = GetTransform()->Rotation();
-    if (!isKinematic_ && p == lastPosition_ && q == lastRotation_) return;  // not moved by anyone but us
+    Vector3 p;
+    Quaternion q;
+    GetTransform()->TransformPointAndRotation(Vector3(), &p, &q);
+    if (p == lastPosition_ && q == lastRotation_) return;  // not moved by anyone but us (or, kinematic, at all)
     const btTransform pose = ToBt(p, q);
     body_->setWorldTransform(pose);
     body_->setInterpolationWorldTransform(pose);

@@ -109,6 +109,7 @@ class Rigidbody : public Component {
     std::vector<Collider*> parts_;
     PhysicsProxy proxy_;
     bool inWorld_ = false;
+    bool countedDynamic_ = false;  // counted in the world's dynamic bodies
     Vector3 lastPosition_{};  // pose written to the object after the last step
     Quaternion lastRotation_{};
     PhysicsWorld* world_ = nullptr;

@@ -1,3 +1,4 @@
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -574,6 +575,58 @@ TEST_F(World, RagdollBonesFollowTheAnimationUntilTheyFallTogether) {
     ASSERT_TRUE(Physics::Raycast({-2, 5, 0}, Vector3::Down(), &hit));
     EXPECT_EQ(hit.GetGameObject(), spine);
     EXPECT_NEAR(hit.point.y, 2.25f, 0.01f);
+}
+
+// Animated bones, static level pieces and controllers never push each other: no contact pairs are kept for
+// them, however they overlap. A bone that goes limp over the floor gets its pairs at once and lands on it.
+TEST_F(World, OnlyBodiesMovedByForcesKeepContactPairs) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* thigh = Box("thigh", {0, 0.2f, 0}, {0.3f, 0.6f, 0.3f}, Layer("Ragdoll"));  // sunk into the floor
+    GameObject* shin = Box("shin", {0, 0.6f, 0}, {0.3f, 0.6f, 0.3f}, Layer("Ragdoll"));    // overlaps the thigh
+    std::vector<Rigidbody*> bones;
+    for (GameObject* go : {thigh, shin}) {
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->SetIsKinematic(true);
+        rb->SetUseGravity(false);
+        bones.push_back(rb);
+    }
+    GameObject* walker = GameObject::Create("walker");
+    walker->GetTransform()->SetPosition({0.2f, 0, 0});
+    walker->AddComponent<CharacterController>();
+    auto pairs = [] { return PhysicsWorld::Current().Bullet().getPairCache()->getNumOverlappingPairs(); };
+    Steps(3);
+    EXPECT_EQ(pairs(), 0);
+    // The animated thigh still stops rays.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0.1f, 3}, Vector3::Back(), &hit, 10, LayerMask::GetMask({"Ragdoll"})));
+    EXPECT_EQ(hit.GetGameObject(), thigh);
+
+    shin->SetActive(false);
+    walker->SetActive(false);
+    bones[0]->SetIsKinematic(false);
+    bones[0]->SetUseGravity(true);
+    EXPECT_EQ(pairs(), 1);  // the thigh and the floor
+    Steps(100);
+    EXPECT_NEAR(thigh->GetTransform()->Position().y, 0.3f, 0.1f);  // on the floor, not through it
+}
+
+// A bone that the animation walks into a crate asleep on the floor wakes it and pushes it aside.
+TEST_F(World, AnimatedBoneWalkedIntoASleepingBodyPushesIt) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* crate = Box("crate", {0, 0.5f, 0}, {1, 1, 1});
+    auto* body = crate->AddComponent<Rigidbody>();
+    GameObject* bone = Box("bone", {-3, 0.5f, 0}, {0.3f, 0.6f, 0.3f}, Layer("Ragdoll"));
+    auto* boneBody = bone->AddComponent<Rigidbody>();
+    boneBody->SetIsKinematic(true);
+    boneBody->SetUseGravity(false);
+    Steps(300);
+    ASSERT_TRUE(body->IsSleeping());
+    for (int i = 1; i <= 60; ++i) {
+        bone->GetTransform()->SetPosition({-3 + i * 0.05f, 0.5f, 0});
+        Steps(1);
+    }
+    EXPECT_FALSE(body->IsSleeping());
+    EXPECT_GT(crate->GetTransform()->Position().x, 0.2f);
 }
 
 TEST_F(World, LayerTableReadsContentAndRejectsBadFiles) {
