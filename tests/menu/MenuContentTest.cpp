@@ -581,6 +581,53 @@ TEST_F(MenuContent, PlayThenQuickTeamStartCreatesOneTeamRoom) {
     EXPECT_EQ(room->options.maxPlayers, 10);  // no remembered size: the middle of the 8 sizes
 }
 
+// A player's first day: the menu opens the day's reward calendar over the main screen; its buttons, tapped, pay
+// the day and lead back to the main screen. Back from a match by the match's leave button, the main screen is
+// there again and takes a second quick play.
+TEST_F(MenuContent, LeavingAMatchBringsBackAMainScreenThatStartsAnother) {
+    Loopback net(*runtime);
+    ASSERT_TRUE(net.started);
+    engine::PlayerPrefs::DeleteKey("PlayDateOld");  // the calendar not taken yet
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    for (int i = 0; i < 5; ++i) runtime->Step(0.05);
+    ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(m->girisEkrani->ActiveSelf()) << "the calendar opens over the main screen";
+    const int coins = SM::Profile()->TotalCoin();
+    for (const char* step : {"DailyRewards/Calendar/Days/Day01/Take", "DailyRewards/Calendar/Offers/Common/Take",
+                             "DailyRewards/Calendar/ToMenu"})
+        ASSERT_TRUE(Tap(*runtime, step)) << step;
+    EXPECT_GT(SM::Profile()->TotalCoin(), coins);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        m = engine::FindObjectOfType<ConnectMenu>();
+        ASSERT_NE(m, nullptr);
+        for (const char* shown : {"GameSelectEkraniAcButton", "SilahSecimEkraninaGitButton", "AnaSettingAcButton",
+                                  "ProfileEkraniAcButton"}) {
+            engine::GameObject* b = engine::GameObject::Find(shown);
+            std::string why;
+            EXPECT_TRUE(b && b->ActiveInHierarchy() && TouchPoint(b, &why)) << shown << ": " << why;
+        }
+        if (round == 2) break;
+        Press(*runtime, "GameSelectEkraniAcButton");
+        ASSERT_TRUE(net.Pump([&] { return m->quickBattleTDM->ActiveSelf(); }));
+        Press(*runtime, "QuickBattleTDM");
+        ASSERT_TRUE(net.Pump([&] { return HandedOff() && net.client->IsMessageQueueRunning(); }));
+        ASSERT_NE(engine::SceneManager::GetActiveScene().Name(), "Menu");
+        // The match's settings panel, then leave.
+        ASSERT_TRUE(net.Pump([] {
+            engine::GameObject* b = engine::GameObject::Find("settingsButton");
+            return b && b->ActiveInHierarchy();
+        }));
+        Press(*runtime, "settingsButton");
+        Press(*runtime, "leaveRoomButton");
+        ASSERT_TRUE(net.Pump([] {
+            return engine::SceneManager::GetActiveScene().Name() == "Menu" && engine::FindObjectOfType<ConnectMenu>();
+        }));
+        for (int i = 0; i < 5; ++i) runtime->Step(0.05);
+    }
+}
+
 // Screen buttons show their screen, hide the one they leave and set the currency bar.
 TEST_F(MenuContent, ScreenButtonsMoveBetweenScreens) {
     ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
