@@ -799,6 +799,17 @@ TEST_F(MenuContent, CountryPanelFlagsSetTheCountryAndTheStatisticsCountFights) {
 
 namespace {
 
+// The topmost widget drawn at a screen point that shows anything there (a fully transparent one hides nothing).
+engine::GameObject* DrawnOnTop(engine::Vector2 p) {
+    engine::GameObject* top = nullptr;
+    for (const ui::DrawItem& d : ui::CollectDrawList()) {
+        const engine::Rect& r = d.screenRect;
+        if (d.color.a > 0 && p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height)
+            top = d.object.get();
+    }
+    return top;
+}
+
 // Every button, toggle and text field of the menu's "UI Root" shown takes a finger's touch at its centre, unless a pop-up's blocker
 // lies above it (then that pop-up's own controls do).
 std::vector<std::string> Unreachable() {
@@ -819,7 +830,15 @@ std::vector<std::string> Unreachable() {
             return b->Depth() > c->Depth() && !Within(go, b->GetGameObject());
         });
         std::string why;
-        if (!blocked && !TouchPoint(go, &why)) out.push_back(why);
+        if (blocked) continue;
+        const auto p = TouchPoint(go, &why);
+        if (!p) {
+            out.push_back(why);
+            continue;
+        }
+        // What the player sees at that point: the control (or its caption), not another screen's widget.
+        if (engine::GameObject* top = DrawnOnTop(*p); top && !Within(top, go) && !Within(go, top))
+            out.push_back(go->Name() + " is drawn over by " + top->Name());
     }
     return out;
 }
@@ -855,6 +874,7 @@ TEST_F(MenuContent, EveryShownControlOfEveryScreenTakesItsTouch) {
         {"rating", {"RateUsButton"}},
         {"back from the lobby", {"GameSelectEkraniAcButton", "CustomButton", "BackLobbyButton"}},
         {"back from settings", {"AnaSettingAcButton", "AnaSettingsKapaButton"}},
+        {"back from the game-select screen", {"GameSelectEkraniAcButton", "GameSelectBackButton"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
