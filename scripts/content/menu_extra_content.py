@@ -14,6 +14,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from generated import write_or_check  # noqa: E402
+from menu_texts import INFO_TEXTS  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
@@ -26,16 +27,8 @@ FIRST_ID = 50000  # menu extras' ids in shared scenes
 INFO_POSITION = (-440, -230)
 VIEW = (320, 150)
 LINE_HEIGHT = 36
-INFO_LINES = [
-    "TDM: two teams race to the kill limit",
-    "FFA: every player against all",
-    "VS: one against one in the league",
-    "Quick play: rooms filled with bots",
-    "Private rooms: found by their name",
-    "Tutorial: learn the controls offline",
-    "Missions: fight monsters alone",
-    "Shop: buy, rent and upgrade weapons",
-]
+# The lines: localisation key and English text (the three languages' tables hold them with the menu's texts).
+INFO_LINES = [(key, english) for key, english, *_ in INFO_TEXTS]
 BAR = (12, 150)
 THUMB_HEIGHT = 40
 
@@ -54,10 +47,11 @@ def info_panel():
     ids = {"root": 1, "panel": 2, "view": 3, "content": 4, "bar": 5, "thumb": 6}
     lines = []
     top = VIEW[1] / 2 - LINE_HEIGHT / 2
-    for i, text in enumerate(INFO_LINES):
+    for i, (key, text) in enumerate(INFO_LINES):
         lines.append({"name": "Line%d" % i, "id": 10 + i, "position": [0, top - LINE_HEIGHT * i, 0],
                       "components": [{"type": "UILabel", "fields": {"text": text, "fontSize": 18, "width": VIEW[0],
-                                                                    "height": LINE_HEIGHT, "depth": 3}}]})
+                                                                    "height": LINE_HEIGHT, "depth": 3}},
+                                     {"type": "UILocalize", "fields": {"key": key}}]})
     content = {"name": "InfoContent", "id": ids["content"], "children": lines}
     view = {"name": "InfoScroll", "id": ids["view"], "position": [-10, 0, 0],
             "components": [{"type": "UIScrollView", "fields": {"movement": "Vertical",

@@ -27,6 +27,7 @@
 #include "match/RoomController.h"
 #include "menu/ConnectMenu.h"
 #include "menu/GraphicManager.h"
+#include "menu/InfoPanel.h"
 #include "menu/KeyTable.h"
 #include "menu/LigSistemi.h"
 #include "menu/StatisticManager.h"
@@ -905,8 +906,7 @@ TEST_F(MenuContent, ButtonCaptionsAreKeysOfEveryLanguage) {
     }
     int captions = 0;
     for (ui::UILocalize* l : engine::FindObjectsOfType<ui::UILocalize>(true)) {
-        if (l->GetGameObject()->Name() != "Caption") continue;
-        ++captions;
+        captions += l->GetGameObject()->Name() == "Caption";
         for (const auto& [lang, table] : tables) EXPECT_TRUE(table.contains(l->key)) << lang << ": " << l->key;
     }
     EXPECT_GE(captions, 60);
@@ -917,7 +917,57 @@ TEST_F(MenuContent, ButtonCaptionsAreKeysOfEveryLanguage) {
     engine::Transform* caption = play->GetTransform()->Find("Caption");
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->GetGameObject()->GetComponent<ui::UILabel>()->Text(), "ИГРАТЬ");
+    // The information panel's lines too.
+    InfoPanel* info = engine::FindObjectOfType<InfoPanel>(true);
+    ASSERT_NE(info, nullptr);
+    engine::Transform* lineAt = info->GetTransform()->Find("InfoScroll/InfoContent/Line1");
+    ASSERT_NE(lineAt, nullptr);
+    engine::GameObject* line = lineAt->GetGameObject();
+    EXPECT_EQ(line->GetComponent<ui::UILabel>()->Text(), "FFA: каждый против всех");
     ui::Localization::Default().SetLanguage("English");
+    runtime->Step(0.02);
+    EXPECT_EQ(line->GetComponent<ui::UILabel>()->Text(), "FFA: every player against all");
+}
+
+// Every text the menu's content gives a label is a key of the three tables, but for those shown as they stand
+// in every language: region codes, amounts and sizes, language names in their own language, map names (the
+// build list's), and the text fields' placeholders the controller reads back.
+TEST_F(MenuContent, StaticLabelsOfTheMenuAreKeysOfEveryLanguage) {
+    std::vector<std::string> asTheyStand = {"EU", "US", "ASIA", "AU", "JP", "50", "100", "250", "1000", "960",
+                                            "1280", "1440", "1520", "1920", "2340", "ENGLISH", "TÜRKÇE",
+                                            "РУССКИЙ", "Press here to type", "..."};
+    for (const auto& s : engine::Assets::Load<GameDataBuild>("GameDataBuild")->AllScenes)
+        asTheyStand.push_back(s.ShowName);
+    auto read = [](const std::string& file) {
+        std::ifstream in(std::filesystem::path(DROVASK_SOURCE_DIR) / "content" / file);
+        return nlohmann::json::parse(in);
+    };
+    std::vector<std::string> plain;
+    int keyed = 0;
+    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& o,
+                                                                              const std::string& path) {
+        if (o.contains("template")) {
+            // The menu's own placements; other subsystems' templates answer for their texts.
+            if (o["template"] == "MenuInfoPanel") walk(read("templates/MenuInfoPanel.json"), path);
+            return;
+        }
+        const std::string here = path + "/" + o.value("name", "");
+        bool localised = false;
+        std::string text;
+        for (const auto& c : o.value("components", nlohmann::json::array())) {
+            if (c["type"] == "UILocalize") localised = true;
+            if (c["type"] == "UILabel" && c.contains("fields")) text = c["fields"].value("text", "");
+        }
+        if (localised) ++keyed;
+        if (!text.empty() && !localised &&
+            std::find(asTheyStand.begin(), asTheyStand.end(), text) == asTheyStand.end())
+            plain.push_back(here + ": " + text);
+        for (const auto& child : o.value("children", nlohmann::json::array())) walk(child, here);
+    };
+    const nlohmann::json scene = read("scenes/Menu.json");
+    for (const auto& o : scene["objects"]) walk(o, "");
+    EXPECT_TRUE(plain.empty()) << ::testing::PrintToString(plain);
+    EXPECT_GE(keyed, 70);
 }
 
 }  // namespace
