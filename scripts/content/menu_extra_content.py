@@ -36,6 +36,8 @@ THUMB_HEIGHT = 40
 # (economy_content.py) stands 1.85 m right of the turntable, on the right of the screen.
 TURNTABLE_POSITION = (0, -100, 0)
 CAMERA_DISTANCE = 4
+# The post effect on the menu's view, the one the menu's graphics settings name and switch.
+POST_EFFECT = "MobilePostProcessing"
 
 
 def sprite(name, width, height, depth):
@@ -75,7 +77,8 @@ def info_panel():
 def turntable():
     camera = {"name": "TurntableCamera", "id": 2, "position": [0, 0, -CAMERA_DISTANCE],
               "components": [{"type": "Camera", "fields": {"fieldOfView": 40, "depth": 1,
-                                                           "backgroundColor": [0, 0, 0, 1]}}]}
+                                                           "backgroundColor": [0, 0, 0, 1]}},
+                             {"type": "PostEffect", "fields": {"settings": POST_EFFECT}}]}
     light = {"name": "TurntableLight", "id": 3, "rotation": [30, 20, 0],
              "components": [{"type": "Light", "fields": {"type": 1, "intensity": 1}}]}
     return {"name": TURNTABLE_TEMPLATE, "id": 1, "children": [camera, light]}
