@@ -24,6 +24,7 @@
 #include "foundation/SaveManager.h"
 #include "foundation/SoundController.h"
 #include "match/MatchTypes.h"
+#include "match/GameSettings.h"
 #include "match/RoomController.h"
 #include "menu/ConnectMenu.h"
 #include "menu/GraphicManager.h"
@@ -692,6 +693,98 @@ TEST_F(MenuContent, SettingsControlsStoreAndApplyTheirValues) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Server", 0), 3);
     EXPECT_EQ(engine::GameObject::Find("ServerSettingName")->GetComponent<ui::UILabel>()->Text(), "Server : au");
     for (const auto& e : logs.Entries()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
+}
+
+// Every control of the settings screens, tapped, does its job: the stored value, and what it applies (fog and
+// the high-quality objects, the screen size by its long side, the look sensitivity, the language, the region
+// label). Each from a first start of the menu.
+TEST_F(MenuContent, EverySettingsControlTappedStoresAndAppliesItsValue) {
+    struct Case {
+        std::vector<const char*> taps;  // from the main screen; the last one is the control
+        const char* key;
+        int stored;
+        std::function<void()> applied;
+    };
+    auto screen = [](int w, int h) {
+        return [=] {
+            EXPECT_EQ(engine::Screen::Width(), w);
+            EXPECT_EQ(engine::Screen::Height(), h);
+        };
+    };
+    auto quality = [](bool high) {
+        return [=] {
+            EXPECT_EQ(engine::RenderSettings::Fog(), high);
+            engine::GameObject* effects = engine::GameObject::Find("HighEffects");
+            EXPECT_EQ(effects != nullptr && effects->ActiveInHierarchy(), high);
+        };
+    };
+    auto language = [](const char* name) {
+        return [=] { EXPECT_EQ(ui::Localization::Default().Language(), name); };
+    };
+    auto region = [](const char* code) {
+        return [=] {
+            EXPECT_EQ(engine::GameObject::Find("ServerSettingName")->GetComponent<ui::UILabel>()->Text(),
+                      std::string("Server : ") + code);
+        };
+    };
+    const std::vector<const char*> graphics = {"AnaSettingAcButton", "GraphicSettingAcButton"};
+    auto on = [&](std::vector<const char*> path, const char* control) {
+        path.push_back(control);
+        return path;
+    };
+    const Case cases[] = {
+        {on(graphics, "QualityHigh"), "qualityLevel", 1, quality(true)},
+        {on(graphics, "QualityMid"), "qualityLevel", 0, quality(false)},
+        {on(graphics, "QualityLow"), "qualityLevel", -1, quality(false)},
+        // The menu's start sets 1280 x 720 on the 16:9 screen; the presets keep its shape.
+        {on(graphics, "Resolution960"), nullptr, 0, screen(960, 540)},
+        {on(graphics, "Resolution1440"), nullptr, 0, screen(1440, 810)},
+        {on(graphics, "Resolution1520"), nullptr, 0, screen(1520, 855)},
+        {on(graphics, "Resolution1920"), nullptr, 0, screen(1920, 1080)},
+        {on(graphics, "Resolution2340"), nullptr, 0, screen(2340, 1316)},
+        {{"AnaSettingAcButton", "FireManual"}, "FireOption", 1, nullptr},
+        {{"AnaSettingAcButton", "FireManual", "FireAuto"}, "FireOption", 0, nullptr},
+        {{"AnaSettingAcButton", "LanguageTurkish"}, "Language", 1, language("Turkish")},
+        {{"AnaSettingAcButton", "LanguageRussian"}, "Language", 2, language("Russian")},
+        {{"AnaSettingAcButton", "LanguageRussian", "LanguageEnglish"}, "Language", 0, language("English")},
+        {{"AnaSettingAcButton", "ServerUs"}, "Server", 1, region("us")},
+        {{"AnaSettingAcButton", "ServerAsia"}, "Server", 2, region("asia")},
+        {{"AnaSettingAcButton", "ServerJp"}, "Server", 4, region("jp")},
+        {{"AnaSettingAcButton", "ServerJp", "ServerEu"}, "Server", 0, region("eu")},
+        {{"ServerButton", "AuButton"}, "Server", 3, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.taps.back());
+        TearDown();
+        StartRuntime(std::filesystem::path(DROVASK_SOURCE_DIR) / "content");
+        engine::Screen::SetResolution(1920, 1080, false);
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+        runtime->Step(0.02);
+        ASSERT_EQ(engine::Screen::Width(), 1280);
+        for (const char* name : c.taps) ASSERT_TRUE(Tap(*runtime, name)) << name;
+        if (c.key) EXPECT_EQ(engine::PlayerPrefs::GetInt(c.key, -9), c.stored);
+        if (c.applied) c.applied();
+    }
+    ui::Localization::Default().SetLanguage("English");
+
+    // The save button: the sliders' positions stored, the sensitivity (position x 3, below 0.1 taken as 0.3)
+    // in use at once.
+    struct Save {
+        float music, slider, stored;
+    } saves[] = {{0.7f, 0.02f, 0.3f}, {0.2f, 0.04f, 0.12f}, {0.0f, 1.0f, 3.0f}};
+    for (const Save& v : saves) {
+        TearDown();
+        StartRuntime(std::filesystem::path(DROVASK_SOURCE_DIR) / "content");
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+        runtime->Step(0.02);
+        ASSERT_TRUE(Tap(*runtime, "AnaSettingAcButton"));
+        engine::GameObject::Find("MusicSlider")->GetComponent<ui::UISlider>()->SetValue(v.music);
+        engine::GameObject::Find("SensitivitySlider")->GetComponent<ui::UISlider>()->SetValue(v.slider);
+        ASSERT_TRUE(Tap(*runtime, "SettingSaveButton"));
+        EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("music_value", -1), v.music) << v.slider;
+        EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("sensitivity_value", -1), v.stored) << v.slider;
+        EXPECT_FLOAT_EQ(GameSettings::mouseSensitivity, v.stored) << v.slider;
+    }
 }
 
 // The graphics settings carry the cameras' shipped post effect: its tint lights the menu, and the quality
