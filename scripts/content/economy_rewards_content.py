@@ -47,7 +47,8 @@ RANK_ICONS = 6
 # The calendar's layout: day cells 7 to a row, the two offers side by side, the way back below the popup.
 CALENDAR_CELL = (130, 100)
 CALENDAR_OFFER_X = {"common": -160, "double": 160}
-CALENDAR_TO_MENU_Y = -260  # the HUD's rank bands 0-5 ("RankLevel")
+CALENDAR_TO_MENU_Y = -260
+CALENDAR_DEPTH = 40  # above the menu's screens and pop-ups  # the HUD's rank bands 0-5 ("RankLevel")
 
 
 class Tree:
@@ -381,6 +382,23 @@ def menu_main_screens_id():
     return None
 
 
+def calendar_above_the_menu(tree):
+    """The calendar's widgets drawn above the menu's (its panel at CALENDAR_DEPTH, its contents above the panel,
+    texts above pictures), and a blocker on the panel."""
+    calendar = next(c for c in tree["children"] if c["name"] == "Calendar")
+
+    def walk(entry, top):
+        for comp in entry["components"]:
+            if comp["type"] in ("UISprite", "UILabel"):
+                fields = comp.setdefault("fields", {})
+                fields["depth"] = CALENDAR_DEPTH + (0 if top else 1 if comp["type"] == "UISprite" else 2)
+        for child in entry.get("children", []):
+            walk(child, False)
+
+    walk(calendar, True)
+    calendar["components"].append({"type": "UICollider", "fields": {"fullScreen": True}})
+
+
 def files():
     out = {CONTENT / "templates" / "ADSManager.json": text(ads_manager()),
            CONTENT / "templates" / "NativeAdPanel.json": text(native_panel())}
@@ -388,8 +406,10 @@ def files():
     for i, make in enumerate(MENU_SCREENS):
         tree = make()
         if tree["name"] == "DailyRewards":
-            # The calendar opens in place of the main screens: it lays out and draws in its own UI root.
+            # The calendar opens in place of the main screens: it lays out and draws in its own UI root, above
+            # the menu's screens, and takes every touch beneath it while it shows.
             tree["components"].insert(0, {"type": "UIRoot"})
+            calendar_above_the_menu(tree)
         out[CONTENT / "templates" / (tree["name"] + ".json")] = text(tree)
         entry = {"template": tree["name"], "name": tree["name"], "id": 30100 + i}
         main = menu_main_screens_id()
