@@ -1,5 +1,10 @@
 // The shipped menu scene: the controller finds every widget it drives, its buttons name handlers it has, the
 // room-row template has its labels and toggle, and the build asset's map list reaches the map labels.
+//
+// Sections: the fixture and a finger's tap; the controller's wiring; the parts files' placements; rooms and
+// matches by the buttons (a room server on loopback), back from a match included; the screens' buttons; the
+// settings controls and the post effect's tint; referral, country and statistics; every shown control takes
+// its touch; texts as localisation keys; music and clicks; the desktop keys.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
