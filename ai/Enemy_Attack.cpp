@@ -142,6 +142,11 @@ engine::Routine Enemy_Attack::Readiness() {
     }
 }
 
+bool Enemy_Attack::LocalTeamMate() const {
+    if (Online() || !_playerNetworkInfo || _playerNetworkInfo->teamID == 0) return false;
+    return _playerNetworkInfo->teamID == GameSettings::ourTeam && GameSettings::currentGameMode.value_or("") != "FFA";
+}
+
 int Enemy_Attack::OwnID() const { return _playerNetworkInfo ? _playerNetworkInfo->playerID : 0; }
 int Enemy_Attack::OwnTeam() const { return _playerNetworkInfo ? _playerNetworkInfo->teamID : 0; }
 int Enemy_Attack::OwnWeapon() const { return _playerNetworkInfo ? _playerNetworkInfo->weaponIndex : 0; }
@@ -163,6 +168,7 @@ void Enemy_Attack::TryToAttack() {
     if (!attackTarget) return;
     targetDistance = engine::Vector3::Distance(myTransform->Position(), attackTarget->Position());
     if (targetDistance > attackRegularRange || !enemyMaster->myTarget) return;
+    if (LocalTeamMate()) return;  // a ghost on the player's own side keeps with the player, holding its fire
     if (rangerClass && Online())
         ShotRaycast();
     else if (rangerClass && raycastAI)
@@ -254,7 +260,10 @@ void Enemy_Attack::ShotRaycastAI() {
     fireDirection_AutoFire = bulletEmitter->Forward() * 100.0f;
     firePoint_AutoFire = bulletEmitter->Position();
     if (!engine::Physics::Raycast(firePoint_AutoFire, fireDirection_AutoFire, &hit_AutoFire, 120)) return;
-    if (hit_AutoFire.Tag() != "Player") {
+    // The avatar meets the ray with its hit box for enemies, a child of its root tagged "Player".
+    auto* struck = hit_AutoFire.GetGameObject() ? hit_AutoFire.GetGameObject()->GetComponentInParent<PlayerNetwork>()
+                                                : nullptr;
+    if (hit_AutoFire.Tag() != "Player" && !(struck && struck->GetGameObject()->CompareTag("Player"))) {
         enemyMaster->CallEventEnemyLostTarget();
         return;
     }
@@ -315,7 +324,7 @@ void Enemy_Attack::OnEnemyAttack() {
         if (rt::NetworkView* v = enemyMaster->View()) v->RPC("OnEnemyAttackRemote", rt::RpcTarget::All, OwnID());
         return;
     }
-    if (rangerClass || !attackTarget) return;
+    if (rangerClass || !attackTarget || LocalTeamMate()) return;
     if (engine::Vector3::Distance(myTransform->Position(), attackTarget->Position()) > attackRegularRange) return;
     auto* player = attackTarget->GetGameObject()->GetComponent<PlayerNetwork>();
     if (!player) return;

@@ -105,6 +105,8 @@ public:
 
 private:
     bool Online() const { return enemyMaster && enemyMaster->networked; }
+    // An enemy of this client alone that plays on the local player's team (a ghost of the player's side).
+    bool LocalTeamMate() const;
     int OwnID() const;
     int OwnTeam() const;
     int OwnWeapon() const;

@@ -8,6 +8,7 @@
 #include "hud/HudControl.h"
 #include "match/GameSettings.h"
 #include "match/RoomController.h"
+#include "match/Spawner.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "player/PlayerNetwork.h"
@@ -42,6 +43,15 @@ int TeamOf(const rt::PlayerInfo& p) {
 bool FromMaster(const rt::NetInfo& info) {
     rt::Client* c = rt::NetObjects::CurrentClient();
     return !c || info.sender == c->MasterClientActor();
+}
+
+bool IsGhostCopy(const engine::GameObject* go) {
+    const Spawner* ghosts = Spawner::Static.get();
+    if (!ghosts) return false;
+    for (const auto* slots : {&ghosts->teamAplayersCurrent, &ghosts->teamBplayersCurrent})
+        for (const auto& g : *slots)
+            if (g.get() == go) return true;
+    return false;
 }
 
 }  // namespace
@@ -124,7 +134,12 @@ void Enemy_Health::Die() {
 
 engine::Routine Enemy_Health::RemoveAfterDeath() {
     co_await engine::WaitForSeconds(5);
-    GetGameObject()->SetActive(false);
+    // A ghost opponent goes for good: its spawner makes the slot's ghost again once the slot is empty. A
+    // pooled monster only switches off, back into its pool.
+    if (IsGhostCopy(GetGameObject()))
+        engine::Destroy(GetGameObject());
+    else
+        GetGameObject()->SetActive(false);
 }
 
 void Enemy_Health::AddXp() {

@@ -5,9 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ai/EnemyHub.h"
+#include "ai/Enemy_Health.h"
+#include "ai/Enemy_Reset.h"
+#include "ai/Enemy_TakeDamage.h"
 #include "ai/Mob.h"
 #include "apps/drovask/SavedUserData.h"
 #include "economy/AdPlacements.h"
+#include "economy/QuestController.h"
 #include "foundation/DialogSystem.h"
 #include "foundation/SaveManager.h"
 #include "foundation/UserPrefs.h"
@@ -92,7 +97,27 @@ std::string Board(const rt::Client& c) {
 
 }  // namespace
 
+namespace {
+
+// Counts the quest tracker's completion calls by slot, then hands them on to the hook it wraps (the HUD's
+// banner).
+struct QuestBannerCount {
+    std::function<void(int)> inner;
+    int* counts;
+    void operator()(int slot) const {
+        if (slot >= 0 && slot < 3) ++counts[slot];
+        if (inner) inner(slot);
+    }
+};
+
+}  // namespace
+
 void GameProbes::Update() {
+    // The HUD installs its banner hook as it starts: wrapped again each time it does.
+    if (auto& hook = QuestController::onQuestCompleted; !hook.target<QuestBannerCount>()) {
+        std::function<void(int)> inner = hook;
+        hook = QuestBannerCount{std::move(inner), questBanners_};
+    }
     // A toast view that has just come up (or shows a new text) is the latest toast.
     std::set<std::pair<const void*, std::string>> shown;
     if (DialogSystem* ds = DialogSystem::_instance.get())
@@ -202,6 +227,34 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
             out.push_back({owner->nickName, p->GetTransform()->Position()});
         }
         return out;
+    }));
+
+    // The live monsters of a mission (enemies of this client alone: ghosts too), each at the middle of its body's
+    // hit box, where a shot hurts it.
+    handles_.emplace_back(PlayProbes::AddGroup("monsters", []() {
+        std::vector<engine::ProbePlayer> out;
+        for (QuarnelAI::Enemy_Health* h : engine::FindObjectsOfType<QuarnelAI::Enemy_Health>()) {
+            auto* hub = h->GetComponent<QuarnelAI::Enemy_Master>();
+            if (!hub || hub->networked || !h->isLive || !h->GetGameObject()->ActiveInHierarchy()) continue;
+            Vector3 at = h->GetTransform()->Position() + Vector3(0, 1, 0);
+            if (auto* reset = h->GetComponent<QuarnelAI::Enemy_Reset>())
+                for (const auto& box : reset->hitBox) {
+                    auto* relay = box ? box->GetGameObject()->GetComponent<QuarnelAI::Enemy_TakeDamage>() : nullptr;
+                    if (!relay || relay->damageMultiplier != 1) continue;
+                    at = box->GetTransform()->TransformPoint(box->Center());
+                    break;
+                }
+            out.push_back({h->GetGameObject()->Name(), at});
+        }
+        return out;
+    }));
+    handles_.emplace_back(PlayProbes::AddValue("monstersAlive", []() -> std::optional<ProbeValue> {
+        double n = 0;
+        for (QuarnelAI::Enemy_Health* h : engine::FindObjectsOfType<QuarnelAI::Enemy_Health>()) {
+            auto* hub = h->GetComponent<QuarnelAI::Enemy_Master>();
+            if (hub && !hub->networked && h->isLive && h->GetGameObject()->ActiveInHierarchy()) n += 1;
+        }
+        return n;
     }));
 
     handles_.emplace_back(PlayProbes::AddValue("roundState", [room]() -> std::optional<ProbeValue> {
@@ -356,6 +409,23 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
         SaveManager* sm = SaveManager::Instance();
         if (!sm || !sm->profile || !sm->profile->IsItFilled()) return std::nullopt;
         return static_cast<double>(sm->profile->TotalCoin());
+    }));
+    // JSON text: the quest counters of kills and head-shot kills, {"Kill", "headshot_Count"}.
+    handles_.emplace_back(PlayProbes::AddValue("questCounts", []() -> std::optional<ProbeValue> {
+        nlohmann::json counts = nlohmann::json::object();
+        for (const char* k : {"Kill", "headshot_Count"}) counts[k] = engine::PlayerPrefs::GetInt(k, 0);
+        return counts.dump();
+    }));
+    // JSON text: the quest-completion banners raised since start, by quest slot ([slot 0, slot 1, slot 2]).
+    handles_.emplace_back(PlayProbes::AddValue("questBanners", [this]() -> std::optional<ProbeValue> {
+        return nlohmann::json(std::vector<int>(questBanners_, questBanners_ + 3)).dump();
+    }));
+    // The rented games left on the equipped rifle (0 when it is not rented or none is equipped).
+    handles_.emplace_back(PlayProbes::AddValue("rifleRentLeft", []() -> std::optional<ProbeValue> {
+        SaveManager* sm = SaveManager::Instance();
+        if (!sm || !sm->profile || !sm->profile->IsItFilled()) return std::nullopt;
+        const Profile& p = *sm->profile;
+        return static_cast<double>(Profile::GetSilahKiralandi(p.Rifle_Kiralandi(), p.Equiped_Rifle()));
     }));
     // The weapon in the local player's hands: its first-person model's object.
     handles_.emplace_back(PlayProbes::AddValue("heldWeapon", []() -> std::optional<ProbeValue> {

@@ -5,7 +5,7 @@
 // the local player's health, team and counts, the room's scoreboard, the kill feed's kill lines, the coins
 // held on entering the room, what the round paid, the user data the client saved, the login's method and
 // name, the last toast shown, the box prize's win count, whether (and since when) a rewarded video may be offered,
-// and the bots present with how far each one's copy has moved.
+// the quest counters and completion banners, and the bots present with how far each one's copy has moved.
 #include <map>
 #include <optional>
 #include <set>
@@ -44,6 +44,7 @@ private:
     KillLineLog killLines_;
     std::string lastToast_;
     float videoReadyAt_ = -1;  // seconds since start when a rewarded video was first ready; -1 before
+    int questBanners_[3] = {0, 0, 0};  // quest-completion banners raised, by quest slot
     std::set<std::pair<const void*, std::string>> shownToasts_;  // toast views shown in the last frame, by text
     // Each bot this client has shown, by player id: its name and team and the path its copy has walked.
     struct BotSeen {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -27,7 +28,8 @@ using engine::Vector2;
 
 namespace {
 
-const std::set<std::string> kOptionKeys = {"seconds", "timeout", "background", "while", "comment", "widgets"};
+const std::set<std::string> kOptionKeys = {"seconds", "timeout", "background", "while", "comment", "widgets",
+                                           "height"};
 const std::set<std::string> kBuiltIn = {"press", "hold",  "move", "turn", "turnToward", "fire",
                                         "wait",  "sleep", "chat", "type", "quit", "screenshot"};
 const std::vector<std::string> kCompare = {"equals", "notEquals", "atLeast", "atMost", "above", "below"};
@@ -85,6 +87,13 @@ std::string CheckBuiltIn(const Step& s) {
         return "\"timeout\" must be a number > 0";
     if (o.contains("while"))
         if (std::string why = CheckCondition(o["while"]); !why.empty()) return "\"while\" " + why;
+    if (o.contains("height") && (s.kind != "turnToward" || !IsNumber(o["height"])))
+        return "\"height\" is a number of metres, for turnToward only";
+    if (s.kind == "turnToward" && a.is_object()) {
+        if (a.size() != 1 || !a.contains("nearest") || !a["nearest"].is_string() || a["nearest"].get<std::string>().empty())
+            return "needs a player's name or {\"nearest\": GROUP}";
+        return "";
+    }
     if (s.kind == "press" || s.kind == "hold" || s.kind == "turnToward" || s.kind == "chat") {
         if (!a.is_string() || a.get<std::string>().empty()) return "needs a non-empty name or text";
         return s.kind == "hold" ? seconds(true) : "";
@@ -551,17 +560,36 @@ bool Runner::StartStep(const Step& s) {
         if (s.kind == "turn") {
             a.targetYaw = WrapDegrees(view->yaw + s.arg.get<float>());
         } else {
-            const std::string name = s.arg.get<std::string>();
             std::optional<engine::Vector3> at;
-            for (const auto& p : engine::PlayProbes::Players())
-                if (p.name == name) at = p.position;
-            if (!at) {
-                Fail(s, "no player named \"" + name + "\" is present");
-                return false;
+            float height = s.options.value("height", kChestHeight);
+            if (s.arg.is_object()) {
+                // The group's mark nearest the view, aimed at the very point it publishes.
+                const std::string group = s.arg["nearest"].get<std::string>();
+                float best = std::numeric_limits<float>::infinity();
+                for (const auto& m : engine::PlayProbes::Group(group).value_or(std::vector<engine::ProbePlayer>{})) {
+                    const float d = (m.position - view->position).Magnitude();
+                    if (d < best) {
+                        best = d;
+                        at = m.position;
+                    }
+                }
+                if (!at) {
+                    Fail(s, "no mark of the group \"" + group + "\" is published");
+                    return false;
+                }
+                height = s.options.value("height", 0.0f);
+            } else {
+                const std::string name = s.arg.get<std::string>();
+                for (const auto& p : engine::PlayProbes::Players())
+                    if (p.name == name) at = p.position;
+                if (!at) {
+                    Fail(s, "no player named \"" + name + "\" is present");
+                    return false;
+                }
             }
             float dx = at->x - view->position.x, dz = at->z - view->position.z;
             a.targetYaw = WrapDegrees(std::atan2(dx, dz) * 180.0f / 3.14159265f);
-            float dy = at->y + kChestHeight - view->position.y;
+            float dy = at->y + height - view->position.y;
             a.pitch = true;
             const float flat = std::sqrt(dx * dx + dz * dz);
             a.targetPitch = std::atan2(dy, flat) * 180.0f / 3.14159265f;

@@ -12,6 +12,7 @@ struct Entry {
     PlayProbes::ValueFn value;
     PlayProbes::PlayersFn players;
     PlayProbes::ViewFn view;
+    PlayProbes::PlayersFn group;  // a named group of marks (name: the group's)
 };
 std::vector<Entry> g_entries;
 int g_next = 1;
@@ -26,19 +27,23 @@ const Entry* Latest(const std::string& name, Pick has) {
 }  // namespace
 
 int PlayProbes::AddTarget(std::string name, TargetFn fn) {
-    g_entries.push_back({g_next, std::move(name), std::move(fn), {}, {}, {}});
+    g_entries.push_back({g_next, std::move(name), std::move(fn), {}, {}, {}, {}});
     return g_next++;
 }
 int PlayProbes::AddValue(std::string name, ValueFn fn) {
-    g_entries.push_back({g_next, std::move(name), {}, std::move(fn), {}, {}});
+    g_entries.push_back({g_next, std::move(name), {}, std::move(fn), {}, {}, {}});
     return g_next++;
 }
 int PlayProbes::AddPlayers(PlayersFn fn) {
-    g_entries.push_back({g_next, {}, {}, {}, std::move(fn), {}});
+    g_entries.push_back({g_next, {}, {}, {}, std::move(fn), {}, {}});
     return g_next++;
 }
 int PlayProbes::AddView(ViewFn fn) {
-    g_entries.push_back({g_next, {}, {}, {}, {}, std::move(fn)});
+    g_entries.push_back({g_next, {}, {}, {}, {}, std::move(fn), {}});
+    return g_next++;
+}
+int PlayProbes::AddGroup(std::string name, PlayersFn fn) {
+    g_entries.push_back({g_next, std::move(name), {}, {}, {}, {}, std::move(fn)});
     return g_next++;
 }
 void PlayProbes::Remove(int id) {
@@ -76,6 +81,12 @@ std::vector<ProbePlayer> PlayProbes::Players() {
         out.insert(out.end(), more.begin(), more.end());
     }
     return out;
+}
+std::optional<std::vector<ProbePlayer>> PlayProbes::Group(const std::string& name) {
+    const Entry* e = Latest(name, [](const Entry& x) { return bool(x.group); });
+    if (!e) return std::nullopt;
+    auto fn = e->group;
+    return fn();
 }
 std::optional<ProbeView> PlayProbes::View() {
     for (auto it = g_entries.rbegin(); it != g_entries.rend(); ++it)

@@ -45,6 +45,9 @@ class PlayProbes {
     static int AddValue(std::string name, ValueFn fn);
     static int AddPlayers(PlayersFn fn);
     static int AddView(ViewFn fn);
+    // A named group of marks a script may aim at (the monsters of a mission...): each mark's name and the
+    // point to aim at. Apart from the players.
+    static int AddGroup(std::string name, PlayersFn fn);
     static void Remove(int id);
 
     // nullopt when no provider has that name or the provider has nothing now.
@@ -54,6 +57,8 @@ class PlayProbes {
     static std::vector<std::string> ValueNames();
     // Every provider's players, in registration order.
     static std::vector<ProbePlayer> Players();
+    // The latest provider of that group's marks; nullopt when no provider has that name.
+    static std::optional<std::vector<ProbePlayer>> Group(const std::string& name);
     // The latest view provider's view.
     static std::optional<ProbeView> View();
     static void Clear();

@@ -288,8 +288,25 @@ std::vector<DrawItem> CollectDrawList() {
         d.object = w->GetGameObject();
         d.depth = w->depth;
         d.color = w->FinalColor();
-        const std::vector<engine::Vector3> world = w->WorldCorners();
         const UIRoot* root = UIRoot::Of(w->GetTransform());
+        if (auto* tag = dynamic_cast<UIWorldLabel*>(w); tag && !root) {
+            // Upright at its own size in pixels, its pivot where the camera sees its place; not drawn behind it.
+            engine::Transform* cam = tag->worldCamera.get() ? tag->worldCamera.get() : MainCameraTransform();
+            const auto at = cam ? WorldToScreenPoint(*cam, tag->GetTransform()->Position()) : std::nullopt;
+            if (!at) continue;
+            const engine::Rect own = w->LocalRect();
+            d.screenRect = engine::Rect(at->x + own.x, at->y + own.y, own.width, own.height);
+            d.corners[0] = {d.screenRect.x, d.screenRect.y};
+            d.corners[1] = {d.screenRect.x, d.screenRect.YMax()};
+            d.corners[2] = {d.screenRect.XMax(), d.screenRect.YMax()};
+            d.corners[3] = {d.screenRect.XMax(), d.screenRect.y};
+            d.size = {own.width, own.height};
+            d.kind = DrawItem::Kind::Label;
+            d.text = tag->text;
+            items.push_back(std::move(d));
+            continue;
+        }
+        const std::vector<engine::Vector3> world = w->WorldCorners();
         d.screenRect = Bounds(world, root);
         for (int i = 0; i < 4; ++i) d.corners[i] = root ? root->WorldToScreen(world[i]) : Vector2{world[i].x, world[i].y};
         // Its own size in pixels, before the transforms below the root scale it.

@@ -180,11 +180,21 @@ std::unique_ptr<Window> Window::Open(engine::Runtime& rt, const WindowOptions& o
     m.applyingSize = false;
     // Screen listeners stay registered; this one goes quiet once the window is closed.
     m.alive = std::make_shared<Impl*>(w->impl_.get());
+    // A windowed size asked for resizes the window. Full screen at a render size of the game's own (what a
+    // phone is asked for) leaves a desktop window as it is: the screen keeps reporting the window's size, so the
+    // frame fills the window.
     engine::Screen::OnResolutionChanged([alive = m.alive](int width, int height, bool full) {
         Impl* impl = *alive;
         if (!impl || impl->applyingSize || !impl->window) return;
-        SDL_SetWindowFullscreen(impl->window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        if (!full) SDL_SetWindowSize(impl->window, width, height);
+        if (!full) {
+            SDL_SetWindowSize(impl->window, width, height);
+            return;
+        }
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(impl->window, &w, &h);
+        impl->applyingSize = true;
+        engine::Screen::SetResolution(w, h, false);
+        impl->applyingSize = false;
     });
     Window* self = w.get();
     engine::ScreenCapture::SetHook([self]() { return self->Capture(); });

@@ -118,12 +118,24 @@ def door_controller():
                              "conditions": [{"parameter": "open", "mode": "IfNot"}]}]}]}
 
 
+STRIKE_HIT = 0.4  # seconds into a monster's strike when the blow lands
+
+
 def monster_controller():
+    """A monster's animator: idle, and the strike its attack starts, whose blow lands part way through (the
+    clip's "OnEnemyAttack" event)."""
     params = [{"name": n, "type": "Bool", "default": False} for n in ("Wander", "isPursuing")]
     params += [{"name": n, "type": "Trigger"} for n in ("Attack", "Struck", "Death", "Reload")]
     params.append({"name": "velocity", "type": "Float", "default": 0})
-    return {"parameters": params, "layers": [{"name": "Base", "defaultState": "Idle", "states": [{"name": "Idle"}],
-                                              "transitions": []}]}
+    return {"parameters": params, "layers": [{"name": "Base", "defaultState": "Idle", "states": [
+        {"name": "Idle"}, {"name": "Strike", "clip": "monster_strike", "loop": False}], "transitions": [
+        {"from": "Any", "to": "Strike", "conditions": [{"parameter": "Attack", "mode": "If"}]},
+        {"from": "Strike", "to": "Idle", "exitTime": 1.0}]}]}
+
+
+def monster_strike_clip():
+    return {"length": 0.8, "frameRate": 30, "wrapMode": "Once", "curves": [],
+            "events": [{"time": STRIKE_HIT, "function": "OnEnemyAttack"}]}
 
 
 class Ids:
@@ -454,6 +466,7 @@ def files():
     out[CONTENT / "scenes" / "parts" / "Menu.ai.json"] = text(menu_placements())
     out[CONTENT / "animation" / "controllers" / "Door.json"] = text(door_controller())
     out[CONTENT / "animation" / "controllers" / "Monster.json"] = text(monster_controller())
+    out[CONTENT / "animation" / "clips" / "monster_strike.json"] = text(monster_strike_clip())
     for n in range(len(MISSIONS)):
         out[CONTENT / "scenes" / (MISSIONS[n] + ".json")] = text(mission_scene(n))
     build = CONTENT / "build.json"

@@ -330,6 +330,12 @@ def shop_template():
     grid_c = b.comp("UIGrid", {"cellWidth": 120, "cellHeight": 40})
     weapon.append(b.node("ShopButtonsGrid", (0, -330, 0), [grid_c]))
     fields["shopButtonsUIGrid"] = cref(grid_c)
+    # the way back to the menu's main screen (the menu placement points it at the menu controller)
+    back_sp = b.comp("UISprite", {"atlas": "Hud", "spriteName": "button", "width": 160, "height": 50, "depth": 2})
+    back_label = b.comp("UILabel", {"text": "BACK", "width": 160, "height": 50, "fontSize": 16, "depth": 3})
+    weapon.append(b.node(MENU_BACK[0], (-480, -280, 0), [back_sp, b.comp("UIButton"),
+                                                         b.comp("UICollider", {"autoFit": True})],
+                         [b.node(MENU_BACK[0] + " Label", comps=[back_label])]))
 
     # hidden until the menu opens the shop
     silah = screen("SilahEkrani", False, weapon)
@@ -350,6 +356,7 @@ def shop_template():
             if kind == "button" and n in BOOST_FIELDS:
                 fields[BOOST_FIELDS[n]] = obj(e)
         s = screen(name, False, kids)
+        raise_depth(s, DIALOG_DEPTH)
         fields[field] = obj(s)
         return s
 
@@ -430,8 +437,26 @@ def shop_template():
 FREE_UPGRADE_BUTTONS = [("AcceptFreeUpgrade", "FreeUpgradeOffer", "GetUpgradeFree"),
                         ("DeclineFreeUpgrade", "FreeUpgradeOffer", "CancelFreeUpgrade"),
                         ("ContinueAfterFreeUpgrade", "FreeUpgradeComplated", "Battle_AfterFreeUpgrade")]
+# The shop's dialogs lie above the screens they open over, as the menu's pop-ups do.
+DIALOG_DEPTH = 10
+
+
+def raise_depth(entry, by):
+    """Lifts every widget below `entry` by `by` depth steps."""
+    for c in entry.get("components", []):
+        if c["type"] in ("UISprite", "UILabel") and "depth" in c.get("fields", {}):
+            c["fields"]["depth"] += by
+    for child in entry.get("children", []):
+        raise_depth(child, by)
+
+
 # The menu scene's controller object ("ConnectMenu").
 MENU_CONTROLLER_ID = 1
+# The weapon screen's way back: object name, the menu controller's handler.
+MENU_BACK = ("BackGunSelectionButton", "BackGunSelection")
+# The shop's weapon screen and 3D scene are the menu's weapon screen and its scene: the menu placement gives them
+# these ids, and the menu's controller shows and hides them by them.
+MENU_SCREEN_IDS = {"SilahEkrani": FIRST_ID + 1, "SilahSahnesi": FIRST_ID + 2}
 
 BOOST_FIELDS = {"ChanceVideo": "chanceVideoGO", "ChanceVideo1": "chanceVideoGO_1", "ChanceGold": "chanceVideoGO_2"}
 
@@ -691,10 +716,12 @@ def files():
     out["scenes/parts/Menu.economy-shop.json"] = [
         {"template": name, "name": name, "id": FIRST_ID + 10 * i, "active": active}
         for i, (name, active) in enumerate([("WeaponShop", True), ("PerkScreen", True), ("HeroScreen", False)])]
+    menu_buttons = FREE_UPGRADE_BUTTONS + [(MENU_BACK[0], "SilahEkrani", MENU_BACK[1])]
     out["scenes/parts/Menu.economy-shop.json"][0]["overrides"] = [
+        {"path": path, "id": oid} for path, oid in MENU_SCREEN_IDS.items()] + [
         {"path": f"{screen}/{name}", "type": "UIButton",
          "fields": {"onClick": [{"target": {"object": MENU_CONTROLLER_ID}, "method": method}]}}
-        for name, screen, method in FREE_UPGRADE_BUTTONS]
+        for name, screen, method in menu_buttons]
     out["scenes/parts/Splash.economy-shop.json"] = [
         {"template": "CharacterManager", "name": "CharacterManager", "id": FIRST_ID + 100}]
     return out

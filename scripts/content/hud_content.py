@@ -99,7 +99,7 @@ HIT_NUMBERS = 5
 PLAYER_OBJECT_CLICKS = [
     ("changeButtonGO", "ChangeWeapon", (502.5, 2.2)),
     ("spawnButtonInGame", "SpawnPlayerHud", (0, -220)),
-    ("nextToNativeButton", "NativeEkraninaGec", (-220, -220)),
+    ("nextToNativeButton", "NativeEkraninaGec", (-140, -300)),
     ("native_SpawnButton", "SpawnPlayerHud_REPLAY", (0, -150)),
     ("result_SpawnButton", "NativeEkraninaGec", (-220, -150)),
 ]
@@ -119,6 +119,10 @@ PLAYER_BUTTONS = [
 ] + [("settingsEkrani", colour, colour, (-250 + 100 * i, 220)) for i, colour in enumerate(
     ("White_Crosshair", "Yellow_Crosshair", "Magenta_Crosshair", "Blue_Crosshair", "Red_Crosshair",
      "Green_Crosshair"))]
+# The icon each button of the HUD's top row shows above its sliced face.
+TOP_ICONS = {"chatButton": "chat", "teamChatButton": "team_chat", "scoreboardButton": "scoreboard",
+             "optionsButton": "options", "settingsButton": "settings", "QuestsButton": "quests"}
+TOP_ICON_SIZE, TOP_ICON_DEPTH = 44, 3
 # Class buttons of the weapon-change popup that are always offered: (name, click).
 POPUP_EXTRA = [("Pistol", "SelectPistol"), ("Knife", "SelectKnife")]
 POPUP_POSITION, POPUP_CELL = (-330, 120), 110
@@ -190,6 +194,40 @@ STATIC_TEXTS = [
     ("settingsEkrani", "hud_sensitivity", "SENSITIVITY", "HASSASİYET", "ЧУВСТВИТЕЛЬНОСТЬ"),
     ("questIcon_Aktif", "hud_quests", "QUESTS", "GÖREVLER", "ЗАДАНИЯ"),
 ]
+# Captions of the buttons whose face is the plain sliced button: (object name, key, English, Turkish, Russian);
+# a key already given keeps its texts (None).
+BUTTON_CAPTIONS = [
+    ("Start", "hud_start", "START", "BAŞLA", "СТАРТ"),
+    ("spawnButtonInGame", "hud_spawn", None, None, None),
+    ("nextToNativeButton", "hud_next", "NEXT", "İLERİ", "ДАЛЕЕ"),
+    ("result_SpawnButton", "hud_next", None, None, None),
+    ("ScreenShot", "hud_screenshot", "SCREENSHOT", "EKRAN GÖRÜNTÜSÜ", "СНИМОК"),
+    ("skipButton", "hud_skip", "SKIP", "GEÇ", "ДАЛЕЕ"),
+    ("scoreboardCloseButton", "hud_close", "CLOSE", "KAPAT", "ЗАКРЫТЬ"),
+    ("settingsSaveButton", "hud_save", "SAVE", "KAYDET", "СОХРАНИТЬ"),
+    ("settingsCloseButton", "hud_close", None, None, None),
+    ("leaveRoomButton", "hud_leave", "LEAVE", "AYRIL", "ВЫЙТИ"),
+    ("doubleButton", "hud_double", "DOUBLE", "İKİ KATI", "УДВОИТЬ"),
+    ("JoinButton", "hud_join", "JOIN", "KATIL", "ВОЙТИ"),
+    ("smgSelectionButton", "hud_smg", "SMG", "SMG", "ПП"),
+    ("rifleSelectionButton", "hud_rifle", "RIFLE", "TÜFEK", "ВИНТОВКА"),
+    ("shotgunSelectionButton", "hud_shotgun", "SHOTGUN", "POMPALI", "ДРОБОВИК"),
+    ("sniperSelectionButton", "hud_sniper", "SNIPER", "KESKİN NİŞANCI", "СНАЙПЕР"),
+    ("machineGunSelectionButton", "hud_machine_gun", "MACHINE GUN", "MAKİNELİ", "ПУЛЕМЁТ"),
+    ("Pistol", "hud_pistol", "PISTOL", "TABANCA", "ПИСТОЛЕТ"),
+    ("Knife", "hud_knife", "KNIFE", "BIÇAK", "НОЖ"),
+    ("sendButton", "hud_send", "SEND", "GÖNDER", "ОТПРАВИТЬ"),
+    ("healthKitButton", "hud_health_kit", "HEALTH KIT", "SAĞLIK KİTİ", "АПТЕЧКА"),
+    ("moneyBagVideoButton", "hud_money_bag", "MONEY BAG", "PARA ÇANTASI", "МЕШОК ДЕНЕГ"),
+    ("WithMoney", "hud_with_money", "WITH MONEY", "PARAYLA", "ЗА ДЕНЬГИ"),
+    ("WithVideo", "hud_with_video", "WITH VIDEO", "VİDEOYLA", "ЗА ВИДЕО"),
+    ("Close", "hud_close", None, None, None),
+    ("getWeaponButton", "hud_take_weapon", "TAKE WEAPON", "SİLAHI AL", "ВЗЯТЬ ОРУЖИЕ"),
+]
+# The crosshair colour buttons wear their colour.
+CROSSHAIR_BUTTON_COLOURS = {"White_Crosshair": [1, 1, 1, 1], "Yellow_Crosshair": [1, 0.92, 0.016, 1],
+                            "Magenta_Crosshair": [1, 0, 1, 1], "Blue_Crosshair": [0, 1, 1, 1],
+                            "Red_Crosshair": [1, 0, 0, 1], "Green_Crosshair": [0, 1, 0, 1]}
 # What the localisation tables held before the HUD's keys (the language names and the menu's first texts).
 BASE_TEXTS = {
     "English": {"English": "English", "Turkish": "Turkish", "Russian": "Russian", "Language": "Language",
@@ -204,7 +242,7 @@ BASE_TEXTS = {
 def localisation_tables():
     tables = {lang: dict(texts) for lang, texts in BASE_TEXTS.items()}
     menu = [(None, key, *texts) for key, *texts in menu_texts.MENU_TEXTS]  # the menu's, in one list with ours
-    for _field, key, *texts in STATIC_TEXTS + menu:
+    for _field, key, *texts in STATIC_TEXTS + BUTTON_CAPTIONS + menu:
         for lang, t in zip(("English", "Turkish", "Russian"), texts):
             if t is not None:
                 tables[lang][key] = t
@@ -286,7 +324,8 @@ RANK_NAMES = ["RECRUIT"] + ["%s %s" % (band, num) for band in
                             for num in ["I", "II", "III", "IV", "V"]]
 # Sprite names of the "Hud" atlas the HUD uses; scripts/gen-content draws the atlas with a tile for each.
 SPRITES = ["HeadShot", "button", "fire", "aim", "reload", "jump", "health", "fade", "bar", "star", "icon", "panel",
-           "rank", "coin", "finger", "arrow", "crosshair", "joystick_base", "joystick_knob"] + [
+           "rank", "coin", "finger", "arrow", "crosshair", "joystick_base", "joystick_knob", "chat", "team_chat",
+           "scoreboard", "options", "settings", "quests"] + [
     str(i) for i in range(16)] + ["99", "81", "89", "21", "105", "103", "33", "35", "53", "48", "45", "29", "16", "73", "19"]
 # The picture of each HUD object that shows one of its own; a screen's panel is sliced. Objects not named here
 # hold others (or get their picture as they show) and draw nothing themselves.
@@ -517,6 +556,15 @@ def hud_template():
     for entry in children:
         if entry["name"] == "QuestsButton":
             place(entry, (-580, 200))
+
+    def add_icons(entries):
+        for entry in entries:
+            if entry["name"] in TOP_ICONS:
+                entry.setdefault("children", []).append(add("Icon", [{"type": "UISprite", "fields": {
+                    "atlas": ATLAS, "spriteName": TOP_ICONS[entry["name"]], "width": TOP_ICON_SIZE,
+                    "height": TOP_ICON_SIZE, "depth": TOP_ICON_DEPTH}}])[1])
+            add_icons(entry.get("children", []))
+    add_icons(children)
     # The class popup opens above the centre, its cells wider than a button.
     place(by_field["changeWeaponWeaponButtons"], POPUP_POSITION)
     class_grid = by_field["changeWeaponWeaponButtons"]["children"][-1]
@@ -552,13 +600,14 @@ def hud_template():
         "clip": MUSIC_CLIP, "loop": True, "playOnAwake": True, "volume": 0.15}}])[1])
     fields["musicSource"] = {"component": music_id}
     # Hit direction indicator and the ring of floating damage numbers (each with its efficiency arrow).
-    iid, indicator = add("DamageIndicator", [sprite("fade")])
+    hidden = {"color": [1, 1, 1, 0]}  # shown by a hit
+    iid, indicator = add("DamageIndicator", [dict(sprite("fade"), fields=dict(sprite("fade")["fields"], **hidden))])
     fields["IndicatorTransform"] = {"object": iid}
     fields["indicatorSprite"] = {"object": iid}
     children.append(indicator)
     numbers = []
     for i in range(HIT_NUMBERS):
-        aid, arrow = add("Arrow", [sprite("arrow")])
+        aid, arrow = add("Arrow", [dict(sprite("arrow"), fields=dict(sprite("arrow")["fields"], **hidden))])
         tweens = {}
         for kind in ("TweenPosition", "TweenAlpha", "TweenScale"):
             tweens[kind] = ids()
@@ -666,6 +715,18 @@ def hud_template():
     by_field["scoreboardPanelFFA"]["children"].append(join)
 
     round_flow_parts(add, by_field, fields)
+    captions = {name: key for name, key, *_texts in BUTTON_CAPTIONS}
+
+    def add_captions(entries):
+        for entry in entries:
+            if entry["name"] in captions:
+                key = captions[entry["name"]]
+                entry.setdefault("children", []).append(add("Text " + key, [
+                    {"type": "UILabel"}, {"type": "UILocalize", "fields": {"key": key}}])[1])
+            if entry["name"] in CROSSHAIR_BUTTON_COLOURS:
+                entry["components"][0]["fields"]["color"] = CROSSHAIR_BUTTON_COLOURS[entry["name"]]
+            add_captions(entry.get("children", []))
+    add_captions(children)
 
     fields["rewardSystemData"] = "RewardSystemData"
     fields["rankNames"] = RANK_NAMES
@@ -718,11 +779,16 @@ def touch_canvas(ids):
             fields["sprite"] = sprite
         return {"name": name, "components": [{"type": "RectTransform"}, {"type": "Image", "fields": fields}]}
     cid = ids()
+    # Thin bars and clear hit images from the start, as the match controller's set-up leaves them.
     bars = [image("Crosshair %d" % j) for j in range(4)]
     bar_ids = []
     for b in bars:
         b["id"] = ids()
         bar_ids.append(b["id"])
+        b["components"][0]["fields"] = {"sizeDelta": [1, 7], "pivot": [0.5, 0]}
+    hits = [image("HitDetector %d" % i) for i in range(4)]
+    for h in hits:
+        h["components"][1]["fields"]["color"] = [1, 1, 1, 0]
     knob = image("Moviment Button", ATLAS + "/joystick_knob")
     knob["components"][0]["fields"] = {"sizeDelta": [150, 150]}
     circle = image("Moviment Circle", ATLAS + "/joystick_base")
@@ -730,7 +796,7 @@ def touch_canvas(ids):
                                          "anchoredPosition": [5, 5], "sizeDelta": [150, 150]}
     return cid, {"name": "Canvas", "id": cid, "components": [{"type": "Canvas"}], "children": [
         {"name": "CrosshairRoot", "components": [{"type": "RectTransform"}], "children": bars},
-        *[image("HitDetector %d" % i) for i in range(4)], circle, knob]}, bar_ids
+        *hits, circle, knob]}, bar_ids
 
 
 def menu_layout_editor(ids):

@@ -39,6 +39,7 @@ RECTS = {
     "settingsButton": ("TopRight", -45, -45, 70, 70),
     # lower left, right of the move pad: cash and coins, health and armour, the health-kit count
     "cashText": ("BottomLeft", 250, 170, 160, 24), "toplamCoinText": ("BottomLeft", 250, 140, 160, 24),
+    "coinTotalGO": ("BottomLeft", 152, 140, 24, 24),
     "hpText": ("BottomLeft", 210, 100, 70, 26), "hpSlider": ("BottomLeft", 320, 100, 140, 12),
     "armorText": ("BottomLeft", 210, 65, 70, 26), "armorSlider": ("BottomLeft", 320, 65, 140, 12),
     "healthButton": (None, 40, -280, BUTTON, BUTTON), "healthKalanLabel": (None, 40, -225, 60, 22),
@@ -61,7 +62,7 @@ RECTS = {
     "coinPopUpLabel": (None, 0, -70, 200, 30), "respawnTimeText_first": (None, 0, -105, 300, 30),
     "respawnTimeTextDeathInGame": (None, 0, -140, 300, 30), "respawnTimeText": (None, 0, -175, 300, 30),
     "respawnTimeText_Result": (None, 0, -250, 300, 30), "respawnTimeText_Native": (None, 0, -250, 300, 30),
-    "spawnButtonInGame": (None, 0, -220, 200, 70), "nextToNativeButton": (None, -220, -220, 200, 70),
+    "spawnButtonInGame": (None, 0, -220, 200, 70), "nextToNativeButton": (None, -140, -300, 200, 70),
     "sniperScope": (None, 0, 0, 720, 720), "aimHitGO": (None, 0, 0, 40, 40),
     "healthKitButton": (None, -150, -100, 160, 60), "moneyBagVideoButton": (None, 150, -100, 160, 60),
     "getWeaponButton": (None, 0, -60, 200, 60),

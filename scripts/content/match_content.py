@@ -14,6 +14,7 @@ from generated import write_or_check
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import hud_content  # noqa: E402  (the HUD's fragments)
 import levels  # noqa: E402  (the online maps' floors, walls, cover and lights)
+import ai_ghosts  # noqa: E402  (the ghost opponents' AI)
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
@@ -186,10 +187,11 @@ GHOST_SLOTS = 2  # ghost templates a side
 def ghost_template(ids, side, slot, team):
     """An inactive ghost body of `side` ("A"/"B"), copied by the spawner at one of its side's points."""
     oid = ids()
-    return oid, {"name": "Ghost%s%d" % (side, slot), "id": oid, "active": False, "components": [
+    ai, parts = ai_ghosts.ghost_parts(ids, team)
+    return oid, {"name": "Ghost%s%d" % (side, slot), "id": oid, "tag": "Player", "active": False, "components": [
         {"type": "PlayerNetworkInfo", "fields": {"teamID": team, "playerName": "Ghost %s%d" % (side, slot)}},
-        {"type": "BoxCollider", "fields": {"center": [0, 0.9, 0], "size": [0.6, 1.8, 0.6]}},
-        {"type": "MeshRenderer", "fields": {"mesh": "Cube", "materials": ["Ghost" + side]}}]}
+        {"type": "MeshRenderer", "fields": {"mesh": "Cube", "materials": ["Ghost" + side]}}] + ai,
+        "children": parts}
 
 
 def ghost_spawner(ids, m):

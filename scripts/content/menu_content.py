@@ -40,7 +40,7 @@ AVAILABLE_MAPS = ["Dust Yard", "Arena"]
 # Plain objects the controller shows and hides: field, object name, shown at start.
 OBJECTS = [
     ("gold_money_buttons", "GoldMoneyButtons", True), ("tutorPerdesi", "TutorPerdesi", False),
-    ("gunBildirim", "GunBildirim", False), ("silahSecimSahnesi", "SilahSecimSahnesi", False),
+    ("gunBildirim", "GunBildirim", False),
     ("selectServerEkrani", "SelectServerEkrani", False), ("lobbyEkrani", "LobbyEkrani", False),
     ("loobyButtonsGO", "LobbyButtons", True), ("refreshingTextGO", "RefreshingText", False),
     ("refreshingCustomTextGO", "RefreshingCustomText", False), ("gameSelectEkrani", "GameSelectEkrani", False),
@@ -55,7 +55,7 @@ OBJECTS = [
     ("quickNationSeciliEffect", "QuickNationSelected", False), ("vsSeciliEffect", "VsSelected", False),
     ("vsPaneli", "VsPaneli", False), ("createEkrani", "CreateEkrani", False),
     ("createPanelButtons", "CreatePanelButtons", True), ("roomNameWarning", "RoomNameWarning", False),
-    ("silahSecimEkrani", "SilahSecimEkrani", False), ("main_Scenes", "MainScenes", True),
+    ("main_Scenes", "MainScenes", True),
     ("scoreboardEkrani", "ScoreboardEkrani", False), ("modeSelectEkrani", "ModeSelectEkrani", False),
     ("ourTeamEkrani", "OurTeamEkrani", False), ("videolarEkrani", "VideolarEkrani", False),
     ("spinEkrani", "SpinEkrani", False), ("freeMoneyPanel", "FreeMoneyPanel", False),
@@ -66,6 +66,9 @@ OBJECTS = [
     ("rateEkraniPopUp", "RatePopUp", False), ("rateBildirim", "RateBildirim", False),
     ("rateEkrani", "RateEkrani", False), ("tesekkurEkrani", "TesekkurEkrani", False),
 ]
+# The weapon screen, its 3D scene and its way back ("BackGunSelection") are the weapon shop's, placed by the
+# economy's parts file: field, name of the placed object that has an id.
+PLACED_OBJECTS = [("silahSecimEkrani", "SilahEkrani"), ("silahSecimSahnesi", "SilahSahnesi")]
 # Addresses of this deployment's pages.
 URLS = {"storePageUrl": "https://drovask.example/store", "proStorePageUrl": "https://drovask.example/store-pro",
         "ourPageUrl": "https://drovask.example/social", "teamMember0Url": "https://drovask.example/team/0",
@@ -75,7 +78,7 @@ SCREEN_HANDLERS = [
     "ScoreboardAc", "ScoreboardKapa", "SelectGameModeEkrani", "MenuFromSelectGameMode", "OurTeam", "OurTeam_Back",
     "YoutubeVideoAc", "YoutubeVideoKapa", "SpinEkraniAc", "SpinEkraniKapa", "FreeMoneyAC", "FreeMoneyBack",
     "YetersizGoldBack", "AnaSettingAc", "AnaSettingsKapa", "KontrolSetting", "GraphicSettingAc",
-    "GraphicSettingKapa", "ProfileEkraniAc", "ProfileEkraniKapa", "GameSelectBack", "BackGunSelection",
+    "GraphicSettingKapa", "ProfileEkraniAc", "ProfileEkraniKapa", "GameSelectBack",
     "BackOuickLooby", "BackLobby", "GoldToCoinAc", "GoldToCoinKapa", "GameSelectEkraniAc", "SilahSecimEkraninaGit",
     "SilahSecimEkraninaGit_Inventory", "IsilGirEkraniAc", "EnterName", "GoToRate", "CancelRate", "RateUs",
     "GiveRate", "GiveRate4_5", "RateBitir", "Buy_50_Money", "Buy_100_Money", "Buy_250_Money", "Buy_1000_Money",
@@ -374,7 +377,23 @@ def part_entries(content):
     return entries
 
 
+def placed_ids(entries):
+    """Name -> id of every object the parts' entries give an id, template overrides included (an override's
+    object is named by its "name", else the last step of its path)."""
+    out = {}
+    for e in entries:
+        if isinstance(e.get("id"), int):
+            out.setdefault(e.get("name", e.get("template")), e["id"])
+        for o in e.get("overrides", []):
+            if "type" not in o and isinstance(o.get("id"), int):
+                out.setdefault(o.get("name", o.get("path", "").split("/")[-1]), o["id"])
+        for name, oid in placed_ids(e.get("children", [])).items():
+            out.setdefault(name, oid)
+    return out
+
+
 def menu_scene(content=CONTENT):
+    parts = part_entries(content)
     ids = hud_content.Ids()
     menu_id = ids()
     ui_root = hud_content.menu_layout_editor(ids)
@@ -387,6 +406,10 @@ def menu_scene(content=CONTENT):
         "kontrolSettingEkrani": {"object": by_name["KontrolSettings"]["id"]},
     }
     fields.update(URLS)
+    placed = placed_ids(parts)
+    for field, name in PLACED_OBJECTS:
+        if name in placed:
+            fields[field] = {"object": placed[name]}
     screens = []
 
     def add(name, components, active=True, children=None):
@@ -490,15 +513,11 @@ def menu_scene(content=CONTENT):
     objects = [{"name": "ConnectMenu", "id": menu_id, "components": [{"type": "ConnectMenu", "fields": fields}]},
                ui_root] + sound_objects(ids) + [ledger(ids)]
     assert max(entry_ids(objects)) < PARTS_FIRST_ID, "the menu's own ids reach the parts' range"
-    parts = []
-    for entry in part_entries(content):
-        placed = ON_MAIN_SCREEN.get(entry.get("template"))
-        if placed is None:
-            parts.append(entry)
-            continue
-        path, (x, y) = placed
+    for entry in [e for e in parts if e.get("template") in ON_MAIN_SCREEN]:
+        path, (x, y) = ON_MAIN_SCREEN[entry["template"]]
         entry.setdefault("overrides", []).append({"path": path, "position": [x, y, 0]})
         by_name["GirisPanel"].setdefault("children", []).append(entry)
+        parts.remove(entry)
     return {"objects": objects + parts}
 
 

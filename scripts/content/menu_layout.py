@@ -19,7 +19,7 @@ FULL = (0, 0, 1200, 680)                # a screen's background
 
 TREE = {
     "MainScenes": ["SelectServerEkrani", "GameSelectEkrani", "LobbyEkrani", "CreateEkrani",
-                   "SilahSecimEkrani", "ScoreboardEkrani", "ModeSelectEkrani", "OurTeamEkrani", "VideolarEkrani",
+                   "ScoreboardEkrani", "ModeSelectEkrani", "OurTeamEkrani", "VideolarEkrani",
                    "SpinEkrani", "FreeMoneyPanel", "AnaSettingEkrani", "GraphicSettingEkrani", "ProfileEkrani",
                    "ProfileIsimGir", "RateEkrani", "TesekkurEkrani"],
     "GirisPanel": ["GameSelectEkraniAcButton", "SilahSecimEkraninaGitButton", "ProfileEkraniAcButton",
@@ -53,7 +53,6 @@ TREE = {
                            "SearchingRoomName", "SearchRoomButton", "CreateDurumText", "BackCreateButton",
                            "CreatePrivateRoomButton", "CreateRoomButton"],
     "KillLimit": ["KillLimitDown", "KillLimitText", "KillLimitUp"],
-    "SilahSecimEkrani": ["BackGunSelectionButton"],
     "ScoreboardEkrani": ["ScoreboardKapaButton"],
     "ModeSelectEkrani": ["MenuFromSelectGameModeButton"],
     "OurTeamEkrani": ["OurTeam_BackButton", "TeamMember0Button", "TeamMember1Button", "OurPageButton"],
@@ -90,7 +89,7 @@ RECTS.update({
     "MainScenes": FULL, "GoldMoneyButtons": (465, 310, 330, 64), "GoldToCoinRoot": FULL,
     "GoldToCoinPanel": (0, 0, 900, 420), "RatePopUp": (0, 0, 600, 260), "ConnectionErrorPopUp": (0, 0, 640, 260),
     "YetersizParaEkrani": (0, 0, 600, 260), "YetersizGoldEkrani": (0, 0, 600, 260),
-    "TutorPerdesi": FULL, "SilahSecimSahnesi": (0, 0, 2, 2), "LoadingBar": (0, -330, 800, 24),
+    "TutorPerdesi": FULL, "LoadingBar": (0, -330, 800, 24),
     "RefreshingCustomText": (0, -200, 400, 40), "SearchingTheRoom": (0, 0, 500, 120),
     # main screen
     "GameSelectEkraniAcButton": (0, 130, 320, 110), "SilahSecimEkraninaGitButton": (0, 20, 320, 70),
@@ -138,7 +137,7 @@ RECTS.update({
     "CreateDurumText": (0, -200, 800, 36), "BackCreateButton": BACK,
     "CreatePrivateRoomButton": (BOTTOM[3], -280, 200, 70), "CreateRoomButton": (BOTTOM[4], -280, 200, 70),
     # screens with a way back and a few links
-    **{n: BACK for n in ("BackGunSelectionButton", "ScoreboardKapaButton", "MenuFromSelectGameModeButton",
+    **{n: BACK for n in ("ScoreboardKapaButton", "MenuFromSelectGameModeButton",
                          "OurTeam_BackButton", "YoutubeVideoKapaButton", "SpinEkraniKapaButton",
                          "FreeMoneyBackButton", "AnaSettingsKapaButton", "GraphicSettingKapaButton",
                          "ProfileEkraniKapaButton")},
@@ -220,7 +219,7 @@ CAPTIONS = {
     "CancelRateButton": "LATER", "GiveRateButton": "1-3 STARS", "GiveRate4_5Button": "4-5 STARS",
     "RateBitirButton": "OK", "CloseConnectionError": "OK", "Save": "SAVE", "Defaults": "DEFAULTS",
 }
-CAPTIONS.update({n + "Button": "BACK" for n in ("BackGunSelection", "ScoreboardKapa", "MenuFromSelectGameMode",
+CAPTIONS.update({n + "Button": "BACK" for n in ("ScoreboardKapa", "MenuFromSelectGameMode",
                                                  "OurTeam_Back", "YoutubeVideoKapa", "SpinEkraniKapa",
                                                  "FreeMoneyBack", "AnaSettingsKapa", "GraphicSettingKapa",
                                                  "ProfileEkraniKapa")})

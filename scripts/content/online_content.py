@@ -25,8 +25,8 @@ SOCIAL_TEMPLATE = "FBscript"
 HOST_TEMPLATE = "HostMenu"
 HOST_VIEW_ID = 200  # the hosted-room screens' fixed network view in the menu scene
 FIRST_ID = 20000  # this subsystem's ids in shared scenes
-# The social screen, the room search's password area and the hosted-room screens are each their own UI root:
-# their widgets are laid out in the same 720-high virtual units as the menu's.
+# The friends panel, the social screen, the room search's password area and the hosted-room screens are each
+# their own UI root: their widgets are laid out in the same 720-high virtual units as the menu's.
 UI_ROOT = {"type": "UIRoot", "fields": {"manualHeight": 720}}
 
 
@@ -151,13 +151,13 @@ def friends_panel():
         t.button("CloseButton", "Close", root, "CloseAddFriendArea", (100, -30)),
     ], active=False, position=(0, -250), oid=ids["addArea"])
     content = t.obj("Content", children=[
-        t.label("FriendsCountsText", "0/0", (200, 300), 120, oid=ids["counts"]),
+        t.label("FriendsCountsText", "0/0", (200, 250), 120, oid=ids["counts"]),
         t.label("NoFriendsText", "No friends yet", (0, 120), 400, oid=ids["noFriends"]),
         t.scroll("FriendsScrollView", ids["friendsScroll"], ids["friendsGrid"], [friend_row], (560, 360)),
         t.obj("FriendRequestsArea", children=[
             t.scroll("RequestsScrollView", ids["requestsScroll"], ids["requestsGrid"], [request_row], (560, 140))],
             position=(0, -160), oid=ids["requestsArea"]),
-        t.button("AddFriendButton", "Add Friend", root, "ShowAddFriendArea", (-200, 300)),
+        t.button("AddFriendButton", "Add Friend", root, "ShowAddFriendArea", (-200, 250)),
         add_area,
     ], oid=ids["content"])
     manager = {"type": "FriendsMenuUIManager", "fields": {
@@ -169,8 +169,10 @@ def friends_panel():
         "spawnableFriendItem": {"object": ids["friendRow"]},
         "spawnableFriendRequestItem": {"object": ids["requestRow"]},
         "addFriendArea": {"object": ids["addArea"]}, "addFriendAreaInputField": {"object": ids["addInput"]}}}
-    return t.obj(FRIENDS_TEMPLATE, [manager], [
-        t.button("FriendsButton", "Friends", root, "SetActiveFriends", (560, 300)), content], oid=root)
+    # The toggle sits in the top row between the player's flag and the social screen's buttons; the open panel
+    # stays below that row.
+    return t.obj(FRIENDS_TEMPLATE, [UI_ROOT, manager], [
+        t.button("FriendsButton", "Friends", root, "SetActiveFriends", (-445, 334), width=100), content], oid=root)
 
 
 def search_room_manager():

@@ -265,8 +265,11 @@ def avatar():
     bones = ragdoll(ids, head_go, torso_go, limb_gos)
     torso_go["children"] = [
         {"name": "Spine2", "id": spine2_obj, "position": [0, 0.2, 0]},
-        {"name": "Badge", "position": [0.12, 0.15, 0.16], "components": [{"type": "MeshRenderer", "id": badge}]},
-        {"name": "Flag", "position": [-0.12, 0.15, 0.16], "components": [{"type": "MeshRenderer", "id": flag}]},
+        # the side's badge and the country's flag on the chest: thin plates the skin change dresses
+        {"name": "Badge", "position": [0.12, 0.15, 0.16], "scale": [0.08, 0.08, 0.01], "components": [
+            {"type": "MeshRenderer", "id": badge, "fields": {"mesh": "Cube", "materials": ["Player/BadgeDost"]}}]},
+        {"name": "Flag", "position": [-0.12, 0.15, 0.16], "scale": [0.1, 0.065, 0.01], "components": [
+            {"type": "MeshRenderer", "id": flag, "fields": {"mesh": "Cube", "materials": ["Player/BadgeDost"]}}]},
     ]
     return {
         "name": "PlayerAvatar",

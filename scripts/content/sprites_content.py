@@ -391,6 +391,59 @@ def glyph_bullet(t, c):
     t.shape(lambda x, y: in_round_rect(x, y, c - 3.5, c - 11, c + 3.5, c, 3.4), (240, 80, 60, 255))
 
 
+# ---- the icons of the HUD's top row: white glyphs on a clear ground, drawn over the sliced button ----
+
+INK = (40, 56, 80, 255)
+
+
+def bubble(t, x0, y0, x1, y1, color, tail_left=True):
+    t.rect(x0, y0, x1, y1, color, 4)
+    tx = x0 + 5 if tail_left else x1 - 5
+    t.poly([(tx, y1 - 1), (tx + (-1 if tail_left else 1) * 1, y1 + 6), (tx + (6 if tail_left else -6), y1 - 1)], color)
+
+
+def draw_chat(t):
+    bubble(t, 3, 5, 29, 23, WHITE)
+    for x in (10, 16, 22):
+        t.disc(x, 14, 2, INK)
+
+
+def draw_team_chat(t):
+    bubble(t, 10, 3, 30, 17, (170, 200, 235, 255), tail_left=False)
+    bubble(t, 2, 11, 22, 25, WHITE)
+    for x in (7, 12, 17):
+        t.disc(x, 18, 1.6, INK)
+
+
+def draw_scoreboard(t):
+    for i, y in enumerate((6, 14, 22)):
+        t.rect(4, y, 8, y + 5, GOLD if i == 0 else WHITE, 1)
+        t.rect(11, y, 28, y + 5, WHITE, 1.5)
+
+
+def draw_options(t):
+    for y, knob in ((8, 20), (16, 10), (24, 16)):
+        t.line(4, y, 28, y, 2.5, WHITE)
+        t.disc(knob, y, 3.5, WHITE)
+        t.disc(knob, y, 1.6, INK)
+
+
+def draw_settings(t):
+    c = t.w / 2
+    for i in range(8):
+        a = math.radians(45 * i)
+        t.line(c + 7 * math.cos(a), c + 7 * math.sin(a), c + 13 * math.cos(a), c + 13 * math.sin(a), 5, WHITE)
+    t.disc(c, c, 10, WHITE, 4)
+
+
+def draw_quests(t):
+    t.rect(6, 3, 26, 29, WHITE, 2)
+    for y in (10, 16, 22):
+        t.line(10, y, 12, y + 2, 1.6, (60, 160, 80, 255))
+        t.line(12, y + 2, 15, y - 2, 1.6, (60, 160, 80, 255))
+        t.line(17, y, 23, y, 1.8, INK)
+
+
 def draw_picture(t):
     t.rect(0.5, 0.5, t.w - 0.5, t.h - 0.5, (200, 210, 225, 255), 3)
     t.rect(2.5, 2.5, t.w - 2.5, t.h - 2.5, (70, 120, 170, 255), 2)
@@ -636,6 +689,9 @@ def sprite_table():
         "wheel": (64, 64, draw_wheel, None), "rank": (32, 36, draw_rank, None), "picture": (40, 32, draw_picture, None),
         "mascot": (40, 40, draw_mascot, None),
         "crosshair": (24, 24, draw_crosshair, None), "ammo": (12, 24, draw_ammo, None),
+        "chat": (32, 32, draw_chat, None), "team_chat": (32, 32, draw_team_chat, None),
+        "scoreboard": (32, 32, draw_scoreboard, None), "options": (32, 32, draw_options, None),
+        "settings": (32, 32, draw_settings, None), "quests": (32, 32, draw_quests, None),
         "health_back": (16, 8, draw_health_back, [3, 3, 3, 3]), "health_fill": (16, 8, draw_health_fill, [3, 3, 3, 3]),
     }
     for name, (colour, glyph) in PERKS.items():

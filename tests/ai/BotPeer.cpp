@@ -9,7 +9,9 @@
 // spawner, as the map has them) | make <slot>... (master: the bots were started; creates those slots' bots) |
 // bots (prints "bots <n> ids <id>... ai <n running their AI> tags <head box tag>...", by slot) | feed (prints "feed <killer>|<icon>|<victim>..." of the kill lines heard) | returns <view> (prints "returns
 // <view> <n> x <x> z <z>") | leave | watch <view> (counts the copy's deaths and returns) | hit <view> <damage> (this player's shot at the head box) |
-// deaths <view> (prints "deaths <view> <deaths> kills <Kill_RPC heard>") | forge <view> (sends the master's bot calls from this client) | show <view> (prints "show <view> x <x> yaw <yaw> chest <chest yaw> pursuing <0|1> attacks <n> health <n> id <n>") | quit
+// deaths <view> (prints "deaths <view> <deaths> kills <Kill_RPC heard>") | avatar (this player's avatar, prints "avatar
+// made") | players (refreshes the match controller's player list, prints "players <avatars>") | kills (prints
+// "kills <nick>=<Kills>..." of the room's players) | forge <view> (sends the master's bot calls from this client) | show <view> (prints "show <view> x <x> yaw <yaw> chest <chest yaw> pursuing <0|1> attacks <n> health <n> id <n>") | quit
 //
 // Printed besides: joined <actor> | log <message>
 #include <algorithm>
@@ -34,7 +36,9 @@
 #include "match/GameSettings.h"
 #include "match/MatchProtocol.h"
 #include "match/RoomController.h"
+#include "player/PlayerNetwork.h"
 #include "player/PlayerNetworkInfo.h"
+#include "platform/engine/physics/Collider.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/netobj/NetObjects.h"
@@ -196,6 +200,28 @@ int main(int argc, char** argv) {
                 feed->AddComponent<rt::NetworkView>()->SetViewID(match::kRoomControllerViewId);
                 feed->AddComponent<FeedLog>();
                 Print("match");
+            } else if (cmd == "avatar") {
+                // This player's avatar, on a floor of its own, as the match spawns it.
+                auto* floor = engine::GameObject::Create("Floor");
+                floor->GetTransform()->SetPosition({0, -0.5f, 0});
+                floor->AddComponent<engine::BoxCollider>()->SetSize({200, 1, 200});
+                engine::GameObject* go = rt::NetObjects::Instantiate("PlayerAvatar", {0, 0.05f, -20}, engine::Quaternion());
+                Print(go ? "avatar made" : "avatar none");
+            } else if (cmd == "players") {
+                // The match controller's list of players and bots, as its refresh builds it.
+                if (RoomController::Static) RoomController::Static->RefreshPlayerList_AI();
+                int avatars = 0;
+                for (PlayerNetwork* pn : engine::FindObjectsOfType<PlayerNetwork>()) avatars += pn ? 1 : 0;
+                Print("players " + std::to_string(avatars));
+            } else if (cmd == "kills") {
+                std::string out = "kills";
+                if (client.InRoom())
+                    for (const auto& [actor, player] : client.CurrentRoom()->players) {
+                        auto it = player.customProperties.find("Kills");
+                        out += " " + player.nickName + "=" +
+                               std::to_string(it != player.customProperties.end() ? it->second.AsInt(0) : 0);
+                    }
+                Print(out);
             } else if (cmd == "feed") {
                 std::string out = "feed";
                 for (FeedLog* f : engine::FindObjectsOfType<FeedLog>())

@@ -39,7 +39,8 @@ class BotCopies : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::ServerConfig cfg;
-        cfg.instantiableTemplates = {{"Bot1", rt::InstantiationRule::Master}, {"Bot2", rt::InstantiationRule::Master}};
+        cfg.instantiableTemplates = {{"Bot1", rt::InstantiationRule::Master}, {"Bot2", rt::InstantiationRule::Master},
+                                     {"PlayerAvatar", rt::InstantiationRule::Owner}};
         server = std::make_unique<rt::RoomServer>(cfg);
         std::string error;
         ASSERT_TRUE(server->Start(&error)) << error;
@@ -101,7 +102,7 @@ TEST_F(BotCopies, TheOtherClientsCopyMovesTurnsAimsAndAnimatesAsTheMastersBot) {
     EXPECT_EQ(after.id, before.id);
 }
 
-TEST_F(BotCopies, TwoShootersEmptyingABotTogetherKillItOnceWithOneHeadshotLineAndOneReturnOnEveryClient) {
+TEST_F(BotCopies, TwoShootersEmptyingABotTogetherKillItOnceCreditingTheLastHitWithOneHeadshotLineAndOneReturnOnEveryClient) {
     nettest::Peer& master = Join("ann");
     nettest::Peer& other = Join("bob");
     const std::string made = master.Ask("bot Bot2", "bot ");
@@ -114,6 +115,14 @@ TEST_F(BotCopies, TwoShootersEmptyingABotTogetherKillItOnceWithOneHeadshotLineAn
         ASSERT_NE(p->Ask("team 1", "team "), "");
         ASSERT_NE(p->Ask("watch " + view, "watching"), "");
     }
+    // Both play with their avatars, which the master's match controller lists.
+    for (nettest::Peer* p : {&master, &other}) ASSERT_EQ(p->Ask("avatar", "avatar "), "avatar made");
+    std::string listed;
+    for (int i = 0; i < 100 && listed != "players 2"; ++i) {
+        listed = master.Ask("players", "players ");
+        if (listed != "players 2") master.Settle(0.05);
+    }
+    ASSERT_EQ(listed, "players 2");
     // Each shot alone leaves it alive; together they go past its health.
     other.Send("hit " + view + " 700");
     master.Send("hit " + view + " 700");
@@ -133,11 +142,22 @@ TEST_F(BotCopies, TwoShootersEmptyingABotTogetherKillItOnceWithOneHeadshotLineAn
     EXPECT_EQ(master.Ask("deaths " + view, "deaths "), "deaths " + view + " 1 kills 1") << "no second death";
     EXPECT_EQ(other.Ask("deaths " + view, "deaths "), "deaths " + view + " 1 kills 1");
 
-    // One kill line, with the headshot icon, on both.
+    // One kill line, with the headshot icon, on both; it names the shooter whose hit emptied the bot, and that
+    // player alone is credited the kill.
     for (nettest::Peer* p : {&master, &other}) {
         const std::string feed = p->Ask("feed", "feed");
         EXPECT_EQ(std::count(feed.begin(), feed.end(), '|'), 2) << feed;
         EXPECT_NE(feed.find("|58|"), std::string::npos) << feed;
+        const std::string killer = feed.size() > 5 ? feed.substr(5, feed.find('|') - 5) : "";
+        ASSERT_TRUE(killer == "ann" || killer == "bob") << feed;
+        const std::string credited = killer == "ann" ? "ann=1 bob=0" : "ann=0 bob=1";
+        std::string kills;
+        for (int i = 0; i < 100; ++i) {
+            kills = p->Ask("kills", "kills");
+            if (kills.find("=1") != std::string::npos) break;
+            p->Settle(0.05);
+        }
+        EXPECT_EQ(kills, "kills " + credited);
     }
     // 5 s after the death the master draws one return point, and the other's copy stands there too.
     auto returns = [&](nettest::Peer& p) {

@@ -1,7 +1,8 @@
 // A new player's first session in the game's window, through its buttons only, against the backend and room
 // server programs (tests/e2e/scripts/first-session.json): the start-up scene's privacy consent and login as a
-// guest, the tutorial's match to its end, the menu's layout editor and country choice, quick team play (its
-// free-upgrade offer declined) into a public room on an online map where the player spawns, back out
+// guest, the tutorial's match to its end, the menu's layout editor and country choice, manual fire chosen in the
+// menu's settings, quick team play (its free-upgrade offer declined) into a public room on an online map where
+// the player spawns and fires by the fire button, back out
 // by the match's settings panel, and the log-out back to the login panel. Every screen's picture is looked at:
 // not blank, each named widget drawn inside its rectangle, text where the labels are, and in a match the 3D view
 // showing the map rather than its clear colour. With DROVASK_SCREENSHOT_DIR set the pictures are kept there.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <tuple>
 
 #include "economy/EconomyTypes.h"
 #include "economy/RewardSystem.h"
@@ -21,6 +23,7 @@
 #include "menu/UlkeInfo.h"
 #include "tests/foundation/World.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/UISystem.h"
 
 namespace {
 
@@ -271,6 +274,73 @@ TEST_F(HudContent, MapsPlaceTheSoundHubTheEffectServiceAndTheMatchMusic) {
         ASSERT_TRUE(hud && hud->musicSource);
         EXPECT_TRUE(hud->musicSource->Clip());
     }
+}
+
+// Before a match controller sets up the touch canvas, a map shows its crosshair as thin bars and its hit images
+// not at all: no white square at the screen's centre.
+TEST_F(HudContent, MapsTouchCanvasShowsNoSquareBeforeTheMatchSetsItUp) {
+    engine::Screen::SetResolution(1280, 720, false);
+    for (const char* map : {"Tutor", "Dust Yard", "Arena", "Single0"}) {
+        SCOPED_TRACE(map);
+        ASSERT_TRUE(engine::SceneManager::LoadScene(map));
+        runtime->Step(0.02);
+        int bars = 0;
+        for (const ui::DrawItem& d : ui::CollectDrawList()) {
+            const engine::GameObject* go = d.object.get();
+            if (!go) continue;
+            const std::string name = go->Name();
+            EXPECT_NE(name.rfind("HitDetector", 0), 0u) << name << " is drawn before a hit";
+            if (name.rfind("Crosshair ", 0) != 0) continue;
+            ++bars;
+            EXPECT_LE(std::min(d.screenRect.width, d.screenRect.height), 2) << name << " is a bar";
+            EXPECT_LE(std::max(d.screenRect.width, d.screenRect.height), 10) << name << " is a bar";
+        }
+        EXPECT_EQ(bars, 4);
+    }
+    engine::Screen::Reset();
+}
+
+// A button with the plain sliced face says what it does: a caption in every language, or an icon; the crosshair
+// colour buttons each wear their own colour.
+TEST_F(HudContent, EveryPlainButtonHasACaptionOrAnIcon) {
+    engine::GameObject* go = engine::Assets::InstantiateTemplate("HudRoot");
+    ASSERT_NE(go, nullptr);
+    std::map<std::string, engine::Json> tables;
+    for (const char* lang : {"English", "Turkish", "Russian"})
+        tables[lang] = engine::Json::parse(testworld::ReadFile(std::filesystem::path(DROVASK_SOURCE_DIR) / "content" /
+                                                               "localization" / (std::string(lang) + ".json")));
+    int plain = 0;
+    for (auto* b : go->GetComponentsInChildren<ui::UIButton>(true)) {
+        auto* face = b->GetComponent<ui::UISprite>();
+        if (!face || face->spriteName != "button") continue;
+        ++plain;
+        SCOPED_TRACE(b->GetGameObject()->Name());
+        if (b->GetGameObject()->Name().find("_Crosshair") != std::string::npos) continue;  // their colour, below
+        // A caption: a localised text in every language, or a label the hub fills (a team's score).
+        bool told = false;
+        for (auto* l : b->GetGameObject()->GetComponentsInChildren<ui::UILabel>(true)) {
+            auto* key = l->GetComponent<ui::UILocalize>();
+            bool everywhere = true;
+            for (const auto& [lang, table] : tables)
+                everywhere = everywhere && (!key || (table.contains(key->key) && !table[key->key].get<std::string>().empty()));
+            told = told || everywhere;
+        }
+        for (auto* s : b->GetGameObject()->GetComponentsInChildren<ui::UISprite>(true))
+            told = told || (s != face && s->GetSprite() != nullptr);
+        EXPECT_TRUE(told) << "no caption nor icon";
+    }
+    EXPECT_GT(plain, 20);
+    std::set<std::tuple<float, float, float>> colours;
+    for (const char* name : {"White_Crosshair", "Yellow_Crosshair", "Magenta_Crosshair", "Blue_Crosshair",
+                             "Red_Crosshair", "Green_Crosshair"}) {
+        engine::Transform* t = nullptr;
+        for (auto* c : go->GetComponentsInChildren<engine::Transform>(true))
+            if (c->GetGameObject()->Name() == name) t = c;
+        ASSERT_NE(t, nullptr) << name;
+        const engine::Color c = t->GetGameObject()->GetComponent<ui::UISprite>()->color;
+        colours.insert({c.r, c.g, c.b});
+    }
+    EXPECT_EQ(colours.size(), 6u);
 }
 
 TEST_F(HudContent, ScoreboardTablesResolveByTheirPathsUnderGameManager) {

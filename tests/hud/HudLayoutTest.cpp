@@ -170,4 +170,71 @@ TEST_F(HudLayout, EveryShownControlTakesItsTouchAndNoTextsOverlap) {
     }
 }
 
+// A returning player's match: each button of the top row shows its icon above its face and inside it; before
+// any hit none of the hit feedback (direction indicator, the number ring's arrows) is drawn round the centre.
+TEST_F(HudLayout, TopButtonsShowTheirIconsAboveTheirFaces) {
+    engine::Screen::SetResolution(1280, 720, false);
+    PlayerPrefs::SetInt("Tutor", 1);
+    StartHud();
+    Run(0.3);
+    const std::vector<ui::DrawItem> drawn = ui::CollectDrawList();
+    auto item = [&](const engine::GameObject* go) -> const ui::DrawItem* {
+        for (const ui::DrawItem& d : drawn)
+            if (d.object.get() == go) return &d;
+        return nullptr;
+    };
+    for (const char* name :
+         {"chatButton", "teamChatButton", "QuestsButton", "optionsButton", "scoreboardButton", "settingsButton"}) {
+        SCOPED_TRACE(name);
+        engine::GameObject* button = Named(name);
+        ASSERT_NE(button, nullptr);
+        const ui::DrawItem* face = item(button);
+        ASSERT_NE(face, nullptr) << "the button is drawn";
+        const ui::DrawItem* icon = nullptr;
+        for (auto* s : button->GetComponentsInChildren<ui::UISprite>())
+            if (s->GetGameObject() != button && item(s->GetGameObject())) icon = item(s->GetGameObject());
+        ASSERT_NE(icon, nullptr) << "no icon drawn on it";
+        auto* sprite = icon->object->GetComponent<ui::UISprite>();
+        EXPECT_NE(sprite->GetSprite(), nullptr) << sprite->spriteName << " is not in the atlas";
+        EXPECT_GT(icon->depth, face->depth);
+        const engine::Rect a = icon->screenRect, b = face->screenRect;
+        EXPECT_TRUE(a.x >= b.x && a.y >= b.y && a.XMax() <= b.XMax() && a.YMax() <= b.YMax()) << "inside the face";
+        EXPECT_GT(a.width, b.width / 3) << "big enough to read";
+    }
+}
+
+TEST_F(HudLayout, NoHitFeedbackIsDrawnBeforeAHit) {
+    engine::Screen::SetResolution(1280, 720, false);
+    PlayerPrefs::SetInt("Tutor", 1);
+    StartHud();
+    Run(0.3);
+    std::vector<const engine::GameObject*> feedback = {hud->indicatorSprite->GetGameObject()};
+    for (const auto& arrow : hud->hudDamageefficienncy) feedback.push_back(arrow->GetGameObject());
+    ASSERT_EQ(feedback.size(), 6u);
+    for (const ui::DrawItem& d : ui::CollectDrawList())
+        for (const engine::GameObject* go : feedback)
+            EXPECT_NE(d.object.get(), go) << go->Name() << " is drawn at the centre";
+}
+
+// Out of the HUD (the scoreboard or a result over the match) the hub shows the coins' icon: beside the coin
+// count, not as a large coin over the screen's centre.
+TEST_F(HudLayout, TheCoinIconSitsBesideTheCoinCount) {
+    engine::Screen::SetResolution(1280, 720, false);
+    PlayerPrefs::SetInt("Tutor", 1);
+    StartHud();
+    hud->coinTotalGO->SetActive(true);
+    Run(0.1);
+    engine::Rect icon, count;
+    for (const ui::DrawItem& d : ui::CollectDrawList()) {
+        if (d.object.get() == hud->coinTotalGO.get()) icon = d.screenRect;
+        if (d.object.get() == hud->toplamCoinText->GetGameObject()) count = d.screenRect;
+    }
+    ASSERT_GT(icon.width, 0) << "the icon is drawn";
+    ASSERT_GT(count.width, 0) << "the count is drawn";
+    EXPECT_LE(icon.height, count.height + 4);
+    EXPECT_LE(icon.XMax(), count.x + 4) << "left of the count";
+    EXPECT_GT(icon.XMax(), count.x - 30) << "next to it";
+    EXPECT_NEAR(icon.Center().y, count.Center().y, 4);
+}
+
 }  // namespace

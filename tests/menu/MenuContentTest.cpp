@@ -920,8 +920,10 @@ std::vector<std::string> Unreachable() {
     std::vector<std::string> out;
     for (ui::UICollider* c : engine::FindObjectsOfType<ui::UICollider>()) {
         engine::GameObject* go = c->GetGameObject();
-        // The menu's own controls; other subsystems' placements answer for their own layout.
-        if (c->fullScreen || !c->IsActiveAndEnabled() || !Within(go, menu_root)) continue;
+        // The menu's own controls and its weapon screen (the shop's); other subsystems' placements answer for
+        // their own layout.
+        const bool menus = Within(go, menu_root) || (m->silahSecimEkrani && Within(go, m->silahSecimEkrani.get()));
+        if (c->fullScreen || !c->IsActiveAndEnabled() || !menus) continue;
         if (!go->GetComponent<ui::UIButton>() && !go->GetComponent<ui::UIToggle>() &&
             !go->GetComponent<ui::UIInput>())
             continue;
@@ -958,6 +960,9 @@ TEST_F(MenuContent, EveryShownControlOfEveryScreenTakesItsTouch) {
         {"create", {"GameSelectEkraniAcButton", "CustomButton", "CreatePanelButton"}},
         {"create free for all", {"GameSelectEkraniAcButton", "CustomButton", "CreatePanelButton", "FfaButton"}},
         {"weapons", {"SilahSecimEkraninaGitButton"}},
+        {"weapons, rifles", {"SilahSecimEkraninaGitButton", "TabRifle"}},
+        {"weapons, armour", {"SilahSecimEkraninaGitButton", "TabArmor"}},
+        {"weapons from game select", {"GameSelectEkraniAcButton", "SilahSecimEkraninaGit_InventoryButton"}},
         {"scoreboard", {"ScoreboardAcButton"}},
         {"modes", {"SelectGameModeEkraniButton"}},
         {"our team", {"OurTeamButton"}},

@@ -93,17 +93,18 @@ protected:
         engine::Vector3 s = cam->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
-    // What the menu's shop button does: the weapon screen shown in place of the main screen.
+    // What the menu's WEAPONS button does: the shop's weapon screen and its scene shown.
     void OpenShop() {
-        auto* shop = engine::FindObjectOfType<SilahSecim>(true);
-        ASSERT_NE(shop, nullptr);
-        ASSERT_TRUE(shop->silahEkrani);
-        ConnectMenu* menu = engine::FindObjectOfType<ConnectMenu>();
-        ASSERT_TRUE(menu && menu->girisEkrani);
-        menu->girisEkrani->SetActive(false);
-        shop->silahEkrani->SetActive(true);
+        auto* menu = engine::FindObjectOfType<ConnectMenu>();
+        ASSERT_NE(menu, nullptr);
+        menu->SilahSecimEkraninaGit();
         runtime->Step(0.02);
         engine::Physics::SyncTransforms();
+    }
+    // The shop's weapon scene, shown or not.
+    static engine::GameObject* WeaponScene() {
+        auto* shop = engine::FindObjectOfType<SilahSecim>(true);
+        return shop ? shop->silahSahnesi.get() : nullptr;
     }
     float Yaw(engine::Transform* t) {
         float y = t->Rotation().EulerAngles().y;
@@ -173,7 +174,7 @@ TEST_F(MenuExtras, InfoPanelSwitchedOffStopsAndSwitchedOnWaitsAgain) {
 
 // With the shop open, a finger on its weapon scene turns the weapon.
 TEST_F(MenuExtras, WeaponModelTurnsWithTheFingerAndEasesBack) {
-    engine::GameObject* model = engine::GameObject::Find("SilahSahnesi");
+    engine::GameObject* model = WeaponScene();
     ASSERT_NE(model, nullptr);
     auto* turn = model->GetComponent<RotateWithFinger>();
     ASSERT_NE(turn, nullptr);
@@ -199,7 +200,7 @@ TEST_F(MenuExtras, WeaponModelTurnsWithTheFingerAndEasesBack) {
 // The shop's selection controls shrink away from the start of their animation on the press and grow back on the
 // release.
 TEST_F(MenuExtras, PressAndReleaseHideAndShowTheShopsSelectionControls) {
-    engine::GameObject* model = engine::GameObject::Find("SilahSahnesi");
+    engine::GameObject* model = WeaponScene();
     ASSERT_NE(model, nullptr);
     auto* turn = model->GetComponent<RotateWithFinger>();
     ASSERT_NE(turn, nullptr);
@@ -236,7 +237,7 @@ TEST_F(MenuExtras, PressAndReleaseHideAndShowTheShopsSelectionControls) {
 // widget of the weapon screen covers it.
 TEST_F(MenuExtras, TheTurntableShowsTheShopsWeaponSceneClearOfTheShopsWidgets) {
     EXPECT_EQ(engine::GameObject::Find("WeaponModel"), nullptr);
-    engine::GameObject* model = engine::GameObject::Find("SilahSahnesi");
+    engine::GameObject* model = WeaponScene();
     ASSERT_NE(model, nullptr);
     OpenShop();
     auto* box = model->GetComponent<engine::BoxCollider>();
@@ -255,7 +256,7 @@ TEST_F(MenuExtras, TheTurntableShowsTheShopsWeaponSceneClearOfTheShopsWidgets) {
 }
 
 TEST_F(MenuExtras, FingerBesideTheModelTurnsNothing) {
-    engine::GameObject* model = engine::GameObject::Find("SilahSahnesi");
+    engine::GameObject* model = WeaponScene();
     ASSERT_NE(model, nullptr);
     OpenShop();
     const Vector2 beside = OnScreen(model->GetTransform()->Position() + engine::Vector3(0, 0.5f, 0));

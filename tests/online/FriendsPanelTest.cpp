@@ -5,7 +5,10 @@
 
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <thread>
+
+#include <httplib.h>
 
 #include "foundation/CoinController.h"
 #include "foundation/DialogSystem.h"
@@ -19,6 +22,7 @@
 #include "online/PlayFabClientBackend.h"
 #include "online/PlayFabManager.h"
 #include "online/SearchRoomManager.h"
+#include "online/WebServerCommunication.h"
 #include "platform/backend/Server.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
@@ -381,6 +385,84 @@ TEST_F(FriendsPanel, AddFriendAreaRefusesWithItsMessagesBeforeAnyBackendCall) {
         Press(Path("FriendsButton"));  // closed again
         for (int i = 0; i < 60; ++i) world->Step(0.1);  // the toast leaves
     }
+}
+
+// A relay on loopback that keeps each form it is posted ({"clientID", "data"}) and answers success.
+struct RecordingRelay {
+    httplib::Server server;
+    std::thread thread;
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::string>> posts;
+    int port = 0;
+    RecordingRelay() {
+        server.Post("/sendFirebaseMessage.php", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(mutex);
+            posts.emplace_back(req.get_param_value("clientID"), req.get_param_value("data"));
+            res.set_content("([SUCCESSFUL])", "text/plain");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~RecordingRelay() {
+        server.stop();
+        thread.join();
+    }
+    std::vector<std::pair<std::string, std::string>> Posts() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return posts;
+    }
+};
+
+// Each friend change is told to the other player's device by the push token its profile holds: a request
+// with the token's double quotes taken out, an accept and a remove with the token as stored; a token of four
+// characters gets nothing.
+TEST_F(FriendsPanel, EachChangeIsToldToTheOtherPlayersStoredToken) {
+    const std::pair<const char*, const char*> players[] = {{"Ayla", "\"tok-ayla\""}, {"Cem", "\"tok-cem\""},
+                                                           {"Dan", "abcd"}};
+    for (const auto& [name, token] : players) {
+        backend::Client& c = Other(name);
+        bool stored = false;
+        c.UpdateUserData({{"username", name}, {"firebaseToken", token}}, backend::Permission::Public,
+                         [&](bool ok, const backend::Error& e, const nlohmann::json&) {
+                             EXPECT_TRUE(ok) << e.name;
+                             stored = true;
+                         });
+        ASSERT_TRUE(Pump([&] { return stored; }));
+    }
+    EnterMenu("Bora");
+    Call(*others[1], "addFriend", {{"senderID", otherIds["Cem"]}, {"friendID", PlayFabManager::playfabID}});
+    ReloadLists();
+    LoadMenu();
+    RecordingRelay relay;
+    auto* go = engine::GameObject::Create("WebServerCommunication");
+    go->AddComponent<WebServerCommunication>()->WebServerURL = "http://127.0.0.1:" + std::to_string(relay.port);
+    const std::string sep = "\u2200", end = "\u03a3";
+    using Posts = std::vector<std::pair<std::string, std::string>>;
+
+    Press(Path("FriendsButton"));
+    ASSERT_TRUE(Pump([&] { return ShownRows(panel->spawnedFriendRequestItems) == std::vector<std::string>{"Cem"}; }));
+    Press(panel->spawnedFriendRequestItems[0]->GetTransform()->Find("AcceptButton")->GetGameObject());
+    ASSERT_TRUE(Pump([&] { return relay.Posts().size() == 1; }));
+    EXPECT_EQ(relay.Posts()[0], (Posts::value_type{"\"tok-cem\"", "AcceptedFriendRequest" + sep + "Bora" + end}));
+    for (const char* name : {"Dan", "Ayla"}) {
+        SCOPED_TRACE(name);
+        for (int i = 0; i < 60; ++i) world->Step(0.1);  // the last toast leaves
+        Press(Path("Content/AddFriendButton"));
+        auto* input = panel->addFriendAreaInputField.get();
+        input->SetSelected(true);
+        input->Insert(name);
+        Press(Path("Content/AddFriendArea/SendButton"));
+        ASSERT_TRUE(Pump([&] { return Toasted("Request has sent"); }));
+    }
+    ASSERT_TRUE(Pump([&] { return relay.Posts().size() == 2; }));
+    EXPECT_EQ(relay.Posts()[1], (Posts::value_type{"tok-ayla", "AddedAsFriend" + sep + "Bora" + end}));
+    ASSERT_TRUE(Pump([&] { return ShownRows(panel->spawnedFriendItems) == std::vector<std::string>{"Cem"}; }));
+    Press(panel->spawnedFriendItems[0]->removeFriendButton->GetGameObject());
+    for (const auto& d : DialogSystem::_instance->DialogList)
+        if (d && d->GetGameObject()->ActiveInHierarchy()) d->Button1->onClick.Invoke();
+    ASSERT_TRUE(Pump([&] { return relay.Posts().size() == 3; }));
+    EXPECT_EQ(relay.Posts()[2], (Posts::value_type{"\"tok-cem\"", "RemovedFromFriendList" + sep + "Bora" + end}));
+    EXPECT_EQ(relay.Posts().size(), 3u) << "Dan's four-character token gets no message";
 }
 
 TEST_F(FriendsPanel, GuestsAreTurnedAway) {

@@ -1,14 +1,18 @@
 // The social-network wrapper and the start-up's social login against the backend's social stand-in on
 // loopback: the one "FBManager", the profile fetched after a menu login (name, id, picture, score, link),
-// the referral goal, and the read-permission-only login.
+// the referral goal, the shares' fixed texts, and the read-permission-only login.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
+#include <sqlite3.h>
+
+#include "online/FBscript.h"
 #include "online/FacebookManager.h"
 #include "online/FacebookManagerNew.h"
 #include "platform/backend/Server.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/sdk/Services.h"
@@ -148,6 +152,52 @@ TEST_F(SocialWrapper, TheProfileArrivesOnlyWhenAMenuLoginAsksForIt) {
     fb->GetProfile();
     ASSERT_TRUE(StepUntil([&] { return fb->scoreText.has_value(); }));
     EXPECT_EQ(*fb->scoreText, "4200");
+}
+
+// The posts the social stand-in has kept, oldest first: (kind, content as JSON).
+std::vector<std::pair<std::string, nlohmann::json>> SocialPosts(const std::filesystem::path& db) {
+    std::vector<std::pair<std::string, nlohmann::json>> out;
+    sqlite3* c = nullptr;
+    if (sqlite3_open_v2(db.string().c_str(), &c, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return sqlite3_close(c), out;
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(c, "SELECT kind, content FROM social_posts ORDER BY id", -1, &q, nullptr) == SQLITE_OK)
+        while (sqlite3_step(q) == SQLITE_ROW)
+            out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)),
+                             nlohmann::json::parse(reinterpret_cast<const char*>(sqlite3_column_text(q, 1)), nullptr, false));
+    sqlite3_finalize(q);
+    sqlite3_close(c);
+    return out;
+}
+
+// The shares keep their fixed texts: the feed dialog's caption and link, the request dialog's placeholder
+// title, the device share sheet's subject and text. With the read permission only, the open-graph post is
+// refused by the network and nothing of it is kept.
+TEST_F(SocialWrapper, SharesCarryTheirFixedTextsAndNothingIsPublished) {
+    InitAndLogIn();
+    FacebookManager* fb = FacebookManager::Instance();
+    fb->InitFB();
+    fb->GetProfile();
+    ASSERT_TRUE(StepUntil([&] { return !fb->AppLinkURL.empty(); }));
+    fb->ShareViaGraph();
+    fb->Share();
+    ASSERT_TRUE(StepUntil([&] { return SocialPosts(world->dir / "backend.db").size() == 1; }));
+    Settle();
+    const auto posts = SocialPosts(world->dir / "backend.db");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].first, "feed");
+    EXPECT_EQ(posts[0].second.value("caption", ""), "Check out this game");
+    EXPECT_EQ(posts[0].second.value("link", ""), server->Config().socialAppLink);
+    engine::LogCapture logs;
+    fb->ShareWithUsers();
+    Settle();
+    EXPECT_TRUE(logs.Contains("application request \"AS:DKASDLKAS:DK\" sent")) << "the request dialog's title";
+
+    engine::SceneManager::CreateScene("Social");
+    auto* screen = engine::GameObject::Create("FBscript")->AddComponent<FBscript>();
+    screen->ShareNative();
+    ASSERT_TRUE(services->Os().LastShare());
+    EXPECT_EQ(services->Os().LastShare()->subject, "Drovask");
+    EXPECT_EQ(services->Os().LastShare()->text, "JOIN THE BATTLE! \n https://drovask.example/store");
 }
 
 TEST_F(SocialWrapper, FriendsWhoPlaySetTheReferralGoalOnlyWhenNoneRuns) {

@@ -3,6 +3,7 @@
 // the player's own view under the camera's post effect, which the quality switch turns off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -151,6 +152,57 @@ TEST_F(RemoteCopyInAWindow, ThePlayersViewTakesTheMobilePostEffectUntilTheQualit
             EXPECT_NEAR(corner.r, centre.r, 6) << "switched off";
     }
     engine::PostEffect::SetSwitchedOn(true);
+}
+
+// The spawn effect seen from the player's own eyes over a dark map: small tinted sparks about the feet, never
+// bright white quads across the first-person view.
+TEST_F(RemoteCopyInAWindow, TheSpawnEffectLeavesThePlayersOwnViewClear) {
+    ASSERT_TRUE(JoinBoth());
+    camera->GetGameObject()->SetActive(false);
+    engine::PostEffect::SetSwitchedOn(false);
+    engine::GameObject* mine = rt::NetObjects::Instantiate("PlayerAvatar", {0, 0.05f, 0}, engine::Quaternion());
+    ASSERT_NE(mine, nullptr);
+    auto* effect = mine->GetTransform()->Find("SpawnEffect");
+    ASSERT_NE(effect, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return effect->GetGameObject()->ActiveInHierarchy(); }, 100)) << "the effect plays";
+    int worst = 0, seen = 0;
+    for (int i = 0; i < 10; ++i) {
+        Frames(3);
+        if (!effect->GetGameObject()->ActiveInHierarchy()) break;
+        Snap();
+        ++seen;
+        int bright = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const engine::Color32 p = frame->GetPixel(x, y);
+                if (p.r > 200 && p.g > 200 && p.b > 200) ++bright;
+            }
+        worst = std::max(worst, bright);
+    }
+    EXPECT_GE(seen, 5);
+    EXPECT_LT(worst, kWidth * kHeight / 200) << "white pixels in the view while the spawn effect plays";
+    engine::PostEffect::SetSwitchedOn(true);
+}
+
+// Seen from the front, the other player wears its badge and flag on the chest: both plates are drawn, standing
+// out from the body round them.
+TEST_F(RemoteCopyInAWindow, TheOtherPlayerWearsItsBadgeAndFlagOnTheChest) {
+    PlayerNetwork* copy = TheirCopy();
+    ASSERT_NE(copy, nullptr);
+    Frames(20);
+    ASSERT_TRUE(copy->armaMeshRenderer && copy->playerFlagMeshRenderer);
+    const Vector3 badge = copy->armaMeshRenderer->GetTransform()->Position();
+    const Vector3 flag = copy->playerFlagMeshRenderer->GetTransform()->Position();
+    camera->GetTransform()->SetPosition({theirPos.x, badge.y, theirPos.z + 1.2f});
+    camera->GetTransform()->SetForward({0, 0, -1});
+    Snap();
+    const Color chest = At({theirPos.x, badge.y - 0.12f, badge.z});
+    ASSERT_TRUE(Near(chest, kTheirBody)) << "the chest: " << chest.r << " " << chest.g << " " << chest.b;
+    for (const Vector3& plate : {badge, flag}) {
+        const Color c = At(plate);
+        EXPECT_FALSE(Near(c, kTheirBody)) << "a plate at " << plate.x << ": " << c.r << " " << c.g << " " << c.b;
+        EXPECT_FALSE(Dark(c));
+    }
 }
 
 }  // namespace

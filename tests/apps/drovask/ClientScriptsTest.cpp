@@ -2,11 +2,14 @@
 // by pressing its buttons, after which the menu no longer starts it; a player leaves a match by the settings
 // panel's leave button and the menu takes over; on a first start a player accepts privacy and logs in through
 // the start-up scene's login panel (as a guest, or with an account registered there and signed in again on another
-// device) against the backend and room server programs, and reaches the menu; a wrong password keeps the panel;
+// device) against the backend and room server programs, and reaches the menu; a wrong password keeps the panel,
+// and the next start there signs in without asking for privacy again;
 // a guest starts again under its name with no backend login; a log-out from the menu returns to the start-up
-// scene, and each later login keeps its own file.
+// scene, and each later login keeps its own file; friends asked, accepted, denied and removed by push between
+// two or three clients; a backend that refuses or goes down at the login's write ends in the quitting popup.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -224,6 +227,14 @@ TEST(ClientScripts, AFirstStartLogsInThroughTheLoginPanelAndReachesTheMenu) {
     ASSERT_EQ(run.code, 0) << run.report.dump() << "\n" << Tail(run.log);
     EXPECT_EQ(run.report["values"]["loginMethod"], "None");
     EXPECT_EQ(run.report["values"]["lastToast"], "InvalidUsernameOrPassword");
+
+    // The next start on that device asks for privacy no more: the sign-in area shows at once and takes the
+    // right password.
+    Outcome later = Play(kScripts / "sign-in-later-start.json", dir.path / "data", dir.path, false, servers.clientArgs,
+                         account);
+    ASSERT_EQ(later.code, 0) << later.report.dump() << "\n" << Tail(later.log);
+    EXPECT_EQ(later.report["values"]["loginMethod"], "Quarnel");
+    EXPECT_EQ(later.report["values"]["playerName"], name);
 }
 
 TEST(ClientScripts, AGuestStartsAgainUnderTheSameNameWithoutTheBackend) {
@@ -321,6 +332,67 @@ TEST(ClientScripts, AFriendRequestByNameArrivesByPushItsAcceptShowsBothOnlineAnd
         EXPECT_EQ(run->report["values"]["friendRequestRows"], "[]");
     }
     EXPECT_EQ(bRun.report["values"]["lastToast"], "Friend removed");
+}
+
+// A player's friend lists as the backend keeps them ({"friendList", "friendRequestsList"}, each a JSON text),
+// read as another player may: through an account of the test's own.
+json BackendFriendLists(const Servers& servers, const std::string& displayName) {
+    httplib::Client c(servers.backendUrl);
+    auto post = [&](const std::string& path, const json& body, const std::string& token) {
+        httplib::Headers h;
+        if (!token.empty()) h.emplace("X-Entity-Token", token);
+        auto r = c.Post(path, h, body.dump(), "application/json");
+        EXPECT_TRUE(r && r->status == 200) << path << ": " << (r ? r->body : "no answer");
+        const json answer = r && r->status == 200 ? json::parse(r->body, nullptr, false) : json();
+        return answer.is_object() && answer["data"].is_object() ? answer["data"] : json::object();
+    };
+    json login = post("/account/register", {{"username", "observer" + displayName}, {"password", "observer-pass"},
+                                            {"requireEmail", false}}, "");
+    const std::string token = login.value("entityToken", "");
+    const json info = post("/account/info", {{"displayName", displayName}}, token);
+    const std::string id = info.contains("accountInfo") ? info["accountInfo"].value("playerId", "") : "";
+    json data = post("/data/get", {{"keys", {"friendList", "friendRequestsList"}}, {"playerId", id}}, token);
+    json out = json::object();
+    if (data["data"].is_object())
+        for (const auto& [key, entry] : data["data"].items()) out[key] = entry.value("value", "");
+    return out;
+}
+
+// Three players: A and B become friends, then A quits, so B's panel shows A offline; C's request to B, denied
+// on B's panel, is gone, and B keeps A as a friend (the row, and the backend's list).
+TEST(ClientScripts, ARequestDeniedWhileAFriendIsOfflineKeepsTheFriend) {
+    Servers servers;
+    std::string error;
+    ASSERT_TRUE(servers.Start(error)) << error;
+    TempDir a, b, c;
+    for (const TempDir* d : {&a, &b, &c}) TutorialDone(d->path / "data");
+    const fs::path bScript = kScripts / "friend-denies-beside-offline-friend.json";
+    auto bChild = Launch(bScript, b.path / "data", b.path, false, servers.clientArgs,
+                         {{"DROVASK_PLAY_USER", "bora6"}, {"DROVASK_PLAY_PASSWORD", "secret-pass-b"}});
+    ASSERT_TRUE(bChild);
+    ASSERT_TRUE(WaitForLine(*bChild, b.path / (bScript.stem().string() + ".log"), "Successful login : bora6"))
+        << Tail(Finish(bChild, bScript, b.path).log);
+    // A asks, sees B accept, and quits.
+    auto aChild = Launch(kScripts / "friend-request-then-quit.json", a.path / "data", a.path, false, servers.clientArgs,
+                         {{"DROVASK_PLAY_USER", "ayla6"}, {"DROVASK_PLAY_PASSWORD", "secret-pass-a"},
+                          {"DROVASK_PLAY_FRIEND", "bora6"}});
+    Outcome aRun = Finish(aChild, kScripts / "friend-request-then-quit.json", a.path);
+    EXPECT_EQ(aRun.code, 0) << aRun.report.dump() << "\n" << Tail(aRun.log);
+    // Then C asks.
+    auto cChild = Launch(kScripts / "friend-request-denied.json", c.path / "data", c.path, false, servers.clientArgs,
+                         {{"DROVASK_PLAY_USER", "cem6"}, {"DROVASK_PLAY_PASSWORD", "secret-pass-c"},
+                          {"DROVASK_PLAY_FRIEND", "bora6"}});
+    Outcome cRun = Finish(cChild, kScripts / "friend-request-denied.json", c.path);
+    EXPECT_EQ(cRun.code, 0) << cRun.report.dump() << "\n" << Tail(cRun.log);
+    Outcome bRun = Finish(bChild, bScript, b.path);
+    ASSERT_EQ(bRun.code, 0) << bRun.report.dump() << "\n" << Tail(bRun.log);
+    EXPECT_EQ(bRun.report["values"]["friendRows"], R"([{"name":"ayla6","status":"OFFLINE"}])");
+    EXPECT_EQ(bRun.report["values"]["friendRequestRows"], "[]");
+    const json lists = BackendFriendLists(servers, "bora6");
+    EXPECT_EQ(json::parse(lists.value("friendList", std::string("null")), nullptr, false), json({"ayla6"}))
+        << lists.dump();
+    EXPECT_EQ(json::parse(lists.value("friendRequestsList", std::string("null")), nullptr, false), json::array())
+        << lists.dump();
 }
 
 // Sets text and integer preferences in a client's data folder (`null` deletes one), keeping the others.
@@ -511,6 +583,68 @@ TEST(ClientScripts, TheOldProfileIsWrittenOnceAndARefusedWriteEndsInThePopupWhos
     EXPECT_EQ(refused.code, 3) << refused.report.dump() << "\n" << Tail(refused.log);
     EXPECT_EQ(refused.report["status"], "stopped") << "the game quit before the script's last step";
     EXPECT_LE(refused.report["stepsDone"].get<int>(), 2);
+}
+
+// The backend's address as a gateway in front of it: requests pass through until the first player-data write
+// arrives, which takes the backend program down; from then on the gateway answers 502, as one whose backend
+// is gone.
+struct GoesDownAtFirstWrite {
+    httplib::Server server;
+    std::thread thread;
+    std::atomic<bool> down{false};
+    int port = 0;
+    GoesDownAtFirstWrite(const std::string& backendUrl, std::function<void()> takeDown) {
+        auto pass = [this, backendUrl, takeDown](const httplib::Request& req, httplib::Response& res) {
+            if (req.path == "/data/update" && !down.exchange(true)) takeDown();
+            if (down) return void(res.status = 502);
+            httplib::Client c(backendUrl);
+            c.set_read_timeout(60);
+            httplib::Headers headers;
+            for (const auto& [k, v] : req.headers)
+                if (k == "X-Entity-Token" || k == "Authorization") headers.emplace(k, v);
+            auto r = req.method == "GET"
+                         ? c.Get(req.target.c_str(), headers)
+                         : c.Post(req.target.c_str(), headers, req.body, req.get_header_value("Content-Type").c_str());
+            if (!r) return void(res.status = 502);
+            res.status = r->status;
+            res.set_content(r->body, r->get_header_value("Content-Type").c_str());
+        };
+        server.Get(".*", pass);
+        server.Post(".*", pass);
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~GoesDownAtFirstWrite() {
+        server.stop();
+        thread.join();
+    }
+};
+
+// An own account on a device with an old version's profile, whose backend goes down between the login and the
+// login's forced write: the popup says the data is not synced and its "OK" quits the game.
+TEST(ClientScripts, TheBackendDownAtTheLoginsWriteEndsInThePopupWhoseOkQuits) {
+    Servers servers;
+    std::string error;
+    ASSERT_TRUE(servers.Start(error)) << error;
+    TempDir dir;
+    const fs::path data = dir.path / "data";
+    TutorialDone(data);
+    const std::map<std::string, std::string> account = {{"DROVASK_PLAY_USER", "pilot4"},
+                                                        {"DROVASK_PLAY_PASSWORD", "secret-pass-4"}};
+    Outcome first = Play(kScripts / "register-by-panel.json", data, dir.path, false, servers.clientArgs, account);
+    ASSERT_EQ(first.code, 0) << first.report.dump() << "\n" << Tail(first.log);
+    SetPrefs(data, {{"PlayerName", "OldPilot"}, {"TotalCoin", 4321}, {"RestoreOldProfile", nullptr}});
+
+    GoesDownAtFirstWrite gateway(servers.backendUrl, [&] { servers.backend->Stop(); });
+    auto args = servers.clientArgs;
+    args[1] = "http://127.0.0.1:" + std::to_string(gateway.port);
+    Outcome run = Play(kScripts / "unsynced-popup.json", data, dir.path, false, args, account);
+    EXPECT_TRUE(gateway.down) << "the login reached its write";
+    EXPECT_EQ(run.code, 3) << run.report.dump() << "\n" << Tail(run.log);
+    EXPECT_EQ(run.report["status"], "stopped") << "the game quit before the script's last step";
+    // The popup's step was done; the game quit as its button was pressed.
+    EXPECT_GE(run.report["stepsDone"].get<int>(), 1);
+    EXPECT_LE(run.report["stepsDone"].get<int>(), 2);
 }
 
 TEST(ClientScripts, TheTutorialFinishedByItsButtonsIsNotStartedAgain) {

@@ -53,6 +53,9 @@ struct ProbeFixture : engine::Behaviour {
         probes.emplace_back(PlayProbes::AddPlayers([] {
             return std::vector<engine::ProbePlayer>{{"Bora", {10, 0, 10}}, {"Ece", {0, 0, -5}}, {"Deniz", {-40, 0, 0}}};
         }));
+        probes.emplace_back(PlayProbes::AddGroup("monsters", [] {
+            return std::vector<engine::ProbePlayer>{{"Wolf_0", {0, 1, 20}}, {"Wolf_1", {-6, 3, -6}}};
+        }));
     }
     void Update() override {
         for (const engine::Touch& t : engine::Input::Touches()) {

@@ -126,8 +126,11 @@ TEST_F(PlayScriptRun, TurnSwipesTheLookAreaUntilTheViewPointsThere) {
         {R"([{"turn": -200}])", 160, 12, 1.5f},  // the short way round
         {R"([{"turnToward": "Bora"}])", 45, 5.25f, 1.5f},  // and levels the view on the chest, 1.3 m up
         {R"([{"turnToward": "Ece"}])", 180, 14.57f, 1.5f},
+        {R"([{"turnToward": "Ece", "height": 1.68}])", 180, 18.57f, 1.5f},  // the head
         // 40 m away, 1.5 degrees would miss a chest; the aim closes to within its half width.
         {R"([{"turnToward": "Deniz"}])", -90, 1.86f, 0.3f},
+        // The nearest mark of a group, aimed at the point it publishes (no chest height added).
+        {R"([{"turnToward": {"nearest": "monsters"}}])", -135, 19.47f, 1.0f},
     };
     for (const Case& c : cases) {
         fixture->yaw = 0;
@@ -253,6 +256,8 @@ TEST_F(PlayScriptRun, StepNamingWhatIsNotThereFailsWithItsMessage) {
         {R"([{"press": "Log"}])", "step 1 (press \"Log\"): \"Log\" takes no touches"},
         {R"([{"sleep": 0}, {"turnToward": "Ghost"}])", "step 2 (turnToward \"Ghost\"): no player named \"Ghost\" is present"},
         {R"([{"fire": 1}])", "step 1 (fire 1): no button or target named \"fire\" is on screen"},
+        {R"([{"turnToward": {"nearest": "bats"}}])",
+         "step 1 (turnToward {\"nearest\":\"bats\"}): no mark of the group \"bats\" is published"},
         {R"([{"press": "Jump"}, {"dance": 1}])", "step 2 (dance 1): unknown step kind"},
         {R"([{"wait": {"value": "roundState"}, "timeout": 0.5}])",
          "step 1 (wait {\"value\":\"roundState\"}): timed out after 0.5 s waiting for roundState published "
@@ -282,7 +287,10 @@ TEST(PlayScriptParse, MalformedScriptsAreRefusedWithTheStepAndTheReason) {
          "step 1 (wait {\"above\":\"high\",\"value\":\"x\"}): \"above\" needs a number"},
         {R"({"steps": [], "timeLimit": -1})", "\"timeLimit\" must be a number of seconds > 0"},
         {R"([{"sleep": 1, "while": {"value": 3}}])", "step 1 (sleep 1): \"while\" \"value\" must name a published value"},
+        {R"([{"turnToward": {"near": "monsters"}}])",
+         "step 1 (turnToward {\"near\":\"monsters\"}): needs a player's name or {\"nearest\": GROUP}"},
         {R"([{"type": {"into": "Name"}}])", "step 1 (type {\"into\":\"Name\"}): needs either \"text\" or \"env\""},
+        {R"([{"press": "A", "height": 1}])", "step 1 (press \"A\"): \"height\" is a number of metres, for turnToward only"},
     };
     for (const Case& c : cases) {
         std::string error;

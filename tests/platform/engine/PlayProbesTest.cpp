@@ -49,3 +49,25 @@ TEST_F(PlayProbesTest, ProvidersMayRegisterAndRemoveProbesWhileTheyAreAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayProbesTest, AGroupOfMarksIsKeptApartFromThePlayers) {
+    ProbeHandle players(PlayProbes::AddPlayers([] { return std::vector<engine::ProbePlayer>{{"me", {0, 0, 0}}}; }));
+    EXPECT_FALSE(PlayProbes::Group("monsters"));
+    {
+        ProbeHandle monsters(PlayProbes::AddGroup("monsters", [] {
+            return std::vector<engine::ProbePlayer>{{"Wolf_0", {1, 1, 5}}, {"Wolf_1", {2, 1, 9}}};
+        }));
+        auto marks = PlayProbes::Group("monsters");
+        ASSERT_TRUE(marks);
+        ASSERT_EQ(marks->size(), 2u);
+        EXPECT_EQ((*marks)[1].name, "Wolf_1");
+        EXPECT_EQ(PlayProbes::Players().size(), 1u) << "marks are no players";
+        EXPECT_FALSE(PlayProbes::Group("bots"));
+        EXPECT_FALSE(PlayProbes::Value("monsters")) << "a group is its own kind";
+    }
+    EXPECT_FALSE(PlayProbes::Group("monsters")) << "gone with its handle";
+}
+
+}  // namespace

@@ -215,6 +215,40 @@ TEST_F(WindowWorld, LabelGlyphsFallInsideTheRectangleTheToolkitMeasured) {
     EXPECT_FLOAT_EQ(ui::TextWidth("abc", 20), 3 * 20 * ui::kCharWidthPerSize);
 }
 
+// A name tag above a player is drawn where the camera sees its place, at its font's pixel size; behind the
+// camera it is not drawn at all (nor anywhere else, such as the corner its world coordinates would name).
+TEST_F(WindowWorld, WorldLabelsDrawWhereTheCameraSeesTheirPlace) {
+    engine::Camera* cam = MakeCamera({0, 0, -5});
+    engine::GameObject* tag = engine::GameObject::Create("NameTag");
+    tag->GetTransform()->SetPosition({1, 0.5f, 0});
+    auto* label = tag->AddComponent<ui::UIWorldLabel>();
+    label->SetText("Maximilian");
+    label->fontSize = 20;
+    label->alignment = ui::TextAlignment::Center;
+    label->MakePixelPerfect();
+    engine::GameObject* behind = engine::GameObject::Create("Behind");
+    behind->GetTransform()->SetPosition({0, 0, -8});
+    auto* hidden = behind->AddComponent<ui::UIWorldLabel>();
+    hidden->SetText("Hidden");
+    hidden->fontSize = 20;
+    hidden->MakePixelPerfect();
+    Step();
+
+    const Vector3 at = cam->WorldToScreenPoint({1, 0.5f, 0});
+    int near = 0, far = 0;
+    auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            engine::Color32 p = frame->GetPixel(x, y);
+            if (p.r + p.g + p.b < 150) continue;
+            const bool in = std::abs(x - at.x) < label->width / 2.0f + 3 && std::abs(y - at.y) < 16;
+            ++(in ? near : far);
+        }
+    EXPECT_GT(near, 80) << "the tag's glyphs round " << at.x << "," << at.y;
+    EXPECT_EQ(far, 0) << "glyphs elsewhere";
+    for (const ui::DrawItem& item : ui::CollectDrawList()) EXPECT_NE(item.object.get(), behind);
+}
+
 TEST_F(WindowWorld, AtlasSpriteAndCanvasDrawAboveTheView) {
     // A 16 x 16 page: top left red, bottom left blue, right half green.
     engine::Texture2D page(16, 16);
@@ -324,6 +358,31 @@ TEST_F(WindowWorld, SlicedSpriteKeepsItsCornersAndStretchesItsCentre) {
         EXPECT_NEAR(got.g, c.want.g * 255, 40) << c.where;
         EXPECT_NEAR(got.b, c.want.b * 255, 40) << c.where;
     }
+}
+
+// The menu asks a phone for full screen at a render size of its own (1280 across); a desktop window keeps its
+// size on the larger display and the frame fills it, the screen reporting the window's size.
+TEST_F(WindowWorld, AFullScreenRequestKeepsTheWindowItsSizeAndTheFrameFillsIt) {
+    MakeCamera({0, 0, -4}, Color(0, 0, 1, 1));
+    Step();
+    engine::Screen::SetResolution(1280, 960, true);
+    for (int i = 0; i < 5; ++i) Step();
+    EXPECT_EQ(win->Width(), kWidth);
+    EXPECT_EQ(win->Height(), kHeight);
+    EXPECT_EQ(engine::Screen::Width(), kWidth);
+    EXPECT_EQ(engine::Screen::Height(), kHeight);
+    auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+    ASSERT_EQ(frame->Width(), kWidth);
+    ASSERT_EQ(frame->Height(), kHeight);
+    for (auto [x, y] : {std::pair{3, 3}, {kWidth - 4, kHeight - 4}, {3, kHeight - 4}, {kWidth - 4, 3}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        EXPECT_GT(Mean(*frame, x, y).b, 200) << "the clear colour reaches every corner";
+    }
+    // A windowed size asked for is the window's new size.
+    engine::Screen::SetResolution(300, 200, false);
+    for (int i = 0; i < 5; ++i) Step();
+    EXPECT_EQ(win->Width(), 300);
+    EXPECT_EQ(engine::Screen::Width(), 300);
 }
 
 TEST_F(WindowWorld, RendererWithAMissingMeshDrawsNothingAndIsLoggedOnce) {

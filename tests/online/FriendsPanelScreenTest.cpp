@@ -1,0 +1,221 @@
+// The friends panel in the shipped menu scene, connected to a room server on loopback: with a friend in a
+// room, a received request and the add-friend area open, every control the panel shows takes a finger's touch
+// at its centre (nothing of the menu, its other screens or the canvas lies over it), and the closed panel's
+// toggle covers none of the social screen's buttons.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "ai/AiTypes.h"
+#include "economy/EconomyTypes.h"
+#include "foundation/Extension.h"
+#include "foundation/FoundationTypes.h"
+#include "foundation/GameDataManager.h"
+#include "foundation/NetworkCallbacks.h"
+#include "foundation/SaveManager.h"
+#include "match/MatchTypes.h"
+#include "menu/ConnectMenu.h"
+#include "menu/MenuTypes.h"
+#include "online/FBscript.h"
+#include "online/FriendsMenuUIManager.h"
+#include "online/OnlineTypes.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/realtime/Network.h"
+#include "platform/realtime/RoomServer.h"
+#include "platform/sdk/CredentialStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/Widget.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FriendsPanelScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::SetLogToStderr(false);
+        RegisterFoundationTypes();
+        RegisterEconomyTypes();
+        RegisterAiTypes();
+        RegisterMenuTypes();
+        RegisterMatchTypes();
+        ASSERT_TRUE(RegisterOnlineTypes());
+        dir = fs::temp_directory_path() / ("drovask_friends_screen_" + std::to_string(::getpid()));
+        std::string error;
+        rt::ServerConfig rc;
+        rc.regions = {"eu"};
+        rooms = std::make_unique<rt::RoomServer>(rc);
+        ASSERT_TRUE(rooms->Start(&error)) << error;
+        realtime = MakeRealtime();
+        rt::Network::SetInstance(realtime.get());
+        NetworkCallbacks::SetClient(realtime.get());
+
+        engine::RuntimeOptions o;
+        o.contentRoot = fs::path(DROVASK_SOURCE_DIR) / "content";
+        o.dataPath = dir;
+        o.memoryPrefs = true;
+        runtime = std::make_unique<engine::Runtime>(o);
+        SaveManager::SetCredentialStore(std::make_shared<sdk::CredentialStore>(
+            sdk::CredentialStore::Options{dir / "credentials.bin", dir / "keys" / "key"}));
+        // What the start-up scene leaves behind: the save manager with a logged-in player, the build asset.
+        engine::SceneManager::CreateScene("Start");
+        auto* go = engine::GameObject::Create("SaveManager");
+        go->SetActive(false);
+        go->AddComponent<SaveManager>()->IsDontDestroyOnLoad = true;
+        go->AddComponent<GameDataManager>()->gameDataBuild = engine::Assets::Load<GameDataBuild>("GameDataBuild");
+        go->SetActive(true);
+        engine::PlayerPrefs::SetInt("Tutor", 1);
+        engine::PlayerPrefs::SetInt("Kayitli", 1);
+        engine::PlayerPrefs::SetString("PlayDateOld", Extension::LocalNowSlashed());
+    }
+    void TearDown() override {
+        ConnectMenu::ResetStatics();
+        SaveManager::SetCredentialStore(nullptr);
+        runtime->Shutdown();
+        runtime.reset();
+        NetworkCallbacks::SetClient(nullptr);
+        rt::Network::SetInstance(nullptr);
+        friendRealtime.reset();
+        realtime.reset();
+        rooms->Stop();
+        fs::remove_all(dir);
+    }
+    std::unique_ptr<rt::Client> MakeRealtime() {
+        rt::ClientSettings s;
+        s.regions["eu"] = "127.0.0.1:" + std::to_string(rooms->Port());
+        s.appVersion = "1.45";
+        return std::make_unique<rt::Client>(s);
+    }
+    bool Pump(const std::function<bool()>& done, double seconds = 15) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            runtime->Step(0.05);
+            realtime->Update();
+            if (friendRealtime) friendRealtime->Update();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+
+    fs::path dir;
+    std::unique_ptr<rt::RoomServer> rooms;
+    std::unique_ptr<rt::Client> realtime, friendRealtime;
+    std::unique_ptr<engine::Runtime> runtime;
+};
+
+// Where a finger lands to touch `go` (its collider's centre), when the toolkit gives that touch to `go` and no
+// canvas graphic lies above; else why not.
+std::optional<engine::Vector2> TouchPoint(engine::GameObject* go, std::string* why) {
+    auto* collider = go->GetComponent<ui::UICollider>();
+    if (!collider || !collider->IsActiveAndEnabled()) return *why = go->Name() + " takes no touches", std::nullopt;
+    const engine::Rect box = collider->LocalBox();
+    const engine::Vector3 world = go->GetTransform()->TransformPoint({box.Center().x, box.Center().y, 0});
+    ui::UIRoot* root = ui::UIRoot::Of(go->GetTransform());
+    const engine::Vector2 p = root ? root->WorldToScreen(world) : engine::Vector2{world.x, world.y};
+    if (p.x < 0 || p.y < 0 || p.x > engine::Screen::Width() || p.y > engine::Screen::Height())
+        return *why = go->Name() + " lies off the screen", std::nullopt;
+    if (ui::canvas::Graphic* g = ui::canvas::RaycastTop(p))
+        return *why = go->Name() + " is covered by the canvas's " + g->GetGameObject()->Name(), std::nullopt;
+    engine::GameObject* hit = ui::UISystem::HitTest(p);
+    if (hit == go) return p;
+    return *why = go->Name() + " is covered by " + (hit ? hit->Name() : std::string("nothing")), std::nullopt;
+}
+
+// A finger's tap on `go`: down one frame, up the next.
+::testing::AssertionResult Tap(engine::Runtime& rt, engine::GameObject* go) {
+    if (!go || !go->ActiveInHierarchy()) return ::testing::AssertionFailure() << "not shown";
+    std::string why;
+    const auto p = TouchPoint(go, &why);
+    if (!p) return ::testing::AssertionFailure() << why;
+    engine::Touch t;
+    t.position = *p;
+    t.phase = engine::TouchPhase::Began;
+    engine::Input::SetTouches({t});
+    rt.Step(0.02);
+    t.phase = engine::TouchPhase::Ended;
+    engine::Input::SetTouches({t});
+    rt.Step(0.02);
+    engine::Input::SetTouches({});
+    rt.Step(0.02);
+    return ::testing::AssertionSuccess();
+}
+
+// The shown buttons, toggles and text inputs under `root` that a finger cannot reach, one line each; how many
+// were shown.
+std::vector<std::string> Unreachable(engine::Component* root, int* shown) {
+    std::vector<std::string> out;
+    *shown = 0;
+    for (ui::UICollider* c : root->GetComponentsInChildren<ui::UICollider>()) {
+        engine::GameObject* go = c->GetGameObject();
+        if (!c->IsActiveAndEnabled() || (!go->GetComponent<ui::UIButton>() && !go->GetComponent<ui::UIToggle>() &&
+                                         !go->GetComponent<ui::UIInput>()))
+            continue;
+        ++*shown;
+        std::string path;
+        for (engine::Transform* t = go->GetTransform(); t && t != root->GetTransform(); t = t->Parent())
+            path = "/" + t->GetGameObject()->Name() + path;
+        std::string why;
+        if (!TouchPoint(go, &why)) out.push_back(path + ": " + why);
+    }
+    return out;
+}
+
+TEST_F(FriendsPanelScreen, EveryShownControlOfThePanelTakesItsTouchInTheMenu) {
+    SM::sm()->LoadProfile("Bora");
+    SM::LoginInfo()->loginMethod = LoginInfo::LoginMethod::Quarnel;
+    SM::Profile()->SetfriendList(NameList{"Ayla"});
+    SM::Profile()->SetfriendRequestsList(NameList{"Cem"});
+    // The friend waits in a room with space, so the row offers to join it.
+    friendRealtime = MakeRealtime();
+    friendRealtime->SetNickName("Ayla");
+    friendRealtime->SetAuthUserId("Ayla");
+    ASSERT_TRUE(friendRealtime->ConnectToRegion("eu"));
+    ASSERT_TRUE(Pump([&] { return friendRealtime->InLobby(); }));
+    rt::RoomOptions room;
+    room.maxPlayers = 4;
+    ASSERT_TRUE(friendRealtime->CreateRoom("Ayla's room", room));
+    ASSERT_TRUE(Pump([&] { return friendRealtime->InRoom(); }));
+
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    FriendsMenuUIManager* panel = nullptr;
+    ASSERT_TRUE(Pump([&] { return (panel = FriendsMenuUIManager::Instance()) && realtime->InLobby(); }));
+    for (int i = 0; i < 20; ++i) runtime->Step(0.05);  // the menu's opening screens settle
+    engine::Transform* button = panel->GetTransform()->Find("FriendsButton");
+    ASSERT_TRUE(button);
+    // The closed panel's toggle leaves the social screen's buttons beside it free.
+    int shown = 0;
+    FBscript* social = engine::FindObjectOfType<FBscript>();
+    ASSERT_TRUE(social);
+    for (const std::string& why : Unreachable(social, &shown)) ADD_FAILURE() << "social screen: " << why;
+    EXPECT_GE(shown, 3);
+    ASSERT_TRUE(Pump([&] { return realtime->InLobby(); }));
+    ASSERT_TRUE(Tap(*runtime, button->GetGameObject()));
+    ASSERT_TRUE(panel->content->ActiveSelf()) << "the toggle opens the panel";
+    ASSERT_TRUE(Pump([&] {
+        return panel->spawnedFriendItems.size() == 1 && panel->spawnedFriendItems[0]->joinRoomButton &&
+               panel->spawnedFriendItems[0]->joinRoomButton->GetGameObject()->ActiveInHierarchy() &&
+               panel->FriendRequestsArea->ActiveSelf();
+    }));
+    for (const std::string& why : Unreachable(panel, &shown)) ADD_FAILURE() << why;
+    // Toggle, add button, the friend row's join and remove buttons, the request row's accept and deny.
+    EXPECT_EQ(shown, 6);
+
+    ASSERT_TRUE(Tap(*runtime, panel->GetTransform()->Find("Content/AddFriendButton")->GetGameObject()));
+    ASSERT_TRUE(panel->addFriendArea->ActiveInHierarchy()) << "the add button opens the add-friend area";
+    for (const std::string& why : Unreachable(panel, &shown)) ADD_FAILURE() << "add-friend area: " << why;
+    EXPECT_EQ(shown, 9);  // and the name input, send and close
+    ASSERT_TRUE(Tap(*runtime, panel->addFriendArea->GetTransform()->Find("CloseButton")->GetGameObject()));
+    EXPECT_FALSE(panel->addFriendArea->ActiveSelf());
+}
+
+}  // namespace
