@@ -43,7 +43,12 @@ CHEST_WAIT_MS = [5000, 300000, 900000, 3600000]
 # The wheel's slots: (amount, gold?).
 WHEEL = [(50, 0), (2, 1), (100, 0), (5, 1), (150, 0), (1, 1), (200, 0), (10, 1)]
 STRIP = [1] * 4 + [3] * 10 + [5] * 9 + [7] * 5 + [10] * 3
-RANK_ICONS = 6  # the HUD's rank bands 0-5 ("RankLevel")
+RANK_ICONS = 6
+# The calendar's layout: day cells 7 to a row, the two offers side by side, the way back below the popup.
+CALENDAR_CELL = (130, 100)
+CALENDAR_OFFER_X = {"common": -160, "double": 160}
+CALENDAR_TO_MENU_Y = -260
+CALENDAR_DEPTH = 40  # above the menu's screens and pop-ups  # the HUD's rank bands 0-5 ("RankLevel")
 
 
 class Tree:
@@ -154,6 +159,7 @@ def daily_rewards():
     f["rewardButtons"], f["rewardComplateds"], f["rewardUiSprites"], f["rewardInfo"] = [], [], [], []
     for d in range(28):
         day = t.obj("Day%02d" % (d + 1), parent=days)
+        day["position"] = [CALENDAR_CELL[0] * (d % 7 - 3), CALENDAR_CELL[1] * (1.5 - d // 7), 0]
         pic = t.obj("Picture", parent=day)
         f["rewardUiSprites"].append(t.ref(t.comp(pic, "UISprite", {"atlas": ATLAS, "spriteName": "picture"})))
         f["rewardInfo"].append(t.ref(label(t, "Info", day)))
@@ -164,6 +170,7 @@ def daily_rewards():
     f["dailyRewardOptionsPanel"] = t.ref(offers)
     for kind, method in (("common", "GetCommonReward"), ("double", "GetDoubleReward")):
         o = sprite(t, kind.capitalize(), offers)
+        o["position"] = [CALENDAR_OFFER_X[kind], 0, 0]
         f[kind + "RewardInfo"] = t.ref(label(t, "Info", o))
         pic = t.obj("Picture", parent=o)
         f[kind + "RewardSprite"] = t.ref(t.comp(pic, "UISprite", {"atlas": ATLAS, "spriteName": "picture"}))
@@ -176,6 +183,7 @@ def daily_rewards():
     f["rewardCollectedPopUPInfo"] = t.ref(label(t, "Info", popup))
     button(t, "Back", popup, r, "ReturnOfferPanel")
     home, _ = button(t, "ToMenu", menu, r, "BackToMenu", False)
+    home["position"] = [0, CALENDAR_TO_MENU_Y, 0]
     f["goToMenuButton"] = t.ref(home)
     for name in ("GetCommon", "GetDouble", "GoToMenu"):
         f["identificator" + name] = t.ref(sprite(t, "Hint" + name, menu, False, "aim"))
@@ -374,12 +382,34 @@ def menu_main_screens_id():
     return None
 
 
+def calendar_above_the_menu(tree):
+    """The calendar's widgets drawn above the menu's (its panel at CALENDAR_DEPTH, its contents above the panel,
+    texts above pictures), and a blocker on the panel."""
+    calendar = next(c for c in tree["children"] if c["name"] == "Calendar")
+
+    def walk(entry, top):
+        for comp in entry["components"]:
+            if comp["type"] in ("UISprite", "UILabel"):
+                fields = comp.setdefault("fields", {})
+                fields["depth"] = CALENDAR_DEPTH + (0 if top else 1 if comp["type"] == "UISprite" else 2)
+        for child in entry.get("children", []):
+            walk(child, False)
+
+    walk(calendar, True)
+    calendar["components"].append({"type": "UICollider", "fields": {"fullScreen": True}})
+
+
 def files():
     out = {CONTENT / "templates" / "ADSManager.json": text(ads_manager()),
            CONTENT / "templates" / "NativeAdPanel.json": text(native_panel())}
     parts_menu = []
     for i, make in enumerate(MENU_SCREENS):
         tree = make()
+        if tree["name"] == "DailyRewards":
+            # The calendar opens in place of the main screens: it lays out and draws in its own UI root, above
+            # the menu's screens, and takes every touch beneath it while it shows.
+            tree["components"].insert(0, {"type": "UIRoot"})
+            calendar_above_the_menu(tree)
         out[CONTENT / "templates" / (tree["name"] + ".json")] = text(tree)
         entry = {"template": tree["name"], "name": tree["name"], "id": 30100 + i}
         main = menu_main_screens_id()

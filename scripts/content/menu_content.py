@@ -3,7 +3,8 @@
 game-select screen, custom lobby with its room-row template, loading bar and status texts) and the "UI Root"
 with the HUD's button layout editor. Other subsystems' objects in the menu come from
 content/scenes/parts/Menu.<subsystem>.json (a JSON list of object entries, mostly template instances): every such
-file's entries, files sorted by name, become root objects of the scene after the menu's own.
+file's entries, files sorted by name, become root objects of the scene after the menu's own; the few that belong
+to the main screen (ON_MAIN_SCREEN) are placed under it instead.
 
     menu_content.py                  writes the files under content/
     menu_content.py --check          exits 1 when a checked-in file differs from what would be written
@@ -24,6 +25,10 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
 # Object ids of the menu's own entries stay below this; placements from the parts files use this and above.
 PARTS_FIRST_ID = 20000
+# Placements of the parts files that belong to the main screen: placed under it, so they show and hide with it.
+# Template name: (path of the object to place, its position on the main screen), clear of the main screen's
+# buttons.
+ON_MAIN_SCREEN = {"MenuInfoPanel": ("InfoPanel", (-178, -188))}
 
 # Room sizes of the create screen, by the remembered size index.
 PLAYER_LIMITS = [2, 4, 6, 8, 10, 12, 14, 16]
@@ -508,6 +513,11 @@ def menu_scene(content=CONTENT):
     objects = [{"name": "ConnectMenu", "id": menu_id, "components": [{"type": "ConnectMenu", "fields": fields}]},
                ui_root] + sound_objects(ids) + [ledger(ids)]
     assert max(entry_ids(objects)) < PARTS_FIRST_ID, "the menu's own ids reach the parts' range"
+    for entry in [e for e in parts if e.get("template") in ON_MAIN_SCREEN]:
+        path, (x, y) = ON_MAIN_SCREEN[entry["template"]]
+        entry.setdefault("overrides", []).append({"path": path, "position": [x, y, 0]})
+        by_name["GirisPanel"].setdefault("children", []).append(entry)
+        parts.remove(entry)
     return {"objects": objects + parts}
 
 

@@ -14,6 +14,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from generated import write_or_check  # noqa: E402
+from menu_texts import INFO_TEXTS  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
@@ -26,16 +27,8 @@ FIRST_ID = 50000  # menu extras' ids in shared scenes
 INFO_POSITION = (-440, -230)
 VIEW = (320, 150)
 LINE_HEIGHT = 36
-INFO_LINES = [
-    "TDM: two teams race to the kill limit",
-    "FFA: every player against all",
-    "VS: one against one in the league",
-    "Quick play: rooms filled with bots",
-    "Private rooms: found by their name",
-    "Tutorial: learn the controls offline",
-    "Missions: fight monsters alone",
-    "Shop: buy, rent and upgrade weapons",
-]
+# The lines: localisation key and English text (the three languages' tables hold them with the menu's texts).
+INFO_LINES = [(key, english) for key, english, *_ in INFO_TEXTS]
 BAR = (12, 150)
 THUMB_HEIGHT = 40
 
@@ -43,6 +36,8 @@ THUMB_HEIGHT = 40
 # (economy_content.py) stands 1.85 m right of the turntable, on the right of the screen.
 TURNTABLE_POSITION = (0, -100, 0)
 CAMERA_DISTANCE = 4
+# The post effect on the menu's view, the one the menu's graphics settings name and switch.
+POST_EFFECT = "MobilePostProcessing"
 
 
 def sprite(name, width, height, depth):
@@ -54,10 +49,11 @@ def info_panel():
     ids = {"root": 1, "panel": 2, "view": 3, "content": 4, "bar": 5, "thumb": 6}
     lines = []
     top = VIEW[1] / 2 - LINE_HEIGHT / 2
-    for i, text in enumerate(INFO_LINES):
+    for i, (key, text) in enumerate(INFO_LINES):
         lines.append({"name": "Line%d" % i, "id": 10 + i, "position": [0, top - LINE_HEIGHT * i, 0],
                       "components": [{"type": "UILabel", "fields": {"text": text, "fontSize": 18, "width": VIEW[0],
-                                                                    "height": LINE_HEIGHT, "depth": 3}}]})
+                                                                    "height": LINE_HEIGHT, "depth": 3}},
+                                     {"type": "UILocalize", "fields": {"key": key}}]})
     content = {"name": "InfoContent", "id": ids["content"], "children": lines}
     view = {"name": "InfoScroll", "id": ids["view"], "position": [-10, 0, 0],
             "components": [{"type": "UIScrollView", "fields": {"movement": "Vertical",
@@ -81,7 +77,8 @@ def info_panel():
 def turntable():
     camera = {"name": "TurntableCamera", "id": 2, "position": [0, 0, -CAMERA_DISTANCE],
               "components": [{"type": "Camera", "fields": {"fieldOfView": 40, "depth": 1,
-                                                           "backgroundColor": [0, 0, 0, 1]}}]}
+                                                           "backgroundColor": [0, 0, 0, 1]}},
+                             {"type": "PostEffect", "fields": {"settings": POST_EFFECT}}]}
     light = {"name": "TurntableLight", "id": 3, "rotation": [30, 20, 0],
              "components": [{"type": "Light", "fields": {"type": 1, "intensity": 1}}]}
     return {"name": TURNTABLE_TEMPLATE, "id": 1, "children": [camera, light]}

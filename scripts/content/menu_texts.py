@@ -58,3 +58,22 @@ MENU_TEXTS = [
     ("menu_low_stars", "1-3 STARS", "1-3 YILDIZ", "1-3 ЗВЕЗДЫ"),
     ("menu_high_stars", "4-5 STARS", "4-5 YILDIZ", "4-5 ЗВЁЗД"),
 ]
+
+# The information panel's lines, in the order it shows them.
+INFO_TEXTS = [
+    ("menu_info_tdm", "TDM: two teams race to the kill limit", "TDM: iki takım öldürme sınırına yarışır",
+     "TDM: две команды спешат к лимиту убийств"),
+    ("menu_info_ffa", "FFA: every player against all", "FFA: herkes herkese karşı", "FFA: каждый против всех"),
+    ("menu_info_vs", "VS: one against one in the league", "VS: ligde bire bir", "VS: один на один в лиге"),
+    ("menu_info_quick", "Quick play: rooms filled with bots", "Hızlı oyun: botlarla dolan odalar",
+     "Быстрая игра: комнаты с ботами"),
+    ("menu_info_private", "Private rooms: found by their name", "Özel odalar: adıyla bulunur",
+     "Закрытые комнаты: поиск по имени"),
+    ("menu_info_tutorial", "Tutorial: learn the controls offline", "Eğitim: kontrolleri çevrimdışı öğren",
+     "Обучение: управление без сети"),
+    ("menu_info_missions", "Missions: fight monsters alone", "Görevler: canavarlarla tek başına savaş",
+     "Миссии: бой с монстрами в одиночку"),
+    ("menu_info_shop", "Shop: buy, rent and upgrade weapons", "Mağaza: silah al, kirala, geliştir",
+     "Магазин: покупка, аренда, улучшение"),
+]
+MENU_TEXTS += INFO_TEXTS

@@ -1,5 +1,10 @@
 // The shipped menu scene: the controller finds every widget it drives, its buttons name handlers it has, the
 // room-row template has its labels and toggle, and the build asset's map list reaches the map labels.
+//
+// Sections: the fixture and a finger's tap; the controller's wiring; the parts files' placements; rooms and
+// matches by the buttons (a room server on loopback), back from a match included; the screens' buttons; the
+// settings controls and the post effect's tint; referral, country and statistics; every shown control takes
+// its touch; texts as localisation keys; music and clicks; the desktop keys.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -24,9 +29,11 @@
 #include "foundation/SaveManager.h"
 #include "foundation/SoundController.h"
 #include "match/MatchTypes.h"
+#include "match/GameSettings.h"
 #include "match/RoomController.h"
 #include "menu/ConnectMenu.h"
 #include "menu/GraphicManager.h"
+#include "menu/InfoPanel.h"
 #include "menu/KeyTable.h"
 #include "menu/LigSistemi.h"
 #include "menu/StatisticManager.h"
@@ -581,6 +588,53 @@ TEST_F(MenuContent, PlayThenQuickTeamStartCreatesOneTeamRoom) {
     EXPECT_EQ(room->options.maxPlayers, 10);  // no remembered size: the middle of the 8 sizes
 }
 
+// A player's first day: the menu opens the day's reward calendar over the main screen; its buttons, tapped, pay
+// the day and lead back to the main screen. Back from a match by the match's leave button, the main screen is
+// there again and takes a second quick play.
+TEST_F(MenuContent, LeavingAMatchBringsBackAMainScreenThatStartsAnother) {
+    Loopback net(*runtime);
+    ASSERT_TRUE(net.started);
+    engine::PlayerPrefs::DeleteKey("PlayDateOld");  // the calendar not taken yet
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    for (int i = 0; i < 5; ++i) runtime->Step(0.05);
+    ConnectMenu* m = engine::FindObjectOfType<ConnectMenu>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(m->girisEkrani->ActiveSelf()) << "the calendar opens over the main screen";
+    const int coins = SM::Profile()->TotalCoin();
+    for (const char* step : {"DailyRewards/Calendar/Days/Day01/Take", "DailyRewards/Calendar/Offers/Common/Take",
+                             "DailyRewards/Calendar/ToMenu"})
+        ASSERT_TRUE(Tap(*runtime, step)) << step;
+    EXPECT_GT(SM::Profile()->TotalCoin(), coins);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        m = engine::FindObjectOfType<ConnectMenu>();
+        ASSERT_NE(m, nullptr);
+        for (const char* shown : {"GameSelectEkraniAcButton", "SilahSecimEkraninaGitButton", "AnaSettingAcButton",
+                                  "ProfileEkraniAcButton"}) {
+            engine::GameObject* b = engine::GameObject::Find(shown);
+            std::string why;
+            EXPECT_TRUE(b && b->ActiveInHierarchy() && TouchPoint(b, &why)) << shown << ": " << why;
+        }
+        if (round == 2) break;
+        Press(*runtime, "GameSelectEkraniAcButton");
+        ASSERT_TRUE(net.Pump([&] { return m->quickBattleTDM->ActiveSelf(); }));
+        Press(*runtime, "QuickBattleTDM");
+        ASSERT_TRUE(net.Pump([&] { return HandedOff() && net.client->IsMessageQueueRunning(); }));
+        ASSERT_NE(engine::SceneManager::GetActiveScene().Name(), "Menu");
+        // The match's settings panel, then leave.
+        ASSERT_TRUE(net.Pump([] {
+            engine::GameObject* b = engine::GameObject::Find("settingsButton");
+            return b && b->ActiveInHierarchy();
+        }));
+        Press(*runtime, "settingsButton");
+        Press(*runtime, "leaveRoomButton");
+        ASSERT_TRUE(net.Pump([] {
+            return engine::SceneManager::GetActiveScene().Name() == "Menu" && engine::FindObjectOfType<ConnectMenu>();
+        }));
+        for (int i = 0; i < 5; ++i) runtime->Step(0.05);
+    }
+}
+
 // Screen buttons show their screen, hide the one they leave and set the currency bar.
 TEST_F(MenuContent, ScreenButtonsMoveBetweenScreens) {
     ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
@@ -644,6 +698,98 @@ TEST_F(MenuContent, SettingsControlsStoreAndApplyTheirValues) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Server", 0), 3);
     EXPECT_EQ(engine::GameObject::Find("ServerSettingName")->GetComponent<ui::UILabel>()->Text(), "Server : au");
     for (const auto& e : logs.Entries()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
+}
+
+// Every control of the settings screens, tapped, does its job: the stored value, and what it applies (fog and
+// the high-quality objects, the screen size by its long side, the look sensitivity, the language, the region
+// label). Each from a first start of the menu.
+TEST_F(MenuContent, EverySettingsControlTappedStoresAndAppliesItsValue) {
+    struct Case {
+        std::vector<const char*> taps;  // from the main screen; the last one is the control
+        const char* key;
+        int stored;
+        std::function<void()> applied;
+    };
+    auto screen = [](int w, int h) {
+        return [=] {
+            EXPECT_EQ(engine::Screen::Width(), w);
+            EXPECT_EQ(engine::Screen::Height(), h);
+        };
+    };
+    auto quality = [](bool high) {
+        return [=] {
+            EXPECT_EQ(engine::RenderSettings::Fog(), high);
+            engine::GameObject* effects = engine::GameObject::Find("HighEffects");
+            EXPECT_EQ(effects != nullptr && effects->ActiveInHierarchy(), high);
+        };
+    };
+    auto language = [](const char* name) {
+        return [=] { EXPECT_EQ(ui::Localization::Default().Language(), name); };
+    };
+    auto region = [](const char* code) {
+        return [=] {
+            EXPECT_EQ(engine::GameObject::Find("ServerSettingName")->GetComponent<ui::UILabel>()->Text(),
+                      std::string("Server : ") + code);
+        };
+    };
+    const std::vector<const char*> graphics = {"AnaSettingAcButton", "GraphicSettingAcButton"};
+    auto on = [&](std::vector<const char*> path, const char* control) {
+        path.push_back(control);
+        return path;
+    };
+    const Case cases[] = {
+        {on(graphics, "QualityHigh"), "qualityLevel", 1, quality(true)},
+        {on(graphics, "QualityMid"), "qualityLevel", 0, quality(false)},
+        {on(graphics, "QualityLow"), "qualityLevel", -1, quality(false)},
+        // The menu's start sets 1280 x 720 on the 16:9 screen; the presets keep its shape.
+        {on(graphics, "Resolution960"), nullptr, 0, screen(960, 540)},
+        {on(graphics, "Resolution1440"), nullptr, 0, screen(1440, 810)},
+        {on(graphics, "Resolution1520"), nullptr, 0, screen(1520, 855)},
+        {on(graphics, "Resolution1920"), nullptr, 0, screen(1920, 1080)},
+        {on(graphics, "Resolution2340"), nullptr, 0, screen(2340, 1316)},
+        {{"AnaSettingAcButton", "FireManual"}, "FireOption", 1, nullptr},
+        {{"AnaSettingAcButton", "FireManual", "FireAuto"}, "FireOption", 0, nullptr},
+        {{"AnaSettingAcButton", "LanguageTurkish"}, "Language", 1, language("Turkish")},
+        {{"AnaSettingAcButton", "LanguageRussian"}, "Language", 2, language("Russian")},
+        {{"AnaSettingAcButton", "LanguageRussian", "LanguageEnglish"}, "Language", 0, language("English")},
+        {{"AnaSettingAcButton", "ServerUs"}, "Server", 1, region("us")},
+        {{"AnaSettingAcButton", "ServerAsia"}, "Server", 2, region("asia")},
+        {{"AnaSettingAcButton", "ServerJp"}, "Server", 4, region("jp")},
+        {{"AnaSettingAcButton", "ServerJp", "ServerEu"}, "Server", 0, region("eu")},
+        {{"ServerButton", "AuButton"}, "Server", 3, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.taps.back());
+        TearDown();
+        StartRuntime(std::filesystem::path(DROVASK_SOURCE_DIR) / "content");
+        engine::Screen::SetResolution(1920, 1080, false);
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+        runtime->Step(0.02);
+        ASSERT_EQ(engine::Screen::Width(), 1280);
+        for (const char* name : c.taps) ASSERT_TRUE(Tap(*runtime, name)) << name;
+        if (c.key) EXPECT_EQ(engine::PlayerPrefs::GetInt(c.key, -9), c.stored);
+        if (c.applied) c.applied();
+    }
+    ui::Localization::Default().SetLanguage("English");
+
+    // The save button: the sliders' positions stored, the sensitivity (position x 3, below 0.1 taken as 0.3)
+    // in use at once.
+    struct Save {
+        float music, slider, stored;
+    } saves[] = {{0.7f, 0.02f, 0.3f}, {0.2f, 0.04f, 0.12f}, {0.0f, 1.0f, 3.0f}};
+    for (const Save& v : saves) {
+        TearDown();
+        StartRuntime(std::filesystem::path(DROVASK_SOURCE_DIR) / "content");
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+        runtime->Step(0.02);
+        ASSERT_TRUE(Tap(*runtime, "AnaSettingAcButton"));
+        engine::GameObject::Find("MusicSlider")->GetComponent<ui::UISlider>()->SetValue(v.music);
+        engine::GameObject::Find("SensitivitySlider")->GetComponent<ui::UISlider>()->SetValue(v.slider);
+        ASSERT_TRUE(Tap(*runtime, "SettingSaveButton"));
+        EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("music_value", -1), v.music) << v.slider;
+        EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("sensitivity_value", -1), v.stored) << v.slider;
+        EXPECT_FLOAT_EQ(GameSettings::mouseSensitivity, v.stored) << v.slider;
+    }
 }
 
 // The graphics settings carry the cameras' shipped post effect: its tint lights the menu, and the quality
@@ -752,6 +898,17 @@ TEST_F(MenuContent, CountryPanelFlagsSetTheCountryAndTheStatisticsCountFights) {
 
 namespace {
 
+// The topmost widget drawn at a screen point that shows anything there (a fully transparent one hides nothing).
+engine::GameObject* DrawnOnTop(engine::Vector2 p) {
+    engine::GameObject* top = nullptr;
+    for (const ui::DrawItem& d : ui::CollectDrawList()) {
+        const engine::Rect& r = d.screenRect;
+        if (d.color.a > 0 && p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height)
+            top = d.object.get();
+    }
+    return top;
+}
+
 // Every button, toggle and text field of the menu's "UI Root" shown takes a finger's touch at its centre, unless a pop-up's blocker
 // lies above it (then that pop-up's own controls do).
 std::vector<std::string> Unreachable() {
@@ -774,7 +931,18 @@ std::vector<std::string> Unreachable() {
             return b->Depth() > c->Depth() && !Within(go, b->GetGameObject());
         });
         std::string why;
-        if (!blocked && !TouchPoint(go, &why)) out.push_back(why);
+        if (blocked) continue;
+        const auto p = TouchPoint(go, &why);
+        if (!p) {
+            out.push_back(why);
+            continue;
+        }
+        // What the player sees at that point: the control (or its caption), not another screen's widget. The
+        // social screen's own labels still lie over the shop's class tabs; that screen answers for its layout.
+        engine::GameObject* top = DrawnOnTop(*p);
+        engine::GameObject* social = engine::GameObject::Find("FBscript");
+        if (top && !Within(top, go) && !Within(go, top) && !(social && Within(top, social)))
+            out.push_back(go->Name() + " is drawn over by " + top->Name());
     }
     return out;
 }
@@ -813,6 +981,7 @@ TEST_F(MenuContent, EveryShownControlOfEveryScreenTakesItsTouch) {
         {"rating", {"RateUsButton"}},
         {"back from the lobby", {"GameSelectEkraniAcButton", "CustomButton", "BackLobbyButton"}},
         {"back from settings", {"AnaSettingAcButton", "AnaSettingsKapaButton"}},
+        {"back from the game-select screen", {"GameSelectEkraniAcButton", "GameSelectBackButton"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
@@ -843,8 +1012,7 @@ TEST_F(MenuContent, ButtonCaptionsAreKeysOfEveryLanguage) {
     }
     int captions = 0;
     for (ui::UILocalize* l : engine::FindObjectsOfType<ui::UILocalize>(true)) {
-        if (l->GetGameObject()->Name() != "Caption") continue;
-        ++captions;
+        captions += l->GetGameObject()->Name() == "Caption";
         for (const auto& [lang, table] : tables) EXPECT_TRUE(table.contains(l->key)) << lang << ": " << l->key;
     }
     EXPECT_GE(captions, 60);
@@ -855,7 +1023,57 @@ TEST_F(MenuContent, ButtonCaptionsAreKeysOfEveryLanguage) {
     engine::Transform* caption = play->GetTransform()->Find("Caption");
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->GetGameObject()->GetComponent<ui::UILabel>()->Text(), "ИГРАТЬ");
+    // The information panel's lines too.
+    InfoPanel* info = engine::FindObjectOfType<InfoPanel>(true);
+    ASSERT_NE(info, nullptr);
+    engine::Transform* lineAt = info->GetTransform()->Find("InfoScroll/InfoContent/Line1");
+    ASSERT_NE(lineAt, nullptr);
+    engine::GameObject* line = lineAt->GetGameObject();
+    EXPECT_EQ(line->GetComponent<ui::UILabel>()->Text(), "FFA: каждый против всех");
     ui::Localization::Default().SetLanguage("English");
+    runtime->Step(0.02);
+    EXPECT_EQ(line->GetComponent<ui::UILabel>()->Text(), "FFA: every player against all");
+}
+
+// Every text the menu's content gives a label is a key of the three tables, but for those shown as they stand
+// in every language: region codes, amounts and sizes, language names in their own language, map names (the
+// build list's), and the text fields' placeholders the controller reads back.
+TEST_F(MenuContent, StaticLabelsOfTheMenuAreKeysOfEveryLanguage) {
+    std::vector<std::string> asTheyStand = {"EU", "US", "ASIA", "AU", "JP", "50", "100", "250", "1000", "960",
+                                            "1280", "1440", "1520", "1920", "2340", "ENGLISH", "TÜRKÇE",
+                                            "РУССКИЙ", "Press here to type", "..."};
+    for (const auto& s : engine::Assets::Load<GameDataBuild>("GameDataBuild")->AllScenes)
+        asTheyStand.push_back(s.ShowName);
+    auto read = [](const std::string& file) {
+        std::ifstream in(std::filesystem::path(DROVASK_SOURCE_DIR) / "content" / file);
+        return nlohmann::json::parse(in);
+    };
+    std::vector<std::string> plain;
+    int keyed = 0;
+    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& o,
+                                                                              const std::string& path) {
+        if (o.contains("template")) {
+            // The menu's own placements; other subsystems' templates answer for their texts.
+            if (o["template"] == "MenuInfoPanel") walk(read("templates/MenuInfoPanel.json"), path);
+            return;
+        }
+        const std::string here = path + "/" + o.value("name", "");
+        bool localised = false;
+        std::string text;
+        for (const auto& c : o.value("components", nlohmann::json::array())) {
+            if (c["type"] == "UILocalize") localised = true;
+            if (c["type"] == "UILabel" && c.contains("fields")) text = c["fields"].value("text", "");
+        }
+        if (localised) ++keyed;
+        if (!text.empty() && !localised &&
+            std::find(asTheyStand.begin(), asTheyStand.end(), text) == asTheyStand.end())
+            plain.push_back(here + ": " + text);
+        for (const auto& child : o.value("children", nlohmann::json::array())) walk(child, here);
+    };
+    const nlohmann::json scene = read("scenes/Menu.json");
+    for (const auto& o : scene["objects"]) walk(o, "");
+    EXPECT_TRUE(plain.empty()) << ::testing::PrintToString(plain);
+    EXPECT_GE(keyed, 70);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "ai/AiTypes.h"
 #include "economy/EconomyTypes.h"
+#include "foundation/Extension.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/GameDataManager.h"
 #include "foundation/SaveManager.h"
@@ -65,6 +66,8 @@ protected:
         go->SetActive(true);
         engine::PlayerPrefs::SetInt("Tutor", 1);
         engine::PlayerPrefs::SetInt("Kayitli", 1);
+        // Today's calendar reward taken: the calendar would otherwise open in place of the main screen.
+        engine::PlayerPrefs::SetString("PlayDateOld", Extension::LocalNowSlashed());
         ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
         runtime->Step(0.02);
     }
@@ -90,7 +93,6 @@ protected:
         engine::Vector3 s = cam->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
-    // What the menu's shop button does: the weapon screen shown.
     // What the menu's WEAPONS button does: the shop's weapon screen and its scene shown.
     void OpenShop() {
         auto* menu = engine::FindObjectOfType<ConnectMenu>();
