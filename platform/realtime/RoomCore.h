@@ -36,6 +36,15 @@ inline constexpr std::size_t kMaxAppVersionBytes = 64;
 inline constexpr std::size_t kMaxRegionBytes = 32;
 inline constexpr double kLobbyStatsSeconds = 1;  // lobby statistics go out at most this often
 
+// `text` cut to at most `max` bytes, never inside a UTF-8 sequence.
+inline std::string CutUtf8(std::string text, std::size_t max) {
+    if (text.size() <= max) return text;
+    std::size_t n = max;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    text.resize(n);
+    return text;
+}
+
 struct Session;
 struct Room;
 

@@ -154,6 +154,51 @@ TEST_F(RoomsTest, JoinOrCreateRaceEndsInOneRoom) {
     EXPECT_EQ(a->MasterClientActor(), b->MasterClientActor());
 }
 
+// Names past the server's 64 bytes lose whole characters: what the other players see is still text.
+TEST_F(RoomsTest, LongNamesAreCutWithoutSplittingACharacter) {
+    auto repeat = [](const std::string& s, int n) {
+        std::string r;
+        while (n-- > 0) r += s;
+        return r;
+    };
+    const std::string euro = "\xE2\x82\xAC", sh = "\xC5\x9F", fire = "\xF0\x9F\x94\xA5";
+    struct Case {
+        const char* what;
+        std::string nick, userId;           // as the client sends them (no user id: the nick)
+        std::string seenNick, seenUserId;   // as the room's other player sees them; "#" stands for the actor
+    };
+    std::vector<Case> cases = {
+        {"three-byte nick", repeat(euro, 30), "", repeat(euro, 21), repeat(euro, 21)},
+        {"two-byte user id", "ayla", "a" + repeat(sh, 40), "ayla", "a" + repeat(sh, 31)},
+        {"four-byte nick", "ab" + repeat(fire, 20), "bora", "ab" + repeat(fire, 15), "bora"},
+        // The same nick again: the room adds the actor to a shorter cut of it.
+        {"repeated nick", repeat(euro, 30), "cem", repeat(euro, 18) + " (#)", "cem"},
+    };
+    auto& host = InRoom("host", "Names");
+    for (const auto& c : cases) {
+        auto& tc = NewClient(c.nick);
+        if (!c.userId.empty()) tc->SetAuthUserId(c.userId);
+        ASSERT_TRUE(tc->ConnectToRegion("eu")) << c.what;
+        ASSERT_TRUE(Pump([&] { return tc->InLobby(); })) << c.what;
+        ASSERT_TRUE(tc->JoinRoom("Names")) << c.what;
+        ASSERT_TRUE(Pump([&] { return tc->InRoom(); })) << c.what;
+        int actor = tc->LocalActorNumber();
+        const PlayerInfo* seen = nullptr;
+        std::vector<PlayerInfo> others;
+        ASSERT_TRUE(Pump([&] {
+            others = host->PlayerListOthers();
+            for (const auto& p : others)
+                if (p.actorNumber == actor) return (seen = &p) != nullptr;
+            return false;
+        })) << c.what;
+        std::string nick = c.seenNick;
+        if (auto at = nick.find('#'); at != std::string::npos) nick.replace(at, 1, std::to_string(actor));
+        EXPECT_EQ(seen->nickName, nick) << c.what;
+        EXPECT_EQ(seen->userId, c.seenUserId) << c.what;
+        EXPECT_EQ(tc->UserId(), c.seenUserId) << c.what;
+    }
+}
+
 TEST_F(RoomsTest, LateJoinerGetsPropertiesThenObjectsThenBufferedCalls) {
     auto& a = InRoom("ayla", "Late", matchRoom());
     ASSERT_TRUE(a->SetLocalPlayerProperties({{"Team", Value(1)}, {"Kills", Value(0)}}));
