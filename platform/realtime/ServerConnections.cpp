@@ -356,6 +356,7 @@ void Core::removeSession(ENetPeer* peer) {
     Session& s = *it->second;
     leaveRoom(s);
     if (s.streamQueued) std::erase(streamQueue, &s);
+    s.dropOutbox();  // the client is gone
     forgetUser(s);
     releasePartition(s);
     if (auto t = byTicket.find(s.ticketId); t != byTicket.end() && t->second == &s) byTicket.erase(t);
