@@ -402,7 +402,8 @@ int main(int argc, char** argv) {
     std::printf("  room server: cpu %.3f ms per room-second, %.0f bytes per player-second, %.1f%% of streams delivered\n",
                 perRoom(server) * 1e3, perPlayer(server), server.delivered * 100);
     double ratio = perRoom(server) / perRoom(relay);
-    std::printf("  cpu ratio server/relay: %.2f (target <= 2.00)\n", ratio);
+    std::printf("  cpu ratio server/relay: %.2f (target <= 1.05)\n", ratio);
+    std::printf("  bytes ratio server/relay: %.2f (target <= 0.60)\n", perPlayer(server) / perPlayer(relay));
     std::printf("  rooms per core at 20 Hz, from cpu per room-second: %.0f (the relay's: %.0f)\n", 1.0 / perRoom(server),
                 1.0 / perRoom(relay));
 
@@ -418,8 +419,8 @@ int main(int argc, char** argv) {
         held = r;
     }
     if (capacityRooms > 0)
-        std::printf("  largest room count held on one core at 20 Hz: %d rooms, %d players (target >= 100 rooms; the "
-                    "relay's cpu per room-second allows %.0f)\n",
+        std::printf("  largest room count held on one core at 20 Hz: %d rooms, %d players (target >= what the "
+                    "relay's cpu per room-second allows: %.0f)\n",
                     held, held * kPlayersPerRoom, 1.0 / perRoom(relay));
     return 0;
 }

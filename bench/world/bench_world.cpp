@@ -1,8 +1,9 @@
 // Engine world against the raw libraries, measured in the same run:
-//   ray    Physics::Raycast on a 16-capsule arena vs btCollisionWorld::rayTest on the same shapes (target
-//   <= 1.05x) path   NavMesh::CalculatePath vs dtNavMeshQuery findNearestPoly + findPath + findStraightPath
-//   (target <= 1.3x) step   one physics step of 16 moving character controllers among 200 static colliders
-//   (time per step)
+//   ray    Physics::Raycast on a 16-capsule arena vs btCollisionWorld::rayTest on the same shapes
+//          (target <= 1.05x)
+//   path   NavMesh::CalculatePath vs dtNavMeshQuery findNearestPoly + findPath + findStraightPath
+//          (target <= 1.05x)
+//   step   one physics step of 16 moving character controllers among 200 static colliders (time per step)
 //
 //   bench_world [--rays N] [--paths N] [--steps N]
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -187,7 +188,7 @@ void PathBench(int count) {
         });
         dtFreeNavMeshQuery(q);
         std::printf(
-            "path  %d paths: ours %.2f us/path, raw Detour %.2f us/path, ratio %.2fx (target <= 1.3x); "
+            "path  %d paths: ours %.2f us/path, raw Detour %.2f us/path, ratio %.2fx (target <= 1.05x); "
             "corners %zu / %zu\n",
             count, ours / count * 1e6, base / count * 1e6, ours / base, oursCorners, rawCorners);
     }

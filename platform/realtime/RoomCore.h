@@ -36,6 +36,15 @@ inline constexpr std::size_t kMaxAppVersionBytes = 64;
 inline constexpr std::size_t kMaxRegionBytes = 32;
 inline constexpr double kLobbyStatsSeconds = 1;  // lobby statistics go out at most this often
 
+// `text` cut to at most `max` bytes, never inside a UTF-8 sequence.
+inline std::string CutUtf8(std::string text, std::size_t max) {
+    if (text.size() <= max) return text;
+    std::size_t n = max;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    text.resize(n);
+    return text;
+}
+
 struct Session;
 struct Room;
 
@@ -103,6 +112,19 @@ struct Session {
     std::uint32_t streamGroups = 0;
     double streamBase = 0;
     bool streamQueued = false;  // listed in Core::streamQueue
+    // A room's reliable traffic to this client since the last tick (calls, changes, objects), in order; each
+    // holds a reference to its packet. It leaves with the tick's stream batch, or before anything sent at once.
+    std::vector<ENetPacket*> outbox;
+
+    Session() = default;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session() { dropOutbox(); }
+    void dropOutbox() {
+        for (ENetPacket* p : outbox)
+            if (--p->referenceCount == 0) enet_packet_destroy(p);
+        outbox.clear();
+    }
 };
 
 struct Core {
@@ -126,7 +148,7 @@ struct Core {
     std::vector<double> sweepDue;
     StreamBytes streamIn;   // the stream being forwarded
     std::string streamGroup, streamOut;  // its group in the receivers' StreamEvents; a StreamEvent being sent
-    std::vector<Session*> streamQueue;   // sessions with streams to send at the next tick
+    std::vector<Session*> streamQueue;   // sessions with streams or held messages to send at the next tick
     std::uint64_t streamTick = 0;        // ticks flushed
     ConnectionLimits limits;
     std::map<std::pair<std::string, std::string>, std::unique_ptr<Partition>> partitions;
@@ -159,12 +181,37 @@ struct Core {
 
     // ---- sending ----
 
+    // A client hears everything in the order it was sent: what goes at once first hands over what is held.
     void sendPacket(Session* s, ENetPacket* packet, std::uint8_t channel) {
         if (!s || !s->peer || s->closing) return;
+        if (!s->outbox.empty()) sendOutbox(*s);
         if (enet_peer_send(s->peer, channel, packet) == 0) {
             counters.messagesOut++;
             counters.bytesOut += packet->dataLength;
         }
+    }
+    // A room's reliable traffic waits for the tick, so that a tick's calls, changes and streams to a client
+    // leave together rather than in a datagram each.
+    void holdPacket(Session* s, ENetPacket* packet) {
+        if (!s || !s->peer || s->closing) return;
+        ++packet->referenceCount;
+        s->outbox.push_back(packet);
+        queueForTick(*s);
+        counters.messagesOut++;
+        counters.bytesOut += packet->dataLength;
+    }
+    void queueForTick(Session& s) {
+        if (s.streamQueued) return;
+        s.streamQueued = true;
+        streamQueue.push_back(&s);
+    }
+    // Hands the held messages to the transport, in order.
+    static void sendOutbox(Session& s) {
+        for (ENetPacket* p : s.outbox) {
+            if (s.peer) enet_peer_send(s.peer, kReliableChannel, p);
+            if (--p->referenceCount == 0) enet_packet_destroy(p);
+        }
+        s.outbox.clear();
     }
     static ENetPacket* makePacket(const std::string& bytes, bool reliable) {
         return enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
@@ -184,12 +231,22 @@ struct Core {
         sendPacket(s, p, kReliableChannel);
         releaseIfUnused(p);
     }
-    // To every actor of the room but `except` (0: none).
+    // To every actor of the room but `except` (0: none); reliable messages wait for the tick.
     void broadcast(Room& room, const Message& m, int except, bool reliable = true) {
         std::string bytes = Encode(m, true);
         ENetPacket* p = makePacket(bytes, reliable);
-        for (auto [nr, s] : room.members)
-            if (nr != except) sendPacket(s, p, reliable ? kReliableChannel : kUnreliableChannel);
+        for (auto [nr, s] : room.members) {
+            if (nr == except) continue;
+            if (reliable) holdPacket(s, p);
+            else sendPacket(s, p, kUnreliableChannel);
+        }
+        releaseIfUnused(p);
+    }
+    // A room's message to one member, held for the tick like a broadcast.
+    void forward(Session* s, const Message& m) {
+        if (!s || !s->peer) return;
+        ENetPacket* p = makePacket(Encode(m, true), true);
+        holdPacket(s, p);
         releaseIfUnused(p);
     }
     void fail(Session& s, Op op, ErrorCode code, const std::string& message) {
@@ -277,7 +334,8 @@ struct Core {
     void onStream(Session& s, StreamBytes& m);
     // Sends `s` its batch of streams now.
     void sendStreams(Session& s);
-    // Sends every queued batch: once a tick, so each client gets one datagram of streams a tick.
+    // Sends every queued client what the tick held, then its batch of streams: once a tick, so each client
+    // gets about one datagram a tick.
     void flushStreams();
     static constexpr std::size_t kStreamBatchBytes = 1100;  // a batch is sent early rather than grow past a datagram
     void onSetMaster(Session& s, SetMaster& m);

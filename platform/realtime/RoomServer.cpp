@@ -216,6 +216,7 @@ struct RoomServer::Impl : Core {
         }
         sessions.clear();
         sweepSessions.clear();
+        streamQueue.clear();
         sweepDue.clear();
         byUserId.clear();
         byTicket.clear();

@@ -37,7 +37,7 @@ void Core::onHello(Session& s, Hello& m) {
     if (m.region.size() > kMaxRegionBytes) return refuse(s, DisconnectCause::InvalidRegion, "region name too long");
     if (!cfg.regions.empty() && std::find(cfg.regions.begin(), cfg.regions.end(), m.region) == cfg.regions.end())
         return refuse(s, DisconnectCause::InvalidRegion, "region not served: " + m.region);
-    if (m.nickName.size() > kMaxNickBytes) m.nickName.resize(kMaxNickBytes);
+    m.nickName = CutUtf8(std::move(m.nickName), kMaxNickBytes);
     bool authenticated = false;
     if (cfg.ticketKey) {
         ticket::VerifyError err = ticket::VerifyError::None;
@@ -54,7 +54,7 @@ void Core::onHello(Session& s, Hello& m) {
         // each other up by display name), whatever the client says. An account without one is known by its
         // player id and keeps the client's nick, which a room makes unique.
         if (!t->displayName.empty()) {
-            s.nickName = t->displayName.substr(0, kMaxNickBytes);
+            s.nickName = CutUtf8(t->displayName, kMaxNickBytes);
             s.userId = s.nickName;
             s.nickFromTicket = true;
         } else {
@@ -65,7 +65,7 @@ void Core::onHello(Session& s, Hello& m) {
     } else {
         s.nickName = m.nickName;
         s.userId = m.userId.empty() ? m.nickName : m.userId;
-        if (s.userId.size() > kMaxNickBytes) s.userId.resize(kMaxNickBytes);
+        s.userId = CutUtf8(std::move(s.userId), kMaxNickBytes);
     }
     if (limits.Introduce(s.address) != ConnectionLimits::Verdict::Admit)
         return refuse(s, DisconnectCause::MaxCcuReached, "server full");
@@ -218,7 +218,7 @@ void Core::handle(Session& s, Decoded& d) {
         auto& m = std::get<SetNickName>(d.message);
         if (!needNoRoom(d.op)) break;
         if (s.nickFromTicket) return dropOutOfOrder(s, d.op);  // the ticket names the player
-        s.nickName = m.nickName.substr(0, kMaxNickBytes);
+        s.nickName = CutUtf8(m.nickName, kMaxNickBytes);
         break;
     }
     case Op::Heartbeat: break;  // counts as hearing from the sender (above)
@@ -356,6 +356,7 @@ void Core::removeSession(ENetPeer* peer) {
     Session& s = *it->second;
     leaveRoom(s);
     if (s.streamQueued) std::erase(streamQueue, &s);
+    s.dropOutbox();  // the client is gone
     forgetUser(s);
     releasePartition(s);
     if (auto t = byTicket.find(s.ticketId); t != byTicket.end() && t->second == &s) byTicket.erase(t);

@@ -45,12 +45,12 @@ void Core::onRpc(Session& s, Rpc& m) {
         broadcast(r, m, s.actor);
         break;
     case RpcTarget::MasterClient:
-        if (r.master != s.actor) send(r.actors.at(r.master).session, m);
+        if (r.master != s.actor) forward(r.actors.at(r.master).session, m);
         break;
     case RpcTarget::Player: {
         auto it = r.actors.find(m.targetActor);
         if (it == r.actors.end()) return dropOutOfOrder(s, Op::Rpc);
-        if (m.targetActor != s.actor) send(it->second.session, m);
+        if (m.targetActor != s.actor) forward(it->second.session, m);
         break;
     }
     }
@@ -152,10 +152,7 @@ void Core::onStream(Session& s, StreamBytes& m) {
         member->streamBase = r.streamBase;
         member->streamBatch += streamGroup;
         member->streamGroups++;
-        if (!member->streamQueued) {
-            member->streamQueued = true;
-            streamQueue.push_back(member);
-        }
+        queueForTick(*member);
     }
 }
 
@@ -173,6 +170,7 @@ void Core::flushStreams() {
     ++streamTick;
     for (Session* s : streamQueue) {
         s->streamQueued = false;
+        sendOutbox(*s);
         sendStreams(*s);
     }
     streamQueue.clear();

@@ -42,7 +42,7 @@ std::string Core::uniqueNick(const Room& r, const std::string& nick, int actor) 
     };
     if (!taken(nick)) return nick;
     // Tickets make nicks unique; without them a second player of the same nick gets its actor number.
-    std::string base = nick.substr(0, kMaxNickBytes - 8);
+    std::string base = CutUtf8(nick, kMaxNickBytes - 8);
     std::string n = base + " (" + std::to_string(actor) + ")";
     for (int i = 2; taken(n); ++i) n = base + " (" + std::to_string(actor) + "." + std::to_string(i) + ")";
     return n;

@@ -27,11 +27,26 @@ Vector3 FromNav(const NavPoint& p) {
 
 // Each runtime owns its navigation world through its system, so the world lives as long as the runtime's
 // objects (their switch-off and destructors may still reach it) and a later runtime never sees it.
+class NavigationSystem;
+
+// The last runtime's navigation system, found without a search of its systems on every query. Dropped when
+// the system shuts down (the runtime then forgets its systems) or goes away.
+struct SystemCache {
+    const Runtime* runtime = nullptr;
+    NavigationSystem* system = nullptr;
+    void Forget(const NavigationSystem* s) {
+        if (system == s) runtime = nullptr, system = nullptr;
+    }
+};
+SystemCache g_systemCache;
+
 class NavigationSystem final : public EngineSystem {
   public:
+    ~NavigationSystem() override { g_systemCache.Forget(this); }
     int Priority() const override { return -50; }  // before the animation pose
     void OnAfterUpdate(Runtime&) override { world->Update(Time::Delta()); }
     void OnSceneUnload(Runtime&, Scene) override { world->MarkDirty(); }
+    void OnShutdown(Runtime&) override { g_systemCache.Forget(this); }
     std::unique_ptr<NavigationWorld> world = std::make_unique<NavigationWorld>();
 };
 
@@ -58,7 +73,11 @@ NavigationWorld& NavigationWorld::Current() {
         if (!Detached()) Detached() = std::make_unique<NavigationWorld>();
         return *Detached();
     }
-    return *rt->EnsureSystem<NavigationSystem>().world;
+    if (g_systemCache.runtime != rt) {
+        g_systemCache.system = &rt->EnsureSystem<NavigationSystem>();
+        g_systemCache.runtime = rt;
+    }
+    return *g_systemCache.system->world;
 }
 
 void NavigationWorld::ResetCurrent() {
@@ -261,9 +280,10 @@ std::vector<Vector3> NavMesh::CalculatePath(Vector3 from, Vector3 to, bool* comp
     if (complete) *complete = false;
     NavMeshData* mesh = NavigationWorld::Current().Mesh();
     if (!mesh) return out;
-    std::vector<NavPoint> corners;
+    thread_local std::vector<NavPoint> corners;  // keeps its capacity from query to query
     const NavPathStatus st = mesh->FindPath(ToNav(from), ToNav(to), &corners);
     if (complete) *complete = st == NavPathStatus::Complete;
+    out.reserve(corners.size());
     for (auto& c : corners) out.push_back(FromNav(c));
     return out;
 }

@@ -154,6 +154,51 @@ TEST_F(RoomsTest, JoinOrCreateRaceEndsInOneRoom) {
     EXPECT_EQ(a->MasterClientActor(), b->MasterClientActor());
 }
 
+// Names past the server's 64 bytes lose whole characters: what the other players see is still text.
+TEST_F(RoomsTest, LongNamesAreCutWithoutSplittingACharacter) {
+    auto repeat = [](const std::string& s, int n) {
+        std::string r;
+        while (n-- > 0) r += s;
+        return r;
+    };
+    const std::string euro = "\xE2\x82\xAC", sh = "\xC5\x9F", fire = "\xF0\x9F\x94\xA5";
+    struct Case {
+        const char* what;
+        std::string nick, userId;           // as the client sends them (no user id: the nick)
+        std::string seenNick, seenUserId;   // as the room's other player sees them; "#" stands for the actor
+    };
+    std::vector<Case> cases = {
+        {"three-byte nick", repeat(euro, 30), "", repeat(euro, 21), repeat(euro, 21)},
+        {"two-byte user id", "ayla", "a" + repeat(sh, 40), "ayla", "a" + repeat(sh, 31)},
+        {"four-byte nick", "ab" + repeat(fire, 20), "bora", "ab" + repeat(fire, 15), "bora"},
+        // The same nick again: the room adds the actor to a shorter cut of it.
+        {"repeated nick", repeat(euro, 30), "cem", repeat(euro, 18) + " (#)", "cem"},
+    };
+    auto& host = InRoom("host", "Names");
+    for (const auto& c : cases) {
+        auto& tc = NewClient(c.nick);
+        if (!c.userId.empty()) tc->SetAuthUserId(c.userId);
+        ASSERT_TRUE(tc->ConnectToRegion("eu")) << c.what;
+        ASSERT_TRUE(Pump([&] { return tc->InLobby(); })) << c.what;
+        ASSERT_TRUE(tc->JoinRoom("Names")) << c.what;
+        ASSERT_TRUE(Pump([&] { return tc->InRoom(); })) << c.what;
+        int actor = tc->LocalActorNumber();
+        const PlayerInfo* seen = nullptr;
+        std::vector<PlayerInfo> others;
+        ASSERT_TRUE(Pump([&] {
+            others = host->PlayerListOthers();
+            for (const auto& p : others)
+                if (p.actorNumber == actor) return (seen = &p) != nullptr;
+            return false;
+        })) << c.what;
+        std::string nick = c.seenNick;
+        if (auto at = nick.find('#'); at != std::string::npos) nick.replace(at, 1, std::to_string(actor));
+        EXPECT_EQ(seen->nickName, nick) << c.what;
+        EXPECT_EQ(seen->userId, c.seenUserId) << c.what;
+        EXPECT_EQ(tc->UserId(), c.seenUserId) << c.what;
+    }
+}
+
 TEST_F(RoomsTest, LateJoinerGetsPropertiesThenObjectsThenBufferedCalls) {
     auto& a = InRoom("ayla", "Late", matchRoom());
     ASSERT_TRUE(a->SetLocalPlayerProperties({{"Team", Value(1)}, {"Kills", Value(0)}}));
@@ -260,6 +305,57 @@ TEST_F(RoomsTest, APlayerWhoLeftHearsNothingMoreFromTheRoom) {
     ASSERT_TRUE(Pump([&] { return b.rec.Count("rpc:SendChatRemote") == 1; }));
     gone.Service(100);
     EXPECT_EQ(heard(), 1);
+}
+
+// A player hears the room and the server's answers to itself in the order they were sent: the calls of a room
+// it leaves come before its LeftRoom, and nothing of that room after it, nor after the lobby's list.
+TEST_F(RoomsTest, APlayerHearsTheRoomsCallsBeforeItsOwnLeaveAndNothingOfTheRoomAfter) {
+    auto peer = [&](const char* nick) {
+        auto p = std::make_unique<RawPeer>(server->Port());
+        for (int i = 0; i < 200 && !p->connected; ++i) p->Service(5);
+        EXPECT_TRUE(p->connected) << nick;
+        wire::Hello h;
+        h.appVersion = "1.45", h.region = "eu", h.nickName = nick;
+        p->Send(h);
+        return p;
+    };
+    auto a = peer("ayla");
+    auto b = peer("bora");
+    a->Send(wire::CreateRoom{"Order", matchRoom(), {}});
+    for (int i = 0; i < 200 && !a->Has(wire::Op::ReplayDone); ++i) a->Service(5);
+    ASSERT_TRUE(a->Has(wire::Op::ReplayDone));
+    const int kCalls = 3;
+    int heardInRoom = 0;
+    for (int round = 0; round < 4; ++round) {
+        b->received.clear();
+        b->Send(wire::JoinRoom{"Order", {}});
+        for (int i = 0; i < 200 && !b->Has(wire::Op::ReplayDone); ++i) b->Service(5), a->Service(1);
+        ASSERT_TRUE(b->Has(wire::Op::ReplayDone)) << round;
+        b->received.clear();
+        // The calls reach the server just before the leave, within one tick.
+        for (int k = 0; k < kCalls; ++k)
+            a->Send(wire::Rpc{100, "SendChatRemote", RpcTarget::Others, 0, {Value("ayla"), Value(k)}, 0, 0});
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        b->Send(wire::LeaveRoom{});
+        b->Send(wire::JoinLobby{});
+        for (int i = 0; i < 200 && !b->Has(wire::Op::RoomList); ++i) b->Service(5), a->Service(1);
+        for (int i = 0; i < 30; ++i) b->Service(5), a->Service(1);  // past two ticks: anything held has come
+        std::vector<wire::Op> ops;
+        for (const auto& d : b->received) ops.push_back(d.op);
+        auto left = std::find(ops.begin(), ops.end(), wire::Op::LeftRoom);
+        ASSERT_NE(left, ops.end()) << round;
+        int before = static_cast<int>(std::count(ops.begin(), left, wire::Op::RpcEvent));
+        EXPECT_TRUE(before == 0 || before == kCalls) << round << ": " << before << " calls before LeftRoom";
+        heardInRoom += before;
+        EXPECT_EQ(std::count(left, ops.end(), wire::Op::RpcEvent), 0) << round << ": a call after LeftRoom";
+        EXPECT_EQ(std::count(left, ops.end(), wire::Op::PlayerLeft), 0) << round;
+        auto list = std::find(left, ops.end(), wire::Op::RoomList);
+        ASSERT_NE(list, ops.end()) << round;
+        EXPECT_EQ(std::find(left, list, wire::Op::LobbyJoined) != list, true) << round;
+        b->Send(wire::LeaveLobby{});
+    }
+    // The calls came before the leave in most rounds; a tick between them splits nothing either.
+    EXPECT_GT(heardInRoom, 0);
 }
 
 TEST_F(RoomsTest, OwnWritesAndAllCallsRunAtOnceAndAreNotEchoed) {
