@@ -44,6 +44,8 @@ void main() {
 
 // The blurred copy bloom reads is this many times smaller than the frame each way.
 constexpr int kGlowShrink = 4;
+// The shader reads mipmap levels 0 and 2 only: the smaller ones are never made.
+constexpr int kGlowLevels = 3;
 
 }  // namespace
 
@@ -81,14 +83,16 @@ void PostPass::Apply(const engine::PostEffectSettings& s, int width, int height)
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kGlowLevels - 1);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
             glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glow_, 0);
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
         glBlitFramebuffer(0, 0, width, height, 0, 0, gw, gh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // Mipmaps made while the image is still the draw target take the rasteriser's slow path.
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glGenerateMipmap(GL_TEXTURE_2D);
     }
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
