@@ -1,7 +1,7 @@
 // Frame rate of the window layer drawing a map-sized scene (the "Showcase" map filled up to 300 static
 // objects, 16 animated outlined avatars, the HUD, the post effect on) at 1280x720 on the software rasteriser, against a raw loop drawing
 // the same triangles with one draw call per material (and the HUD's rectangles in one more) in the same run
-// and window. Prints both rates and the ratio of frame times; target <= 1.5x.
+// and window. Prints both rates and the ratio of frame times; target <= 1.1x.
 //
 //   bench_render [--frames N]   (starts its own Xvfb)
 #include <SDL.h>
@@ -380,7 +380,7 @@ int main(int argc, char** argv) {
                         triangles, batches.size(), hud.size() / 12, w, h);
             std::printf("ours:     %.1f frames/s (%.2f ms)\n", 1 / ours, ours * 1000);
             std::printf("raw loop: %.1f frames/s (%.2f ms)\n", 1 / rawTime, rawTime * 1000);
-            std::printf("ratio (frame time, ours / raw): %.2fx  target <= 1.5x\n", ours / rawTime);
+            std::printf("ratio (frame time, ours / raw): %.2fx  target <= 1.1x\n", ours / rawTime);
         }
         win.reset();
         rt.Shutdown();

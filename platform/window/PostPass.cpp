@@ -20,23 +20,23 @@ void main() {
 
 // The frame becomes glow + frame * factor: the factor is the tint (by its alpha) times the vignette; the glow
 // is what lies above the threshold in the blurred copy (two of its mipmap levels, near and wide), tinted too.
+// What depends on the settings alone comes worked out: uFactor the tint's factor, uGlowWeight each level's
+// weight times the bloom's gain (0: no bloom).
 const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uGlow;
-uniform float uBloom, uThreshold, uVignette;
-uniform vec4 uTint;
+uniform float uThreshold, uVignette;
+uniform vec3 uFactor;
+uniform vec2 uGlowWeight;
 layout(location = 0, index = 0) out vec4 outAdd;
 layout(location = 0, index = 1) out vec4 outFactor;
 void main() {
-    vec3 factor = mix(vec3(1.0), uTint.rgb, uTint.a);
     float r = length(vUv - 0.5) * 1.4142136;
-    factor *= 1.0 - uVignette * smoothstep(0.45, 1.0, r);
+    vec3 factor = uFactor * (1.0 - uVignette * smoothstep(0.45, 1.0, r));
     vec3 glow = vec3(0.0);
-    if (uBloom > 0.0) {
-        glow = max(textureLod(uGlow, vUv, 0.0).rgb - uThreshold, 0.0) * 0.6 +
-               max(textureLod(uGlow, vUv, 2.0).rgb - uThreshold, 0.0) * 0.4;
-        glow *= uBloom / max(1.0 - uThreshold, 0.05);
-    }
+    if (uGlowWeight.x > 0.0)
+        glow = max(textureLod(uGlow, vUv, 0.0).rgb - uThreshold, 0.0) * uGlowWeight.x +
+               max(textureLod(uGlow, vUv, 2.0).rgb - uThreshold, 0.0) * uGlowWeight.y;
     outAdd = vec4(glow * factor, 1.0);
     outFactor = vec4(factor, 1.0);
 }
@@ -44,6 +44,8 @@ void main() {
 
 // The blurred copy bloom reads is this many times smaller than the frame each way.
 constexpr int kGlowShrink = 4;
+// The shader reads mipmap levels 0 and 2 only: the smaller ones are never made.
+constexpr int kGlowLevels = 3;
 
 }  // namespace
 
@@ -81,14 +83,16 @@ void PostPass::Apply(const engine::PostEffectSettings& s, int width, int height)
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kGlowLevels - 1);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
             glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glow_, 0);
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
         glBlitFramebuffer(0, 0, width, height, 0, 0, gw, gh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // Mipmaps made while the image is still the draw target take the rasteriser's slow path.
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glGenerateMipmap(GL_TEXTURE_2D);
     }
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -98,11 +102,14 @@ void PostPass::Apply(const engine::PostEffectSettings& s, int width, int height)
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, bloom ? glow_ : 0);
     glUniform1i(glGetUniformLocation(program_, "uGlow"), 0);
-    glUniform1f(glGetUniformLocation(program_, "uBloom"), bloom ? s.bloomIntensity : 0.0f);
-    glUniform1f(glGetUniformLocation(program_, "uThreshold"), std::clamp(s.bloomThreshold, 0.0f, 1.0f));
+    const float threshold = std::clamp(s.bloomThreshold, 0.0f, 1.0f);
+    const float gain = bloom ? s.bloomIntensity / std::max(1.0f - threshold, 0.05f) : 0.0f;
+    glUniform2f(glGetUniformLocation(program_, "uGlowWeight"), 0.6f * gain, 0.4f * gain);
+    glUniform1f(glGetUniformLocation(program_, "uThreshold"), threshold);
     glUniform1f(glGetUniformLocation(program_, "uVignette"), std::clamp(s.vignette, 0.0f, 1.0f));
     const engine::Color t = s.colorizeTint;
-    glUniform4f(glGetUniformLocation(program_, "uTint"), t.r, t.g, t.b, std::clamp(t.a, 0.0f, 1.0f));
+    const float a = std::clamp(t.a, 0.0f, 1.0f);
+    glUniform3f(glGetUniformLocation(program_, "uFactor"), 1 + (t.r - 1) * a, 1 + (t.g - 1) * a, 1 + (t.b - 1) * a);
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

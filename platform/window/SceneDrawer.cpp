@@ -74,8 +74,9 @@ void main() {
 }
 )";
 
-// Made per light and fog set-up (DIR_LIGHTS, POINT_LIGHTS, FOG_MODE defined in front): loops of a fixed
-// length unroll, which a software rasteriser runs far faster than a loop over a uniform count.
+// Made per light and fog set-up (DIR_LIGHTS, POINT_LIGHTS, SPOT_LIGHTS, FOG_MODE defined in front): loops of a
+// fixed length unroll, which a software rasteriser runs far faster than a loop over a uniform count; the cone
+// is worked out only when a spot light is among the point lights (all round, it is 1).
 const char* kFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -111,8 +112,12 @@ void main() {
         vec3 d = uPointPos[i].xyz - vWorld;
         float dist = length(d);
         float r = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+#if SPOT_LIGHTS
         float cone = smoothstep(uPointCone[i].w, mix(uPointCone[i].w, 1.0, 0.1), dot(-d / max(dist, 1e-4), uPointCone[i].xyz));
         light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * r * r * cone;
+#else
+        light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * r * r;
+#endif
     }
 #endif
     vec3 c = uUnlit == 1 ? base.rgb : base.rgb * light;
@@ -162,14 +167,15 @@ struct Slot {
 }  // namespace
 
 bool SceneDrawer::Init(std::string* error) {
-    return Program(0, 0, 0, error) != 0 && post_.Init(error);
+    return Program(0, 0, false, 0, error) != 0 && post_.Init(error);
 }
 
-GLuint SceneDrawer::Program(int dirLights, int pointLights, int fogMode, std::string* error) {
-    const int key = dirLights * 100 + pointLights * 10 + fogMode;
+GLuint SceneDrawer::Program(int dirLights, int pointLights, bool spots, int fogMode, std::string* error) {
+    const int key = (spots ? 1000 : 0) + dirLights * 100 + pointLights * 10 + fogMode;
     if (auto it = programs_.find(key); it != programs_.end()) return it->second;
     const std::string fragment = "#version 330 core\n#define DIR_LIGHTS " + std::to_string(dirLights) +
-                                 "\n#define POINT_LIGHTS " + std::to_string(pointLights) + "\n#define FOG_MODE " +
+                                 "\n#define POINT_LIGHTS " + std::to_string(pointLights) +
+                                 "\n#define SPOT_LIGHTS " + (spots ? "1" : "0") + "\n#define FOG_MODE " +
                                  std::to_string(fogMode) + "\n" + kFragment;
     std::string why;
     GLuint p = BuildProgram(kVertex, fragment.c_str(), &why);
@@ -356,6 +362,7 @@ void SceneDrawer::DrawView(int width, int height) {
         if (r->IsActiveAndEnabled()) items.push_back({r, &r->mesh, r});
 
     std::vector<float> dirTowards, dirColor, pointPos, pointColor, pointCone;
+    bool spots = false;
     for (auto* l : engine::FindObjectsOfType<engine::Light>()) {
         if (!l->IsActiveAndEnabled()) continue;
         const engine::Transform* t = l->GetTransform();
@@ -371,6 +378,7 @@ void SceneDrawer::DrawView(int width, int height) {
             pointColor.insert(pointColor.end(), {r, g, b});
             const engine::Vector3 f = t->Forward();
             const float half = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f;
+            spots = spots || l->type == engine::LightType::Spot;
             if (l->type == engine::LightType::Spot)
                 pointCone.insert(pointCone.end(), {f.x, f.y, f.z, std::cos(half)});
             else
@@ -379,7 +387,7 @@ void SceneDrawer::DrawView(int width, int height) {
     }
     const int dirs = static_cast<int>(dirColor.size() / 3), points = static_cast<int>(pointColor.size() / 3);
     const int fogMode = engine::RenderSettings::Fog() ? static_cast<int>(engine::RenderSettings::GetFogMode()) : 0;
-    const GLuint program = Program(dirs, points, fogMode, nullptr);
+    const GLuint program = Program(dirs, points, spots, fogMode, nullptr);
     if (!program) return;
     glUseProgram(program);
     auto loc = [&](const char* name) { return glGetUniformLocation(program, name); };
@@ -403,7 +411,7 @@ void SceneDrawer::DrawView(int width, int height) {
     if (points) {
         glUniform4fv(loc("uPointPos"), points, pointPos.data());
         glUniform3fv(loc("uPointColor"), points, pointColor.data());
-        glUniform4fv(loc("uPointCone"), points, pointCone.data());
+        if (spots) glUniform4fv(loc("uPointCone"), points, pointCone.data());
     }
     const engine::Color fog = engine::RenderSettings::FogColor();
     glUniform4f(loc("uFogColor"), fog.r, fog.g, fog.b, fog.a);

@@ -31,7 +31,7 @@ class SceneDrawer {
     void UploadJoints(const engine::SkinnedMeshRenderer& r, const GpuMesh& mesh, const engine::Matrix4x4& rest,
                       GLint location);
     // The program for this many directional and point lights and this fog mode, built on first use.
-    GLuint Program(int dirLights, int pointLights, int fogMode, std::string* error);
+    GLuint Program(int dirLights, int pointLights, bool spots, int fogMode, std::string* error);
     void DrawParticles(const engine::Camera& cam, GLint uSkinned, GLint uColor, GLint uUv, GLint uUnlit);
     // Uploads and binds triangles in world space (particles, sprites: position, normal, uv per vertex), with
     // the per-instance matrices at identity; the caller sets the uniforms and draws.
