@@ -533,6 +533,27 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
             if (w->isLocal && w->currentSelectedWeapon) return w->currentSelectedWeapon->GetGameObject()->Name();
         return std::nullopt;
     }));
+    // JSON text: where this client shows each player, and its own view: {name: [x, y, z]}, "view": [x, y, z, pitch].
+    handles_.emplace_back(PlayProbes::AddValue("positions", []() -> std::optional<ProbeValue> {
+        nlohmann::json out = nlohmann::json::object();
+        for (const auto& p : PlayProbes::Players()) out[p.name] = {p.position.x, p.position.y, p.position.z};
+        if (auto v = PlayProbes::View()) out["view"] = {v->position.x, v->position.y, v->position.z, v->pitch};
+        return out.dump();
+    }));
+    // JSON text: what the local view's crosshair ray meets first, {"tag", "name", "distance"}.
+    handles_.emplace_back(PlayProbes::AddValue("crosshair", []() -> std::optional<ProbeValue> {
+        for (PlayerWeapons* w : engine::FindObjectsOfType<PlayerWeapons>()) {
+            engine::Transform* cam = w->playerCamera.get();
+            if (!w->isLocal || !cam) continue;
+            engine::RaycastHit hit;
+            if (!engine::Physics::Raycast(cam->Position(), cam->Forward(), &hit, 1000.0f)) return std::string("{}");
+            return nlohmann::json{{"tag", hit.Tag()},
+                                  {"name", hit.collider ? hit.collider->GetGameObject()->Name() : ""},
+                                  {"distance", hit.distance}}
+                .dump();
+        }
+        return std::nullopt;
+    }));
     // The room server connection's state, "offline" in offline mode.
     handles_.emplace_back(PlayProbes::AddValue("roomConnection", [c]() -> std::optional<ProbeValue> {
         return std::string(c->OfflineMode() ? "offline" : rt::ClientStateName(c->State()));

@@ -15,6 +15,12 @@ from generated import write_or_check  # noqa: E402
 ROOT = Path(__file__).resolve().parent.parent.parent
 CONTENT = ROOT / "content"
 ATLAS = "Hud"
+UI_HEIGHT = 720
+# The controls shown on the menu's main screen lie just above its screens' backgrounds (the menu's own controls,
+# on every screen, above them), in the places its layout leaves free; the pop-ups lie above the menu's pop-ups, below its tutorial.
+ENTRY_DEPTH = 1
+POPUP_DEPTH = 25
+POPUP = (0, 0, 900, 560)
 
 # Goal candidates and gold per unit of each quest type, in type order (KILL, DOUBLE KILL, TRIPLE KILL, WIN,
 # HEADSHOT, DEAL DAMAGE). Gold = truncated gold per unit x goal.
@@ -43,29 +49,38 @@ CHEST_WAIT_MS = [5000, 300000, 900000, 3600000]
 # The wheel's slots: (amount, gold?).
 WHEEL = [(50, 0), (2, 1), (100, 0), (5, 1), (150, 0), (1, 1), (200, 0), (10, 1)]
 STRIP = [1] * 4 + [3] * 10 + [5] * 9 + [7] * 5 + [10] * 3
-RANK_ICONS = 6
-# The calendar's layout: day cells 7 to a row, the two offers side by side, the way back below the popup.
-CALENDAR_CELL = (130, 100)
-CALENDAR_OFFER_X = {"common": -160, "double": 160}
-CALENDAR_TO_MENU_Y = -260
-CALENDAR_DEPTH = 40  # above the menu's screens and pop-ups  # the HUD's rank bands 0-5 ("RankLevel")
+RANK_ICONS = 6  # the HUD's rank bands 0-5 ("RankLevel")
 
 
 class Tree:
-    """Builds one template: objects with local ids, and references to them."""
+    """Builds one template: objects with local ids, and references to them. With `ui` the root carries a UI root, so the
+    widgets are laid out in the menu's units (720 high, origin at the screen's centre, y up); `rect` is
+    (x, y, width, height) of a widget's centre in those units, whatever its parent."""
 
-    def __init__(self, name):
+    def __init__(self, name, depth=ENTRY_DEPTH, ui=True):
         self.n = 0
+        self.at = {}  # object id -> (x, y) of its centre in layout units
+        self.depth = depth
         self.root = self.obj(name)
+        if ui:
+            self.comp(self.root, "UIRoot", {"manualHeight": UI_HEIGHT})
 
     def next(self):
         self.n += 1
         return self.n
 
-    def obj(self, name, components=None, active=True, parent=None):
+    def obj(self, name, components=None, active=True, parent=None, rect=None):
         e = {"name": name, "id": self.next(), "components": components or []}
         if not active:
             e["active"] = False
+        px, py = self.at.get(parent["id"], (0, 0)) if parent is not None else (0, 0)
+        if rect is not None:
+            x, y = rect[0], rect[1]
+            if (x - px, y - py) != (0, 0):
+                e["position"] = [x - px, y - py, 0]
+            self.at[e["id"]] = (x, y)
+        else:
+            self.at[e["id"]] = (px, py)
         if parent is not None:
             parent.setdefault("children", []).append(e)
         return e
@@ -82,28 +97,39 @@ class Tree:
         return {"object": entry["id"]} if "name" in entry else {"component": entry["id"]}
 
 
-def sprite(t, name, parent, active=True, sprite_name="button"):
-    o = t.obj(name, parent=parent, active=active)
-    t.comp(o, "UISprite", {"atlas": ATLAS, "spriteName": sprite_name})
+def widget_fields(t, rect, depth, fields):
+    """A widget's size from its rectangle and its depth (the template's unless given)."""
+    if rect is not None:
+        fields["width"], fields["height"] = rect[2], rect[3]
+    fields["depth"] = t.depth if depth is None else depth
+    return fields
+
+
+def sprite(t, name, parent, active=True, sprite_name="button", rect=None, depth=None):
+    o = t.obj(name, parent=parent, active=active, rect=rect)
+    t.comp(o, "UISprite", widget_fields(t, rect, depth, {"atlas": ATLAS, "spriteName": sprite_name}))
     return o
 
 
-def label(t, name, parent, text="", active=True):
-    o = t.obj(name, parent=parent, active=active)
-    return t.comp(o, "UILabel", {"text": text})
+def label(t, name, parent, text="", active=True, rect=None, depth=None):
+    o = t.obj(name, parent=parent, active=active, rect=rect)
+    return t.comp(o, "UILabel", widget_fields(t, rect, (t.depth if depth is None else depth) + 1, {"text": text}))
 
 
-def button(t, name, parent, target, method, active=True):
-    o = t.obj(name, parent=parent, active=active)
-    t.comp(o, "UISprite", {"atlas": ATLAS, "spriteName": "button"})
+def button(t, name, parent, target, method, active=True, rect=None, depth=None):
+    o = t.obj(name, parent=parent, active=active, rect=rect)
+    t.comp(o, "UISprite", widget_fields(t, rect, depth, {"atlas": ATLAS, "spriteName": "button"}))
     b = t.comp(o, "UIButton", {"onClick": [{"target": {"object": target["id"]}, "method": method}]})
     t.comp(o, "UICollider")
     return o, b
 
 
-def screen(t, name, parent, active=True):
-    o = sprite(t, name, parent, active)
+def screen(t, name, parent, active=True, rect=None, depth=None, blocker=False):
+    """A screen's background; `blocker`: a pop-up that keeps touches off what lies below it."""
+    o = sprite(t, name, parent, active, rect=rect, depth=depth)
     t.comp(o, "TweenScale", {"from": [0.8, 0.8, 0.8], "to": [1, 1, 1], "duration": 0.2})
+    if blocker:
+        t.comp(o, "UICollider", {"fullScreen": True})
     return o
 
 
@@ -112,7 +138,7 @@ def doc(t):
 
 
 def ads_manager():
-    t = Tree("ADSManager")
+    t = Tree("ADSManager", ui=False)
     t.comp(t.root, "ADSManager", {"IsDontDestroyOnLoad": True})
     return doc(t)
 
@@ -122,71 +148,90 @@ def quest_screen():
     r = t.root
     q = t.comp(r, "QuestManager")
     f = {"questObjeleri": ["Economy/Quests/Quest%d" % i for i in range(len(QUESTS))]}
-    entry = screen(t, "Entry", r)
-    button(t, "OpenQuests", entry, r, "QuestEkraniAc")
+    # The entry: below the menu's weapons button, left of the centre.
+    entry = screen(t, "Entry", r, rect=(-250, -80, 170, 56), depth=ENTRY_DEPTH - 1)
+    button(t, "OpenQuests", entry, r, "QuestEkraniAc", rect=(-250, -80, 160, 50))
     f["girisEkrani"] = t.ref(entry)
-    f["questCompleted"] = t.ref(sprite(t, "IconCompleted", entry, False))
-    f["questNotCompleted"] = t.ref(sprite(t, "IconNotCompleted", entry))
-    f["bildirimGO"] = t.ref(sprite(t, "Badge", entry, False))
-    qs = screen(t, "Quests", r, False)
+    f["questCompleted"] = t.ref(sprite(t, "IconCompleted", entry, False, rect=(-180, -60, 24, 24), depth=3))
+    f["questNotCompleted"] = t.ref(sprite(t, "IconNotCompleted", entry, rect=(-180, -60, 24, 24), depth=3))
+    f["bildirimGO"] = t.ref(sprite(t, "Badge", entry, False, rect=(-320, -60, 24, 24), depth=3))
+    t.depth = POPUP_DEPTH
+    qs = screen(t, "Quests", r, False, rect=POPUP, blocker=True)
+    t.depth = POPUP_DEPTH + 2
     f["questEkrani"] = t.ref(qs)
-    button(t, "Close", qs, r, "QuestEkraniKapa")
+    button(t, "Close", qs, r, "QuestEkraniKapa", rect=(380, 235, 100, 50))
     for s in range(3):
-        slot = sprite(t, "Slot%d" % s, qs)
-        group = t.obj("Progress", parent=slot)
+        y = 130 - 160 * s
+        slot = sprite(t, "Slot%d" % s, qs, rect=(0, y, 820, 140), depth=POPUP_DEPTH + 1)
+        group = t.obj("Progress", parent=slot, rect=(-60, y - 35, 0, 0))
         f["questProgress%d" % s] = t.ref(group)
-        so = t.obj("Slider", parent=group)
-        t.comp(so, "UISprite", {"atlas": ATLAS, "spriteName": "bar"})
+        so = t.obj("Slider", parent=group, rect=(-60, y - 35, 420, 20))
+        t.comp(so, "UISprite", widget_fields(t, (0, 0, 420, 20), None, {"atlas": ATLAS, "spriteName": "bar"}))
         f["slider%d" % s] = t.ref(t.comp(so, "UISlider", {"value": 0}))
-        f["progressLabel%d" % s] = t.ref(label(t, "ProgressText", group))
-        f["rewardLabel%d" % s] = t.ref(label(t, "Reward", slot))
-        f["descriptionLabel%d" % s] = t.ref(label(t, "Description", slot))
-        get, _ = button(t, "Get", slot, r, "GetReward%d" % s, False)
+        f["progressLabel%d" % s] = t.ref(label(t, "ProgressText", group, rect=(-60, y - 35, 200, 20)))
+        f["rewardLabel%d" % s] = t.ref(label(t, "Reward", slot, rect=(300, y + 35, 160, 30)))
+        f["descriptionLabel%d" % s] = t.ref(label(t, "Description", slot, rect=(-150, y + 35, 500, 30)))
+        get, _ = button(t, "Get", slot, r, "GetReward%d" % s, False, rect=(300, y - 35, 160, 50))
         f["getButton%d" % s] = t.ref(get)
     q["fields"] = f
     return doc(t)
 
 
 def daily_rewards():
-    t = Tree("DailyRewards")
+    t = Tree("DailyRewards", POPUP_DEPTH)
     r = t.root
     c = t.comp(r, "TimedRewardsManager")
     f = {"dailyRewardsData": ["Economy/DailyRewards/Day%02d" % (d + 1) for d in range(28)]}
-    menu = screen(t, "Calendar", r, False)
+    # Opens in place of the main screens and keeps touches off the menu beneath it.
+    menu = screen(t, "Calendar", r, False, rect=(0, 0, 1200, 680), blocker=True)
     f["dailyRewardMenu"] = t.ref(menu)
-    days = sprite(t, "Days", menu)
+    # The 28 days in four weeks of seven.
+    days = sprite(t, "Days", menu, rect=(0, 40, 1000, 500), depth=POPUP_DEPTH + 1)
+    t.depth = POPUP_DEPTH + 2
     f["dailyRewardListPanel"] = t.ref(days)
     f["rewardButtons"], f["rewardComplateds"], f["rewardUiSprites"], f["rewardInfo"] = [], [], [], []
     for d in range(28):
-        day = t.obj("Day%02d" % (d + 1), parent=days)
-        day["position"] = [CALENDAR_CELL[0] * (d % 7 - 3), CALENDAR_CELL[1] * (1.5 - d // 7), 0]
-        pic = t.obj("Picture", parent=day)
-        f["rewardUiSprites"].append(t.ref(t.comp(pic, "UISprite", {"atlas": ATLAS, "spriteName": "picture"})))
-        f["rewardInfo"].append(t.ref(label(t, "Info", day)))
-        _, b = button(t, "Take", day, r, "GetReward_Hud", False)
+        x, y = -420 + 140 * (d % 7), 220 - 120 * (d // 7)
+        day = t.obj("Day%02d" % (d + 1), parent=days, rect=(x, y, 0, 0))
+        pic = t.obj("Picture", parent=day, rect=(x, y + 25, 60, 40))
+        f["rewardUiSprites"].append(t.ref(t.comp(pic, "UISprite", widget_fields(
+            t, (0, 0, 60, 40), None, {"atlas": ATLAS, "spriteName": "picture"}))))
+        f["rewardInfo"].append(t.ref(label(t, "Info", day, rect=(x, y - 8, 130, 22))))
+        _, b = button(t, "Take", day, r, "GetReward_Hud", False, rect=(x, y - 40, 110, 36))
         f["rewardButtons"].append(t.ref(b))
-        f["rewardComplateds"].append(t.ref(sprite(t, "Done", day, False, "star")))
-    offers = sprite(t, "Offers", menu, False)
+        f["rewardComplateds"].append(t.ref(sprite(t, "Done", day, False, "star", rect=(x + 45, y + 40, 30, 30),
+                                                  depth=POPUP_DEPTH + 4)))
+    # The day's two offers, over the days.
+    offers = sprite(t, "Offers", menu, False, rect=(0, 0, 760, 420), depth=POPUP_DEPTH + 10)
+    t.comp(offers, "UICollider", {"fullScreen": True})
+    t.depth = POPUP_DEPTH + 12
     f["dailyRewardOptionsPanel"] = t.ref(offers)
-    for kind, method in (("common", "GetCommonReward"), ("double", "GetDoubleReward")):
-        o = sprite(t, kind.capitalize(), offers)
-        o["position"] = [CALENDAR_OFFER_X[kind], 0, 0]
-        f[kind + "RewardInfo"] = t.ref(label(t, "Info", o))
-        pic = t.obj("Picture", parent=o)
-        f[kind + "RewardSprite"] = t.ref(t.comp(pic, "UISprite", {"atlas": ATLAS, "spriteName": "picture"}))
-        f[kind + "RewardComplated"] = t.ref(sprite(t, "Done", o, False, "star"))
-        _, b = button(t, "Take", o, r, method)
+    for i, (kind, method) in enumerate((("common", "GetCommonReward"), ("double", "GetDoubleReward"))):
+        x = -180 + 360 * i
+        o = sprite(t, kind.capitalize(), offers, rect=(x, 0, 320, 360), depth=POPUP_DEPTH + 11)
+        f[kind + "RewardInfo"] = t.ref(label(t, "Info", o, rect=(x, 40, 280, 30)))
+        pic = t.obj("Picture", parent=o, rect=(x, 110, 120, 80))
+        f[kind + "RewardSprite"] = t.ref(t.comp(pic, "UISprite", widget_fields(
+            t, (0, 0, 120, 80), None, {"atlas": ATLAS, "spriteName": "picture"})))
+        f[kind + "RewardComplated"] = t.ref(sprite(t, "Done", o, False, "star", rect=(x + 120, 150, 40, 40),
+                                                   depth=POPUP_DEPTH + 14))
+        _, b = button(t, "Take", o, r, method, rect=(x, -120, 200, 56))
         f[kind + "GetRewardButton"] = t.ref(b)
-    f["noVideoAds"] = t.ref(sprite(t, "NoVideo", offers, False))
-    popup = sprite(t, "Collected", menu, False)
+    f["noVideoAds"] = t.ref(sprite(t, "NoVideo", offers, False, rect=(180, -40, 300, 60), depth=POPUP_DEPTH + 14))
+    # What was taken, over everything else of the calendar.
+    popup = sprite(t, "Collected", menu, False, rect=(0, 0, 560, 300), depth=POPUP_DEPTH + 20)
+    t.comp(popup, "UICollider", {"fullScreen": True})
+    t.depth = POPUP_DEPTH + 22
     f["rewardCollectedPopUp"] = t.ref(popup)
-    f["rewardCollectedPopUPInfo"] = t.ref(label(t, "Info", popup))
-    button(t, "Back", popup, r, "ReturnOfferPanel")
-    home, _ = button(t, "ToMenu", menu, r, "BackToMenu", False)
-    home["position"] = [0, CALENDAR_TO_MENU_Y, 0]
+    f["rewardCollectedPopUPInfo"] = t.ref(label(t, "Info", popup, rect=(0, 40, 500, 40)))
+    button(t, "Back", popup, r, "ReturnOfferPanel", rect=(0, -90, 200, 56))
+    t.depth = POPUP_DEPTH + 2
+    home, _ = button(t, "ToMenu", menu, r, "BackToMenu", False, rect=(-460, -280, 200, 60))
     f["goToMenuButton"] = t.ref(home)
+    hints = {"GetCommon": (-180, -70), "GetDouble": (180, -70), "GoToMenu": (-460, -230)}
     for name in ("GetCommon", "GetDouble", "GoToMenu"):
-        f["identificator" + name] = t.ref(sprite(t, "Hint" + name, menu, False, "aim"))
+        f["identificator" + name] = t.ref(sprite(t, "Hint" + name, menu, False, "aim",
+                                                 rect=hints[name] + (30, 30), depth=POPUP_DEPTH + 24))
     c["fields"] = f
     return doc(t)
 
@@ -196,11 +241,13 @@ def video_chests():
     r = t.root
     manager = t.comp(r, "FreeMoneyManager")
     chests = []
+    # A row between the menu's two columns, above its play button.
     for i, wait in enumerate(CHEST_WAIT_MS):
-        o = sprite(t, "Chest%d" % i, r)
+        x = -225 + 150 * i
+        o = sprite(t, "Chest%d" % i, r, rect=(x, 236, 140, 60), sprite_name="picture", depth=ENTRY_DEPTH - 1)
         v = t.comp(o, "TimedVideo", {"id": i, "msToWait": wait})
-        v["fields"]["videoTimer"] = t.ref(label(t, "Timer", o))
-        _, b = button(t, "Watch", o, o, "WatchVideo")
+        v["fields"]["videoTimer"] = t.ref(label(t, "Timer", o, rect=(x, 258, 130, 16), depth=ENTRY_DEPTH + 2))
+        _, b = button(t, "Watch", o, o, "WatchVideo", rect=(x, 226, 130, 36))
         v["fields"]["videoButton"] = t.ref(b)
         chests.append(v)
     for a, b in zip(chests, chests[1:]):
@@ -214,34 +261,42 @@ def box_prize():
     r = t.root
     c = t.comp(r, "BoxPrizeSystem")
     f = {}
-    entry = screen(t, "Entry", r)
+    # The entry: below the quests' entry, left of the centre.
+    entry = screen(t, "Entry", r, rect=(-250, -185, 170, 110), depth=ENTRY_DEPTH - 1)
     f["girisEkrani"] = t.ref(entry)
-    so = t.obj("Bar", parent=entry)
-    t.comp(so, "UISprite", {"atlas": ATLAS, "spriteName": "bar"})
+    so = t.obj("Bar", parent=entry, rect=(-250, -150, 150, 16))
+    t.comp(so, "UISprite", widget_fields(t, (0, 0, 150, 16), ENTRY_DEPTH + 1, {"atlas": ATLAS, "spriteName": "bar"}))
     f["prizeSlider"] = t.ref(t.comp(so, "UIProgressBar", {"value": 0}))
-    f["prizeText"] = t.ref(label(t, "Wins", entry))
-    get, _ = button(t, "Open", entry, r, "PrizeEkraniniAc", False)
+    f["prizeText"] = t.ref(label(t, "Wins", entry, rect=(-250, -175, 150, 22)))
+    get, _ = button(t, "Open", entry, r, "PrizeEkraniniAc", False, rect=(-250, -215, 150, 40))
     f["getPrizeButton"] = t.ref(get)
-    box = screen(t, "Box", r, False)
+    t.depth = POPUP_DEPTH
+    box = screen(t, "Box", r, False, rect=(0, 0, 640, 440), blocker=True)
+    t.depth = POPUP_DEPTH + 2
     f["openBoxEkrani"] = t.ref(box)
-    closed, _ = button(t, "Closed", box, r, "OpenBox")
+    closed, _ = button(t, "Closed", box, r, "OpenBox", rect=(0, 40, 200, 200))
     f["closeBox"] = t.ref(closed)
-    opened = screen(t, "Opened", box, False)
+    opened = screen(t, "Opened", box, False, rect=(0, 0, 600, 400), depth=POPUP_DEPTH + 4)
+    t.depth = POPUP_DEPTH + 6
     f["openBox"] = t.ref(opened)
-    f["goldText"] = t.ref(label(t, "Gold", opened))
-    f["cashText"] = t.ref(label(t, "Cash", opened))
-    button(t, "Collect", opened, r, "GetPrize")
-    free = screen(t, "VideoBox", r, False)
+    f["goldText"] = t.ref(label(t, "Gold", opened, rect=(-120, 60, 200, 40)))
+    f["cashText"] = t.ref(label(t, "Cash", opened, rect=(120, 60, 200, 40)))
+    button(t, "Collect", opened, r, "GetPrize", rect=(0, -140, 200, 56))
+    t.depth = POPUP_DEPTH
+    free = screen(t, "VideoBox", r, False, rect=(0, 0, 640, 440), blocker=True)
+    t.depth = POPUP_DEPTH + 2
     f["openFreeBoxEkrani"] = t.ref(free)
-    vclosed = sprite(t, "Closed", free)
+    vclosed = sprite(t, "Closed", free, rect=(0, 20, 560, 340), depth=POPUP_DEPTH + 1)
     f["closedVideoBox"] = t.ref(vclosed)
-    button(t, "Accept", vclosed, r, "AcceptFreeCase")
-    button(t, "Decline", vclosed, r, "CancelFreeCase")
-    vopen = screen(t, "Opened", free, False)
+    button(t, "Accept", vclosed, r, "AcceptFreeCase", rect=(-130, -80, 200, 56))
+    button(t, "Decline", vclosed, r, "CancelFreeCase", rect=(130, -80, 200, 56))
+    vopen = screen(t, "Opened", free, False, rect=(0, 0, 600, 400), depth=POPUP_DEPTH + 4)
+    t.comp(vopen, "UICollider", {"fullScreen": True})
+    t.depth = POPUP_DEPTH + 6
     f["openedVideoBox"] = t.ref(vopen)
-    f["goldTextVideo"] = t.ref(label(t, "Gold", vopen))
-    f["cashTextVideo"] = t.ref(label(t, "Cash", vopen))
-    button(t, "Collect", vopen, r, "GetPrizeFree")
+    f["goldTextVideo"] = t.ref(label(t, "Gold", vopen, rect=(-120, 60, 200, 40)))
+    f["cashTextVideo"] = t.ref(label(t, "Cash", vopen, rect=(120, 60, 200, 40)))
+    button(t, "Collect", vopen, r, "GetPrizeFree", rect=(0, -140, 200, 56))
     c["fields"] = f
     return doc(t)
 
@@ -251,25 +306,27 @@ def prize_wheel():
     r = t.root
     spin = t.comp(r, "SpinReward", {"oduller": STRIP})
     f = spin["fields"]
-    strip = t.obj("Strip", parent=r)
+    # Right of the centre, below the menu's weapons button; the strip runs along the bottom, right of the centre.
+    strip = t.obj("Strip", parent=r, rect=(250, -250, 0, 0))
     slide = t.comp(strip, "TweenPosition", {"from": [0, 0, 0], "to": [-2800, 0, 0], "duration": 4,
                                             "method": "OutCubic",
                                             "onFinished": [{"target": {"object": r["id"]}, "method": "OduluVer"}]})
     slide["enabled"] = False  # plays on a spin only
     f["slide"] = t.ref(slide)
-    f["odulTexts"] = [t.ref(label(t, "Prize%02d" % i, strip)) for i in range(30)]
-    sb, _ = button(t, "SpinStrip", r, r, "Spin")
+    f["odulTexts"] = [t.ref(label(t, "Prize%02d" % i, strip, rect=(250 + 100 * i, -250, 90, 24))) for i in range(30)]
+    sb, _ = button(t, "SpinStrip", r, r, "Spin", rect=(250, -80, 140, 44))
     f["spinButtonGO"] = t.ref(sb)
-    f["bildirimGO"] = t.ref(sprite(t, "Notice", r, False, "star"))
-    f["odulText"] = t.ref(label(t, "Result", r))
-    f["odulEffectSprite"] = t.ref(t.comp(t.obj("Flash", parent=r, active=False), "UISprite",
-                                         {"atlas": ATLAS, "spriteName": "star"}))
-    f["spinBilgilendirmeText"] = t.ref(label(t, "Info", r))
-    holder = t.obj("WheelGame", parent=r)
-    wheel = sprite(t, "Wheel", holder, True, "icon")
-    pointer = t.obj("Pointer", parent=holder)
+    f["bildirimGO"] = t.ref(sprite(t, "Notice", r, False, "star", rect=(310, -62, 24, 24), depth=ENTRY_DEPTH + 2))
+    f["odulText"] = t.ref(label(t, "Result", r, rect=(250, -118, 140, 24)))
+    flash = t.obj("Flash", parent=r, active=False, rect=(250, -250, 120, 40))
+    f["odulEffectSprite"] = t.ref(t.comp(flash, "UISprite", widget_fields(t, (0, 0, 120, 40), None,
+                                                                          {"atlas": ATLAS, "spriteName": "star"})))
+    f["spinBilgilendirmeText"] = t.ref(label(t, "Info", r, rect=(250, -144, 140, 20)))
+    holder = t.obj("WheelGame", parent=r, rect=(250, -190, 0, 0))
+    wheel = sprite(t, "Wheel", holder, True, "icon", rect=(250, -190, 56, 56))
+    pointer = t.obj("Pointer", parent=holder, rect=(250, -158, 0, 0))
     sound = t.comp(pointer, "SpinSound")
-    _, b = button(t, "SpinWheel", holder, holder, "Spin")
+    _, b = button(t, "SpinWheel", holder, holder, "Spin", rect=(250, -300, 140, 40))
     t.comp(holder, "PrizeWheel", {"slotAmounts": [a for a, _ in WHEEL], "slotGold": [g for _, g in WHEEL],
                              "wheel": t.ref(wheel), "spinButton": t.ref(b), "spinReward": t.ref(spin),
                              "spinSound": t.ref(sound)})
@@ -281,26 +338,33 @@ def rank_corner():
     r = t.root
     f = {}
     rs = t.comp(r, "RankSystem")
-    entry = screen(t, "Entry", r)
+    # Along the top, between the player's flag and the menu's coin buttons.
+    entry = screen(t, "Entry", r, rect=(-200, 305, 300, 50), depth=ENTRY_DEPTH - 1)
     f["girisEkrani"] = t.ref(entry)
-    button(t, "OpenPrize", entry, r, "RankEkraniAc")
-    icons = t.obj("Ranks", parent=entry)
-    f["ranks"] = [t.ref(sprite(t, "Rank%02d" % i, icons, i == 0, "star")) for i in range(RANK_ICONS)]
-    f["maskot"] = t.ref(sprite(t, "Mascot", entry, True, "icon"))
-    f["cashText_Menu"] = t.ref(label(t, "Prize", entry))
-    f["perde"] = t.ref(sprite(t, "Curtain", r, False, "fade"))
-    prize = screen(t, "PrizeScreen", r, False)
+    button(t, "OpenPrize", entry, r, "RankEkraniAc", rect=(-150, 305, 140, 44))
+    icons = t.obj("Ranks", parent=entry, rect=(-300, 305, 0, 0))
+    f["ranks"] = [t.ref(sprite(t, "Rank%02d" % i, icons, i == 0, "star", rect=(-300, 305, 40, 40),
+                               depth=ENTRY_DEPTH + 1)) for i in range(RANK_ICONS)]
+    f["maskot"] = t.ref(sprite(t, "Mascot", entry, True, "icon", rect=(-250, 305, 40, 40), depth=ENTRY_DEPTH + 1))
+    f["cashText_Menu"] = t.ref(label(t, "Prize", entry, rect=(-40, 305, 80, 24)))
+    f["perde"] = t.ref(sprite(t, "Curtain", r, False, "fade", rect=(0, 0, 1280, 720), depth=POPUP_DEPTH - 1))
+    t.depth = POPUP_DEPTH
+    prize = screen(t, "PrizeScreen", r, False, rect=(0, 0, 600, 400), blocker=True)
+    t.depth = POPUP_DEPTH + 2
     f["rankCashEkrani"] = t.ref(prize)
-    f["cashText"] = t.ref(label(t, "Prize", prize))
-    _, collect = button(t, "Collect", prize, r, "GetRankPrize")
+    f["cashText"] = t.ref(label(t, "Prize", prize, rect=(0, 40, 400, 40)))
+    _, collect = button(t, "Collect", prize, r, "GetRankPrize", rect=(0, -120, 200, 56))
     f["collectButton_Menu"] = t.ref(collect)
     rs["fields"] = f
-    bar = t.obj("XpBar", parent=r)
-    so = t.obj("Slider", parent=bar)
-    t.comp(so, "UISprite", {"atlas": ATLAS, "spriteName": "bar"})
+    t.depth = ENTRY_DEPTH
+    bar = t.obj("XpBar", parent=r, rect=(170, 305, 0, 0))
+    so = t.obj("Slider", parent=bar, rect=(170, 305, 180, 16))
+    t.comp(so, "UISprite", widget_fields(t, (0, 0, 180, 16), None, {"atlas": ATLAS, "spriteName": "bar"}))
     slider = t.comp(so, "UISlider", {"value": 0})
-    t.comp(bar, "XpProgress", {"rewardSystemData": "RewardSystemData", "levelLabel": t.ref(label(t, "Level", bar)),
-                               "slider": t.ref(slider), "expLevel": t.ref(label(t, "Experience", bar))})
+    t.comp(bar, "XpProgress", {"rewardSystemData": "RewardSystemData",
+                               "levelLabel": t.ref(label(t, "Level", bar, rect=(55, 305, 40, 24))),
+                               "slider": t.ref(slider),
+                               "expLevel": t.ref(label(t, "Experience", bar, rect=(170, 285, 180, 16)))})
     return doc(t)
 
 
@@ -308,31 +372,40 @@ def season_pass():
     t = Tree("SeasonPass")
     r = t.root
     sp = t.comp(r, "SeasonPass")
-    screen_ = screen(t, "Pass", r, False)
+    t.depth = POPUP_DEPTH
+    screen_ = screen(t, "Pass", r, False, rect=POPUP)
+    t.depth = POPUP_DEPTH + 2
     free, video = [], []
     for lvl in range(2):
-        cell = sprite(t, "Level%d" % lvl, screen_)
-        for track, kind, lst in (("Free", "money", free), ("Video", "gold", video)):
-            c = t.obj(track, parent=cell)
+        x = -200 + 400 * lvl
+        cell = sprite(t, "Level%d" % lvl, screen_, rect=(x, 0, 360, 460), depth=POPUP_DEPTH + 1)
+        for j, (track, kind, lst) in enumerate((("Free", "money", free), ("Video", "gold", video))):
+            c = t.obj(track, parent=cell, rect=(x, 100 - 200 * j, 0, 0))
             t.comp(c, "PassReward", {"rewardType": kind, "rewardCount": 100 if kind == "money" else 5})
-            lst.append(t.ref(sprite(t, "Take", c, False)))
-    button(t, "OpenPass", r, r, "PassUpdate")
+            lst.append(t.ref(sprite(t, "Take", c, False, rect=(x, 100 - 200 * j, 200, 56))))
+    # The entries: right of the quests' entry, below the menu's weapons button.
+    t.depth = ENTRY_DEPTH
+    button(t, "OpenPass", r, r, "PassUpdate", rect=(-60, -80, 130, 44))
     sp["fields"] = {"seasonPass": [t.ref(screen_)], "freePass_Buttons": free, "videoPass_Buttons": video}
-    promo = t.obj("Promotion", parent=r)
-    icon, _ = button(t, "Icon", promo, promo, "GoToDownload", False)
+    promo = t.obj("Promotion", parent=r, rect=(-60, -200, 0, 0))
+    icon, _ = button(t, "Icon", promo, promo, "GoToDownload", False, rect=(-60, -200, 110, 44))
     t.comp(promo, "AppInstalledCheck", {"bundleID": "com.drovask.partner", "iconGO": t.ref(icon)})
-    gift = t.obj("DeveloperGift", parent=r)
-    popup = sprite(t, "Popup", gift, False)
-    amount = label(t, "Amount", popup)
-    button(t, "Take", popup, gift, "GetDevGift")
-    gb, _ = button(t, "Open", gift, gift, "OpenDevGift")
+    gift = t.obj("DeveloperGift", parent=r, rect=(-60, -140, 0, 0))
+    t.depth = POPUP_DEPTH
+    popup = sprite(t, "Popup", gift, False, rect=(0, 0, 500, 300))
+    t.comp(popup, "UICollider", {"fullScreen": True})
+    t.depth = POPUP_DEPTH + 2
+    amount = label(t, "Amount", popup, rect=(0, 40, 400, 40))
+    button(t, "Take", popup, gift, "GetDevGift", rect=(0, -90, 200, 56))
+    t.depth = ENTRY_DEPTH
+    gb, _ = button(t, "Open", gift, gift, "OpenDevGift", rect=(-60, -140, 130, 44))
     t.comp(gift, "GiftFromDeveloper", {"devGiftEkrani": t.ref(popup), "devGiftButton": t.ref(gb),
                                        "giftAmountLabel": t.ref(amount), "giftAmount": 100})
     return doc(t)
 
 
 def native_panel():
-    t = Tree("NativeAdPanel")
+    t = Tree("NativeAdPanel", ui=False)
     t.comp(t.root, "RectTransform", {"sizeDelta": [220, 120]})
     # No advert is ever requested into it: an empty slot, which neither hides the match HUD nor takes its touches.
     t.comp(t.root, "Image", {"color": [0.1, 0.1, 0.12, 0], "raycastTarget": False})
@@ -340,7 +413,7 @@ def native_panel():
 
 
 def canvas_native():
-    t = Tree("CanvasNative")
+    t = Tree("CanvasNative", ui=False)
     t.comp(t.root, "RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})
     canvas = t.comp(t.root, "Canvas", {"sortingOrder": 50})
     t.comp(t.root, "CanvasNative", {"nativeCanvas": t.ref(canvas), "nativePanel": {"template": "NativeAdPanel"},
@@ -382,34 +455,12 @@ def menu_main_screens_id():
     return None
 
 
-def calendar_above_the_menu(tree):
-    """The calendar's widgets drawn above the menu's (its panel at CALENDAR_DEPTH, its contents above the panel,
-    texts above pictures), and a blocker on the panel."""
-    calendar = next(c for c in tree["children"] if c["name"] == "Calendar")
-
-    def walk(entry, top):
-        for comp in entry["components"]:
-            if comp["type"] in ("UISprite", "UILabel"):
-                fields = comp.setdefault("fields", {})
-                fields["depth"] = CALENDAR_DEPTH + (0 if top else 1 if comp["type"] == "UISprite" else 2)
-        for child in entry.get("children", []):
-            walk(child, False)
-
-    walk(calendar, True)
-    calendar["components"].append({"type": "UICollider", "fields": {"fullScreen": True}})
-
-
 def files():
     out = {CONTENT / "templates" / "ADSManager.json": text(ads_manager()),
            CONTENT / "templates" / "NativeAdPanel.json": text(native_panel())}
     parts_menu = []
     for i, make in enumerate(MENU_SCREENS):
         tree = make()
-        if tree["name"] == "DailyRewards":
-            # The calendar opens in place of the main screens: it lays out and draws in its own UI root, above
-            # the menu's screens, and takes every touch beneath it while it shows.
-            tree["components"].insert(0, {"type": "UIRoot"})
-            calendar_above_the_menu(tree)
         out[CONTENT / "templates" / (tree["name"] + ".json")] = text(tree)
         entry = {"template": tree["name"], "name": tree["name"], "id": 30100 + i}
         main = menu_main_screens_id()

@@ -1,10 +1,13 @@
 // The reward screens placed in the shipped menu scene as the scene generators place parts: appended as root
-// objects. The calendar's placement finds the menu's own main screens; every screen loads without errors.
+// objects. The calendar's placement finds the menu's own main screens; every screen loads without errors; each
+// control a reward screen shows takes a finger's touch where it is drawn.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +18,7 @@
 #include "economy/EconomyTypes.h"
 #include "economy/QuestManager.h"
 #include "economy/TimedRewardsManager.h"
+#include "foundation/Extension.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/GameDataManager.h"
 #include "foundation/SaveManager.h"
@@ -24,6 +28,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/sdk/CredentialStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UISystem.h"
 
 namespace {
 
@@ -111,6 +117,117 @@ TEST_F(RewardsInMenu, TheScreensLoadIntoTheMenuAndTheCalendarHidesItsMainScreens
     EXPECT_FALSE(cal->mainScenes->ActiveSelf());
     EXPECT_NE(engine::FindObjectOfType<QuestManager>(), nullptr);
     EXPECT_NE(engine::FindObjectOfType<BoxPrizeSystem>(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+const char* const kScreens[] = {"QuestScreen", "DailyRewards", "VideoChests", "BoxPrize",
+                                "PrizeWheel",  "RankCorner",   "SeasonPass"};
+
+bool Within(engine::GameObject* go, engine::GameObject* ancestor) {
+    for (engine::Transform* t = go->GetTransform(); t; t = t->Parent())
+        if (t->GetGameObject() == ancestor) return true;
+    return false;
+}
+
+// Where a finger lands to touch `go` (its collider's centre) when the toolkit gives that touch to it; else why not.
+std::optional<engine::Vector2> TouchPoint(engine::GameObject* go, std::string* why) {
+    auto* collider = go->GetComponent<ui::UICollider>();
+    const engine::Rect box = collider->LocalBox();
+    const engine::Vector3 world = go->GetTransform()->TransformPoint({box.Center().x, box.Center().y, 0});
+    ui::UIRoot* root = ui::UIRoot::Of(go->GetTransform());
+    if (!root) {
+        *why = go->Name() + " lies under no UI root";
+        return std::nullopt;
+    }
+    const engine::Vector2 p = root->WorldToScreen(world);
+    if (p.x < 0 || p.y < 0 || p.x > engine::Screen::Width() || p.y > engine::Screen::Height()) {
+        *why = go->Name() + " lies off the screen";
+        return std::nullopt;
+    }
+    if (ui::canvas::Graphic* g = ui::canvas::RaycastTop(p)) {
+        *why = go->Name() + " is covered by the canvas's " + g->GetGameObject()->Name();
+        return std::nullopt;
+    }
+    engine::GameObject* hit = ui::UISystem::HitTest(p);
+    if (hit == go) return p;
+    *why = go->Name() + " is covered by " + (hit ? hit->Name() : std::string("nothing"));
+    return std::nullopt;
+}
+
+// A finger's tap on the named object, down one frame and up the next.
+::testing::AssertionResult Tap(engine::Runtime& rt, const std::string& name) {
+    engine::GameObject* go = engine::GameObject::Find(name);
+    if (!go || !go->ActiveInHierarchy()) return ::testing::AssertionFailure() << name << " is not shown";
+    std::string why;
+    const auto p = TouchPoint(go, &why);
+    if (!p) return ::testing::AssertionFailure() << why;
+    engine::Touch t;
+    t.position = *p;
+    t.phase = engine::TouchPhase::Began;
+    engine::Input::SetTouches({t});
+    rt.Step(0.02);
+    t.phase = engine::TouchPhase::Ended;
+    engine::Input::SetTouches({t});
+    rt.Step(0.02);
+    engine::Input::SetTouches({});
+    rt.Step(0.02);
+    return ::testing::AssertionSuccess();
+}
+
+// The reward screens' shown buttons that a finger cannot touch, unless a pop-up's blocker lies above them; and
+// how many were looked at.
+std::vector<std::string> Unreachable(int* shown) {
+    std::vector<engine::GameObject*> roots;
+    for (const char* name : kScreens)
+        if (engine::GameObject* go = engine::GameObject::Find(name)) roots.push_back(go);
+    std::vector<ui::UICollider*> blockers;
+    for (ui::UICollider* c : engine::FindObjectsOfType<ui::UICollider>())
+        if (c->fullScreen && c->IsActiveAndEnabled()) blockers.push_back(c);
+    std::vector<std::string> out;
+    for (ui::UICollider* c : engine::FindObjectsOfType<ui::UICollider>()) {
+        engine::GameObject* go = c->GetGameObject();
+        if (c->fullScreen || !c->IsActiveAndEnabled() || !go->GetComponent<ui::UIButton>()) continue;
+        if (std::none_of(roots.begin(), roots.end(), [&](engine::GameObject* r) { return Within(go, r); })) continue;
+        const bool blocked = std::any_of(blockers.begin(), blockers.end(), [&](ui::UICollider* b) {
+            return b->Depth() > c->Depth() && !Within(go, b->GetGameObject());
+        });
+        if (blocked) continue;
+        ++*shown;
+        std::string why;
+        if (!TouchPoint(go, &why)) out.push_back(why);
+    }
+    return out;
+}
+
+// Each reward screen a player reaches in the menu: every button it shows is there to be tapped, over the menu's own.
+TEST_F(RewardsInMenu, EveryShownRewardControlTakesItsTouch) {
+    struct Case {
+        const char* screen;
+        bool calendarDue;
+        std::vector<std::string> taps;
+    } cases[] = {
+        {"main", false, {}},
+        {"calendar", true, {}},
+        {"quests", false, {"QuestScreen/Entry/OpenQuests"}},
+        {"rank prize", false, {"RankCorner/Entry/OpenPrize"}},
+        {"season pass", false, {"SeasonPass/OpenPass"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        TearDown();  // each screen from a first start
+        SetUp();
+        if (!c.calendarDue) engine::PlayerPrefs::SetString("PlayDateOld", Extension::LocalNowSlashed());
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+        for (int i = 0; i < 3; ++i) runtime->Step(0.02);
+        for (const std::string& name : c.taps) ASSERT_TRUE(Tap(*runtime, name));
+        for (int i = 0; i < 10; ++i) runtime->Step(0.05);
+        int shown = 0;
+        for (const std::string& why : Unreachable(&shown)) ADD_FAILURE() << why;
+        EXPECT_GT(shown, 0) << "no reward control shown";
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ai/Enemy_Master.h"
 #include "ai/Enemy_Health.h"
 #include "ai/Enemy_TakeDamage.h"
+#include "economy/QuestController.h"
 #include "economy/RewardSystem.h"
 #include "hud/HudControl.h"
 #include "match/ComboManager.h"
@@ -564,9 +565,15 @@ TEST_F(AvatarWithHud, KillsPayTheInMatchCoinRewardByBodyPart) {
         {true, 2, "+15", true},  {true, 1, "+10", false},  {true, -35, "", false},
     };
     ASSERT_NE(ComboManager::Static.get(), nullptr);  // the owner's copy runs the streak count
+    // Kill and head-shot quests running: a human's head is zone 0, a bot's head its hit box's multiplier 2.
+    auto* quests = engine::GameObject::Create("QuestController")->AddComponent<QuestController>();
+    ASSERT_EQ(QuestController::instance.get(), quests);
+    quests->kill = quests->headshot = true;
     for (const Case& c : cases) {
         hud->coinPopUpLabel->SetText("");
         int headShots = rewards->headshotSayisi;
+        const int questKills = engine::PlayerPrefs::GetInt("Kill", 0);
+        const int questHeads = engine::PlayerPrefs::GetInt("headshot_Count", 0);
         int combo = ComboManager::comboSayisi;
         ComboManager::headShotAktif = !c.headShot;
         if (c.byBot) {
@@ -578,12 +585,16 @@ TEST_F(AvatarWithHud, KillsPayTheInMatchCoinRewardByBodyPart) {
         Run(0.3f);
         EXPECT_EQ(CoinText(), c.shown) << c.byBot << " " << c.part;
         EXPECT_EQ(rewards->headshotSayisi, headShots + (c.headShot ? 1 : 0)) << c.byBot << " " << c.part;
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("headshot_Count", 0), questHeads + (c.headShot ? 1 : 0))
+            << c.byBot << " " << c.part;
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("Kill", 0), questKills + (c.part != -35 ? 1 : 0)) << c.byBot << " " << c.part;
         if (c.part != -35) {
             EXPECT_EQ(ComboManager::headShotAktif, c.headShot) << c.byBot << " " << c.part;
         }
         EXPECT_EQ(ComboManager::comboSayisi, combo + 1) << "every kill, a fall too, runs the combo check";
         Run(1.2f);
     }
+    QuestController::instance = nullptr;
 }
 
 TEST_F(AvatarWithHud, HittingAnotherPlayerShowsTheTargetsEnergyBar) {
