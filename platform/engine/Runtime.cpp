@@ -27,7 +27,11 @@ std::map<int, Runtime::SystemFactory>& Factories() {
 // Time comparisons allow for float steps that add up to a hair under the deadline.
 constexpr double kTimeSlack = 1e-6;
 // How far ahead of the routine being resumed its successors' tasks and frames are fetched.
-constexpr std::size_t kPrefetchAhead = 4;
+constexpr std::size_t kPrefetchAhead = 8;
+// The last byte the pass reads of a task, and about the last a small routine's frame holds (its
+// resume and destroy pointers, the promise, the state index and a few locals).
+constexpr std::size_t kTaskHotEnd = 23;
+constexpr std::size_t kFrameHotEnd = 56;
 
 bool Earlier(const Component* a, const Component* b) {
     return a->Type().executionOrder != b->Type().executionOrder
@@ -644,8 +648,12 @@ void Runtime::Impl::RunFramePass() {
             std::size_t kept = 0;
             for (std::size_t i = 0; i < n; ++i) {
                 if (i + kPrefetchAhead < n) {
-                    __builtin_prefetch(waiters[i + kPrefetchAhead].task);
-                    __builtin_prefetch(waiters[i + kPrefetchAhead].frame);
+                    // Both ends of what is read: neither the task nor the frame is aligned to a line.
+                    const detail::WaitEntry& ahead = waiters[i + kPrefetchAhead];
+                    __builtin_prefetch(ahead.task);
+                    __builtin_prefetch(reinterpret_cast<const char*>(ahead.task) + kTaskHotEnd);
+                    __builtin_prefetch(ahead.frame);
+                    __builtin_prefetch(reinterpret_cast<const char*>(ahead.frame) + kFrameHotEnd);
                 }
                 detail::WaitEntry& e = waiters[i];  // read before its slot may be rewritten below
                 detail::RoutineTask* t = e.task;

@@ -28,17 +28,18 @@ struct SceneData {
 namespace detail {
 
 struct RoutineTask {
-    // What the frame loop reads on every resume comes first, in one cache line.
+    // What the frame pass reads on every resume comes first: 24 bytes, so that at any of the
+    // allocator's 16-byte offsets but the last they sit in one cache line.
     Routine::Handle current;  // the innermost routine, the one to resume
     std::int64_t mark = 0;    // frame or pass counter when suspended
-    std::uint64_t id = 0;
-    std::uint32_t gen = 0;   // bumped on every wait, so stale queue entries are skipped
-    std::uint32_t refs = 0;  // queue entries that still point here
+    std::uint32_t gen = 0;    // bumped on every wait, so stale queue entries are skipped
     WaitKind wait = WaitKind::None;
     bool running = false;
     bool stopped = false;
     bool done = false;
-    bool finished = false;  // frames destroyed, task removed
+    bool finished = false;   // frames destroyed, task removed
+    std::uint32_t refs = 0;  // queue entries that still point here
+    std::uint64_t id = 0;
     Behaviour* owner = nullptr;
     Routine::Handle root;
     double deadline = 0;
