@@ -82,18 +82,19 @@ class Tree:
             e["active"] = False
         return e
 
-    def label(self, name, text="", position=(0, 0), width=300, oid=None):
-        components = [{"type": "UILabel", "fields": {"text": text, "width": width, "height": 36, "depth": 4}}]
+    def label(self, name, text="", position=(0, 0), width=300, oid=None, height=36):
+        components = [{"type": "UILabel", "fields": {"text": text, "width": width, "height": height, "depth": 4}}]
         if text in TEXTS:
             components.append({"type": "UILocalize", "fields": {"key": TEXTS[text][0]}})
         return self.obj(name, components, position=position, oid=oid)
 
-    def button(self, name, text, target, method, position=(0, 0), oid=None, width=180):
+    def button(self, name, text, target, method, position=(0, 0), oid=None, width=180, height=50):
         return self.obj(name, [
-            {"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": "button", "width": width, "height": 50,
+            {"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": "button", "width": width, "height": height,
                                             "depth": 3}},
             {"type": "UIButton", "fields": {"onClick": [{"target": {"object": target}, "method": method}]}},
-            {"type": "UICollider"}], [self.label("Label", text, width=width - 20)], position=position, oid=oid)
+            {"type": "UICollider"}], [self.label("Label", text, width=width - 20, height=min(36, height))],
+            position=position, oid=oid)
 
     def input(self, name, placeholder, oid, position=(0, 0), password=False):
         label_id = self.id()
@@ -169,10 +170,11 @@ def friends_panel():
         "spawnableFriendItem": {"object": ids["friendRow"]},
         "spawnableFriendRequestItem": {"object": ids["requestRow"]},
         "addFriendArea": {"object": ids["addArea"]}, "addFriendAreaInputField": {"object": ids["addInput"]}}}
-    # The toggle sits in the top row between the player's flag and the social screen's buttons; the open panel
-    # stays below that row.
+    # The toggle sits in the top strip between the player's flag and the social screen's buttons; the open panel
+    # stays below that strip.
     return t.obj(FRIENDS_TEMPLATE, [UI_ROOT, manager], [
-        t.button("FriendsButton", "Friends", root, "SetActiveFriends", (-445, 334), width=100), content], oid=root)
+        t.button("FriendsButton", "Friends", root, "SetActiveFriends", (-445, TOP_STRIP_Y), width=100,
+                 height=TOP_STRIP_HEIGHT), content], oid=root)
 
 
 def search_room_manager():
@@ -183,6 +185,10 @@ def search_room_manager():
         t.obj("EnterRoomPasswordArea", children=[t.input("PasswordInput", "Room password", field, password=True)],
               active=False, oid=area)], oid=root)
 
+
+# The strip along the screen's top edge that no menu screen puts a control in (the shop's tabs end below it,
+# the main screen's exchange button begins right of x 300): the friends toggle and the social row.
+TOP_STRIP_Y, TOP_STRIP_HEIGHT = 340, 36
 
 MODAL_DEPTH = 40  # the referral screen's widgets, above the menu's screens
 
@@ -232,14 +238,17 @@ def social_screen():
         "inviteButton": {"object": ids["invite"]}, "getGoldsButton": {"object": ids["getGolds"]},
         "arkadasCompletedIcons": [{"object": c} for c in completed],
         "arkadasProgressIcons": [{"object": p} for p in pending]}
+    # One row in the top strip, left to right after the friends toggle: log-in, invite, log-out, id and score.
+    y, h = TOP_STRIP_Y, TOP_STRIP_HEIGHT
     return t.obj(SOCIAL_TEMPLATE, [UI_ROOT, {"type": "FBscript", "fields": fields}], [
-        t.obj("MenuLogOn", children=[t.button("Button", "Log in", root, "FacebookLoginWithReward")],
-              position=(-300, 334), oid=ids["menuLogOn"]),
-        t.obj("SettingLogOut", children=[t.button("Button", "Log Out", root, "LogOut")], position=(100, 334),
-              oid=ids["settingLogOut"]),
-        t.label("UserID", "", (-300, 300), 240, oid=ids["userID"]),
-        t.label("ScoreText", "", (-100, 300), 240, oid=ids["scoreText"]),
-        t.button("ReferButton", "Invite Friends", root, "ReferEkraniAc", (-100, 334)),
+        t.obj("MenuLogOn", children=[t.button("Button", "Log in", root, "FacebookLoginWithReward", width=120,
+                                              height=h)],
+              position=(-330, y), oid=ids["menuLogOn"]),
+        t.obj("SettingLogOut", children=[t.button("Button", "Log Out", root, "LogOut", width=120, height=h)],
+              position=(-40, y), oid=ids["settingLogOut"]),
+        t.label("UserID", "", (100, y), 150, oid=ids["userID"], height=h),
+        t.label("ScoreText", "", (240, y), 120, oid=ids["scoreText"], height=h),
+        t.button("ReferButton", "Invite Friends", root, "ReferEkraniAc", (-185, y), width=160, height=h),
         t.obj("GirisEkrani", oid=ids["giris"]),
         # The curtain behind the referral screen: it dims the menu and takes its touches.
         t.obj("Perde", [{"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": "button", "width": 4000,

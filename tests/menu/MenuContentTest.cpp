@@ -937,11 +937,9 @@ std::vector<std::string> Unreachable() {
             out.push_back(why);
             continue;
         }
-        // What the player sees at that point: the control (or its caption), not another screen's widget. The
-        // social screen's own labels still lie over the shop's class tabs; that screen answers for its layout.
+        // What the player sees at that point: the control (or its caption), not another screen's widget.
         engine::GameObject* top = DrawnOnTop(*p);
-        engine::GameObject* social = engine::GameObject::Find("FBscript");
-        if (top && !Within(top, go) && !Within(go, top) && !(social && Within(top, social)))
+        if (top && !Within(top, go) && !Within(go, top))
             out.push_back(go->Name() + " is drawn over by " + top->Name());
     }
     return out;

@@ -1,11 +1,13 @@
 // The friends panel in the shipped menu scene, connected to a room server on loopback: with a friend in a
 // room, a received request and the add-friend area open, every control the panel shows takes a finger's touch
 // at its centre (nothing of the menu, its other screens or the canvas lies over it), and the closed panel's
-// toggle covers none of the social screen's buttons.
+// toggle covers none of the social screen's buttons. On every menu screen a player reaches, no widget of the
+// online placements lies over a shown control of the menu or the shop, and each is drawn inside a UI root.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -216,6 +218,109 @@ TEST_F(FriendsPanelScreen, EveryShownControlOfThePanelTakesItsTouchInTheMenu) {
     EXPECT_EQ(shown, 9);  // and the name input, send and close
     ASSERT_TRUE(Tap(*runtime, panel->addFriendArea->GetTransform()->Find("CloseButton")->GetGameObject()));
     EXPECT_FALSE(panel->addFriendArea->ActiveSelf());
+}
+
+bool Within(engine::GameObject* go, engine::GameObject* ancestor) {
+    for (engine::Transform* t = go->GetTransform(); t; t = t->Parent())
+        if (t->GetGameObject() == ancestor) return true;
+    return false;
+}
+
+// A collider's box on the screen, in pixels from the lower left.
+engine::Rect ScreenBox(ui::UICollider* c) {
+    const engine::Rect box = c->LocalBox();
+    engine::Transform* t = c->GetGameObject()->GetTransform();
+    ui::UIRoot* root = ui::UIRoot::Of(t);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const engine::Vector2 corner : {engine::Vector2{box.x, box.y}, engine::Vector2{box.XMax(), box.YMax()}}) {
+        const engine::Vector3 world = t->TransformPoint({corner.x, corner.y, 0});
+        const engine::Vector2 p = root ? root->WorldToScreen(world) : engine::Vector2{world.x, world.y};
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    return engine::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
+}
+
+// Every screen of the menu the online placements show over, reached by a player's taps: none of their widgets
+// (the closed friends panel, the social screen, the room search, the hosted-room screens) lies over a shown
+// button, toggle or text field of the menu or the shop, and each is drawn inside a UI root.
+TEST_F(FriendsPanelScreen, OnlineWidgetsCoverNoControlOfAnyMenuScreen) {
+    SM::sm()->LoadProfile("Bora");
+    SM::LoginInfo()->loginMethod = LoginInfo::LoginMethod::Quarnel;
+    struct Case {
+        const char* screen;
+        std::vector<std::string> taps;
+    } cases[] = {
+        {"main", {}},
+        {"game select", {"GameSelectEkraniAcButton"}},
+        {"deathmatch", {"GameSelectEkraniAcButton", "QuickDeathMatchTab"}},
+        {"custom lobby", {"GameSelectEkraniAcButton", "CustomButton"}},
+        {"shop", {"SilahSecimEkraninaGitButton"}},
+        {"shop, rifles", {"SilahSecimEkraninaGitButton", "TabRifle"}},
+        {"shop, snipers", {"SilahSecimEkraninaGitButton", "TabSniper"}},
+        {"shop, skins", {"SilahSecimEkraninaGitButton", "OpenSkins"}},
+        {"shop from game select", {"GameSelectEkraniAcButton", "SilahSecimEkraninaGit_InventoryButton"}},
+        {"settings", {"AnaSettingAcButton"}},
+        {"graphics", {"AnaSettingAcButton", "GraphicSettingAcButton"}},
+        {"controls", {"AnaSettingAcButton", "KontrolSettingButton"}},
+        {"profile", {"ProfileEkraniAcButton"}},
+        {"name entry", {"ProfileEkraniAcButton", "IsilGirEkraniAcButton"}},
+    };
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+    ASSERT_TRUE(Pump([&] { return FriendsMenuUIManager::Instance() && realtime->InLobby(); }));
+    for (int i = 0; i < 20; ++i) runtime->Step(0.05);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));  // each screen from the menu's first screen
+        ASSERT_TRUE(Pump([&] { return FriendsMenuUIManager::Instance() && realtime->InLobby(); }));
+        for (int i = 0; i < 20; ++i) runtime->Step(0.05);
+        for (const std::string& name : c.taps) {
+            engine::GameObject* go = engine::GameObject::Find(name);
+            ASSERT_TRUE(go) << name;
+            ASSERT_TRUE(Tap(*runtime, go)) << name;
+        }
+        for (int i = 0; i < 10; ++i) runtime->Step(0.05);
+        std::vector<engine::GameObject*> online;
+        for (const char* name : {"FriendsPanel", "FBscript", "SearchRoomManager", "HostMenu"}) {
+            engine::GameObject* go = engine::GameObject::Find(name);
+            ASSERT_TRUE(go) << name;
+            online.push_back(go);
+        }
+        auto isOnline = [&](engine::GameObject* go) {
+            return std::any_of(online.begin(), online.end(), [&](engine::GameObject* r) { return Within(go, r); });
+        };
+        std::vector<ui::UICollider*> blockers, controls;
+        for (ui::UICollider* col : engine::FindObjectsOfType<ui::UICollider>()) {
+            engine::GameObject* go = col->GetGameObject();
+            if (!col->IsActiveAndEnabled()) continue;
+            if (col->fullScreen) {
+                blockers.push_back(col);
+            } else if (!isOnline(go) && (go->GetComponent<ui::UIButton>() || go->GetComponent<ui::UIToggle>() ||
+                                         go->GetComponent<ui::UIInput>())) {
+                controls.push_back(col);
+            }
+        }
+        int drawn = 0;
+        for (const ui::DrawItem& d : ui::CollectDrawList()) {
+            engine::GameObject* go = d.object.get();
+            if (!go || !isOnline(go) || d.color.a <= 0) continue;
+            ++drawn;
+            if (!ui::UIRoot::Of(go->GetTransform())) ADD_FAILURE() << go->Name() << " is drawn without a UI root";
+            for (ui::UICollider* col : controls) {
+                // A pop-up's curtain above the control takes its touches; what lies over both is the pop-up's.
+                const bool behindCurtain = std::any_of(blockers.begin(), blockers.end(), [&](ui::UICollider* b) {
+                    return b->Depth() > col->Depth() && !Within(col->GetGameObject(), b->GetGameObject());
+                });
+                if (!behindCurtain && Overlap(d.screenRect, ScreenBox(col)))
+                    ADD_FAILURE() << go->GetTransform()->Parent()->GetGameObject()->Name() << "/" << go->Name()
+                                  << " lies over " << col->GetGameObject()->Name();
+            }
+        }
+        EXPECT_GE(drawn, 4);  // the friends toggle and the social screen's buttons at least
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The shipped start-up scene and the online screens the menu places: every reference of their components
 // resolves, every button names a handler its target has, password inputs are masked, and every localised
-// label's key is in all three tables.
+// label's key is in all three tables, and every widget lies inside a UI root.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -88,6 +88,9 @@ protected:
                                 if (e.is_null()) faults.push_back(where(c) + "." + f.name + " holds a null");
                     }
                 }
+                // A widget outside every UI root is drawn at the screen's lower left corner, unscaled.
+                if (dynamic_cast<ui::UIWidget*>(c) && !ui::UIRoot::Of(c->GetTransform()))
+                    faults.push_back(where(c) + " is drawn without a UI root");
                 if (auto* button = dynamic_cast<ui::UIButton*>(c)) {
                     for (const ui::EventDelegate& d : button->onClick) {
                         engine::GameObject* target = d.target.get();
@@ -169,8 +172,10 @@ TEST_F(OnlineContent, BrokenReferencesHandlersAndKeysAreFound) {
     ui::UIButton* kick = panel->playerRowTemplate->GetTransform()->Find("KickButton")->GetGameObject()->GetComponent<ui::UIButton>();
     kick->onClick[0].method = "OnClickNothing";
     screen->GetComponentInChildren<ui::UILocalize>(true)->key = "online_no_such_key";
-    // The null, the unmasked input, the handler, and the key in each of the three tables.
-    EXPECT_EQ(Faults({screen}).size(), 6u) << ::testing::PrintToString(Faults({screen}));
+    engine::GameObject* stray = engine::GameObject::Create("Stray");
+    stray->AddComponent<ui::UISprite>();
+    // The null, the unmasked input, the handler, the key in each of the three tables, the widget outside a root.
+    EXPECT_EQ(Faults({screen, stray}).size(), 7u) << ::testing::PrintToString(Faults({screen, stray}));
 }
 
 }  // namespace
