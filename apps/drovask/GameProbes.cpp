@@ -533,6 +533,12 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
             if (w->isLocal && w->currentSelectedWeapon) return w->currentSelectedWeapon->GetGameObject()->Name();
         return std::nullopt;
     }));
+    // The rounds left in that weapon's clip: a shot takes one.
+    handles_.emplace_back(PlayProbes::AddValue("heldClip", []() -> std::optional<ProbeValue> {
+        for (PlayerWeapons* w : engine::FindObjectsOfType<PlayerWeapons>())
+            if (w->isLocal && w->currentSelectedWeapon) return static_cast<double>(w->currentSelectedWeapon->ammo.clip);
+        return std::nullopt;
+    }));
     // The room server connection's state, "offline" in offline mode.
     handles_.emplace_back(PlayProbes::AddValue("roomConnection", [c]() -> std::optional<ProbeValue> {
         return std::string(c->OfflineMode() ? "offline" : rt::ClientStateName(c->State()));
