@@ -552,6 +552,10 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
                                   {"distance", hit.distance}}
                 .dump();
         }
+    // The rounds left in that weapon's clip: a shot takes one.
+    handles_.emplace_back(PlayProbes::AddValue("heldClip", []() -> std::optional<ProbeValue> {
+        for (PlayerWeapons* w : engine::FindObjectsOfType<PlayerWeapons>())
+            if (w->isLocal && w->currentSelectedWeapon) return static_cast<double>(w->currentSelectedWeapon->ammo.clip);
         return std::nullopt;
     }));
     // The room server connection's state, "offline" in offline mode.

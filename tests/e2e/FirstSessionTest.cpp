@@ -2,16 +2,19 @@
 // server programs (tests/e2e/scripts/first-session.json): the start-up scene's privacy consent and login as a
 // guest, the tutorial's match to its end, the menu's layout editor and country choice, manual fire chosen in the
 // menu's settings, quick team play (its free-upgrade offer declined) into a public room on an online map where
-// the player spawns and fires by the fire button, back out
-// by the match's settings panel, and the log-out back to the login panel. Every screen's picture is looked at:
-// not blank, each named widget drawn inside its rectangle, text where the labels are, and in a match the 3D view
-// showing the map rather than its clear colour. With DROVASK_SCREENSHOT_DIR set the pictures are kept there.
+// the player spawns, fires by the fire button and plays the round to its end and its rewards; back in the menu
+// by the match's settings panel, the shop's first rifle bought and equipped, a second round where the player
+// takes that rifle by the change-weapon buttons and fires it, out again and the log-out back to the login panel.
+// Every screen's picture is looked at: not blank, each named widget drawn inside its rectangle, text where the
+// labels are, and in a match the 3D view showing the map rather than its clear colour. With
+// DROVASK_SCREENSHOT_DIR set the pictures are kept there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "apps/drovask-play-match/TestContent.h"
 #include "tests/e2e/ClientServers.h"
 #include "tests/e2e/ScreenCheck.h"
 #include "tests/platform/window/VirtualDisplay.h"
@@ -56,9 +59,14 @@ const Screen kScreens[] = {
     {"01-privacy.png", {}},          {"02-login.png", {}},          {"03-tutorial.png", {"Tutor"}},
     {"04-tutorial-fire.png", {"Tutor"}}, {"05-tutorial-end.png", {"Tutor"}}, {"06-menu.png", {}},
     {"07-country.png", {}},          {"08-menu-main.png", {}},      {"09-quick-play.png", {}},
-    {"10-free-upgrade.png", {}},     {"11-match.png", kOnline},     {"12-menu-after-match.png", {}},
-    {"13-logged-out.png", {}},
+    {"10-free-upgrade.png", {}},     {"11-match.png", kOnline},     {"12-round-end.png", {}},
+    {"13-rewards.png", {}},          {"14-menu-after-match.png", {}}, {"15-shop.png", {}},
+    {"16-shop-confirm.png", {}},     {"17-shop-equipped.png", {}},  {"18-change-weapon.png", kOnline},
+    {"19-second-match.png", kOnline}, {"20-menu-social.png", {}},   {"21-logged-out.png", {}},
 };
+// Quick play joins or makes rooms whose rounds last above 150 s; the menu's table here offers 160 s (the shipped
+// 210 s would only make the case longer).
+const std::vector<int> kRoundSeconds = {160, 160};
 
 TEST(FirstSession, ANewPlayerPlaysAFirstSessionThroughTheButtonsWithEveryScreenDrawn) {
     e2e::ServerPrograms servers;
@@ -67,13 +75,20 @@ TEST(FirstSession, ANewPlayerPlaysAFirstSessionThroughTheButtonsWithEveryScreenD
     wintest::VirtualDisplay display;
     ASSERT_TRUE(display.Start(&error, "1280x720x24")) << error;
     e2e::WorkDir work;
-    e2e::WindowedClient client;
-    ASSERT_TRUE(client.Start(kBuild, kScripts / "first-session.json", work.path, "newcomer", servers.clientArgs, {},
-                             error))
+    const fs::path content = work.path / "content";
+    ASSERT_TRUE(playmatch::MakeTestContent(fs::path(DROVASK_SOURCE_DIR) / "content", content, {kRoundSeconds, std::nullopt},
+                                           error))
         << error;
-    const e2e::ClientRun run = client.Finish(300);
+    std::vector<std::string> args = servers.clientArgs;
+    args.insert(args.end(), {"--content-dir", content.string()});
+    e2e::WindowedClient client;
+    ASSERT_TRUE(client.Start(kBuild, kScripts / "first-session.json", work.path, "newcomer", args, {}, error)) << error;
+    const e2e::ClientRun run = client.Finish(620);
     ASSERT_EQ(run.code, 0) << run.report.dump() << "\n" << run.log;
-    EXPECT_EQ(run.report["values"]["loginMethod"], "None") << "logged out at the end";
+    const json& values = run.report["values"];
+    EXPECT_EQ(values["loginMethod"], "None") << "logged out at the end";
+    EXPECT_GT(values.value("roundTime", 0.0), 150) << "the first round played to its end on the clock";
+    EXPECT_TRUE(values.contains("coinsEarned") && values.contains("xpEarned")) << "the round's rewards paid";
 
     std::vector<std::string> expected;
     for (const Screen& s : kScreens) expected.push_back(s.shot);
