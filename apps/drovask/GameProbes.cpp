@@ -552,6 +552,8 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
                                   {"distance", hit.distance}}
                 .dump();
         }
+        return std::nullopt;
+    }));
     // The rounds left in that weapon's clip: a shot takes one.
     handles_.emplace_back(PlayProbes::AddValue("heldClip", []() -> std::optional<ProbeValue> {
         for (PlayerWeapons* w : engine::FindObjectsOfType<PlayerWeapons>())

@@ -225,7 +225,8 @@ def daily_rewards():
     f["rewardCollectedPopUp"] = t.ref(popup)
     f["rewardCollectedPopUPInfo"] = t.ref(label(t, "Info", popup, rect=(0, 40, 500, 40)))
     button(t, "Back", popup, r, "ReturnOfferPanel", rect=(0, -90, 200, 56))
-    t.depth = POPUP_DEPTH + 2
+    # The way back stays above the offers and the popup, which both keep touches off what lies beneath them.
+    t.depth = POPUP_DEPTH + 26
     home, _ = button(t, "ToMenu", menu, r, "BackToMenu", False, rect=(-460, -280, 200, 60))
     f["goToMenuButton"] = t.ref(home)
     hints = {"GetCommon": (-180, -70), "GetDouble": (180, -70), "GoToMenu": (-460, -230)}
@@ -339,14 +340,14 @@ def rank_corner():
     f = {}
     rs = t.comp(r, "RankSystem")
     # Along the top, between the player's flag and the menu's coin buttons.
-    entry = screen(t, "Entry", r, rect=(-200, 305, 300, 50), depth=ENTRY_DEPTH - 1)
+    entry = screen(t, "Entry", r, rect=(-200, 300, 300, 40), depth=ENTRY_DEPTH - 1)
     f["girisEkrani"] = t.ref(entry)
-    button(t, "OpenPrize", entry, r, "RankEkraniAc", rect=(-150, 305, 140, 44))
-    icons = t.obj("Ranks", parent=entry, rect=(-300, 305, 0, 0))
-    f["ranks"] = [t.ref(sprite(t, "Rank%02d" % i, icons, i == 0, "star", rect=(-300, 305, 40, 40),
+    button(t, "OpenPrize", entry, r, "RankEkraniAc", rect=(-150, 300, 140, 40))
+    icons = t.obj("Ranks", parent=entry, rect=(-300, 300, 0, 0))
+    f["ranks"] = [t.ref(sprite(t, "Rank%02d" % i, icons, i == 0, "star", rect=(-300, 300, 40, 40),
                                depth=ENTRY_DEPTH + 1)) for i in range(RANK_ICONS)]
-    f["maskot"] = t.ref(sprite(t, "Mascot", entry, True, "icon", rect=(-250, 305, 40, 40), depth=ENTRY_DEPTH + 1))
-    f["cashText_Menu"] = t.ref(label(t, "Prize", entry, rect=(-40, 305, 80, 24)))
+    f["maskot"] = t.ref(sprite(t, "Mascot", entry, True, "icon", rect=(-250, 300, 40, 40), depth=ENTRY_DEPTH + 1))
+    f["cashText_Menu"] = t.ref(label(t, "Prize", entry, rect=(-40, 300, 80, 24)))
     f["perde"] = t.ref(sprite(t, "Curtain", r, False, "fade", rect=(0, 0, 1280, 720), depth=POPUP_DEPTH - 1))
     t.depth = POPUP_DEPTH
     prize = screen(t, "PrizeScreen", r, False, rect=(0, 0, 600, 400), blocker=True)
@@ -357,14 +358,14 @@ def rank_corner():
     f["collectButton_Menu"] = t.ref(collect)
     rs["fields"] = f
     t.depth = ENTRY_DEPTH
-    bar = t.obj("XpBar", parent=r, rect=(170, 305, 0, 0))
-    so = t.obj("Slider", parent=bar, rect=(170, 305, 180, 16))
+    bar = t.obj("XpBar", parent=r, rect=(170, 300, 0, 0))
+    so = t.obj("Slider", parent=bar, rect=(170, 300, 180, 16))
     t.comp(so, "UISprite", widget_fields(t, (0, 0, 180, 16), None, {"atlas": ATLAS, "spriteName": "bar"}))
     slider = t.comp(so, "UISlider", {"value": 0})
     t.comp(bar, "XpProgress", {"rewardSystemData": "RewardSystemData",
-                               "levelLabel": t.ref(label(t, "Level", bar, rect=(55, 305, 40, 24))),
+                               "levelLabel": t.ref(label(t, "Level", bar, rect=(55, 300, 40, 24))),
                                "slider": t.ref(slider),
-                               "expLevel": t.ref(label(t, "Experience", bar, rect=(170, 285, 180, 16)))})
+                               "expLevel": t.ref(label(t, "Experience", bar, rect=(170, 280, 180, 16)))})
     return doc(t)
 
 
