@@ -9,6 +9,8 @@
 #include "ai/Enemy_Health.h"
 #include "ai/Enemy_Reset.h"
 #include "ai/Enemy_TakeDamage.h"
+#include "ai/Checkpoint.h"
+#include "ai/DoorManager.h"
 #include "ai/Mob.h"
 #include "apps/drovask/SavedUserData.h"
 #include "economy/AdPlacements.h"
@@ -260,6 +262,45 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
         }
         return n;
     }));
+
+    // A mission's way on, where a player walks next: the armed doors, the checkpoints that offer a save (their
+    // trigger on) and the end point once it is on, each at its trigger's middle.
+    auto marks = [](bool (*pick)(const Checkpoint*, const DoorManager*)) {
+        return [pick]() {
+            std::vector<engine::ProbePlayer> out;
+            auto add = [&](engine::Component* c, engine::Collider* trigger) {
+                if (!trigger || !trigger->Enabled() || !c->GetGameObject()->ActiveInHierarchy()) return;
+                out.push_back({c->GetGameObject()->Name(), c->GetTransform()->Position() + Vector3(0, 1.3f, 0)});
+            };
+            for (DoorManager* d : engine::FindObjectsOfType<DoorManager>())
+                if (d->Enabled() && pick(nullptr, d)) add(d, d->collider.get());
+            for (Checkpoint* k : engine::FindObjectsOfType<Checkpoint>())
+                if (pick(k, nullptr)) add(k, k->GetComponent<engine::Collider>());
+            return out;
+        };
+    };
+    // Each group's count is a value of the same name, for a script to wait on.
+    using Pick = bool (*)(const Checkpoint*, const DoorManager*);
+    for (auto [name, pick] : {std::pair<const char*, Pick>{"missionDoors", [](const Checkpoint*, const DoorManager* d) {
+                                  return d != nullptr;
+                              }},
+                              std::pair<const char*, Pick>{"missionCheckpoints", [](const Checkpoint* k, const DoorManager*) {
+                                  return k && !k->endGamePoint;
+                              }},
+                              std::pair<const char*, Pick>{"missionEnd", [](const Checkpoint* k, const DoorManager*) {
+                                  return k && k->endGamePoint;
+                              }}}) {
+        handles_.emplace_back(PlayProbes::AddGroup(name, marks(pick)));
+        handles_.emplace_back(PlayProbes::AddValue(name, [list = marks(pick)]() -> std::optional<ProbeValue> {
+            return static_cast<double>(list().size());
+        }));
+    }
+    // The campaign's progress: the next mission, the saved checkpoint and the experience collected in a mission.
+    for (auto [value, key] : {std::pair{"singleMapLast", "SingleMapLast"}, std::pair{"missionCheckpoint", "Checkpoint"},
+                              std::pair{"missionXp", "ToplananEXP"}})
+        handles_.emplace_back(PlayProbes::AddValue(value, [key]() -> std::optional<ProbeValue> {
+            return static_cast<double>(engine::PlayerPrefs::GetInt(key, 0));
+        }));
 
     handles_.emplace_back(PlayProbes::AddValue("roundState", [room]() -> std::optional<ProbeValue> {
         const rt::Properties* r = room();
@@ -566,6 +607,11 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
     }));
     handles_.emplace_back(PlayProbes::AddValue("scene", []() -> std::optional<ProbeValue> {
         return engine::SceneManager::GetActiveScene().Name();
+    }));
+    handles_.emplace_back(PlayProbes::AddValue("playerXp", []() -> std::optional<ProbeValue> {
+        SaveManager* sm = SaveManager::Instance();
+        if (!sm || !sm->profile || !sm->profile->IsItFilled()) return std::nullopt;
+        return static_cast<double>(sm->profile->PlayerXP());
     }));
     handles_.emplace_back(PlayProbes::AddValue("gold", []() -> std::optional<ProbeValue> {
         SaveManager* sm = SaveManager::Instance();

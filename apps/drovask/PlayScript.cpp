@@ -29,9 +29,9 @@ using engine::Vector2;
 namespace {
 
 const std::set<std::string> kOptionKeys = {"seconds", "timeout", "background", "while", "comment", "widgets",
-                                           "height"};
+                                           "height", "within"};
 const std::set<std::string> kBuiltIn = {"press", "hold",  "move", "turn", "turnToward", "fire",
-                                        "wait",  "sleep", "chat", "type", "quit", "screenshot"};
+                                        "wait",  "sleep", "chat", "type", "quit", "screenshot", "walkToward"};
 const std::vector<std::string> kCompare = {"equals", "notEquals", "atLeast", "atMost", "above", "below"};
 constexpr double kDefaultWaitTimeout = 30;
 constexpr double kTurnTimeout = 10;
@@ -43,6 +43,7 @@ constexpr float kFineTolerance = 0.3f;  // degrees
 constexpr float kMaxSwipe = 60;         // pixels per frame
 constexpr float kSwipeSpan = 400;       // a swipe is lifted and placed again past this
 constexpr float kChestHeight = 1.3f;    // turnToward aims this far above a player's feet
+constexpr float kWalkWithin = 1.5f;     // walkToward ends this near its mark (metres, across the ground)
 
 std::string Short(const json& j) {
     std::string s = j.dump();
@@ -90,6 +91,14 @@ std::string CheckBuiltIn(const Step& s) {
         if (std::string why = CheckCondition(o["while"]); !why.empty()) return "\"while\" " + why;
     if (o.contains("height") && (s.kind != "turnToward" || !IsNumber(o["height"])))
         return "\"height\" is a number of metres, for turnToward only";
+    if (o.contains("within") && (s.kind != "walkToward" || !IsNumber(o["within"]) || o["within"].get<double>() <= 0))
+        return "\"within\" is a number of metres > 0, for walkToward only";
+    if (s.kind == "walkToward") {
+        if (!a.is_object() || a.size() != 1 || !a.contains("nearest") || !a["nearest"].is_string() ||
+            a["nearest"].get<std::string>().empty())
+            return "needs {\"nearest\": GROUP}";
+        return "";
+    }
     if (s.kind == "turnToward" && a.is_object()) {
         if (a.size() != 1 || !a.contains("nearest") || !a["nearest"].is_string() || a["nearest"].get<std::string>().empty())
             return "needs a player's name or {\"nearest\": GROUP}";
@@ -560,6 +569,16 @@ bool Runner::StartStep(const Step& s) {
                     pad->screen.y + std::cos(rad) * strength * pad->reach};
         return true;
     }
+    if (s.kind == "walkToward") {
+        auto pad = engine::PlayProbes::Target("movePad");
+        if (!pad || pad->reach <= 0) {
+            Fail(s, "no target named \"movePad\" with a reach is published");
+            return false;
+        }
+        a.origin = pad->screen;
+        a.finger = AddFinger(pad->screen, -1).id;
+        return true;
+    }
     if (s.kind == "turn" || s.kind == "turnToward") {
         auto view = engine::PlayProbes::View();
         if (!view) {
@@ -659,6 +678,62 @@ bool Runner::Advance(Step& s) {
         return (background && f && f->began) || !f;
     }
     if (s.kind == "sleep") return coming >= a.started + s.arg.get<double>() - 1e-6;
+    if (s.kind == "walkToward") {
+        // The pad's finger leans towards the group's mark nearest the view, whichever way the view faces, until
+        // the view stands within reach of it across the ground.
+        Finger* f = FindFinger(a.finger);
+        if (!f) return true;
+        if (!f->began || f->ending) return false;
+        auto view = engine::PlayProbes::View();
+        auto pad = engine::PlayProbes::Target("movePad");
+        const std::string group = s.arg["nearest"].get<std::string>();
+        std::optional<engine::Vector3> at;
+        float best = std::numeric_limits<float>::infinity();
+        if (view)
+            for (const auto& m : engine::PlayProbes::Group(group).value_or(std::vector<engine::ProbePlayer>{})) {
+                const float dx = m.position.x - view->position.x, dz = m.position.z - view->position.z;
+                const float d = std::sqrt(dx * dx + dz * dz);
+                if (d < best) {
+                    best = d;
+                    at = m.position;
+                }
+            }
+        if (!at && a.phase == 1) {
+            // The mark it walked to has gone (a door opened, a checkpoint saved as the player came in): reached.
+            f->ending = true;
+            return false;
+        }
+        if (!view || !at) {
+            Fail(s, !view ? "no view is published" : "no mark of the group \"" + group + "\" is published");
+            return false;
+        }
+        a.phase = 1;
+        if (best <= s.options.value("within", kWalkWithin)) {
+            f->ending = true;
+            return false;
+        }
+        const double timeout = s.options.value("timeout", kDefaultWaitTimeout);
+        if (!pad) {
+            // The touch controls are hidden for a moment (a death, a pop-up): the finger waits where it is.
+            if (now - a.started < timeout) return false;
+            Fail(s, "the target \"movePad\" stayed hidden");
+            return false;
+        }
+        if (now - a.started >= timeout) {
+            std::ostringstream os;
+            os << "still " << best << " m from the nearest mark of \"" << group << "\" after " << timeout << " s";
+            Fail(s, os.str());
+            return false;
+        }
+        const float bearing = std::atan2(at->x - view->position.x, at->z - view->position.z) * 180.0f / 3.14159265f;
+        const float rad = WrapDegrees(bearing - view->yaw) * 3.14159265f / 180.0f;
+        const Vector2 to{pad->screen.x + std::sin(rad) * pad->reach, pad->screen.y + std::cos(rad) * pad->reach};
+        if (f->pos != to) {
+            f->pos = to;
+            f->moved = true;
+        }
+        return false;
+    }
     if (s.kind == "quit") return true;
     if (s.kind == "screenshot") {
         // Taken as the step comes up: the frame shows what the steps before it left on screen.

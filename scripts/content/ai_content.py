@@ -429,8 +429,63 @@ def single_player_template():
     fields.update(singlePlayerEkrani={"object": screen_id}, odulAlEkrani={"object": reward_id},
                   levelSelectPanel={"object": select_id}, mapPanel={"object": map_id},
                   underDevelopment={"object": under_id}, loadingBarGO={"object": loading_id})
-    return {"name": "SinglePlayer", "id": root, "components": [{"type": "SinglePlayer", "fields": fields}],
-            "children": [screen, reward]}
+    tree = {"name": "SinglePlayer", "id": root, "components": [
+        {"type": "UIRoot", "id": ids(), "fields": {"manualHeight": 720}},
+        {"type": "SinglePlayer", "fields": fields}], "children": [screen, reward]}
+    lay_out_mission_menu(tree)
+    return tree
+
+
+# Where the mission menu's widgets sit: (x, y, width, height) of each centre in the menu's layout units (720 high,
+# origin at the screen's centre), whatever the parent. The two screens and the notice lie over the menu's screens
+# and take every touch beneath them.
+MENU_FULL = (0, 0, 1200, 680)
+MENU_RECTS = {
+    "SinglePlayerEkrani": MENU_FULL, "OdulAlEkrani": MENU_FULL, "UnderDevelopment": (0, 0, 600, 260),
+    "LevelNumber": (-300, 250, 400, 44), "LevelName": (-300, 195, 400, 36), "Difficulty": (300, 250, 200, 36),
+    **{"Lamp%d" % i: (75 + 50 * i, 195, 40, 20) for i in range(10)},
+    **{"GiftAtMenu%d" % i: (300, 90, 200, 120) for i in range(GIFTS)},
+    **{"Country%d" % i: (-400 + 200 * i, -70, 170, 80) for i in range(COUNTRIES)},
+    **{"GiftAtMap%d" % i: (-300, 90, 200, 120) for i in range(GIFTS)},
+    **{"GiftAtGetGun%d" % i: (0, 60, 300, 180) for i in range(GIFTS)},
+    "Start": (480, -280, 220, 80), "Back": (-480, -280, 200, 70), "OK": (0, -70, 240, 70),
+    "Take": (0, -200, 260, 80), "LoadingSlider": (0, -330, 800, 16), "LoadingText": (0, -305, 400, 28),
+}
+MENU_LAYERS = {"SinglePlayerEkrani": 10, "OdulAlEkrani": 10, "UnderDevelopment": 20}
+MENU_CAPTIONS = {"Start": ("START", "menu_start"), "Back": ("BACK", "menu_back"), "OK": ("OK", None),
+                 "Take": ("TAKE", None)}
+
+
+def lay_out_mission_menu(entry, origin=(0, 0), depth=0):
+    """Places and sizes the mission menu's widgets, gives its buttons their captions and its screens their
+    backgrounds over the menu."""
+    name = entry["name"]
+    here = origin
+    if name in MENU_LAYERS:
+        depth = MENU_LAYERS[name]
+        entry.setdefault("components", []).extend([
+            {"type": "UISprite", "fields": {"atlas": "Hud", "spriteName": "button", "color": "#101520F2"}},
+            {"type": "UICollider", "fields": {"fullScreen": True}}])
+    if name in MENU_RECTS:
+        x, y, w, h = MENU_RECTS[name]
+        entry["position"] = [x - origin[0], y - origin[1], 0]
+        here = (x, y)
+        for c in entry.get("components", []):
+            if c["type"] in ("UISprite", "UILabel"):
+                pressable = any(o["type"] in ("UIButton", "UIToggle") for o in entry["components"])
+                raised = name not in MENU_LAYERS and (pressable or c["type"] == "UILabel")
+                c.setdefault("fields", {}).update({"width": w, "height": h, "depth": depth + (2 if raised else 1)})
+                if c["type"] == "UILabel":
+                    c["fields"]["alignment"] = "Center"
+        if name in MENU_CAPTIONS:
+            text, key = MENU_CAPTIONS[name]
+            comps = [{"type": "UILabel", "fields": {"text": text, "fontSize": 22, "alignment": "Center", "width": w,
+                                                    "height": min(h, 28), "depth": depth + 3}}]
+            if key:
+                comps.append({"type": "UILocalize", "fields": {"key": key}})
+            entry.setdefault("children", []).append({"name": "Caption", "components": comps})
+    for child in entry.get("children", []):
+        lay_out_mission_menu(child, here, depth)
 
 
 def menu_entry_panel_id():

@@ -69,6 +69,9 @@ OBJECTS = [
 # The weapon screen, its 3D scene and its way back ("BackGunSelection") are the weapon shop's, placed by the
 # economy's parts file: field, name of the placed object that has an id.
 PLACED_OBJECTS = [("silahSecimEkrani", "SilahEkrani"), ("silahSecimSahnesi", "SilahSahnesi")]
+# Buttons of the menu's own screens whose handler is on a placed object: object name, name of the placed object
+# that has an id, handler. The mission screen opens from the main screen.
+PLACED_BUTTONS = [("SinglePlayerEkraniAcButton", "SinglePlayer", "SinglePlayerEkraniAc")]
 # Addresses of this deployment's pages.
 URLS = {"storePageUrl": "https://drovask.example/store", "proStorePageUrl": "https://drovask.example/store-pro",
         "ourPageUrl": "https://drovask.example/social", "teamMember0Url": "https://drovask.example/team/0",
@@ -503,6 +506,11 @@ def menu_scene(content=CONTENT):
     screens += [ke, add("KeyTable", [{"type": "KeyTable", "fields": {"keysLabel": {"object": kid}}}])[1]]
     lid, le = add("FpsLabel", [{"type": "UILabel"}])
     screens += [le, add("FPSDisplay", [{"type": "FPSDisplay", "fields": {"fpsLabel": {"object": lid}}}])[1]]
+    for name, target, method in PLACED_BUTTONS:
+        button = {"type": "UIButton"}
+        if target in placed:
+            button["fields"] = {"onClick": [{"target": {"object": placed[target]}, "method": method}]}
+        screens.append(add(name, [hud_content.sprite_entry("button"), button, {"type": "UICollider"}])[1])
     ui_root["children"].append({"name": "MenuScreens", "id": ids(), "children": screens})
     # The free-for-all and create screens' map toggles bear their maps' shown names (the team maps' names are
     # the controller's map labels below them).

@@ -16,6 +16,7 @@ MENU_TEXTS = [
     ("menu_leaderboard", "LEADERBOARD", "LİDER TABLOSU", "РЕЙТИНГ"),
     ("menu_options", "OPTIONS", "SEÇENEKLER", "ОПЦИИ"),
     ("menu_tutorial", "TUTORIAL", "EĞİTİM", "ОБУЧЕНИЕ"),
+    ("menu_missions", "MISSIONS", "GÖREVLER", "МИССИИ"),
     ("menu_exchange", "EXCHANGE", "DÖNÜŞTÜR", "ОБМЕН"),
     ("menu_free_coins", "FREE COINS", "BEDAVA PARA", "БЕСПЛАТНЫЕ МОНЕТЫ"),
     ("menu_back", "BACK", "GERİ", "НАЗАД"),

@@ -120,6 +120,35 @@ TEST_F(PlayScriptRun, MoveHoldsThePadAtItsAngleAndStrength) {
     EXPECT_NEAR(seen.y, 0, 1e-3);
 }
 
+TEST_F(PlayScriptRun, WalkTowardLeansThePadTowardsTheMarkWhicheverWayTheViewFacesUntilItGoes) {
+    // A mark 45 degrees left of straight ahead while the view faces 45 degrees right: the finger leans full left.
+    bool open = true;
+    int id = engine::PlayProbes::AddGroup("doors", [&open] {
+        return open ? std::vector<engine::ProbePlayer>{{"Door0", {-10, 1.3f, 10}}} : std::vector<engine::ProbePlayer>{};
+    });
+    std::string error;
+    runner = std::make_unique<play::Runner>(*play::ParseScript(R"([{"walkToward": {"nearest": "doors"}}])", error));
+    fixture->yaw = 45;
+    Vector2 seen;
+    for (int i = 0; i < 6; ++i) {
+        runner->BeforeFrame();
+        rt->Step(dt);
+        if (fixture->padFinger >= 0) seen = fixture->padOffset;
+    }
+    EXPECT_NEAR(seen.x, -75, 1e-2);
+    EXPECT_NEAR(seen.y, 0, 1e-2);
+    EXPECT_EQ(runner->GetStatus(), play::Status::Running);
+    // The door opens (its mark goes): the walk has arrived and lets go of the pad.
+    open = false;
+    for (int i = 0; i < 6 && runner->GetStatus() == play::Status::Running; ++i) {
+        runner->BeforeFrame();
+        rt->Step(dt);
+    }
+    EXPECT_EQ(runner->GetStatus(), play::Status::Done) << runner->Error();
+    EXPECT_EQ(fixture->padFinger, -1);
+    engine::PlayProbes::Remove(id);
+}
+
 TEST_F(PlayScriptRun, TurnSwipesTheLookAreaUntilTheViewPointsThere) {
     struct Case {
         const char* script;
@@ -284,6 +313,8 @@ TEST_F(PlayScriptRun, StepNamingWhatIsNotThereFailsWithItsMessage) {
         {R"([{"press": "Log"}])", "step 1 (press \"Log\"): \"Log\" takes no touches"},
         {R"([{"sleep": 0}, {"turnToward": "Ghost"}])", "step 2 (turnToward \"Ghost\"): no player named \"Ghost\" is present"},
         {R"([{"fire": 1}])", "step 1 (fire 1): no button or target named \"fire\" is on screen"},
+        {R"([{"walkToward": {"nearest": "bats"}}])",
+         "step 1 (walkToward {\"nearest\":\"bats\"}): no mark of the group \"bats\" is published"},
         {R"([{"turnToward": {"nearest": "bats"}}])",
          "step 1 (turnToward {\"nearest\":\"bats\"}): no mark of the group \"bats\" is published"},
         {R"([{"press": "Jump"}, {"dance": 1}])", "step 2 (dance 1): unknown step kind"},
