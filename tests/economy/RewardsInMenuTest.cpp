@@ -30,6 +30,7 @@
 #include "platform/sdk/CredentialStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UISystem.h"
+#include "tests/platform/ui/FingerTaps.h"
 
 namespace {
 
@@ -132,50 +133,12 @@ bool Within(engine::GameObject* go, engine::GameObject* ancestor) {
     return false;
 }
 
-// Where a finger lands to touch `go` (its collider's centre) when the toolkit gives that touch to it; else why not.
+// These screens' widgets must stand under a UI root.
 std::optional<engine::Vector2> TouchPoint(engine::GameObject* go, std::string* why) {
-    auto* collider = go->GetComponent<ui::UICollider>();
-    const engine::Rect box = collider->LocalBox();
-    const engine::Vector3 world = go->GetTransform()->TransformPoint({box.Center().x, box.Center().y, 0});
-    ui::UIRoot* root = ui::UIRoot::Of(go->GetTransform());
-    if (!root) {
-        *why = go->Name() + " lies under no UI root";
-        return std::nullopt;
-    }
-    const engine::Vector2 p = root->WorldToScreen(world);
-    if (p.x < 0 || p.y < 0 || p.x > engine::Screen::Width() || p.y > engine::Screen::Height()) {
-        *why = go->Name() + " lies off the screen";
-        return std::nullopt;
-    }
-    if (ui::canvas::Graphic* g = ui::canvas::RaycastTop(p)) {
-        *why = go->Name() + " is covered by the canvas's " + g->GetGameObject()->Name();
-        return std::nullopt;
-    }
-    engine::GameObject* hit = ui::UISystem::HitTest(p);
-    if (hit == go) return p;
-    *why = go->Name() + " is covered by " + (hit ? hit->Name() : std::string("nothing"));
-    return std::nullopt;
+    return uitest::TouchPoint(go, why, true);
 }
 
-// A finger's tap on the named object, down one frame and up the next.
-::testing::AssertionResult Tap(engine::Runtime& rt, const std::string& name) {
-    engine::GameObject* go = engine::GameObject::Find(name);
-    if (!go || !go->ActiveInHierarchy()) return ::testing::AssertionFailure() << name << " is not shown";
-    std::string why;
-    const auto p = TouchPoint(go, &why);
-    if (!p) return ::testing::AssertionFailure() << why;
-    engine::Touch t;
-    t.position = *p;
-    t.phase = engine::TouchPhase::Began;
-    engine::Input::SetTouches({t});
-    rt.Step(0.02);
-    t.phase = engine::TouchPhase::Ended;
-    engine::Input::SetTouches({t});
-    rt.Step(0.02);
-    engine::Input::SetTouches({});
-    rt.Step(0.02);
-    return ::testing::AssertionSuccess();
-}
+::testing::AssertionResult Tap(engine::Runtime& rt, const std::string& name) { return uitest::Tap(rt, name, true); }
 
 // The reward screens' shown buttons that a finger cannot touch, unless a pop-up's blocker lies above them; and
 // how many were looked at.

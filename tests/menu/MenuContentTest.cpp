@@ -53,6 +53,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Localization.h"
 #include "platform/ui/UISystem.h"
+#include "tests/platform/ui/FingerTaps.h"
 
 namespace {
 
@@ -108,56 +109,8 @@ protected:
     std::unique_ptr<engine::Runtime> runtime;
 };
 
-// Where a finger must land to touch `go` (its collider's centre), when the toolkit would give that touch to it
-// and no canvas lies above; else what covers it.
-std::optional<engine::Vector2> TouchPoint(engine::GameObject* go, std::string* why) {
-    auto* collider = go->GetComponent<ui::UICollider>();
-    if (!collider || !collider->IsActiveAndEnabled()) {
-        *why = go->Name() + " takes no touches";
-        return std::nullopt;
-    }
-    const engine::Rect box = collider->LocalBox();
-    const engine::Vector3 world = go->GetTransform()->TransformPoint({box.Center().x, box.Center().y, 0});
-    ui::UIRoot* root = ui::UIRoot::Of(go->GetTransform());
-    const engine::Vector2 p = root ? root->WorldToScreen(world) : engine::Vector2{world.x, world.y};
-    if (p.x < 0 || p.y < 0 || p.x > engine::Screen::Width() || p.y > engine::Screen::Height()) {
-        *why = go->Name() + " lies off the screen";
-        return std::nullopt;
-    }
-    if (ui::canvas::Graphic* g = ui::canvas::RaycastTop(p)) {
-        *why = go->Name() + " is covered by the canvas's " + g->GetGameObject()->Name();
-        return std::nullopt;
-    }
-    engine::GameObject* hit = ui::UISystem::HitTest(p);
-    if (hit == go) return p;
-    *why = go->Name() + " is covered by " + (hit ? hit->Name() : std::string("nothing"));
-    return std::nullopt;
-}
-
-// A finger's tap on the object, down one frame and up the next.
-::testing::AssertionResult Tap(engine::Runtime& rt, engine::GameObject* go) {
-    if (!go || !go->ActiveInHierarchy()) return ::testing::AssertionFailure() << "not shown";
-    std::string why;
-    const auto p = TouchPoint(go, &why);
-    if (!p) return ::testing::AssertionFailure() << why;
-    engine::Touch t;
-    t.position = *p;
-    t.phase = engine::TouchPhase::Began;
-    engine::Input::SetTouches({t});
-    rt.Step(0.02);
-    t.phase = engine::TouchPhase::Ended;
-    engine::Input::SetTouches({t});
-    rt.Step(0.02);
-    engine::Input::SetTouches({});
-    rt.Step(0.02);
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult Tap(engine::Runtime& rt, const std::string& name) {
-    engine::GameObject* go = engine::GameObject::Find(name);
-    if (!go || !go->ActiveInHierarchy()) return ::testing::AssertionFailure() << name << " is not shown";
-    return Tap(rt, go);
-}
+using uitest::Tap;
+using uitest::TouchPoint;
 
 bool Within(engine::GameObject* go, engine::GameObject* ancestor) {
     for (engine::Transform* t = go->GetTransform(); t; t = t->Parent())

@@ -36,6 +36,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/Widget.h"
+#include "tests/platform/ui/FingerTaps.h"
 
 namespace {
 
@@ -115,42 +116,8 @@ protected:
     std::unique_ptr<engine::Runtime> runtime;
 };
 
-// Where a finger lands to touch `go` (its collider's centre), when the toolkit gives that touch to `go` and no
-// canvas graphic lies above; else why not.
-std::optional<engine::Vector2> TouchPoint(engine::GameObject* go, std::string* why) {
-    auto* collider = go->GetComponent<ui::UICollider>();
-    if (!collider || !collider->IsActiveAndEnabled()) return *why = go->Name() + " takes no touches", std::nullopt;
-    const engine::Rect box = collider->LocalBox();
-    const engine::Vector3 world = go->GetTransform()->TransformPoint({box.Center().x, box.Center().y, 0});
-    ui::UIRoot* root = ui::UIRoot::Of(go->GetTransform());
-    const engine::Vector2 p = root ? root->WorldToScreen(world) : engine::Vector2{world.x, world.y};
-    if (p.x < 0 || p.y < 0 || p.x > engine::Screen::Width() || p.y > engine::Screen::Height())
-        return *why = go->Name() + " lies off the screen", std::nullopt;
-    if (ui::canvas::Graphic* g = ui::canvas::RaycastTop(p))
-        return *why = go->Name() + " is covered by the canvas's " + g->GetGameObject()->Name(), std::nullopt;
-    engine::GameObject* hit = ui::UISystem::HitTest(p);
-    if (hit == go) return p;
-    return *why = go->Name() + " is covered by " + (hit ? hit->Name() : std::string("nothing")), std::nullopt;
-}
-
-// A finger's tap on `go`: down one frame, up the next.
-::testing::AssertionResult Tap(engine::Runtime& rt, engine::GameObject* go) {
-    if (!go || !go->ActiveInHierarchy()) return ::testing::AssertionFailure() << "not shown";
-    std::string why;
-    const auto p = TouchPoint(go, &why);
-    if (!p) return ::testing::AssertionFailure() << why;
-    engine::Touch t;
-    t.position = *p;
-    t.phase = engine::TouchPhase::Began;
-    engine::Input::SetTouches({t});
-    rt.Step(0.02);
-    t.phase = engine::TouchPhase::Ended;
-    engine::Input::SetTouches({t});
-    rt.Step(0.02);
-    engine::Input::SetTouches({});
-    rt.Step(0.02);
-    return ::testing::AssertionSuccess();
-}
+using uitest::Tap;
+using uitest::TouchPoint;
 
 // The shown buttons, toggles and text inputs under `root` that a finger cannot reach, one line each; how many
 // were shown.
