@@ -107,6 +107,13 @@ TEST_F(MissionContent, EveryMissionIsWiredFromItsStartThroughDoorsToItsEnd) {
         ASSERT_EQ(chain.size(), 3u);
         // Each checkpoint's group is the stretch that follows it.
         for (std::size_t i = 0; i < chain.size(); ++i) EXPECT_EQ(chain[i]->GetGameObject(), sm.spawners[i].get());
+        // A player brought back at a checkpoint stands within reach of its group's spawner: its waves come again
+        // without a step.
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            const float d = engine::Vector3::Distance(cm.checkpoints[i]->GetTransform()->Position(),
+                                                      chain[i]->GetTransform()->Position());
+            EXPECT_LT(d + 1.5f, chain[i]->proximity) << "checkpoint " << i;
+        }
         auto* end = chain.back()->nextToActive ? chain.back()->nextToActive->GetComponent<Checkpoint>() : nullptr;
         ASSERT_NE(end, nullptr) << "the last stretch opens the end point";
         EXPECT_TRUE(end->endGamePoint);
