@@ -147,6 +147,8 @@ NESTED = [
     ("singleplayerStart", "singleplayerParent", True), ("singleplayerEnd", "singleplayerParent", False),
     ("continueToMenu", "singleplayerEnd", False),
 ]
+# Objects of OBJECTS shown on the between-rounds screen, placed inside it.
+NATIVE_OFFERS = ["rentOfferGo", "freeUpgradeOffer", "adsComingLabel"]
 # Touch areas of the look and move steps: (field, moveTutor).
 PRESS_AREAS = [("rotateButton", False), ("moveButton", True)]
 SINGLE_STARS = 3
@@ -713,6 +715,11 @@ def hud_template():
     _oid, join = add(name, [sprite("button"), click(method), {"type": "UICollider"}])
     join["position"] = [position[0], position[1], 0]
     by_field["scoreboardPanelFFA"]["children"].append(join)
+
+    # The between-rounds screen's offers go with it: a respawn hides the screen, not each offer.
+    for name in NATIVE_OFFERS:
+        children.remove(by_field[name])
+        by_field["nativeEkrani"].setdefault("children", []).append(by_field[name])
 
     round_flow_parts(add, by_field, fields)
     captions = {name: key for name, key, *_texts in BUTTON_CAPTIONS}
