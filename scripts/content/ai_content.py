@@ -298,7 +298,9 @@ def mission_scene(n):
                                 "components": [{"type": "QuarnelAI.SpawnerProximity", "fields": fields}],
                                 "children": point_objects})
     objects.append({"name": "MonsterSpawnerManager", "components": [{"type": "MonsterSpawnerManager", "fields": {
-        "spawners": [{"object": i} for i in spawner_ids], "allSpawners": [{"object": i} for i in spawner_ids],
+        # A restart at a checkpoint switches the end point off with the spawners: the last stretch brings it on.
+        "spawners": [{"object": i} for i in spawner_ids],
+        "allSpawners": [{"object": i} for i in spawner_ids + [end_id]],
         "doors": [{"component": i} for i in door_ids]}}], "children": spawner_objects + door_objects})
 
     # Checkpoints 0..2: the start has no trigger; the others offer a save.
