@@ -1,5 +1,6 @@
 // Quests in a match on real servers: a kill quest counts every kill, a head-shot quest only head-shot kills, each
-// completed slot raises one banner in the match, and back in the menu the quest pays its gold once.
+// completed slot raises one banner in the match, the round's winner counts one more win towards the box prize
+// (the loser none), and back in the menu the quest pays its gold once.
 #include "tests/e2e/EconomyMatch.h"
 
 namespace {
@@ -10,7 +11,7 @@ constexpr int kKillSlot = 0, kHeadSlot = 1;
 constexpr float kOdul = 10;  // gold per kill of the goal
 constexpr int kHeadShotIcon = 58;  // the kill feed's icon id of a head-shot kill
 
-TEST(EconomyQuests, KillAndHeadShotQuestsCountTheirKillsAnnounceOnceAndPayOnce) {
+TEST(EconomyQuests, QuestsCountTheirKillsAnnounceOnceAndPayOnceAndTheWinningSideCountsAPrizeWin) {
     Servers s;
     std::string error;
     ASSERT_TRUE(s.Start("quests", error)) << error;
@@ -27,7 +28,7 @@ TEST(EconomyQuests, KillAndHeadShotQuestsCountTheirKillsAnnounceOnceAndPayOnce) 
     prefs.update(quest(2, 3, 50));
     s.SettledDevice("hunter", 0, json::object(), prefs);
 
-    const json room = {{"room", "quest-room"}, {"map", "Arena"}, {"mode", "TDM"}, {"roundSeconds", 150},
+    const json room = {{"room", "quest-room"}, {"map", "Arena"}, {"mode", "TDM"}, {"roundSeconds", 60},
                        {"maxPlayers", 2}};
     json hunter = Servers::SignIn();
     hunter.push_back({{"enterRoom", room}, {"timeout", 90}});
@@ -55,6 +56,12 @@ TEST(EconomyQuests, KillAndHeadShotQuestsCountTheirKillsAnnounceOnceAndPayOnce) 
     // Still in the match: the kill counter holds both kills, the head-shot counter only the head-shot kill.
     hunter.push_back({{"wait", {{"value", "questCounts"}, {"equals", json{{"Kill", 2}, {"headshot_Count", 1}}.dump()}}},
                       {"timeout", 5}});
+    // The round ends on its clock with the hunter's side ahead: its box-prize count of wins rises by one. Then
+    // the next round begins.
+    hunter.push_back({{"wait", {{"value", "roundState"}, {"above", 0}}}, {"timeout", 90}});
+    hunter.push_back({{"wait", {{"value", "prize"}, {"equals", 1}}}, {"timeout", 30}});
+    hunter.push_back({{"wait", {{"value", "roundState"}, {"equals", 0}}}, {"timeout", 60}});
+    hunter.push_back({{"wait", {{"target", "settingsButton"}}}, {"timeout", 30}});
     // Back to the menu by the settings panel: with a quest completed the quest screen opens by itself. Its reward
     // is taken, then the screen is closed and opened again and the reward asked for once more.
     const std::string get = "QuestScreen/Quests/Slot" + std::to_string(kKillSlot) + "/Get";
@@ -78,8 +85,10 @@ TEST(EconomyQuests, KillAndHeadShotQuestsCountTheirKillsAnnounceOnceAndPayOnce) 
     for (const json& step : json::array({
              {{"enterRoom", room}, {"timeout", 90}},
              {{"wait", {{"player", "hunter"}}}, {"timeout", 120}},
-             {{"wait", {{"value", "deaths"}, {"atLeast", 2}}}, {"timeout", 180}},
-             {{"sleep", 2}},
+             {{"wait", {{"value", "deaths"}, {"atLeast", 2}}}, {"timeout", 90}},
+             {{"wait", {{"value", "roundState"}, {"above", 0}}}, {"timeout", 90}},
+             {{"wait", {{"value", "roundState"}, {"equals", 0}}}, {"timeout", 60}},
+             {{"sleep", 1}},
          }))
         target.push_back(step);
     ASSERT_TRUE(s.StartClient("target", target, 31, error)) << error;
@@ -111,6 +120,9 @@ TEST(EconomyQuests, KillAndHeadShotQuestsCountTheirKillsAnnounceOnceAndPayOnce) 
     EXPECT_EQ(banners[kHeadSlot], 1) << banners.dump();
     EXPECT_EQ(banners[2], 0) << banners.dump();
     EXPECT_EQ(v.value("gold", json()), static_cast<double>(static_cast<int>(kOdul * 1))) << v.dump();
+    // One win more for the box prize on the winning side, none on the losing one.
+    EXPECT_EQ(v.value("prize", -1.0), v.value("prizeAtEntry", -1.0) + 1) << v.dump();
+    EXPECT_EQ(t["values"].value("prize", -1.0), t["values"].value("prizeAtEntry", -1.0)) << t["values"].dump();
     if (!HasFailure()) fs::remove_all(s.dir);
 }
 
