@@ -412,7 +412,9 @@ def shop_template():
             c = b.comp("UISprite", {"atlas": "Hud", "spriteName": "", "width": 120, "height": 60, "depth": 6})
             out.append(b.node(prefix + "SideGun_Sprite", (x, 60, 0), [c]))
             for n, y in (("Level", 0), ("Damage", -30)):
-                lc = b.comp("UILabel", {"text": "", "width": 120, "height": 24, "fontSize": 18, "depth": 7})
+                # dark on the offer's light backdrop
+                lc = b.comp("UILabel", {"text": "", "width": 120, "height": 24, "fontSize": 18, "depth": 7,
+                                        "color": "#1C2233FF"})
                 out.append(b.node(prefix + "SideGun" + n, (x, y, 0), [lc]))
         return out
 
