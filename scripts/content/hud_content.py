@@ -186,8 +186,8 @@ STATIC_TEXTS = [
     ("lostConnectionGO", "hud_connection_lost", "CONNECTION LOST", "BAĞLANTI KOPTU", "СОЕДИНЕНИЕ ПОТЕРЯНО"),
     ("tutorEndedGO", "hud_tutorial_completed", "TUTORIAL COMPLETED", "EĞİTİM TAMAMLANDI", "ОБУЧЕНИЕ ЗАВЕРШЕНО"),
     # the tutorial's steps: what the shown area or button is for
-    ("rotateButton", "hud_tutor_look", "SWIPE HERE TO LOOK AROUND", "ETRAFA BAKMAK İÇİN BURAYI KAYDIR",
-     "ПРОВЕДИТЕ ЗДЕСЬ, ЧТОБЫ ОСМОТРЕТЬСЯ"),
+    ("rotateButton", "hud_tutor_look", "SWIPE HERE\nTO LOOK AROUND", "ETRAFA BAKMAK İÇİN\nBURAYI KAYDIR",
+     "ПРОВЕДИТЕ ЗДЕСЬ,\nЧТОБЫ ОСМОТРЕТЬСЯ"),
     ("moveButton", "hud_tutor_move", "TOUCH HERE TO WALK", "YÜRÜMEK İÇİN DOKUN", "КОСНИТЕСЬ, ЧТОБЫ ИДТИ"),
     ("fireTutorInfo", "hud_tutor_fire", "AIM AT A TARGET: YOUR WEAPON FIRES BY ITSELF",
      "HEDEFE NİŞAN AL: SİLAH KENDİ ATEŞ EDER", "ЦЕЛЬТЕСЬ: ОРУЖИЕ СТРЕЛЯЕТ САМО"),
