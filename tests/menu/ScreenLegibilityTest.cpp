@@ -2,14 +2,15 @@
 // buttons, the frame-time readout and the player's flag with nothing drawn over them, texts that stand out from
 // the panel behind them, and a text on each of the tutorial's step hints.
 //
-// Sections: the fixture and the helpers; the menu's pictures and its corner readout; captions; the free-upgrade
-// offer; the tutorial's hints.
+// Sections: the fixture and the helpers; the menu's pictures and its corner readout; captions; the shop's stats;
+// the free-upgrade offer; the tutorial's hints.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,7 @@
 #include "match/MatchTypes.h"
 #include "menu/ConnectMenu.h"
 #include "menu/MenuTypes.h"
+#include "economy/SilahSecim.h"
 #include "online/OnlineTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -242,6 +244,50 @@ TEST_F(ShippedScreens, ButtonCaptionsSitInTheMiddleOfTheirButtons) {
             ++checked;
         }
         EXPECT_GE(checked, 5);
+    }
+}
+
+// ---- the shop's stats ----
+
+// Each number the weapon screen shows stands on a row that says what it is: a fixed caption lies just left of it,
+// on its line.
+TEST_F(ShippedScreens, EveryWeaponStatOfTheShopHasItsCaptionBesideIt) {
+    LoadMenu();
+    SilahSecim* shop = SilahSecim::Static.get();
+    ASSERT_NE(shop, nullptr);
+    const std::pair<const char*, ui::UILabel*> stats[] = {
+        {"damage", shop->damageText.get()},         {"mobility", shop->mobilityText.get()},
+        {"fire rate", shop->fireRateText.get()},    {"accuracy", shop->accuracyText.get()},
+        {"magazine", shop->capacityText.get()},     {"reload", shop->reloatTimeText.get()},
+        {"level", shop->gunLvlText.get()},          {"price", shop->buyPriceText.get()},
+        {"coins", shop->totalCoinText.get()},       {"upgrade price", shop->upgradePriceText.get()},
+        {"upgrade chance", shop->upgradeChanceText.get()},
+    };
+    std::vector<ui::UILabel*> driven;
+    for (const auto& [_, l] : stats) driven.push_back(l);
+    for (ui::UILabel* l : {shop->gunName.get(), shop->damageText_Max.get(), shop->damagePlusText.get(),
+                           shop->mobilityPlusText.get(), shop->gunLvlText_Upgrade.get(), shop->rentCountLabel.get(),
+                           shop->rentedText.get()})
+        driven.push_back(l);
+    engine::GameObject* screen = shop->silahEkrani.get();
+    ASSERT_NE(screen, nullptr);
+    const auto texts = screen->GetComponentsInChildren<ui::UILabel>(true);
+    auto box = [](const ui::UILabel* l) {
+        const auto c = l->WorldCorners();
+        return engine::Rect::MinMaxRect(c[0].x, c[0].y, c[2].x, c[2].y);
+    };
+    for (const auto& [what, value] : stats) {
+        SCOPED_TRACE(what);
+        ASSERT_NE(value, nullptr);
+        const engine::Rect v = box(value);
+        const ui::UILabel* found = nullptr;
+        for (const ui::UILabel* t : texts) {
+            if (std::find(driven.begin(), driven.end(), t) != driven.end() || t->PlainText().empty()) continue;
+            const engine::Rect c = box(t);
+            const bool sameLine = std::abs(c.Center().y - v.Center().y) < v.height / 2;
+            if (sameLine && c.XMax() <= v.XMin() + 0.001f && v.XMin() - c.XMax() < v.width * 2) found = t;
+        }
+        EXPECT_NE(found, nullptr) << "no caption left of " << value->GetGameObject()->Name();
     }
 }
 
