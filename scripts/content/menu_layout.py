@@ -89,7 +89,7 @@ RECTS.update({
     "MainScenes": FULL, "GoldMoneyButtons": (465, 310, 330, 64), "GoldToCoinRoot": FULL,
     "GoldToCoinPanel": (0, 0, 900, 420), "RatePopUp": (0, 0, 600, 260), "ConnectionErrorPopUp": (0, 0, 640, 260),
     "YetersizParaEkrani": (0, 0, 600, 260), "YetersizGoldEkrani": (0, 0, 600, 260),
-    "TutorPerdesi": FULL, "LoadingBar": (0, -330, 800, 24),
+    "TutorPerdesi": FULL, "LoadingBar": (0, -330, 800, 24), "KontrolSettings": FULL,
     "RefreshingCustomText": (0, -200, 400, 40), "SearchingTheRoom": (0, 0, 500, 120),
     # main screen
     "GameSelectEkraniAcButton": (0, 130, 320, 110), "SilahSecimEkraninaGitButton": (0, 20, 320, 70),
@@ -235,8 +235,10 @@ KEY_OF = {english: key for key, english, *_ in MENU_TEXTS}
 # ---- depths: screens lie at 0, their widgets above; a pop-up over a screen takes every touch beneath it ----
 WIDGET_DEPTH = 2
 CAPTION_DEPTH = 3
+# The button layout editor is a screen of its own over the main screen: whatever opens or closes beneath it (the
+# reward calendar's way back shows the main screen), it stays in front until it is saved.
 POPUPS = {"GoldToCoinRoot": 10, "RatePopUp": 10, "ConnectionErrorPopUp": 20, "YetersizParaEkrani": 10,
-          "YetersizGoldEkrani": 10, "TutorPerdesi": 30}
+          "YetersizGoldEkrani": 10, "TutorPerdesi": 30, "KontrolSettings": 10}
 # Only the plain faces take the menu's colours; pictures (flags, the layout editor's button icons) keep their own
 # and lie above the screen's background, as its controls do.
 PLAIN_FACES = {"button", "bar"}
@@ -260,7 +262,7 @@ def _widget(entry):
 
 
 def _pressable(entry):
-    return any(c["type"] in ("UIButton", "UIToggle", "UIInput") for c in entry.get("components", []))
+    return any(c["type"] in ("UIButton", "UIToggle", "UIInput", "UIDragObject") for c in entry.get("components", []))
 
 
 def apply(root):

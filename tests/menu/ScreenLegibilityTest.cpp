@@ -2,8 +2,8 @@
 // buttons, the frame-time readout and the player's flag with nothing drawn over them, texts that stand out from
 // the panel behind them, and a text on each of the tutorial's step hints.
 //
-// Sections: the fixture and the helpers; the menu's pictures and its corner readout; captions; the shop's stats;
-// the free-upgrade offer; the tutorial's hints.
+// Sections: the fixture and the helpers; the menu's pictures and its corner readout; the layout editor and the
+// reward calendar; captions; the shop's stats; the free-upgrade offer; the tutorial's hints.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -39,6 +39,7 @@
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/Widget.h"
+#include "tests/platform/ui/FingerTaps.h"
 
 namespace {
 
@@ -203,6 +204,46 @@ TEST_F(ShippedScreens, FrameTimeReadoutAndPlayersFlagShowWholeWithNothingOverThe
                                                     << (top ? top->Name() : std::string("nothing"));
             }
     }
+}
+
+// ---- the layout editor and the reward calendar ----
+
+// The first menu after the tutorial opens the button layout editor, and the day's reward calendar over it. Once
+// the day's reward is taken and the calendar left, the editor is what the player sees and touches (the main
+// screen the calendar's way back shows stays behind it) until it is saved; then the main screen is there.
+TEST_F(ShippedScreens, LayoutEditorStaysInFrontOfTheMainScreenWhenTheCalendarOverItCloses) {
+    engine::PlayerPrefs::SetInt("Kayitli", 0);
+    engine::PlayerPrefs::DeleteKey("PlayDateOld");
+    LoadMenu();
+    engine::GameObject* editor = Named("UI Root/KontrolSettings");
+    engine::GameObject* calendar = Named("DailyRewards/Calendar");
+    ASSERT_TRUE(editor && calendar);
+    ASSERT_TRUE(editor->ActiveInHierarchy());
+    ASSERT_TRUE(calendar->ActiveInHierarchy()) << "the calendar opens at the menu's start";
+    for (const char* take : {"DailyRewards/Calendar/Days/Day01/Take", "DailyRewards/Calendar/Offers/Common/Take",
+                             "DailyRewards/Calendar/ToMenu"}) {
+        ASSERT_TRUE(uitest::Tap(*runtime, Named(take))) << take;
+        for (int i = 0; i < 5; ++i) runtime->Step(0.05);
+    }
+    ASSERT_FALSE(calendar->ActiveInHierarchy());
+    engine::GameObject* play = Named("GameSelectEkraniAcButton");
+    ASSERT_NE(play, nullptr);
+    if (play->ActiveInHierarchy()) {
+        std::string why;
+        EXPECT_FALSE(uitest::TouchPoint(play, &why)) << "the main screen's play button takes touches over the editor";
+        const ui::DrawItem* d = DrawnAs(play);
+        ASSERT_NE(d, nullptr);
+        engine::GameObject* top = DrawnOnTop(d->screenRect.Center());
+        EXPECT_TRUE(top && Within(top, editor)) << "drawn over the editor: " << (top ? top->Name() : "nothing");
+    }
+    for (const char* part : {"UI Root/KontrolSettings/Save", "UI Root/KontrolSettings/Defaults",
+                             "UI Root/KontrolSettings/fireSprite"}) {
+        std::string why;
+        EXPECT_TRUE(uitest::TouchPoint(Named(part), &why)) << why;
+    }
+    ASSERT_TRUE(uitest::Tap(*runtime, Named("UI Root/KontrolSettings/Save")));
+    for (int i = 0; i < 5; ++i) runtime->Step(0.05);
+    EXPECT_FALSE(editor->ActiveInHierarchy());
 }
 
 // ---- captions ----
