@@ -303,7 +303,15 @@ def apply(root):
                 _size(kid, (None, 0, 0, 180, 30))
                 _widget(kid).setdefault("fields", {})["alignment"] = "Center"
         if name in AREAS:
-            widget.setdefault("fields", {})["color"] = [1, 1, 1, AREA_ALPHA]
+            # The translucent face is a child of the area's own, so the hint's text on it is drawn opaque (a
+            # widget's alpha carries to the widgets below it).
+            face = dict(widget, fields={k: v for k, v in widget.get("fields", {}).items()
+                                        if k not in ("anchor", "anchorOffset")})
+            face["fields"]["color"] = [1, 1, 1, AREA_ALPHA]
+            keep = ("anchor", "anchorOffset", "width", "height", "depth")
+            entry["components"][entry["components"].index(widget)] = {
+                "type": "UIWidget", "fields": {k: v for k, v in widget.get("fields", {}).items() if k in keep}}
+            entry.setdefault("children", []).insert(0, {"name": "Face", "components": [face]})
     missing = sorted(set(RECTS) - used)
     if missing:
         raise SystemExit("hud layout: no objects named %s" % ", ".join(missing))

@@ -361,7 +361,7 @@ TEST_F(ShippedScreens, FreeUpgradeOfferLevelAndDamageStandOutFromItsBackdrop) {
 // ---- the tutorial's hints ----
 
 // Each step of the tutorial names what to do: the look and move areas and the fire, reload, aim, change and
-// health notes of the shipped HUD each hold a text in every language, and it fits its place.
+// health notes of the shipped HUD each hold a text in every language, drawn opaque, and it fits its place.
 TEST_F(ShippedScreens, EveryTutorialHintSaysWhatToDoInEveryLanguage) {
     engine::SceneManager::CreateScene("Map");
     engine::GameObject* go = engine::Assets::InstantiateTemplate("HudRoot");
@@ -387,6 +387,7 @@ TEST_F(ShippedScreens, EveryTutorialHintSaysWhatToDoInEveryLanguage) {
         ASSERT_NE(text, nullptr) << "the hint has no text";
         auto* label = text->GetGameObject()->GetComponent<ui::UILabel>();
         ASSERT_NE(label, nullptr);
+        EXPECT_GT(label->FinalAlpha(), 0.9f) << "the text is drawn faint";
         for (const auto& [lang, table] : tables) {
             ASSERT_TRUE(table.contains(text->key)) << lang << ": " << text->key;
             const std::string shown = table[text->key].get<std::string>();
