@@ -416,8 +416,11 @@ def shop_template():
                                                                   "fontSize": 16, "depth": 7})])]
         return b.node(name, pos, [sp, b.comp("UIButton"), b.comp("UICollider", {"autoFit": True})], kids)
 
-    def offer_widgets(side, xs):
-        out = []
+    def offer_widgets(side, xs, caption_x):
+        # the rows' captions in their own column (dark on the offer's light backdrop)
+        out = [b.node(text.capitalize() + "Caption", (caption_x, y, 0), [b.comp("UILabel", {
+            "text": text, "width": 110, "height": 24, "fontSize": 16, "alignment": "Center", "depth": 7,
+            "color": "#1C2233FF"})]) for text, y in (("LEVEL", 0), ("DAMAGE", -30))]
         for prefix, x in zip(side, xs):
             c = b.comp("UISprite", {"atlas": "Hud", "spriteName": "", "width": 120, "height": 60, "depth": 6})
             out.append(b.node(prefix + "SideGun_Sprite", (x, 60, 0), [c]))
@@ -430,12 +433,12 @@ def shop_template():
 
     backdrop = b.comp("UISprite", {"atlas": "Hud", "spriteName": "bar", "width": 560, "height": 320, "depth": 5})
     offer = b.node("FreeUpgradeOffer", comps=[backdrop, b.comp("UICollider", {"autoFit": True})],
-                   children=offer_widgets(["current", "upgraded"], [-130, 130]) + [
+                   children=offer_widgets(["current", "upgraded"], [-130, 130], 0) + [
                        offer_button(FREE_UPGRADE_BUTTONS[0][0], (-90, -110, 0), "FREE"),
                        offer_button(FREE_UPGRADE_BUTTONS[1][0], (90, -110, 0), "NO THANKS")], active=False)
     backdrop = b.comp("UISprite", {"atlas": "Hud", "spriteName": "bar", "width": 560, "height": 320, "depth": 5})
     done = b.node("FreeUpgradeComplated", comps=[backdrop, b.comp("UICollider", {"autoFit": True})],
-                  children=offer_widgets(["complated"], [0]) + [
+                  children=offer_widgets(["complated"], [0], -130) + [
                       offer_button(FREE_UPGRADE_BUTTONS[2][0], (0, -110, 0), "CONTINUE")], active=False)
     fields.update({"silahSahnesi": obj(scene), "silahSahnesi_TweenPos": cref(tween), "upgradeMuzzle": obj(muzzle),
                    "freeUpgradeOffer": obj(offer), "freeUpgradeComplated": obj(done)})

@@ -334,8 +334,8 @@ TEST_F(ShippedScreens, EveryWeaponStatOfTheShopHasItsCaptionBesideIt) {
 
 // ---- the free-upgrade offer ----
 
-// The offer the menu makes before quick play shows the weapon's level and damage in texts that stand out from
-// the offer's backdrop.
+// The offer the menu makes before quick play shows the weapon's level and damage, each beside its caption, in
+// texts that stand out from the offer's backdrop.
 TEST_F(ShippedScreens, FreeUpgradeOfferLevelAndDamageStandOutFromItsBackdrop) {
     LoadMenu();
     for (const char* panel : {"FreeUpgradeOffer", "FreeUpgradeComplated"}) {
@@ -353,6 +353,18 @@ TEST_F(ShippedScreens, FreeUpgradeOfferLevelAndDamageStandOutFromItsBackdrop) {
             ++labels;
             EXPECT_GT(std::abs(Luminance(label->color) - behind), 0.4f)
                 << name << " " << label->color.ToHex() << " on a backdrop of luminance " << behind;
+            // A fixed caption on its line says which number it is.
+            const float y = label->GetTransform()->Position().y;
+            const float half = (label->WorldCorners()[1].y - label->WorldCorners()[0].y) / 2;
+            bool captioned = false;
+            for (ui::UILabel* other : offer->GetComponentsInChildren<ui::UILabel>(true)) {
+                const std::string& n = other->GetGameObject()->Name();
+                if (n.find("SideGun") != std::string::npos || other->PlainText().empty()) continue;
+                if (std::abs(other->GetTransform()->Position().y - y) < half &&
+                    std::abs(Luminance(other->color) - behind) > 0.4f)
+                    captioned = true;
+            }
+            EXPECT_TRUE(captioned) << name << " has no caption on its line";
         }
         EXPECT_GE(labels, 2);
     }
