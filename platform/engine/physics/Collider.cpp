@@ -90,6 +90,14 @@ void Collider::Sync() {
     if (inWorld_) Place();
 }
 
+void Collider::SyncIfMoved() {
+    if (!inWorld_) return;
+    const Transform* t = GetTransform();
+    if (!t || t->ChangeStamp() == seenStamp_) return;
+    seenStamp_ = t->ChangeStamp();
+    Place();
+}
+
 void Collider::Place() {
     if (!object_ || !GetTransform()) return;
     Vector3 p;

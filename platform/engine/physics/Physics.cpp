@@ -390,7 +390,9 @@ void PhysicsWorld::DetachJoints(Rigidbody* b) {
 
 void PhysicsWorld::SyncTransforms() {
     syncedFrame_ = Time::FrameCount();
-    for (Collider* c : colliders_) c->Sync();
+    // Only what moved since the last pass is read: a pass sees every change stamped before its epoch.
+    Transform::NewEpoch();
+    for (Collider* c : colliders_) c->SyncIfMoved();
     for (Rigidbody* b : bodies_) b->PushTransform();
 }
 
@@ -411,7 +413,8 @@ void PhysicsWorld::Step(float dt) {
     }
     world_->stepSimulation(dt, 0, dt);
     for (Rigidbody* b : std::vector<Rigidbody*>(bodies_)) b->PullTransform();
-    for (Collider* c : colliders_) c->Sync();
+    Transform::NewEpoch();
+    for (Collider* c : colliders_) c->SyncIfMoved();
     UpdateTriggers();
 }
 

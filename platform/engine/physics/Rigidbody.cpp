@@ -274,9 +274,12 @@ Collider* Rigidbody::PartAt(int childIndex) const {
 
 void Rigidbody::PushTransform() {
     if (!body_ || !inWorld_) return;
+    const Transform* t = GetTransform();
+    if (t->ChangeStamp() == seenStamp_) return;  // the world pose is the one seen at the last push
+    seenStamp_ = t->ChangeStamp();
     Vector3 p;
     Quaternion q;
-    GetTransform()->TransformPointAndRotation(Vector3(), &p, &q);
+    t->TransformPointAndRotation(Vector3(), &p, &q);
     if (p == lastPosition_ && q == lastRotation_) return;  // not moved by anyone but us (or, kinematic, at all)
     const btTransform pose = ToBt(p, q);
     body_->setWorldTransform(pose);

@@ -112,6 +112,7 @@ class Rigidbody : public Component {
     bool countedDynamic_ = false;  // counted in the world's dynamic bodies
     Vector3 lastPosition_{};  // pose written to the object after the last step
     Quaternion lastRotation_{};
+    std::uint64_t seenStamp_ = 0;  // the transform's change stamp at the last push
     PhysicsWorld* world_ = nullptr;
     int depth_ = 0;  // hierarchy depth: parents are written back before children
 };
