@@ -234,12 +234,6 @@ bool Behaviour::IsInvoking(const std::string& method) const {
 
 std::atomic<std::uint64_t> detail::transformEpoch{1};
 
-void Transform::StampSubtree() {
-    const std::uint64_t epoch = detail::transformEpoch.load(std::memory_order_relaxed);
-    stamp_ = epoch;
-    for (Transform* c : children_)
-        if (c->stamp_ != epoch) c->StampSubtree();
-}
 
 Vector3 Transform::Position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;

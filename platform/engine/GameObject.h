@@ -40,7 +40,7 @@ enum HookBits : std::uint32_t {
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
 namespace detail {
-// The epoch that pose changes are stamped with (see Transform::ChangeStamp); shared by every runtime.
+// The epoch that pose changes are stamped with (see Transform::NewEpoch); shared by every runtime.
 extern std::atomic<std::uint64_t> transformEpoch;
 }  // namespace detail
 
@@ -235,22 +235,22 @@ class Transform final : public Component {
 
     bool HasEnabledFlag() const override { return false; }
 
-    // Change tracking for whoever mirrors world poses (the physics world's colliders and bodies). Every
-    // change of this transform's local pose or parent, or of an ancestor's, stamps it with the current
-    // epoch; NewEpoch() starts the next one. A reader that took a pose after NewEpoch() and kept the stamp
-    // seen then knows the world pose is the same while ChangeStamp() still equals it.
-    std::uint64_t ChangeStamp() const { return stamp_; }
-    static void NewEpoch() { detail::transformEpoch.fetch_add(1, std::memory_order_relaxed); }
+    // Change tracking for whoever mirrors world poses (the physics world's colliders and bodies). A change of
+    // this transform's local pose or of its parent stamps it with the current epoch; NewEpoch() closes the
+    // epoch and returns it. A reader that took world poses right after closing epoch `e` knows a pose is the
+    // same while ChangedSince(e) is false.
+    static std::uint64_t NewEpoch() { return detail::transformEpoch.fetch_add(1, std::memory_order_relaxed); }
+    // Whether this transform or an ancestor changed in an epoch after `epoch`.
+    bool ChangedSince(std::uint64_t epoch) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->stamp_ > epoch) return true;
+        return false;
+    }
 
   private:
     friend class GameObject;
     friend class Runtime;
-    // Stamps this subtree. A transform that already carries the current epoch has its whole subtree
-    // stamped too, so repeated changes within an epoch stop at once.
-    void Touched() {
-        if (stamp_ != detail::transformEpoch.load(std::memory_order_relaxed)) StampSubtree();
-    }
-    void StampSubtree();
+    void Touched() { stamp_ = detail::transformEpoch.load(std::memory_order_relaxed); }
     std::uint64_t stamp_ = detail::transformEpoch.load(std::memory_order_relaxed);
     Vector3 localPosition_{};
     Quaternion localRotation_{};

@@ -90,12 +90,13 @@ void Collider::Sync() {
     if (inWorld_) Place();
 }
 
-void Collider::SyncIfMoved() {
+void Collider::SyncIfMoved(std::uint64_t closed) {
     if (!inWorld_) return;
     const Transform* t = GetTransform();
-    if (!t || t->ChangeStamp() == seenStamp_) return;
-    seenStamp_ = t->ChangeStamp();
-    Place();
+    if (!t) return;
+    const bool moved = t->ChangedSince(seenEpoch_);
+    seenEpoch_ = closed;
+    if (moved) Place();
 }
 
 void Collider::Place() {

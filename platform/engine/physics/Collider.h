@@ -72,9 +72,9 @@ class Collider : public Component {
     void RemoveStandalone();
     // Pose of the shape in world space: object pose plus centre offset.
     void WorldPose(Vector3* position, Quaternion* rotation) const;
-    // Sync, skipped while the transform's change stamp is the one seen at the last call (the world's pass,
-    // after a new transform epoch).
-    void SyncIfMoved();
+    // Sync, skipped while neither the transform nor an ancestor changed since the last call; `closed` is the
+    // transform epoch the world's pass has just closed.
+    void SyncIfMoved(std::uint64_t closed);
 
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;
@@ -84,7 +84,7 @@ class Collider : public Component {
     Vector3 lastPosition_{};
     Quaternion lastRotation_{};
     Vector3 lastScale_{1, 1, 1};
-    std::uint64_t seenStamp_ = 0;
+    std::uint64_t seenEpoch_ = 0;  // the transform epoch closed by the last pass
     PhysicsWorld* world_ = nullptr;
 };
 

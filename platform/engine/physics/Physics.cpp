@@ -390,10 +390,10 @@ void PhysicsWorld::DetachJoints(Rigidbody* b) {
 
 void PhysicsWorld::SyncTransforms() {
     syncedFrame_ = Time::FrameCount();
-    // Only what moved since the last pass is read: a pass sees every change stamped before its epoch.
-    Transform::NewEpoch();
-    for (Collider* c : colliders_) c->SyncIfMoved();
-    for (Rigidbody* b : bodies_) b->PushTransform();
+    // Only what moved since the last pass is read again.
+    const std::uint64_t closed = Transform::NewEpoch();
+    for (Collider* c : colliders_) c->SyncIfMoved(closed);
+    for (Rigidbody* b : bodies_) b->PushTransform(closed);
 }
 
 void PhysicsWorld::SyncForQuery() {
@@ -413,8 +413,8 @@ void PhysicsWorld::Step(float dt) {
     }
     world_->stepSimulation(dt, 0, dt);
     for (Rigidbody* b : std::vector<Rigidbody*>(bodies_)) b->PullTransform();
-    Transform::NewEpoch();
-    for (Collider* c : colliders_) c->SyncIfMoved();
+    const std::uint64_t closed = Transform::NewEpoch();
+    for (Collider* c : colliders_) c->SyncIfMoved(closed);
     UpdateTriggers();
 }
 

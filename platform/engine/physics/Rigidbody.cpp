@@ -272,11 +272,12 @@ Collider* Rigidbody::PartAt(int childIndex) const {
     return childIndex >= 0 && childIndex < static_cast<int>(parts_.size()) ? parts_[childIndex] : nullptr;
 }
 
-void Rigidbody::PushTransform() {
+void Rigidbody::PushTransform(std::uint64_t closed) {
     if (!body_ || !inWorld_) return;
     const Transform* t = GetTransform();
-    if (t->ChangeStamp() == seenStamp_) return;  // the world pose is the one seen at the last push
-    seenStamp_ = t->ChangeStamp();
+    const bool moved = t->ChangedSince(seenEpoch_);
+    seenEpoch_ = closed;
+    if (!moved) return;
     Vector3 p;
     Quaternion q;
     t->TransformPointAndRotation(Vector3(), &p, &q);
