@@ -234,7 +234,6 @@ bool Behaviour::IsInvoking(const std::string& method) const {
 
 std::atomic<std::uint64_t> detail::transformEpoch{1};
 
-
 Vector3 Transform::Position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
