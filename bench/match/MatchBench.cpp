@@ -1,7 +1,7 @@
 // Per-frame cost on the master of a 16-player room: the local avatar, 15 remote avatars fed by state streams
 // at the room's send rate, the match controller, the HUD and physics, on the "Dust Yard" map in a loopback
 // room. The baseline is the same frame with every game component switched off (the engine, physics, the
-// networked-object layer and the incoming streams keep running), measured in the same run. Target <= 2x.
+// networked-object layer and the incoming streams keep running), measured in the same run. Target <= 1.5x.
 //
 //   bench_match [--frames N] [--rounds N] [--bots 1: the master fills the room with its eight bots, as quick play does]
 //               [--only game|bare: run only that side's blocks, for a profile of one side; prints no ratio]
@@ -282,8 +282,8 @@ int main(int argc, char** argv) {
         std::_Exit(0);
     }
     double ratio = bestGame / bestBare;
-    std::printf("  master frame with the game: %.1f us; without: %.1f us; ratio %.2fx (target <= 2x) %s\n",
-                bestGame * 1e6, bestBare * 1e6, ratio, ratio <= 2.0 ? "PASS" : "FAIL");
+    std::printf("  master frame with the game: %.1f us; without: %.1f us; ratio %.2fx (target <= 1.5x) %s\n",
+                bestGame * 1e6, bestBare * 1e6, ratio, ratio <= 1.5 ? "PASS" : "FAIL");
 
     std::fflush(stdout);
     for (auto& w : writers) w.client->Disconnect();

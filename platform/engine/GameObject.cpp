@@ -232,12 +232,15 @@ bool Behaviour::IsInvoking(const std::string& method) const {
 
 // ---- Transform ----
 
+std::atomic<std::uint64_t> detail::transformEpoch{1};
+
 Vector3 Transform::Position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(Vector3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Touched();
 }
 
 Quaternion Transform::Rotation() const {
@@ -246,6 +249,7 @@ Quaternion Transform::Rotation() const {
 
 void Transform::SetRotation(Quaternion q) {
     localRotation_ = (parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q).Normalized();
+    Touched();
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
@@ -327,10 +331,12 @@ void Transform::Translate(Vector3 delta, Space relativeTo) {
 
 void Transform::Rotate(Vector3 euler, Space relativeTo) {
     Quaternion q = Quaternion::Euler(euler);
-    if (relativeTo == Space::Self)
+    if (relativeTo == Space::Self) {
         localRotation_ = (localRotation_ * q).Normalized();
-    else
+        Touched();
+    } else {
         SetRotation(q * Rotation());
+    }
 }
 
 void Transform::Rotate(Vector3 axis, float angle, Space relativeTo) {
@@ -485,6 +491,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             localScale_ = ws;
         }
     }
+    Touched();
     if (Runtime::Impl* rt = CurrentImpl()) rt->UpdateActivity(go);
 }
 

@@ -4,6 +4,7 @@
 // A GameObject is owned by the runtime (through its scene); its components are owned by the object.
 // Keep Ref<T> handles rather than raw pointers in anything that outlives the frame.
 #include <any>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +38,11 @@ enum HookBits : std::uint32_t {
 };
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
+
+namespace detail {
+// The epoch that pose changes are stamped with (see Transform::NewEpoch); shared by every runtime.
+extern std::atomic<std::uint64_t> transformEpoch;
+}  // namespace detail
 
 class Component : public Object {
   public:
@@ -160,17 +166,29 @@ class Transform final : public Component {
     Vector3 Position() const;
     void SetPosition(Vector3 p);
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Touched();
+    }
     Quaternion Rotation() const;
     void SetRotation(Quaternion q);
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.Normalized();
+        Touched();
+    }
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) {
+        localRotation_ = Quaternion::Euler(e);
+        Touched();
+    }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Touched();
+    }
     // World scale as a vector (exact without skew).
     Vector3 LossyScale() const;
     void SetPositionAndRotation(Vector3 p, Quaternion q);
@@ -217,9 +235,23 @@ class Transform final : public Component {
 
     bool HasEnabledFlag() const override { return false; }
 
+    // Change tracking for whoever mirrors world poses (the physics world's colliders and bodies). A change of
+    // this transform's local pose or of its parent stamps it with the current epoch; NewEpoch() closes the
+    // epoch and returns it. A reader that took world poses right after closing epoch `e` knows a pose is the
+    // same while ChangedSince(e) is false.
+    static std::uint64_t NewEpoch() { return detail::transformEpoch.fetch_add(1, std::memory_order_relaxed); }
+    // Whether this transform or an ancestor changed in an epoch after `epoch`.
+    bool ChangedSince(std::uint64_t epoch) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->stamp_ > epoch) return true;
+        return false;
+    }
+
   private:
     friend class GameObject;
     friend class Runtime;
+    void Touched() { stamp_ = detail::transformEpoch.load(std::memory_order_relaxed); }
+    std::uint64_t stamp_ = detail::transformEpoch.load(std::memory_order_relaxed);
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};

@@ -354,6 +354,7 @@ void Runtime::Impl::DestroyObjectNow(GameObject* go, bool unlinkRoot) {
     if (tr->parent_) {
         std::erase(tr->parent_->children_, tr);
         tr->parent_ = nullptr;
+        tr->Touched();
     } else if (go->scene_ && unlinkRoot) {
         std::erase(go->scene_->roots, go);
     }
@@ -408,6 +409,7 @@ void Runtime::Impl::FreeDestroyed() {
                 GameObject* cg = child->GetGameObject();
                 if (cg->destroyed_) continue;
                 child->parent_ = nullptr;
+                child->Touched();
                 if (!cg->template_ && cg->scene_) cg->scene_->roots.push_back(cg);
             }
             if (!t->parent_ && go->scene_ && go->scene_->loaded) std::erase(go->scene_->roots, go.get());

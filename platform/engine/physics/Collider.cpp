@@ -90,6 +90,15 @@ void Collider::Sync() {
     if (inWorld_) Place();
 }
 
+void Collider::SyncIfMoved(std::uint64_t closed) {
+    if (!inWorld_) return;
+    const Transform* t = GetTransform();
+    if (!t) return;
+    const bool moved = t->ChangedSince(seenEpoch_);
+    seenEpoch_ = closed;
+    if (moved) Place();
+}
+
 void Collider::Place() {
     if (!object_ || !GetTransform()) return;
     Vector3 p;

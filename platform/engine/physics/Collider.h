@@ -1,6 +1,7 @@
 // Colliders: box, sphere, capsule and static triangle mesh, each a Bullet object that follows its transform.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,9 @@ class Collider : public Component {
     void RemoveStandalone();
     // Pose of the shape in world space: object pose plus centre offset.
     void WorldPose(Vector3* position, Quaternion* rotation) const;
+    // Sync, skipped while neither the transform nor an ancestor changed since the last call; `closed` is the
+    // transform epoch the world's pass has just closed.
+    void SyncIfMoved(std::uint64_t closed);
 
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;
@@ -80,6 +84,7 @@ class Collider : public Component {
     Vector3 lastPosition_{};
     Quaternion lastRotation_{};
     Vector3 lastScale_{1, 1, 1};
+    std::uint64_t seenEpoch_ = 0;  // the transform epoch closed by the last pass
     PhysicsWorld* world_ = nullptr;
 };
 

@@ -266,6 +266,10 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bt>(this)) {
     world_ = &bt_->world;
     bt_->filter = std::make_unique<OverlapFilter>(this);
     world_->getPairCache()->setOverlapFilterCallback(bt_->filter.get());
+    // A moved object's box in the broadphase tree reaches ahead in the direction it moves (by half its
+    // size), so an object moving a little every frame, as a walking avatar's parts do, is put back in the
+    // tree every few frames instead of every frame; the boxes only pick candidates, so no result changes.
+    bt_->broadphase.setVelocityPrediction(1.0f);
     world_->setGravity(ToBt(gravity_));
     layers_ = LayerTable::FromContent();
 }
@@ -390,8 +394,10 @@ void PhysicsWorld::DetachJoints(Rigidbody* b) {
 
 void PhysicsWorld::SyncTransforms() {
     syncedFrame_ = Time::FrameCount();
-    for (Collider* c : colliders_) c->Sync();
-    for (Rigidbody* b : bodies_) b->PushTransform();
+    // Only what moved since the last pass is read again.
+    const std::uint64_t closed = Transform::NewEpoch();
+    for (Collider* c : colliders_) c->SyncIfMoved(closed);
+    for (Rigidbody* b : bodies_) b->PushTransform(closed);
 }
 
 void PhysicsWorld::SyncForQuery() {
@@ -411,7 +417,8 @@ void PhysicsWorld::Step(float dt) {
     }
     world_->stepSimulation(dt, 0, dt);
     for (Rigidbody* b : std::vector<Rigidbody*>(bodies_)) b->PullTransform();
-    for (Collider* c : colliders_) c->Sync();
+    const std::uint64_t closed = Transform::NewEpoch();
+    for (Collider* c : colliders_) c->SyncIfMoved(closed);
     UpdateTriggers();
 }
 
@@ -438,6 +445,7 @@ void PhysicsWorld::UpdateTriggers() {
         ContactCollector cb(self,
                             [&](const btCollisionObject* o) { return layers_.Collides(tl, LayerOf(o)); });
         world_->contactTest(self, cb);
+        const std::size_t firstEntered = entered.size();
         for (auto& [object, index] : cb.found) {
             Collider* other = ColliderOf(object, index);
             if (!other || other == t || other->GetGameObject() == t->GetGameObject()) continue;
@@ -458,6 +466,15 @@ void PhysicsWorld::UpdateTriggers() {
                 stayed.emplace_back(it->second.a, it->second.b);
             }
         }
+        // What this trigger meets for the first time comes in creation order, whatever order the
+        // broadphase tree visits them in.
+        const uint64_t own = t->proxy_.order;
+        auto otherOrder = [own](const std::pair<Ref<Collider>, Ref<Collider>>& p) {
+            const uint64_t a = p.first->proxy_.order;
+            return a == own ? p.second->proxy_.order : a;
+        };
+        std::sort(entered.begin() + static_cast<std::ptrdiff_t>(firstEntered), entered.end(),
+                  [&](const auto& x, const auto& y) { return otherOrder(x) < otherOrder(y); });
     }
     for (auto it = contacts_.begin(); it != contacts_.end();) {
         if (!it->second.seen) {

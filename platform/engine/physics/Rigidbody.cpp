@@ -272,11 +272,15 @@ Collider* Rigidbody::PartAt(int childIndex) const {
     return childIndex >= 0 && childIndex < static_cast<int>(parts_.size()) ? parts_[childIndex] : nullptr;
 }
 
-void Rigidbody::PushTransform() {
+void Rigidbody::PushTransform(std::uint64_t closed) {
     if (!body_ || !inWorld_) return;
+    const Transform* t = GetTransform();
+    const bool moved = t->ChangedSince(seenEpoch_);
+    seenEpoch_ = closed;
+    if (!moved) return;
     Vector3 p;
     Quaternion q;
-    GetTransform()->TransformPointAndRotation(Vector3(), &p, &q);
+    t->TransformPointAndRotation(Vector3(), &p, &q);
     if (p == lastPosition_ && q == lastRotation_) return;  // not moved by anyone but us (or, kinematic, at all)
     const btTransform pose = ToBt(p, q);
     body_->setWorldTransform(pose);

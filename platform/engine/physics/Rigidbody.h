@@ -92,7 +92,9 @@ class Rigidbody : public Component {
     void Rebuild(Collider* leaving = nullptr);
     void RemoveFromWorld();
     void ApplyFlags();
-    void PushTransform();  // object pose -> body
+    // Object pose -> body, when the transform or an ancestor changed since the last push; `closed` is the
+    // transform epoch the world's pass has just closed.
+    void PushTransform(std::uint64_t closed);
     void PullTransform();  // body pose -> object (dynamic bodies after a step)
 
     float mass_ = 1.0f;
@@ -112,6 +114,7 @@ class Rigidbody : public Component {
     bool countedDynamic_ = false;  // counted in the world's dynamic bodies
     Vector3 lastPosition_{};  // pose written to the object after the last step
     Quaternion lastRotation_{};
+    std::uint64_t seenEpoch_ = 0;  // the transform epoch closed by the last push
     PhysicsWorld* world_ = nullptr;
     int depth_ = 0;  // hierarchy depth: parents are written back before children
 };

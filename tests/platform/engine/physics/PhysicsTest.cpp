@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -254,6 +255,81 @@ TEST_F(Arena, MovedCollidersAreSeenAndSwitchedOffOnesAreNot) {
     wall->SetActive(true);
     ASSERT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::Forward(), &hit));
     EXPECT_EQ(NameOf(hit), "wall");
+}
+
+// Whatever moves an object's world pose moves its collider at the next sync: a change of the object, of an
+// ancestor or of its parent, also when several of them fall between two syncs.
+TEST_F(World, CollidersFollowEveryChangeAboveThemBetweenTwoSyncs) {
+    struct Case {
+        const char* what;
+        std::function<void(Transform* carrier, Transform* arm, Transform* box, Transform* other)> act;
+    };
+    const std::vector<Case> cases = {
+        {"ancestor moved after the object itself",
+         [](Transform* carrier, Transform*, Transform* box, Transform*) {
+             box->SetLocalPosition({0, 0, 0.5f});
+             carrier->SetPosition(carrier->Position() + Vector3(4, 0, 0));
+         }},
+        {"parent turned after the object moved",
+         [](Transform*, Transform* arm, Transform* box, Transform*) {
+             box->SetLocalPosition({0, 0, 3});
+             arm->SetLocalRotation(Quaternion::Euler({0, 90, 0}));
+         }},
+        {"parent scaled", [](Transform*, Transform* arm, Transform* box,
+                             Transform*) { box->SetLocalPosition({0, 0, 1}), arm->SetLocalScale({3, 3, 3}); }},
+        {"ancestor turned on its own axes",
+         [](Transform* carrier, Transform* arm, Transform*, Transform*) {
+             arm->SetLocalPosition({0, 1, 3});
+             carrier->Rotate({0, 90, 0});
+         }},
+        {"put under a still object, its local pose kept",
+         [](Transform*, Transform*, Transform* box, Transform* other) {
+             box->SetParent(other, /*worldPositionStays=*/false);
+         }},
+        {"new parent moved after the object was put under it",
+         [](Transform*, Transform*, Transform* box, Transform* other) {
+             box->SetParent(other, /*worldPositionStays=*/true);
+             other->SetPosition(other->Position() + Vector3(0, 0, 4));
+         }},
+    };
+    int row = 0;
+    for (bool kinematic : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (kinematic ? ", kinematic body" : ", collider alone"));
+            const float z = 50.0f * row++;
+            GameObject* carrier = GameObject::Create("carrier");
+            carrier->GetTransform()->SetPosition({0, 0, z});
+            GameObject* arm = GameObject::Create("arm");
+            arm->GetTransform()->SetParent(carrier->GetTransform(), false);
+            arm->GetTransform()->SetLocalPosition({0, 1, 0});
+            GameObject* box = Box("box", {0, 1, z}, {1, 1, 1});
+            box->GetTransform()->SetParent(arm->GetTransform(), true);
+            if (kinematic) box->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            GameObject* other = GameObject::Create("other");
+            other->GetTransform()->SetPosition({0, 3, z + 10});
+            Steps(1);
+            Physics::SyncTransforms();  // a second pass with nothing moved in between
+
+            const Vector3 before = box->GetTransform()->Position();
+            c.act(carrier->GetTransform(), arm->GetTransform(), box->GetTransform(), other->GetTransform());
+            const Vector3 after = box->GetTransform()->Position();
+            ASSERT_GT(Vector3::Distance(before, after), 1.5f);
+            Physics::SyncTransforms();
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(after + Vector3(0, 20, 0), Vector3::Down(), &hit));
+            EXPECT_EQ(hit.GetGameObject(), box);
+            EXPECT_NEAR(hit.point.x, after.x, 1e-3f);
+            EXPECT_NEAR(hit.point.z, after.z, 1e-3f);
+            EXPECT_FALSE(Physics::Raycast(before + Vector3(0, 20, 0), Vector3::Down(), &hit) &&
+                         hit.GetGameObject() == box);
+            Steps(1);  // the step's own passes keep it there
+            ASSERT_TRUE(Physics::Raycast(after + Vector3(0, 20, 0), Vector3::Down(), &hit));
+            EXPECT_EQ(hit.GetGameObject(), box);
+            DestroyImmediate(carrier);
+            DestroyImmediate(other);
+            Steps(1);
+        }
+    }
 }
 
 // ---- trigger contacts ----
