@@ -103,10 +103,10 @@ def rack(ids, first_person_parent, body_children, sources):
             flash = ids()
             weapon["muzzleFlash"] = ref("component", flash)
             # The clips move the model inside the weapon; the rack's sway leans the weapon itself.
-            muzzle = gun_extent(cls)[2]
+            muzzle = [round(v * FIRST_PERSON_SCALE, 4) for v in gun_extent(cls)[2]]
             fp_objects.append({"name": name, "active": False, "position": FIRST_PERSON_PLACE, "children": [
                 {"name": MODEL, "children": [
-                    {"name": "Mesh", "components": [
+                    {"name": "Mesh", "scale": [FIRST_PERSON_SCALE] * 3, "components": [
                         {"type": "MeshRenderer", "fields": {"mesh": gun_mesh_name(cls),
                                                             "materials": gun_materials(cls)}}]},
                     {"name": "MuzzleFlash", "position": muzzle, "scale": [0.07, 0.07, 0.1], "components": [
@@ -448,7 +448,8 @@ GUN_FURNITURE = {"Secondary": "#2B2B2EFF", "Primary": "#4F553BFF", "Rifle": "#7A
 GUN_COLOURS = {GUN_METAL: "#3C3F45FF", GUN_MAGAZINE: "#24262AFF", MUZZLE_FLASH: "#FFE070FF"}
 # The first-person model's place under the camera (its grip low on the right, the barrel towards the centre of
 # the view) and the near plane that lets its back end come that close.
-FIRST_PERSON_PLACE = [0.16, -0.17, 0.3]
+FIRST_PERSON_PLACE = [0.13, -0.14, 0.3]
+FIRST_PERSON_SCALE = 0.55
 FIRST_PERSON_NEAR = 0.05
 
 

@@ -1,5 +1,6 @@
 // The shop's 3D weapon scene as a player sees it in the shipped menu, drawn in a window on a private X display:
-// the weapon shown is drawn where the scene stands, and choosing another class shows that class's model.
+// the weapon shown is drawn where the scene stands, over the screen's backdrop, and choosing another class shows
+// that class's model.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -125,6 +126,16 @@ protected:
             }
         return n ? static_cast<double>(apart) / n : 0;
     }
+    // The share of the rectangle's pixels that are lit: a grey model in the light, not the dark screen round it.
+    static double Lit(const engine::Texture2D& p, const engine::Rect& r) {
+        long n = 0, lit = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x, ++n) {
+                const engine::Color32 a = p.GetPixel(x, y);
+                lit += a.r + a.g + a.b > 240;
+            }
+        return n ? static_cast<double>(lit) / n : 0;
+    }
 
     wintest::VirtualDisplay display;
     fs::path dir;
@@ -147,6 +158,7 @@ TEST_F(ShopSceneInAWindow, TheWeaponShownIsDrawnInTheSceneAndChangesWithTheClass
     const auto empty = Snap();
     scene->SetActive(true);
     EXPECT_GT(Differing(*smg, *empty, box), 0.1) << "the SMG's model where the scene stands";
+    EXPECT_GT(Lit(*smg, box), 0.05) << "drawn over the screen's backdrop, not dimmed behind it";
 
     // Another class and its first weapon: its own model.
     ASSERT_TRUE(Tap(std::string(kControls) + "TabSniper"));
