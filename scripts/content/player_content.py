@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Generates the player's content: the avatar template with its body, weapon rack and weapon models, the body's
-animator controller and clips, the body's skinned mesh (a box on each hit-zone bone), the weapon models' clips with their handling-sound events, the silent
+animator controller and clips, the body's skinned mesh (a box on each hit-zone bone), one weapon mesh per class
+(boxes, one material slot each for metal, furniture and magazine) with its materials and the muzzle flash's, the
+weapon models' clips with their handling-sound events, the silent
 placeholder sounds, one weapon-statistics asset per combined weapon index, and the build asset's weapon table
 (only the keys "weaponStats" and "resourcePrefabs" of assets/GameDataBuild.json are written; the rest of that
 file is left as it is).
@@ -447,7 +449,7 @@ GUN_FURNITURE = {"Secondary": "#2B2B2EFF", "Primary": "#4F553BFF", "Rifle": "#7A
                  "Shotgun": "#9A6630FF", "Sniper": "#A89060FF", "MachineGun": "#36452EFF", "Special": "#7A4A26FF"}
 GUN_COLOURS = {GUN_METAL: "#3C3F45FF", GUN_MAGAZINE: "#24262AFF", MUZZLE_FLASH: "#FFE070FF"}
 # The first-person model's place under the camera (its grip low on the right, the barrel towards the centre of
-# the view) and the near plane that lets its back end come that close.
+# the view), its size there, and the near plane that lets its back end come that close.
 FIRST_PERSON_PLACE = [0.13, -0.14, 0.3]
 FIRST_PERSON_SCALE = 0.55
 FIRST_PERSON_NEAR = 0.05
