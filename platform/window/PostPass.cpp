@@ -116,11 +116,12 @@ void PostPass::Apply(const engine::PostEffectSettings& s, int width, int height)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-const engine::PostEffectSettings* ActivePostEffect() {
+const engine::PostEffectSettings* ActivePostEffect(bool overUi) {
     const engine::PostEffectSettings* found = nullptr;
     if (!engine::PostEffect::SwitchedOn()) return found;
     float depth = 0;
     for (engine::Camera* cam : engine::Camera::AllCameras()) {
+        if (cam->drawsOverUi != overUi) continue;
         auto* effect = cam->GetComponent<engine::PostEffect>();
         if (!effect || !effect->IsActiveAndEnabled() || !effect->settings) continue;
         if (!found || cam->depth >= depth) {

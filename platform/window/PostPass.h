@@ -23,7 +23,7 @@ class PostPass {
 };
 
 // The effect over the view: the settings of the enabled `PostEffect` on the drawn camera of highest depth
-// that has one; null when none is on.
-const engine::PostEffectSettings* ActivePostEffect();
+// that has one, among the cameras under the 2D layers or among those over them; null when none is on.
+const engine::PostEffectSettings* ActivePostEffect(bool overUi = false);
 
 }  // namespace window

@@ -340,19 +340,36 @@ void SceneDrawer::DrawParticles(const engine::Camera& cam, GLint uSkinned, GLint
 }
 
 void SceneDrawer::Draw(int width, int height) {
-    DrawView(width, height);
+    DrawView(width, height, false);
     if (const engine::PostEffectSettings* effect = ActivePostEffect()) post_.Apply(*effect, width, height);
 }
 
-void SceneDrawer::DrawView(int width, int height) {
+void SceneDrawer::DrawOverUi(int width, int height) {
+    // What these cameras draw marks the stencil, so their post effect leaves the 2D layers round it alone.
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    if (DrawView(width, height, true))
+        if (const engine::PostEffectSettings* effect = ActivePostEffect(true)) {
+            glStencilFunc(GL_EQUAL, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            post_.Apply(*effect, width, height);
+        }
+    glDisable(GL_STENCIL_TEST);
+}
+
+bool SceneDrawer::DrawView(int width, int height, bool overUi) {
     std::vector<engine::Camera*> cameras = engine::Camera::AllCameras();
+    std::erase_if(cameras, [&](const engine::Camera* c) { return c->drawsOverUi != overUi; });
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
     glViewport(0, 0, width, height);
     if (cameras.empty()) {
+        if (overUi) return false;
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
+        return false;
     }
 
     std::vector<Slot> items;
@@ -388,7 +405,7 @@ void SceneDrawer::DrawView(int width, int height) {
     const int dirs = static_cast<int>(dirColor.size() / 3), points = static_cast<int>(pointColor.size() / 3);
     const int fogMode = engine::RenderSettings::Fog() ? static_cast<int>(engine::RenderSettings::GetFogMode()) : 0;
     const GLuint program = Program(dirs, points, spots, fogMode, nullptr);
-    if (!program) return;
+    if (!program) return false;
     glUseProgram(program);
     auto loc = [&](const char* name) { return glGetUniformLocation(program, name); };
     const GLint uView = loc("uView"), uProj = loc("uProj"), uUv = loc("uUvTransform"), uColor = loc("uColor"),
@@ -425,12 +442,13 @@ void SceneDrawer::DrawView(int width, int height) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-    bool first = true;
+    // Over the 2D layers nothing clears their colour; the first camera under them clears the frame.
+    bool first = !overUi, marks = overUi;
     for (engine::Camera* cam : cameras) {
         const engine::Color bg = cam->backgroundColor;
         glClearColor(bg.r, bg.g, bg.b, 1);
-        glClear((first ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT);
-        first = false;
+        glClear((first ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT | (marks ? GL_STENCIL_BUFFER_BIT : 0));
+        first = marks = false;
         const engine::Matrix4x4 view = cam->WorldToCameraMatrix(), proj = cam->ProjectionMatrix();
         glUniformMatrix4fv(uView, 1, GL_FALSE, &view.m[0][0]);
         glUniformMatrix4fv(uProj, 1, GL_FALSE, &proj.m[0][0]);
@@ -570,6 +588,7 @@ void SceneDrawer::DrawView(int width, int height) {
     }
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
+    return true;
 }
 
 }  // namespace window

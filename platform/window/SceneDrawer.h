@@ -3,6 +3,7 @@
 // mesh and skinned mesh renderers it sees with their material slots (colour, main texture with offset and
 // scale), directional and point lights with forward shading, ambient light, fog, and particle systems as
 // camera-facing quads, sprite renderers as quads in their objects' planes; then the post effect, when one is on.
+// Cameras marked to draw over the 2D layers come in a second pass, after those layers.
 #include <epoxy/gl.h>
 
 #include <map>
@@ -23,11 +24,14 @@ class SceneDrawer {
     // Needs a current GL context; false with a reason when the shader does not build.
     bool Init(std::string* error);
     ~SceneDrawer();
-    // Draws the frame into the bound framebuffer of this size (in pixels).
+    // Draws the frame into the bound framebuffer of this size (in pixels): the cameras under the 2D layers.
     void Draw(int width, int height);
+    // The cameras drawn over the 2D layers, once those are drawn: their post effect only where they drew.
+    void DrawOverUi(int width, int height);
 
   private:
-    void DrawView(int width, int height);
+    // Draws the cameras under the 2D layers or those over them; false when there were none to draw.
+    bool DrawView(int width, int height, bool overUi);
     void UploadJoints(const engine::SkinnedMeshRenderer& r, const GpuMesh& mesh, const engine::Matrix4x4& rest,
                       GLint location);
     // The program for this many directional and point lights and this fog mode, built on first use.

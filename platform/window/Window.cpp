@@ -144,6 +144,7 @@ std::unique_ptr<Window> Window::Open(engine::Runtime& rt, const WindowOptions& o
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // what the cameras over the 2D layers drew
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     m.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
@@ -457,6 +458,7 @@ void Window::DrawFrame() {
     const int w = Width(), h = Height();
     m.scene->Draw(w, h);
     m.ui->Draw(w, h);
+    m.scene->DrawOverUi(w, h);
 }
 
 void Window::OnEndOfFrame(engine::Runtime&) {

@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from generated import write_or_check  # noqa: E402
-from player_content import CLASSES, SELECTORS, UPGRADE_LEVELS  # noqa: E402
+from player_content import CLASSES, SELECTORS, UPGRADE_LEVELS, gun_view_node  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
@@ -204,8 +204,11 @@ def shop_template():
         fields[EQUIPPED[shop]] = marks
         fields[TABLE_FIELD[shop] + "Toggles"] = toggles
         fields["weaopanStats_" + shop] = files[shop]
-        # 3D models: one empty per weapon under the class's group
+        # 3D models: the class's model per weapon under the class's group, its metal in the weapon's own
+        # material (skins and the upgrade glow dress it), lying across the scene with the barrel to the right
         models = [b.node(f"Model {sel}", active=i == 0) for i, sel in enumerate(SELECTORS[cls])]
+        for i, m in enumerate(models):
+            m["children"] = [gun_view_node(cls, f"Weapons/GunMaterial{i}", SCENE_BOX[0] * 0.8, (0, 90, 0))]
         group = b.node(f"{shop}Models", children=models, active=shop == "SMG")
         models_root.append(group)
         fields[TABLE_FIELD[shop] + "Models"] = obj(group)

@@ -76,7 +76,7 @@ def info_panel():
 
 def turntable():
     camera = {"name": "TurntableCamera", "id": 2, "position": [0, 0, -CAMERA_DISTANCE],
-              "components": [{"type": "Camera", "fields": {"fieldOfView": 40, "depth": 1,
+              "components": [{"type": "Camera", "fields": {"fieldOfView": 40, "depth": 1, "drawsOverUi": True,
                                                            "backgroundColor": [0, 0, 0, 1]}},
                              {"type": "PostEffect", "fields": {"settings": POST_EFFECT}}]}
     light = {"name": "TurntableLight", "id": 3, "rotation": [30, 20, 0],

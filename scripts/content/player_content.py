@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Generates the player's content: the avatar template with its body, weapon rack and weapon models, the body's
-animator controller and clips, the body's skinned mesh (a box on each hit-zone bone), the weapon models' clips with their handling-sound events, the silent
+animator controller and clips, the body's skinned mesh (a box on each hit-zone bone), one weapon mesh per class
+(boxes, one material slot each for metal, furniture and magazine) with its materials and the muzzle flash's, the
+weapon models' clips with their handling-sound events, the silent
 placeholder sounds, one weapon-statistics asset per combined weapon index, and the build asset's weapon table
 (only the keys "weaponStats" and "resourcePrefabs" of assets/GameDataBuild.json are written; the rest of that
 file is left as it is).
@@ -103,10 +105,15 @@ def rack(ids, first_person_parent, body_children, sources):
             flash = ids()
             weapon["muzzleFlash"] = ref("component", flash)
             # The clips move the model inside the weapon; the rack's sway leans the weapon itself.
-            fp_objects.append({"name": name, "active": False, "children": [
+            muzzle = [round(v * FIRST_PERSON_SCALE, 4) for v in gun_extent(cls)[2]]
+            fp_objects.append({"name": name, "active": False, "position": FIRST_PERSON_PLACE, "children": [
                 {"name": MODEL, "children": [
-                    {"name": "MuzzleFlash", "position": [0, 0.05, 0.6], "components": [
-                        {"type": "MeshRenderer", "id": flash, "enabled": False}]}]},
+                    {"name": "Mesh", "scale": [FIRST_PERSON_SCALE] * 3, "components": [
+                        {"type": "MeshRenderer", "fields": {"mesh": gun_mesh_name(cls),
+                                                            "materials": gun_materials(cls)}}]},
+                    {"name": "MuzzleFlash", "position": muzzle, "scale": [0.07, 0.07, 0.1], "components": [
+                        {"type": "MeshRenderer", "id": flash, "enabled": False,
+                         "fields": {"mesh": "Sphere", "materials": [MUZZLE_FLASH]}}]}]},
             ], "components": [
                 {"type": "FPSWeapon", "id": fp, "fields": weapon},
                 {"type": "Animation", "fields": {"clips": list(clips.values()), "playAutomatically": False}},
@@ -162,6 +169,51 @@ BOX_FACES = [((1, 0, 0), (0, 0, 1), (0, 1, 0)), ((-1, 0, 0), (0, 0, -1), (0, 1, 
              ((0, 0, 1), (-1, 0, 0), (0, 1, 0)), ((0, 0, -1), (1, 0, 0), (0, 1, 0))]
 
 
+class GltfBuffer:
+    """The one binary buffer of a glTF file, with its views and accessors."""
+
+    def __init__(self):
+        self.buf = bytearray()
+        self.views, self.accessors = [], []
+
+    def add(self, rows, fmt, comp, typ, target=None, bounds=False):
+        buf = self.buf
+        while len(buf) % 4:
+            buf.append(0)
+        start = len(buf)
+        for row in rows:
+            buf.extend(struct.pack("<" + fmt, *(row if isinstance(row, tuple) else (row,))))
+        view = {"buffer": 0, "byteOffset": start, "byteLength": len(buf) - start}
+        if target:
+            view["target"] = target
+        self.views.append(view)
+        acc = {"bufferView": len(self.views) - 1, "componentType": comp, "count": len(rows), "type": typ}
+        if bounds:
+            acc["min"] = [round(min(r[k] for r in rows), 6) for k in range(3)]
+            acc["max"] = [round(max(r[k] for r in rows), 6) for k in range(3)]
+        self.accessors.append(acc)
+        return len(self.accessors) - 1
+
+    def tables(self):
+        return {"accessors": self.accessors, "bufferViews": self.views,
+                "buffers": [{"byteLength": len(self.buf),
+                             "uri": "data:application/octet-stream;base64," + base64.b64encode(bytes(self.buf)).decode()}]}
+
+
+def box_vertices(centre, size, pos, nrm, uv):
+    """Appends one box's faces (x mirrored for glTF); returns its triangles' indices."""
+    idx = []
+    for n, a, b in BOX_FACES:
+        base = len(pos)
+        for s, t in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+            p = [centre[k] + (n[k] + a[k] * s + b[k] * t) * size[k] / 2 for k in range(3)]
+            pos.append((-p[0], p[1], p[2]))
+            nrm.append((-n[0], n[1], n[2]))
+            uv.append(((s + 1) / 2, (1 - t) / 2))
+        idx += [base, base + 1, base + 2, base, base + 2, base + 3]
+    return idx
+
+
 def body_mesh():
     """The body as a skinned glTF mesh: a box the size of each hit zone, bound wholly to that zone's bone (the
     joints are named after the bones), so the drawn body is the body that is hit and follows its bones as they
@@ -183,26 +235,8 @@ def body_mesh():
                     weights.append((1.0, 0.0, 0.0, 0.0))
                 idx += [base, base + 1, base + 2, base, base + 2, base + 3]
         parts.append(idx)
-    buf = bytearray()
-    views, accessors = [], []
-
-    def add(rows, fmt, comp, typ, target=None, bounds=False):
-        while len(buf) % 4:
-            buf.append(0)
-        start = len(buf)
-        for row in rows:
-            buf.extend(struct.pack("<" + fmt, *(row if isinstance(row, tuple) else (row,))))
-        view = {"buffer": 0, "byteOffset": start, "byteLength": len(buf) - start}
-        if target:
-            view["target"] = target
-        views.append(view)
-        acc = {"bufferView": len(views) - 1, "componentType": comp, "count": len(rows), "type": typ}
-        if bounds:
-            acc["min"] = [round(min(r[k] for r in rows), 6) for k in range(3)]
-            acc["max"] = [round(max(r[k] for r in rows), 6) for k in range(3)]
-        accessors.append(acc)
-        return len(accessors) - 1
-
+    out = GltfBuffer()
+    add = out.add
     attributes = {"POSITION": add(pos, "3f", 5126, "VEC3", 34962, True),
                   "NORMAL": add(nrm, "3f", 5126, "VEC3", 34962),
                   "TEXCOORD_0": add(uv, "2f", 5126, "VEC2", 34962),
@@ -222,10 +256,7 @@ def body_mesh():
         "nodes": nodes,
         "meshes": [{"name": BODY_MESH, "primitives": primitives}],
         "skins": [{"joints": list(range(len(BODY_ZONES))), "inverseBindMatrices": a_ibm}],
-        "accessors": accessors,
-        "bufferViews": views,
-        "buffers": [{"byteLength": len(buf),
-                     "uri": "data:application/octet-stream;base64," + base64.b64encode(bytes(buf)).decode()}],
+        **out.tables(),
     }
 
 
@@ -332,7 +363,7 @@ def avatar():
         "children": [
             {"name": "FirstPersonView", "id": fpv_obj, "position": [0, 1.6, 0], "children": [
                 {"name": "PlayerCamera", "id": cam_obj, "children": camera_children, "components": [
-                    {"type": "Camera", "fields": {"fieldOfView": 60}},
+                    {"type": "Camera", "fields": {"fieldOfView": 60, "nearClipPlane": FIRST_PERSON_NEAR}},
                     {"type": "PostEffect", "fields": {"settings": "MobilePostProcessing"}},
                     {"type": "FPSMouseLook", "fields": {"axes": "MouseY"}}]},
             ]},
@@ -379,6 +410,110 @@ def avatar():
             ]},
         ],
     }
+
+
+# ---- weapon models ----
+
+# Each class's model as boxes, in metres: the grip at the origin, the barrel along +z, y up. A box is (part,
+# centre, size); the parts are the material slots: 0 the metal (receiver, barrel, sights), 1 the furniture
+# (grip, stock, fore-end), 2 the magazine.
+GUN_SHAPES = {
+    "Secondary": [(0, (0, 0.035, 0.05), (0.032, 0.04, 0.19)), (0, (0, 0.035, 0.15), (0.018, 0.018, 0.02)),
+                  (1, (0, -0.03, -0.005), (0.03, 0.1, 0.045)), (2, (0, -0.085, 0.0), (0.026, 0.015, 0.04))],
+    "Primary": [(0, (0, 0.02, 0.1), (0.05, 0.07, 0.3)), (0, (0, 0.03, 0.3), (0.024, 0.024, 0.12)),
+                (1, (0, -0.06, 0.0), (0.035, 0.1, 0.05)), (1, (0, 0.01, -0.13), (0.03, 0.05, 0.17)),
+                (2, (0, -0.1, 0.14), (0.03, 0.16, 0.04))],
+    "Rifle": [(0, (0, 0.02, 0.14), (0.055, 0.08, 0.38)), (0, (0, 0.04, 0.52), (0.024, 0.024, 0.32)),
+              (0, (0, 0.08, 0.12), (0.02, 0.02, 0.16)), (1, (0, 0.025, 0.4), (0.06, 0.06, 0.2)),
+              (1, (0, -0.06, 0.0), (0.035, 0.1, 0.05)), (1, (0, 0.0, -0.18), (0.045, 0.1, 0.26)),
+              (2, (0, -0.1, 0.17), (0.035, 0.16, 0.07))],
+    "Shotgun": [(0, (0, 0.02, 0.1), (0.06, 0.08, 0.3)), (0, (0, 0.045, 0.5), (0.036, 0.036, 0.55)),
+                (0, (0, 0.005, 0.44), (0.03, 0.03, 0.44)), (1, (0, 0.0, 0.38), (0.055, 0.055, 0.17)),
+                (1, (0, -0.06, 0.0), (0.035, 0.1, 0.05)), (1, (0, -0.01, -0.2), (0.05, 0.11, 0.3)),
+                (2, (0.035, 0.0, 0.1), (0.012, 0.035, 0.09))],
+    "Sniper": [(0, (0, 0.02, 0.12), (0.05, 0.07, 0.36)), (0, (0, 0.035, 0.62), (0.024, 0.024, 0.66)),
+               (0, (0, 0.11, 0.12), (0.05, 0.05, 0.32)), (0, (0, 0.07, 0.12), (0.02, 0.04, 0.12)),
+               (1, (0, -0.06, 0.0), (0.035, 0.1, 0.05)), (1, (0, -0.01, -0.22), (0.05, 0.12, 0.32)),
+               (2, (0, -0.06, 0.13), (0.03, 0.07, 0.08))],
+    "MachineGun": [(0, (0, 0.03, 0.15), (0.08, 0.11, 0.44)), (0, (0, 0.05, 0.6), (0.036, 0.036, 0.5)),
+                   (1, (0, 0.06, 0.48), (0.055, 0.055, 0.26)), (0, (0.03, -0.06, 0.72), (0.012, 0.16, 0.012)),
+                   (0, (-0.03, -0.06, 0.72), (0.012, 0.16, 0.012)), (1, (0, -0.07, 0.0), (0.035, 0.11, 0.05)),
+                   (1, (0, 0.01, -0.2), (0.05, 0.1, 0.26)), (2, (0, -0.09, 0.16), (0.1, 0.12, 0.12))],
+}
+GUN_SHAPES["Special"] = GUN_SHAPES["Rifle"]
+GUN_METAL = "Weapons/GunMetal"
+GUN_MAGAZINE = "Weapons/GunMagazine"
+MUZZLE_FLASH = "Weapons/MuzzleFlash"
+# The furniture's colour per class: polymer, olive, walnut, light wood, tan, dark green.
+GUN_FURNITURE = {"Secondary": "#2B2B2EFF", "Primary": "#4F553BFF", "Rifle": "#7A4A26FF",
+                 "Shotgun": "#9A6630FF", "Sniper": "#A89060FF", "MachineGun": "#36452EFF", "Special": "#7A4A26FF"}
+GUN_COLOURS = {GUN_METAL: "#3C3F45FF", GUN_MAGAZINE: "#24262AFF", MUZZLE_FLASH: "#FFE070FF"}
+# The first-person model's place under the camera (its grip low on the right, the barrel towards the centre of
+# the view), its size there, and the near plane that lets its back end come that close.
+FIRST_PERSON_PLACE = [0.13, -0.14, 0.3]
+FIRST_PERSON_SCALE = 0.55
+FIRST_PERSON_NEAR = 0.05
+
+
+def gun_mesh_name(cls):
+    return f"Gun{asset_stem(cls)}"
+
+
+def gun_materials(cls, metal=GUN_METAL):
+    return [metal, f"Weapons/Furniture{asset_stem(cls)}", GUN_MAGAZINE]
+
+
+def gun_extent(cls):
+    """The model's bounds along the barrel and its muzzle (the front of the longest metal box)."""
+    boxes = GUN_SHAPES[cls]
+    back = min(c[2] - d[2] / 2 for _p, c, d in boxes)
+    front = max(c[2] + d[2] / 2 for _p, c, d in boxes)
+    part, c, d = max((b for b in boxes if b[0] == 0), key=lambda b: b[1][2] + b[2][2] / 2)
+    return back, front, [c[0], c[1], round(c[2] + d[2] / 2 + 0.03, 4)]
+
+
+def gun_mesh(cls):
+    """One class's model as a glTF mesh with one primitive per material slot."""
+    pos, nrm, uv = [], [], []
+    parts = [[] for _ in range(3)]
+    for part, centre, size in GUN_SHAPES[cls]:
+        parts[part] += box_vertices(centre, size, pos, nrm, uv)
+    out = GltfBuffer()
+    attributes = {"POSITION": out.add(pos, "3f", 5126, "VEC3", 34962, True),
+                  "NORMAL": out.add(nrm, "3f", 5126, "VEC3", 34962),
+                  "TEXCOORD_0": out.add(uv, "2f", 5126, "VEC2", 34962)}
+    primitives = [{"attributes": attributes, "indices": out.add(idx, "H", 5123, "SCALAR", 34963), "mode": 4}
+                  for idx in parts]
+    name = gun_mesh_name(cls)
+    return {
+        "asset": {"version": "2.0", "generator": "scripts/content/player_content.py"},
+        "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"name": name, "mesh": 0}],
+        "meshes": [{"name": name, "primitives": primitives}],
+        **out.tables(),
+    }
+
+
+def gun_view_node(cls, metal, length, rotation):
+    """A class's model for a 3D view: centred on its own middle, scaled to `length` along its barrel, turned
+    by `rotation` (Euler degrees)."""
+    back, front, _muzzle = gun_extent(cls)
+    k = round(length / (front - back), 4)
+    mid = (back + front) / 2
+    return {"name": "Mesh", "rotation": list(rotation), "scale": [k, k, k], "children": [
+        {"name": "Centre", "position": [0, 0, round(-mid, 4)], "components": [
+            {"type": "MeshRenderer", "fields": {"mesh": gun_mesh_name(cls), "materials": gun_materials(cls, metal)}}]}]}
+
+
+def gun_files():
+    out = {}
+    for _field, cls, *_rest in CLASSES:
+        if cls != "Special":
+            out[f"render/meshes/{gun_mesh_name(cls)}.gltf"] = gun_mesh(cls)
+        out[f"render/materials/Weapons/Furniture{asset_stem(cls)}.json"] = {
+            "shader": "Standard", "colors": {"_Color": GUN_FURNITURE[cls]}}
+    for name, colour in GUN_COLOURS.items():
+        out[f"render/materials/{name}.json"] = {"shader": "Standard", "colors": {"_Color": colour}}
+    return out
 
 
 # ---- animation ----
@@ -766,6 +901,7 @@ def files():
     out["scenes/TestArena.json"] = arena()
     out["audio/Effects/concrete.json"] = silent(0.3)
     out.update(animation_files())
+    out.update(gun_files())
     out.update(weapons)
     out["assets/GameDataBuild.json"] = (build_asset(weapons), 2)
     return out

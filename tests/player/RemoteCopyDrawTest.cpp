@@ -1,12 +1,14 @@
 // The shipped avatar drawn in a window (over a real room server on loopback, on a private X display): the other
 // player's copy as its skinned body in its side's colours, each part where its bone is, and its fall when killed;
-// the player's own view under the camera's post effect, which the quality switch turns off.
+// the player's own view under the camera's post effect, which the quality switch turns off, and the weapon in
+// the player's hand drawn in that view: its class's model, its shots and its reload.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/render/Material.h"
@@ -203,6 +205,107 @@ TEST_F(RemoteCopyInAWindow, TheOtherPlayerWearsItsBadgeAndFlagOnTheChest) {
         EXPECT_FALSE(Near(c, kTheirBody)) << "a plate at " << plate.x << ": " << c.r << " " << c.g << " " << c.b;
         EXPECT_FALSE(Dark(c));
     }
+}
+
+// The player's own avatar in front of a plain wall: `InHand` switches to a slot and waits out the deploy.
+class OwnWeaponInAWindow : public RemoteCopyInAWindow {
+protected:
+    void SetUp() override {
+        RemoteCopyInAWindow::SetUp();
+        ASSERT_TRUE(JoinBoth());
+        camera->GetGameObject()->SetActive(false);
+        engine::PostEffect::SetSwitchedOn(false);
+        mine = rt::NetObjects::Instantiate("PlayerAvatar", {0, 0.05f, 0}, engine::Quaternion());
+        ASSERT_NE(mine, nullptr);
+        rack = mine->GetComponent<PlayerWeapons>();
+        ASSERT_NE(rack, nullptr);
+        Frames(5);
+        engine::Transform* eye = mine->GetTransform()->Find("FirstPersonView/PlayerCamera");
+        ASSERT_NE(eye, nullptr);
+        engine::GameObject* wall = engine::GameObject::Create("Wall");
+        wall->GetTransform()->SetPosition(eye->Position() + eye->Forward() * 3);
+        wall->GetTransform()->SetRotation(eye->Rotation());
+        wall->GetTransform()->SetLocalScale({30, 30, 0.1f});
+        auto* r = wall->AddComponent<engine::MeshRenderer>();
+        r->mesh = "Cube";
+        engine::Material* grey = engine::Material::Create("Standard");
+        grey->SetMainColor(Color(0.7f, 0.7f, 0.75f, 1));
+        r->SetSharedMaterial(grey);
+    }
+    void TearDown() override {
+        engine::PostEffect::SetSwitchedOn(true);
+        RemoteCopyInAWindow::TearDown();
+    }
+    void InHand(int slot) {
+        GameSettings::switchWeaponIndex = slot;
+        Frames(2);
+        ASSERT_TRUE(rack->currentSelectedWeapon);
+        ASSERT_TRUE(FramesUntil([&] { return rack->currentSelectedWeapon->doneTaking; }, 100));
+        Frames(12);  // the deploy's swing settles
+    }
+    // The share of the pixels of a quarter of the frame (right or left, lower or upper) where `a` and `b`
+    // differ, or, with no `b`, where `a` differs from the wall.
+    static double Differing(const engine::Texture2D& a, const engine::Texture2D* b, bool right, bool lower) {
+        const engine::Color32 wall = a.GetPixel(kWidth / 2, kHeight * 7 / 8);
+        long n = 0, apart = 0;
+        for (int y = lower ? 0 : kHeight / 2; y < (lower ? kHeight / 2 : kHeight); ++y)
+            for (int x = right ? kWidth / 2 : 0; x < (right ? kWidth : kWidth / 2); ++x, ++n) {
+                const engine::Color32 p = a.GetPixel(x, y), q = b ? b->GetPixel(x, y) : wall;
+                apart += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
+            }
+        return static_cast<double>(apart) / n;
+    }
+    // Pixels of the whole frame near the muzzle flash's colour.
+    size_t FlashPixels() const {
+        const engine::Material* m = engine::Assets::Load<engine::Material>("Weapons/MuzzleFlash");
+        const Color want = m ? m->GetMainColor() : Color::White();
+        size_t n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const engine::Color32 p = frame->GetPixel(x, y);
+                n += std::abs(p.r - want.r * 255) < 30 && std::abs(p.g - want.g * 255) < 30 &&
+                     std::abs(p.b - want.b * 255) < 40;
+            }
+        return n;
+    }
+
+    engine::GameObject* mine = nullptr;
+    PlayerWeapons* rack = nullptr;
+};
+
+TEST_F(OwnWeaponInAWindow, TheWeaponInHandIsDrawnLowOnTheRightAndEachClassLooksItsOwn) {
+    // Slots: primary (SMG), sniper, secondary (pistol), machine gun.
+    std::vector<std::unique_ptr<engine::Texture2D>> shots;
+    for (int slot : {1, 4, 6, 5}) {
+        InHand(slot);
+        Snap();
+        EXPECT_GT(Differing(*frame, nullptr, true, true), 0.08) << "slot " << slot << ": no weapon on the lower right";
+        EXPECT_LT(Differing(*frame, nullptr, false, false), 0.01) << "slot " << slot << ": the upper left is the wall";
+        shots.push_back(std::move(frame));
+    }
+    for (size_t i = 0; i < shots.size(); ++i)
+        for (size_t j = i + 1; j < shots.size(); ++j)
+            EXPECT_GT(Differing(*shots[i], shots[j].get(), true, true), 0.03) << "shots " << i << " and " << j;
+}
+
+TEST_F(OwnWeaponInAWindow, AShotFlashesAtTheMuzzleAndAReloadTiltsTheWeapon) {
+    InHand(6);
+    Snap();
+    ASSERT_EQ(FlashPixels(), 0u) << "no flash before the shot";
+    const std::unique_ptr<engine::Texture2D> resting = std::move(frame);
+    GameSettings::mobileFiring = true;
+    Snap();
+    EXPECT_GT(FlashPixels(), 10u) << "the shot's flash";
+    Frames(10);
+    Snap();
+    EXPECT_EQ(FlashPixels(), 0u) << "the flash is gone again";
+
+    GameSettings::mobileReloading = true;
+    ASSERT_TRUE(FramesUntil([&] { return rack->currentSelectedWeapon->isReloading; }, 10));
+    Frames(rack->currentSelectedWeapon->isReloading ? 12 : 0);
+    Snap();
+    ASSERT_TRUE(rack->currentSelectedWeapon->isReloading);
+    EXPECT_GT(Differing(*frame, resting.get(), true, true), 0.03) << "the reload moves the model";
 }
 
 }  // namespace

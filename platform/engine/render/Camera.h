@@ -27,6 +27,9 @@ class Camera : public Behaviour {
     float orthographicSize = 5;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 0};
     int cullingMask = -1;
+    // Drawn after the 2D layers, over them (a model shown over a screen's backdrop): it clears depth only, and
+    // its post effect touches only the pixels it drew.
+    bool drawsOverUi = false;
 
     float Aspect() const;
     int PixelWidth() const;

@@ -334,6 +334,7 @@ void Camera::Describe(TypeBuilder& t) {
     t.Field("orthographicSize", &Camera::orthographicSize);
     t.Field("backgroundColor", &Camera::backgroundColor);
     t.Field("cullingMask", &Camera::cullingMask);
+    t.Field("drawsOverUi", &Camera::drawsOverUi);
 }
 
 Camera::~Camera() {

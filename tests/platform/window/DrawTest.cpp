@@ -751,3 +751,50 @@ TEST_F(WindowWorld, FilledSpritesCutAcrossUpAndRound) {
                 << at.y - c.y;
     }
 }
+
+// A camera marked to draw over the 2D layers shows its cube over a full-screen backdrop panel, while the
+// camera under the layers stays hidden by it; its red tint colours only the cube, not the panel round it.
+TEST_F(WindowWorld, ACameraOverTheTwoDLayersDrawsOverThemAndTintsOnlyWhatItDrew) {
+    MakeCamera({0, 0, -3}, Color(0, 1, 0, 1));  // green under the layers
+    MakeMesh("Cube", Color::White(), {-2, 0, 0});  // under the layers: hidden by the panel
+    engine::RenderSettings::SetAmbientLight(Color::White());
+    engine::GameObject* over = engine::GameObject::Create("Over");
+    over->GetTransform()->SetPosition({0, -50, -3});
+    auto* cam = over->AddComponent<engine::Camera>();
+    cam->depth = 1;
+    cam->backgroundColor = Color(1, 0, 1, 1);  // never seen: it clears no colour
+    MakeMesh("Cube", Color::White(), {0, -50, 0});
+    engine::PostEffectSettings settings;
+    settings.colorizeTint = Color(1, 0, 0, 1);
+    auto* effect = over->AddComponent<engine::PostEffect>();
+    effect->settings = &settings;
+
+    engine::GameObject* cgo = engine::GameObject::Create("Canvas");
+    cgo->AddComponent<ui::canvas::RectTransform>();
+    cgo->AddComponent<ui::canvas::Canvas>();
+    engine::GameObject* igo = engine::GameObject::Create("Backdrop");
+    igo->GetTransform()->SetParent(cgo->GetTransform(), false);
+    auto* irt = igo->AddComponent<ui::canvas::RectTransform>();
+    irt->anchorMin = irt->anchorMax = {0, 0};
+    irt->anchoredPosition = {kWidth / 2.0f, kHeight / 2.0f};
+    irt->sizeDelta = {static_cast<float>(kWidth), static_cast<float>(kHeight)};
+    igo->AddComponent<ui::canvas::Image>()->color = Color::Blue();
+
+    for (bool overUi : {false, true}) {
+        cam->drawsOverUi = overUi;
+        Step();
+        auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+        const Color centre = Mean(*frame, kWidth / 2, kHeight / 2), corner = Mean(*frame, 4, 4);
+        const Vector3 hidden = engine::Camera::AllCameras()[0]->WorldToScreenPoint({-2, 0, 0});
+        const Color under = Mean(*frame, static_cast<int>(hidden.x), static_cast<int>(hidden.y));
+        EXPECT_GT(under.b, 220) << "the panel hides the view under it";
+        EXPECT_GT(corner.b, 220) << overUi;
+        EXPECT_LT(corner.r + corner.g, 30) << overUi;
+        if (overUi) {
+            EXPECT_GT(centre.r, 220) << "the cube over the panel";
+            EXPECT_LT(centre.g + centre.b, 30) << "in its camera's tint";
+        } else {
+            EXPECT_GT(centre.b, 220) << "under the layers the panel covers the cube";
+        }
+    }
+}
