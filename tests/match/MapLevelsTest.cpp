@@ -203,9 +203,10 @@ TEST_F(MapLevels, MissionPlacesStandClearOnTheFloorAndAreWalkableFromTheStart) {
         ASSERT_TRUE(CheckpointManager::Instance && MonsterSpawnerManager::instance);
         std::vector<std::pair<std::string, engine::Vector3>> places;
         for (const auto& cp : CheckpointManager::Instance->checkpoints) places.push_back({cp->Name(), cp->GetTransform()->Position()});
+        // The list also holds the end point (switched with the spawners at a restart), added below.
         for (const auto& g : MonsterSpawnerManager::instance->allSpawners)
-            for (const auto& p : g->GetComponent<QuarnelAI::SpawnerProximity>()->spawnPoints)
-                places.push_back({g->Name() + "/" + p->Name(), p->Position()});
+            if (auto* spawner = g->GetComponent<QuarnelAI::SpawnerProximity>())
+                for (const auto& p : spawner->spawnPoints) places.push_back({g->Name() + "/" + p->Name(), p->Position()});
         for (const auto& d : MonsterSpawnerManager::instance->doors)
             places.push_back({d->GetGameObject()->Name(), d->GetTransform()->Position()});
         for (auto* c : engine::FindObjectsOfType<CollectAmmo>()) places.push_back({c->GetGameObject()->Name(), c->GetTransform()->Position()});
