@@ -172,7 +172,7 @@ MOVES = {**{n: "PanelTDMresualt" for n in (
 # ---- tables ----
 # A dark strip under the players' coloured names, wide enough for a long name and "joined room".
 FEED = {"anchor": "TopRight", "x": -240, "y": -100, "step": -34, "size": (460, 30),
-        "cells": {"Left": (-140, 170), "Gun": (-35, 36), "Right": (100, 220), "Streak": (218, 20)},
+        "cells": {"Left": (-140, 170), "Gun": (-35, 36), "Right": (97, 210), "Streak": (218, 20)},
         "color": [0.05, 0.07, 0.1, 0.55], "font": 15}
 CHAT = {"anchor": "Left", "x": 200, "y": 110, "step": -22, "size": (340, 22)}
 QUEST_ROWS = {"x": 190, "y": -95, "step": -25}  # top left: title, progress and bar per quest
