@@ -202,8 +202,8 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
     }));
     handles_.emplace_back(PlayProbes::AddTarget("fire", []() -> std::optional<ProbeTarget> {
         HudControl* hud = HudControl::Static.get();
-        if (!hud || !LiveAvatar()) return std::nullopt;
-        return ToolkitCentre(HudChild(*hud, "fireButton"));
+        if (!hud || !LiveAvatar() || !hud->fireButton) return std::nullopt;
+        return ToolkitCentre(hud->fireButton->GetGameObject());  // the hub's own: it lies under the live HUD's panels
     }));
     handles_.emplace_back(PlayProbes::AddTarget("chat", []() -> std::optional<ProbeTarget> {
         HudControl* hud = HudControl::Static.get();
