@@ -635,7 +635,11 @@ def hud_template():
     children.append(add("HitNumbers", kids=numbers)[1])
     for field, kind, owner in TWEENS:
         cid = ids()
-        by_field[owner].setdefault("components", []).append({"type": kind, "id": cid, "enabled": False})
+        tween = {"type": kind, "id": cid, "enabled": False}
+        if kind == "TweenPosition" and owner in hud_layout.TWEEN_PATHS:
+            start, end = hud_layout.TWEEN_PATHS[owner]
+            tween["fields"] = {"from": [*start, 0], "to": [*end, 0]}
+        by_field[owner].setdefault("components", []).append(tween)
         fields[field] = {"component": cid}
     # Kill-feed rows: left and right labels, background, weapon sprite, streak badge.
     rows = []

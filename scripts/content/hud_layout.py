@@ -47,6 +47,14 @@ def editor_sprites():
     return out
 
 
+# Position tweens of what flies or pops at the round end: (from, to) in the root's space. The rank banners
+# rise or sink beside the rank's icon, the star flies from the result's banner to the stars, coins to the coin
+# count at the lower left (where a 16:9 screen has it), experience to the level bar.
+TWEEN_PATHS = {"rankUP": ((-215, -160), (-215, -120)), "rankDOWN": ((-215, -120), (-215, -160)),
+               "gidenStar": ((0, 265), (-80, -140)), "coinGidenGo": ((240, 0), (-488, -220)),
+               "doubleCoinGidenGo": ((240, -275), (-488, -220)), "xpGidenGo": ((20, 0), (0, -130)),
+               "doubleXpGidenGo": ((20, -275), (0, -130))}
+
 # ---- rectangles: name -> (anchor or None, x, y, width, height); x, y the centre (from the anchor's point, or
 # in the parent's space when not anchored). "Parent/Name" picks a name that occurs under several parents. ----
 BUTTON = 80
@@ -128,14 +136,17 @@ RECTS = {
     "mvp_A": (None, -400, -65, 100, 40), "mvp_B": (None, 400, -65, 100, 40),
     "rankGO": (None, 0, -150, 10, 10), "RankIcons": (None, -150, 10, 10, 10), "rankGrid": (None, -80, 10, 10, 10),
     "rankText": (None, 0, -35, 300, 30), "respawnTimeText_TDM_End": (None, 0, -235, 160, 24),
-    "PanelTDMresualt": (None, 0, -40, 900, 540), "nativeEkrani": (None, 0, 0, 900, 560),
+    "PanelTDMresualt": (None, 0, -50, 900, 520), "nativeEkrani": (None, 0, 0, 900, 560),
     "butonlarEnd": (None, 0, 0, 10, 10), "skipButton": (None, -130, -300, 200, 64),
     "ScreenShot": (None, 130, -300, 200, 64),
-    "native_SpawnButton": (None, 0, -300, 200, 64), "result_SpawnButton": (None, -200, -230, 200, 64),
-    "doubleButton": (None, 200, -230, 200, 64),
+    "native_SpawnButton": (None, 0, -300, 200, 64), "result_SpawnButton": (None, -200, -225, 200, 64),
+    "doubleButton": (None, 200, -225, 200, 64),
     **{"rankGrid/%s %d" % (kind, i): (None, 0, 0, 32, 32) for kind in ("Star", "Earned") for i in range(5)},
     **{"RankIcons/Icon %d" % i: (None, 0, 0, 44, 44) for i in range(6)},
     "rentIdentificator": (None, 165, 35, 30, 30),
+    # what flies or pops at the round end, sized; TWEEN_PATHS moves them
+    **{n: (None, *TWEEN_PATHS[n][0], 40, 40) for n in ("rankUP", "rankDOWN", "gidenStar", "coinGidenGo",
+                                                       "doubleCoinGidenGo", "xpGidenGo", "doubleXpGidenGo")},
     "FFA/JoinButton": (None, 0, -180, 200, 64),
     # the kill cam: who killed the player, with what, and what the killer had left
     "killerName": (None, 0, 35, 300, 30), "usedEnemyGun": (None, -200, 35, 80, 40),
@@ -167,7 +178,9 @@ MOVES = {**{n: "PanelTDMresualt" for n in (
          # the avatar go with it while it is dead
          **{n: "gameplayButtons" for n in (*BUTTON_DEFAULTS, "fireSlider", "changeButtonGO")},
          **{n: "inGamePanel" for n in ("gameplayButtons", "hpText", "armorText", "hpSlider", "armorSlider",
-                                       "cashText", "WeaponAndAmmoText")}}
+                                       "cashText", "WeaponAndAmmoText", "QuestsButton", "questIcon_Aktif",
+                                       "questIcon_Pasif", *("quest%s_%d" % (k, i) for k in
+                                                            ("LabelTitle", "LabelSlider", "Slider") for i in range(3)))}}
 
 # ---- tables ----
 # A dark strip under the players' coloured names, wide enough for a long name and "joined room".
@@ -188,14 +201,14 @@ REWARD_ROWS = [("hud_row_kills", "kill_sayisi", "kill_reward"), ("hud_row_double
                ("hud_row_random", None, "random_reward"), ("hud_row_manual", None, "manuelFire_reward"),
                ("hud_row_total", "toplamXPText", "toplamRewardText"),
                ("hud_row_doubled", "X2totalXPText", "X2totalCoinText")]
-REWARD_TOP, REWARD_STEP = 235, -27
+REWARD_TOP, REWARD_STEP = 232, -27
 REWARD_COLUMNS = {"caption": (-250, 300), "count": (20, 160), "reward": (240, 160)}
 # The level and skill bars of the round end, below the table.
 LEVEL_ROWS = [("playerLevelText", "expLevel", "levelSlider"),
               ("playerLevelTextSingle", "expLevelSingle", "levelSliderSingle"),
               ("gunSkillLevelTextSingle", "expLevelGunSkill", "skillGunUiSlider")]
 LEVEL_TOP = -80
-REWARD_COUNTDOWN = (0, -180)
+REWARD_COUNTDOWN = (0, -175)
 OTHER = {"nativeSlider": (None, 0, -250, 400, 12),
          "sliderCharacterSelection": (None, 0, -230, 400, 12)}
 

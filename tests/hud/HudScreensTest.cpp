@@ -39,7 +39,7 @@ using engine::PlayerPrefs;
 class HudScreens : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::SetLogToStderr(getenv("HUDLOG") != nullptr);
+        engine::SetLogToStderr(false);
         engine::Input::Reset();
         engine::Screen::Reset();
         RegisterFoundationTypes();
@@ -237,11 +237,13 @@ TEST_F(HudScreens, LiveRoundEndAndRewardsShowNoControlOverAnotherOrOverAText) {
         layout::Store(*k, layout::StoredOrDefault(*k));
     layout::Store(layout::kHealth, {40.0f / 360, -280.0f / 360, 0});
     PlayerPrefs::SetInt(layout::kSavedKey, 1);
+    PlayerPrefs::SetInt("Ranked", 1);  // the round end shows the rank and its stars too
     KeepASaveManager();
     SM::Profile()->SetWin_Stat(1);
     EnterArena();
     ASSERT_NE(rc, nullptr);
 
+    const engine::Vector2 centre{engine::Screen::Width() / 2.0f, engine::Screen::Height() / 2.0f};
     // Live: the forced spawn has put the player on the map; the feed shows the longest lines of a match.
     ASSERT_TRUE(RunUntil([&] { return rc->playerObject && Hud() && Shown("fireButton"); }, 20));
     runtime->StepFrames(20, 0.05);
@@ -254,7 +256,6 @@ TEST_F(HudScreens, LiveRoundEndAndRewardsShowNoControlOverAnotherOrOverAText) {
         SCOPED_TRACE("live");
         for (const std::string& f : Faults()) ADD_FAILURE() << f;
         EXPECT_FALSE(Shown("nextToNativeButton")) << "the spawn screen's next button, in play";
-        const engine::Vector2 centre{engine::Screen::Width() / 2.0f, engine::Screen::Height() / 2.0f};
         for (const std::string& name : DrawnAt(centre)) ADD_FAILURE() << name << " is drawn over the crosshair";
     }
 
@@ -266,6 +267,8 @@ TEST_F(HudScreens, LiveRoundEndAndRewardsShowNoControlOverAnotherOrOverAText) {
         SCOPED_TRACE("round end");
         for (const std::string& f : Faults()) ADD_FAILURE() << f;
         for (const char* name : kLiveControls) EXPECT_FALSE(Shown(name)) << name << " over the end scoreboard";
+        // Between the two teams' tables the map shows: the rank, its banner and its flying star are below them.
+        for (const std::string& name : DrawnAt(centre)) ADD_FAILURE() << name << " is drawn between the tables";
     }
 
     // The rewards: the skip button leads there; its countdown runs and its next button comes.
