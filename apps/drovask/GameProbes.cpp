@@ -68,9 +68,11 @@ std::optional<ProbeTarget> ToolkitCentre(const engine::GameObject* go) {
 }
 
 // A button of the HUD tree by its object name.
+// The HUD's object of that name, wherever it lies below the hub.
 engine::GameObject* HudChild(const HudControl& hud, const char* name) {
-    engine::Transform* t = hud.GetTransform()->Find(name);
-    return t ? t->GetGameObject() : nullptr;
+    for (engine::Transform* t : hud.GetGameObject()->GetComponentsInChildren<engine::Transform>(true))
+        if (t->GetGameObject()->Name() == name) return t->GetGameObject();
+    return nullptr;
 }
 
 RoomUI* ShownRoomUI() {

@@ -76,7 +76,7 @@ RECTS = {
     "optionsButton": ("TopRight", -205, -45, 70, 70), "scoreboardButton": ("TopRight", -125, -45, 70, 70),
     "settingsButton": ("TopRight", -45, -45, 70, 70),
     # lower left, right of the move pad: cash and coins, health and armour, the health-kit count
-    "cashText": ("BottomLeft", 250, 170, 160, 24), "toplamCoinText": ("BottomLeft", 250, 140, 160, 24),
+    "cashText": ("BottomLeft", 250, 170, 160, 24), "toplamCoinText": ("BottomLeft", 215, 140, 90, 24),
     "coinTotalGO": ("BottomLeft", 152, 140, 24, 24),
     "hpText": ("BottomLeft", 210, 100, 70, 26), "hpSlider": ("BottomLeft", 320, 100, 140, 12),
     "armorText": ("BottomLeft", 210, 65, 70, 26), "armorSlider": ("BottomLeft", 320, 65, 140, 12),
@@ -136,7 +136,7 @@ RECTS = {
     "mvp_A": (None, -400, -65, 100, 40), "mvp_B": (None, 400, -65, 100, 40),
     "rankGO": (None, 0, -150, 10, 10), "RankIcons": (None, -150, 10, 10, 10), "rankGrid": (None, -80, 10, 10, 10),
     "rankText": (None, 0, -35, 300, 30), "respawnTimeText_TDM_End": (None, 0, -235, 160, 24),
-    "PanelTDMresualt": (None, 0, -50, 900, 520), "nativeEkrani": (None, 0, 0, 900, 560),
+    "PanelTDMresualt": (None, 0, -50, 760, 520), "nativeEkrani": (None, 0, 0, 900, 560),
     "butonlarEnd": (None, 0, 0, 10, 10), "skipButton": (None, -130, -300, 200, 64),
     "ScreenShot": (None, 130, -300, 200, 64),
     "native_SpawnButton": (None, 0, -300, 200, 64), "result_SpawnButton": (None, -200, -225, 200, 64),
@@ -178,7 +178,7 @@ MOVES = {**{n: "PanelTDMresualt" for n in (
          # the avatar go with it while it is dead
          **{n: "gameplayButtons" for n in (*BUTTON_DEFAULTS, "fireSlider", "changeButtonGO")},
          **{n: "inGamePanel" for n in ("gameplayButtons", "hpText", "armorText", "hpSlider", "armorSlider",
-                                       "cashText", "WeaponAndAmmoText", "QuestsButton", "questIcon_Aktif",
+                                       "cashText", "WeaponAndAmmoText", "KillFeed", "Chat", "chatButton", "chatInputGO", "QuestsButton", "questIcon_Aktif",
                                        "questIcon_Pasif", *("quest%s_%d" % (k, i) for k in
                                                             ("LabelTitle", "LabelSlider", "Slider") for i in range(3)))}}
 
@@ -202,7 +202,7 @@ REWARD_ROWS = [("hud_row_kills", "kill_sayisi", "kill_reward"), ("hud_row_double
                ("hud_row_total", "toplamXPText", "toplamRewardText"),
                ("hud_row_doubled", "X2totalXPText", "X2totalCoinText")]
 REWARD_TOP, REWARD_STEP = 232, -27
-REWARD_COLUMNS = {"caption": (-250, 300), "count": (20, 160), "reward": (240, 160)}
+REWARD_COLUMNS = {"caption": (-220, 280), "count": (20, 160), "reward": (240, 160)}
 # The level and skill bars of the round end, below the table.
 LEVEL_ROWS = [("playerLevelText", "expLevel", "levelSlider"),
               ("playerLevelTextSingle", "expLevelSingle", "levelSliderSingle"),
@@ -274,7 +274,7 @@ def _rows():
                 out[name] = (None, x, y, w, 26)
     for i, (level, text, bar) in enumerate(LEVEL_ROWS):
         y = LEVEL_TOP - 30 * i
-        out[level] = (None, -330, y, 100, 24)
+        out[level] = (None, -300, y, 100, 24)
         out[text] = (None, 280, y, 140, 24)
         out[bar] = (None, 0, y, 380, 10)
     out["respawnTimeText_Result"] = (None, *REWARD_COUNTDOWN, 300, 30)

@@ -163,6 +163,7 @@ protected:
         const engine::GameObject* object;
         int depth;
         engine::Rect rect;
+        std::string cutBy;  // a picture drawn above that hides part of it
     };
     // The HUD's shown controls and texts as drawn, leaving out those a picture of a screen above them hides.
     std::vector<Item> Visible() const {
@@ -175,18 +176,25 @@ protected:
             const bool control = go->GetComponent<ui::UICollider>() && Pressable(go) && !text;
             if (text && d.text.empty()) continue;
             if (!text && !control) continue;
-            const bool covered = std::any_of(drawn.begin(), drawn.end(), [&](const ui::DrawItem& o) {
-                const engine::Rect& r = o.screenRect;
-                return o.kind == ui::DrawItem::Kind::Sprite && o.depth > d.depth && o.object && o.color.a > 0.9f &&
-                       !Within(go, o.object.get()) && r.x <= d.screenRect.x + 0.5f && r.y <= d.screenRect.y + 0.5f &&
-                       r.XMax() >= d.screenRect.XMax() - 0.5f && r.YMax() >= d.screenRect.YMax() - 0.5f;
-            });
-            if (!covered) out.push_back({go->Name(), go, d.depth, d.screenRect});
+            // Pictures drawn above it (not its own parents'): wholly covered it is not seen; partly, it is cut.
+            bool covered = false;
+            std::string cutBy;
+            for (const ui::DrawItem& o : drawn) {
+                const engine::Rect &r = o.screenRect, &q = d.screenRect;
+                if (o.kind != ui::DrawItem::Kind::Sprite || o.depth <= d.depth || !o.object || o.color.a < 0.9f ||
+                    o.sprite.empty() || Within(go, o.object.get()) || Within(o.object.get(), go))
+                    continue;
+                if (r.x <= q.x + 0.5f && r.y <= q.y + 0.5f && r.XMax() >= q.XMax() - 0.5f && r.YMax() >= q.YMax() - 0.5f)
+                    covered = true;
+                else if (r.x < q.XMax() - 0.5f && q.x < r.XMax() - 0.5f && r.y < q.YMax() - 0.5f && q.y < r.YMax() - 0.5f)
+                    cutBy = o.object->Name();
+            }
+            if (!covered) out.push_back({go->Name(), go, d.depth, d.screenRect, cutBy});
         }
         return out;
     }
     // Controls over controls or texts (a control's own caption and badges excepted), texts over texts, texts
-    // longer than their boxes, anything off the screen.
+    // longer than their boxes or partly under a picture drawn above them, anything off the screen.
     std::vector<std::string> Faults() const {
         std::vector<std::string> out;
         const auto items = Visible();
@@ -195,6 +203,7 @@ protected:
             const Item& a = items[i];
             if (a.rect.x < -0.5f || a.rect.y < -0.5f || a.rect.XMax() > w + 0.5f || a.rect.YMax() > h + 0.5f)
                 out.push_back(a.name + " runs off the screen");
+            if (!a.cutBy.empty()) out.push_back(a.name + " is partly hidden under " + a.cutBy);
             if (auto* l = a.object->GetComponent<ui::UILabel>(); l && l->PrintedSize().x > l->width + 1.0f)
                 out.push_back(a.name + "'s text \"" + l->PlainText() + "\" runs past its box");
             for (std::size_t j = i + 1; j < items.size(); ++j) {
