@@ -192,26 +192,42 @@ engine::Routine SinglePlayer::Loading() {
     }
 }
 
+namespace {
+
+// The profile's owned list of the weapon's class and the weapon's place in it.
+std::optional<PairList>* OwnedList(::Profile& p, int weaponId, int& place) {
+    std::array<int, 7> sizes{};
+    for (std::size_t i = 0; i < weapons::kCatalogueSizes.size(); ++i) sizes[i] = weapons::kCatalogueSizes[i];
+    sizes[6] = 1000;
+    const auto at = weapons::PlaceOf(weaponId, sizes);
+    if (!at) return nullptr;
+    place = at->place;
+    switch (at->weaponClass) {
+        case WeaponClass::Secondary: return &p.Pistol_Alindi();
+        case WeaponClass::Primary: return &p.SMG_Alindi();
+        case WeaponClass::Rifle: return &p.Rifle_Alindi();
+        case WeaponClass::Shotgun: return &p.Shotgun_Alindi();
+        case WeaponClass::Sniper: return &p.Sniper_Alindi();
+        case WeaponClass::MachineGun: return &p.MachineGun_Alindi();
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
 void SinglePlayer::OwnGift(int weaponId) {
     PlayerPrefs::SetInt("SilahAlindi" + std::to_string(weaponId), 1);
     ::Profile* p = SM::Profile();
     if (!p) return;
-    std::array<int, 7> sizes{};
-    for (std::size_t i = 0; i < weapons::kCatalogueSizes.size(); ++i) sizes[i] = weapons::kCatalogueSizes[i];
-    sizes[6] = 1000;
-    const auto place = weapons::PlaceOf(weaponId, sizes);
-    if (!place) return;
-    std::optional<PairList>* owned = nullptr;
-    switch (place->weaponClass) {
-        case WeaponClass::Secondary: owned = &p->Pistol_Alindi(); break;
-        case WeaponClass::Primary: owned = &p->SMG_Alindi(); break;
-        case WeaponClass::Rifle: owned = &p->Rifle_Alindi(); break;
-        case WeaponClass::Shotgun: owned = &p->Shotgun_Alindi(); break;
-        case WeaponClass::Sniper: owned = &p->Sniper_Alindi(); break;
-        case WeaponClass::MachineGun: owned = &p->MachineGun_Alindi(); break;
-        default: return;
-    }
-    ::Profile::SetSilahAlindimi(*owned, place->place, 1);
+    int place = 0;
+    if (auto* owned = OwnedList(*p, weaponId, place)) ::Profile::SetSilahAlindimi(*owned, place, 1);
+}
+
+int SinglePlayer::GiftOwned(int weaponId) {
+    ::Profile* p = SM::sm() ? SM::Profile() : nullptr;
+    int place = 0;
+    auto* owned = p ? OwnedList(*p, weaponId, place) : nullptr;
+    return owned ? ::Profile::GetSilahAlindimi(*owned, place) : 0;
 }
 
 void SinglePlayer::OduluAl() {

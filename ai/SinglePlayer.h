@@ -28,6 +28,8 @@ public:
 
     // Gift weapon (combined weapon id) of each difficulty 0..10; then coins.
     static int GiftWeapon(int difficulty);
+    // Whether the profile owns the weapon of that combined index (0 when there is no profile or no such weapon).
+    static int GiftOwned(int weaponId);
     static constexpr int kFinalCoins = 25000;
 
     void SinglePlayerEkraniAc();

@@ -12,6 +12,7 @@
 #include "ai/Checkpoint.h"
 #include "ai/DoorManager.h"
 #include "ai/Mob.h"
+#include "ai/SinglePlayer.h"
 #include "apps/drovask/SavedUserData.h"
 #include "economy/AdPlacements.h"
 #include "economy/QuestController.h"
@@ -297,12 +298,36 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
             return static_cast<double>(list().size());
         }));
     }
-    // The campaign's progress: the next mission, the saved checkpoint and the experience collected in a mission.
+    // How many of the mission's doors stand open (a restart at a checkpoint closes them all).
+    handles_.emplace_back(PlayProbes::AddValue("missionDoorsOpen", []() -> std::optional<ProbeValue> {
+        double n = 0;
+        for (DoorManager* d : engine::FindObjectsOfType<DoorManager>())
+            if (d->animator && d->animator->GetBool("open")) n += 1;
+        return n;
+    }));
+    // The campaign's progress: the next mission, the saved checkpoint, the experience collected in a mission and
+    // whether the campaign's last mission was finished (its gift not yet taken).
     for (auto [value, key] : {std::pair{"singleMapLast", "SingleMapLast"}, std::pair{"missionCheckpoint", "Checkpoint"},
-                              std::pair{"missionXp", "ToplananEXP"}})
+                              std::pair{"missionXp", "ToplananEXP"}, std::pair{"campaignOver", "OyunBitti"}})
         handles_.emplace_back(PlayProbes::AddValue(value, [key]() -> std::optional<ProbeValue> {
             return static_cast<double>(engine::PlayerPrefs::GetInt(key, 0));
         }));
+
+    // JSON text: the campaign's gift weapons kept, by combined weapon id: {"kept": preference "SilahAlindi" + id,
+    // "owned": the profile's flag for that weapon}, for the gifts with either set.
+    handles_.emplace_back(PlayProbes::AddValue("campaignGifts", []() -> std::optional<ProbeValue> {
+        nlohmann::json out = nlohmann::json::object();
+        for (int d = 0; d <= 10; ++d) {
+            const int id = SinglePlayer::GiftWeapon(d);
+            const int kept = engine::PlayerPrefs::GetInt("SilahAlindi" + std::to_string(id), 0);
+            const int owned = SinglePlayer::GiftOwned(id);
+            if (kept || owned) out[std::to_string(id)] = {{"kept", kept}, {"owned", owned}};
+        }
+        return out.dump();
+    }));
+    handles_.emplace_back(PlayProbes::AddValue("zorlukLevel", []() -> std::optional<ProbeValue> {
+        return static_cast<double>(engine::PlayerPrefs::GetInt("zorlukLevel", 0));
+    }));
 
     handles_.emplace_back(PlayProbes::AddValue("roundState", [room]() -> std::optional<ProbeValue> {
         const rt::Properties* r = room();

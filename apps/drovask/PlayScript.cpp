@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -31,7 +32,10 @@ namespace {
 const std::set<std::string> kOptionKeys = {"seconds", "timeout", "background", "while", "comment", "widgets",
                                            "height", "within"};
 const std::set<std::string> kBuiltIn = {"press", "hold",  "move", "turn", "turnToward", "fire",
-                                        "wait",  "sleep", "chat", "type", "quit", "screenshot", "walkToward"};
+                                        "wait",  "sleep", "chat", "type", "quit", "screenshot", "walkToward",
+                                        "repeat"};
+// The mark a repeat's body ends with (no script names it: it is made from the repeat step).
+const std::string kLoopEnd = "(end of repeat)";
 const std::vector<std::string> kCompare = {"equals", "notEquals", "atLeast", "atMost", "above", "below"};
 constexpr double kDefaultWaitTimeout = 30;
 constexpr double kTurnTimeout = 10;
@@ -75,6 +79,15 @@ std::string CheckCondition(const json& a) {
     return "needs \"value\", \"player\", \"players\", \"target\" or \"file\"";
 }
 
+// The same for a condition or a list of conditions that must all hold.
+std::string CheckConditions(const json& a) {
+    if (!a.is_array()) return CheckCondition(a);
+    if (a.empty()) return "needs at least one condition";
+    for (const json& c : a)
+        if (std::string why = CheckCondition(c); !why.empty()) return why;
+    return "";
+}
+
 // Why a built-in step is malformed; "" when it is fine.
 std::string CheckBuiltIn(const Step& s) {
     const json& a = s.arg;
@@ -88,7 +101,7 @@ std::string CheckBuiltIn(const Step& s) {
     if (o.contains("timeout") && (!IsNumber(o["timeout"]) || o["timeout"].get<double>() <= 0))
         return "\"timeout\" must be a number > 0";
     if (o.contains("while"))
-        if (std::string why = CheckCondition(o["while"]); !why.empty()) return "\"while\" " + why;
+        if (std::string why = CheckConditions(o["while"]); !why.empty()) return "\"while\" " + why;
     if (o.contains("height") && (s.kind != "turnToward" || !IsNumber(o["height"])))
         return "\"height\" is a number of metres, for turnToward only";
     if (o.contains("within") && (s.kind != "walkToward" || !IsNumber(o["within"]) || o["within"].get<double>() <= 0))
@@ -120,7 +133,16 @@ std::string CheckBuiltIn(const Step& s) {
             return "\"strength\" must lie in 0..1";
         return seconds(true);
     }
-    if (s.kind == "wait") return CheckCondition(a);
+    if (s.kind == "wait") return CheckConditions(a);
+    if (s.kind == "repeat") {
+        if (!a.is_object() || !a.contains("steps") || !a["steps"].is_array() || a["steps"].empty() ||
+            !a.contains("until") || a.size() != 2)
+            return "needs {\"steps\": [...], \"until\": a condition}";
+        for (const char* o2 : {"seconds", "background", "while", "height", "within", "widgets"})
+            if (o.contains(o2)) return std::string("takes no \"") + o2 + "\"";
+        if (std::string why = CheckConditions(a["until"]); !why.empty()) return "\"until\" " + why;
+        return "";
+    }
     if (s.kind == "type") {
         if (!a.is_object() || !a.contains("into") || !a["into"].is_string() || a["into"].get<std::string>().empty())
             return "needs {\"into\": the text field's name, ...}";
@@ -179,6 +201,11 @@ bool Matches(const engine::ProbeValue& v, const json& cond) {
 }
 
 std::string ConditionText(const json& cond) {
+    if (cond.is_array()) {
+        std::string all;
+        for (const json& c : cond) all += (all.empty() ? "" : " and ") + ConditionText(c);
+        return all;
+    }
     if (cond.contains("player")) return "player \"" + cond["player"].get<std::string>() + "\" present";
     if (cond.contains("players")) return std::to_string(cond["players"].get<int>()) + " players present";
     if (cond.contains("target")) return "target \"" + cond["target"].get<std::string>() + "\" shown";
@@ -194,6 +221,12 @@ std::string ConditionText(const json& cond) {
 
 // Whether a condition holds now; `seen` says what was found.
 bool Holds(const json& c, std::string& seen) {
+    if (c.is_array()) {
+        // All of them; `seen` tells of the first that does not hold.
+        for (const json& one : c)
+            if (!Holds(one, seen)) return false;
+        return true;
+    }
     if (c.contains("value")) {
         auto v = engine::PlayProbes::Value(c["value"].get<std::string>());
         seen = v ? "it was " + ValueText(*v) : "nothing publishes it";
@@ -259,37 +292,62 @@ std::optional<Script> ParseScript(std::string_view text, std::string& error) {
         return std::nullopt;
     }
     int number = 0;
-    for (const json& entry : steps) {
-        Step s;
-        s.number = ++number;
-        if (!entry.is_object()) {
-            error = "step " + std::to_string(number) + " is not an object";
-            return std::nullopt;
-        }
-        s.options = json::object();
-        for (const auto& [key, value] : entry.items()) {
-            if (kOptionKeys.count(key)) {
-                s.options[key] = value;
-            } else if (s.kind.empty()) {
-                s.kind = key;
-                s.arg = value;
-            } else {
-                error = "step " + std::to_string(number) + " has two actions: \"" + s.kind + "\" and \"" + key + "\"";
-                return std::nullopt;
+    // A repeat is laid out flat: its step, its body's steps, then the mark that leads back to it.
+    std::function<bool(const json&)> add = [&](const json& list) {
+        for (const json& entry : list) {
+            Step s;
+            s.number = ++number;
+            if (!entry.is_object()) {
+                error = "step " + std::to_string(s.number) + " is not an object";
+                return false;
             }
-        }
-        if (s.kind.empty()) {
-            error = "step " + std::to_string(number) + " has no action";
-            return std::nullopt;
-        }
-        if (kBuiltIn.count(s.kind)) {
-            if (std::string why = CheckBuiltIn(s); !why.empty()) {
-                error = s.Describe() + ": " + why;
-                return std::nullopt;
+            s.options = json::object();
+            for (const auto& [key, value] : entry.items()) {
+                if (kOptionKeys.count(key)) {
+                    s.options[key] = value;
+                } else if (s.kind.empty()) {
+                    s.kind = key;
+                    s.arg = value;
+                } else {
+                    error = "step " + std::to_string(s.number) + " has two actions: \"" + s.kind + "\" and \"" + key +
+                            "\"";
+                    return false;
+                }
             }
+            if (s.kind.empty()) {
+                error = "step " + std::to_string(s.number) + " has no action";
+                return false;
+            }
+            if (s.kind == kLoopEnd) {
+                error = s.Describe() + ": unknown step kind";
+                return false;
+            }
+            if (kBuiltIn.count(s.kind)) {
+                if (std::string why = CheckBuiltIn(s); !why.empty()) {
+                    error = s.Describe() + ": " + why;
+                    return false;
+                }
+            }
+            if (s.kind != "repeat") {
+                script.steps.push_back(std::move(s));
+                continue;
+            }
+            const json body = s.arg["steps"];
+            s.arg = json{{"until", s.arg["until"]}};
+            const std::size_t at = script.steps.size();
+            script.steps.push_back(std::move(s));
+            if (!add(body)) return false;
+            Step end;
+            end.number = ++number;
+            end.kind = kLoopEnd;
+            end.options = json::object();
+            end.loop = at;
+            script.steps[at].loop = script.steps.size();
+            script.steps.push_back(std::move(end));
         }
-        script.steps.push_back(std::move(s));
-    }
+        return true;
+    };
+    if (!add(steps)) return std::nullopt;
     return script;
 }
 
@@ -439,6 +497,7 @@ Runner::Finger* Runner::FindFinger(int id) {
 
 void Runner::BeforeFrame() {
     if (status_ != Status::Running) return;
+    ++frame_;
     const double now = engine::Time::UnscaledElapsed();
     // The coming frame's time, assuming it lasts as long as the last one.
     const double coming = now + engine::Time::UnscaledDelta();
@@ -446,7 +505,8 @@ void Runner::BeforeFrame() {
         validated_ = true;
         startedAt_ = now;
         for (Step& s : script_.steps)
-            if (!kBuiltIn.count(s.kind) && !kinds_.count(s.kind)) return Fail(s, "unknown step kind");
+            if (!kBuiltIn.count(s.kind) && !kinds_.count(s.kind) && s.kind != kLoopEnd)
+                return Fail(s, "unknown step kind");
     }
     for (int k : releaseKeys_) SendKey(static_cast<engine::KeyCode>(k), false);
     releaseKeys_.clear();
@@ -465,21 +525,18 @@ void Runner::BeforeFrame() {
     }
 
     while (next_ < script_.steps.size()) {
+        if (!Loops(now)) {
+            if (status_ != Status::Running) return;
+            break;
+        }
+        if (next_ >= script_.steps.size()) break;
         Step& step = script_.steps[next_];
         // A step with "while" runs only while its condition holds: it is passed over when the condition does
         // not hold as it comes up, and cut short (its finger lifted) when the condition stops holding.
         std::string seen;
         const bool cut = step.options.contains("while") && !Holds(step.options["while"], seen);
         if (cut) {
-            if (active_) {
-                const bool background = step.options.value("background", false) && step.kind != "turn" &&
-                                        step.kind != "turnToward";
-                if (Finger* f = FindFinger(active_->finger); f && !background) {
-                    if (f->began) f->ending = true;
-                    else std::erase_if(fingers_, [id = f->id](const Finger& g) { return g.id == id; });
-                }
-                active_.reset();
-            }
+            CutActive(step);
             ++done_;
             ++next_;
             continue;
@@ -515,6 +572,64 @@ void Runner::BeforeFrame() {
         }
     }
     FeedTouches(now);
+}
+
+void Runner::CutActive(const Step& step) {
+    if (!active_) return;
+    const bool background =
+        step.options.value("background", false) && step.kind != "turn" && step.kind != "turnToward";
+    if (Finger* f = FindFinger(active_->finger); f && !background) {
+        if (f->began) f->ending = true;
+        else std::erase_if(fingers_, [id = f->id](const Finger& g) { return g.id == id; });
+    }
+    active_.reset();
+}
+
+bool Runner::Loops(double now) {
+    for (;;) {
+        // A repeat whose condition holds ends at once, whichever step of its body is running.
+        bool left = false;
+        for (std::size_t i = 0; i < loops_.size() && !left; ++i) {
+            const Step& r = script_.steps[loops_[i].start];
+            std::string seen;
+            if (Holds(r.arg["until"], seen)) {
+                if (active_) CutActive(*active_->step);
+                next_ = r.loop + 1;
+                loops_.resize(i);
+                ++done_;
+                left = true;
+            } else if (r.options.contains("timeout") && now - loops_[i].enteredAt >= r.options["timeout"].get<double>()) {
+                std::ostringstream os;
+                os << "timed out after " << r.options["timeout"].get<double>() << " s repeating until "
+                   << ConditionText(r.arg["until"]) << " (" << seen << ")";
+                Fail(r, os.str());
+                return false;
+            }
+        }
+        if (left) continue;
+        if (next_ >= script_.steps.size()) return true;
+        const Step& s = script_.steps[next_];
+        if (s.kind == "repeat") {
+            std::string seen;
+            if (Holds(s.arg["until"], seen)) {
+                ++done_;
+                next_ = s.loop + 1;
+                continue;
+            }
+            loops_.push_back({next_, now, frame_});
+            ++next_;
+            continue;
+        }
+        if (s.kind == kLoopEnd) {
+            Loop& l = loops_.back();
+            // A round that went through in a single frame (every step passed over) waits for the next frame.
+            if (l.roundFrame == frame_) return false;
+            l.roundFrame = frame_;
+            next_ = l.start + 1;
+            continue;
+        }
+        return true;
+    }
 }
 
 void Runner::FeedTouches(double) {

@@ -26,6 +26,8 @@ struct Step {
     std::string kind;   // the action key: "press", "hold", "move", ...
     nlohmann::json arg;  // the action key's value
     nlohmann::json options;  // the other keys of the step ("seconds", "timeout", "background")
+    // A repeat step: the index of its body's end mark in Script::steps; the end mark: its repeat step's index.
+    std::size_t loop = 0;
     std::string Describe() const;  // "step 3 (press \"Fire\")"
 };
 
@@ -88,8 +90,18 @@ class Runner {
         double seconds = 0;     // how long to hold; < 0 until told
     };
     struct Active;
+    // A repeat whose body runs: its step's index, when it was entered and the frame its latest round began.
+    struct Loop {
+        std::size_t start = 0;
+        double enteredAt = 0;
+        long roundFrame = -1;
+    };
 
     void Fail(const Step& step, const std::string& why);
+    // Ends the running step at once (its finger lifted unless it runs in the background).
+    void CutActive(const Step& step);
+    // Runs repeat steps and their end marks at next_; false when the frame is over for the script.
+    bool Loops(double now);
     bool StartStep(const Step& step);
     // Advances the running step; true when it is over.
     bool Advance(Step& step);
@@ -110,6 +122,8 @@ class Runner {
     std::vector<Finger> fingers_;
     std::vector<int> releaseKeys_;
     std::unique_ptr<Active> active_;
+    std::vector<Loop> loops_;  // the repeats being run, outermost first
+    long frame_ = 0;
     std::size_t next_ = 0;
     int done_ = 0;
     int nextFinger_ = 1;

@@ -324,7 +324,7 @@ void RunStore(const char* store, backend::ServerConfig base, const std::filesyst
         auto versus = [&](double rps, double& oneCoreRps) {
             if (oneCore) {
                 oneCoreRps = rps;
-                return Ratio("vs anchor", rps, kAnchorFunctionCalls, 10);
+                return Ratio("vs anchor", rps, kAnchorFunctionCalls, 20);
             }
             return oneCoreRps > 0 ? Ratio("vs one core", rps, oneCoreRps, 0) : std::string();
         };

@@ -22,20 +22,38 @@ std::string Server::Impl::GetData(Ctx& ctx) {
     std::vector<std::pair<std::string_view, std::uint32_t>> lookup;
     lookup.reserve(wanted.size());
     for (std::uint32_t i = 0; i < wanted.size(); ++i) lookup.emplace_back(wanted[i], i);
-    std::stable_sort(lookup.begin(), lookup.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(lookup.begin(), lookup.end());  // by key, then position
     lookup.erase(std::unique(lookup.begin(), lookup.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
                  lookup.end());  // a key asked for twice is answered once, at its first place
+    // Rows come in key order from the index: the search goes on from where the last one ended (every entry before
+    // `next` is below the last row's key), and searches the whole list only when a row's key goes back.
+    std::size_t next = 0;
+    auto find = [&](std::string_view key) {
+        auto from = lookup.begin();
+        if (next == 0 || lookup[next - 1].first < key) {
+            from += static_cast<std::ptrdiff_t>(next);
+            int step = 0;
+            while (step < 4 && from != lookup.end() && from->first < key) ++from, ++step;
+        }
+        auto it = from != lookup.end() && from->first < key
+                      ? std::lower_bound(from, lookup.end(), key, [](const auto& e, std::string_view k) { return e.first < k; })
+                      : from;
+        next = static_cast<std::size_t>(it - lookup.begin());
+        return it;
+    };
 
     std::string target = OptionalString(ctx.body, "playerId").value_or(ctx.playerId);
     bool own = target == ctx.playerId;
     // Each entry found is written into `entries` as it is read; `at` holds its span, by the key's position.
-    std::string entries;
+    // A buffer of this thread's, kept between reads (a large one is let go at the end).
+    thread_local std::string entryBuffer;
+    std::string& entries = entryBuffer;
+    entries.clear();
     std::vector<std::pair<std::uint32_t, std::uint32_t>> at(wanted.size(), {0, 0});
     bool exists = true;
     auto row = [&](const DbCursor& r) {
         std::string_view key = r.Text(0);
-        auto it = std::lower_bound(lookup.begin(), lookup.end(), key,
-                                   [](const auto& e, std::string_view k) { return e.first < k; });
+        auto it = find(key);
         if (it == lookup.end() || it->first != key) return;
         bool isPublic = r.Int(2) == 1;
         if (!own && !isPublic) return;
@@ -84,6 +102,7 @@ std::string Server::Impl::GetData(Ctx& ctx) {
         out.append(entries, begin, length);
     }
     out += "}}}";
+    if (entries.capacity() > 256 * 1024) std::string().swap(entries);
     return out;
 }
 

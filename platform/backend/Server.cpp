@@ -55,7 +55,7 @@ void Server::Impl::SendError(httplib::Response& res, int code, const std::string
     j["errorMessage"] = message;
     res.status = http;
     if (retryAfter > 0) res.set_header("Retry-After", std::to_string(retryAfter));
-    res.set_content(DumpJson(j), "application/json");
+    SetBody(res, DumpJson(j), "application/json");
 }
 
 void Server::Impl::SendData(httplib::Response& res, ojson data) {
@@ -64,7 +64,7 @@ void Server::Impl::SendData(httplib::Response& res, ojson data) {
     j["status"] = "OK";
     j["data"] = std::move(data);
     res.status = 200;
-    res.set_content(DumpJson(j), "application/json");
+    SetBody(res, DumpJson(j), "application/json");
 }
 
 // Runs a handler with error mapping, metrics and the request log line (path only: no query, no body).
@@ -177,7 +177,7 @@ void Server::Impl::WrittenRoute(const std::string& path, std::function<std::stri
     Route("POST", path, [this, path, fn](const httplib::Request& req, httplib::Response& res) {
         Guard(path, req, res, [&] {
             Ctx ctx{req, res, ParseBody(req), Authenticate(req)};
-            res.set_content(fn(ctx), "application/json");
+            SetBody(res, fn(ctx), "application/json");
         });
     });
 }

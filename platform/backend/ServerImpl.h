@@ -53,6 +53,14 @@ inline void AppendJson(std::string& out, std::string_view text) {
     if (!util::AppendJsonString(out, text)) out += json(text).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// The library's set_content copies the body; this moves it in (the same headers).
+inline void SetBody(httplib::Response& res, std::string body, const char* contentType) {
+    res.body = std::move(body);
+    auto old = res.headers.equal_range("Content-Type");
+    res.headers.erase(old.first, old.second);
+    res.set_header("Content-Type", contentType);
+}
+
 inline const json& Member(const json& body, const char* name) {
     static const json kNull;
     auto it = body.find(name);

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <cstring>
 #include <ctime>
 
 #include "platform/backend/HttpClient.h"
@@ -124,29 +125,36 @@ constexpr std::array<unsigned char, 256> kJsonByteClass = [] {
 }  // namespace
 
 bool AppendJsonString(std::string& out, std::string_view s) {
-    const std::size_t start = out.size();
+    // One pass to check and count the escapes, then the whole string written into place.
+    std::size_t escapes = 0;
     bool high = false;
-    out += '"';
-    std::size_t run = 0;  // start of the bytes not yet appended
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        auto c = static_cast<unsigned char>(s[i]);
-        switch (kJsonByteClass[c]) {
-            case 0: continue;
-            case 3: high = true; continue;
-            case 2: out.resize(start); return false;
-            default: break;
+    for (char ch : s) {
+        switch (kJsonByteClass[static_cast<unsigned char>(ch)]) {
+            case 0: break;
+            case 1: ++escapes; break;
+            case 3: high = true; break;
+            default: return false;
         }
-        out.append(s.data() + run, i - run);
-        out += '\\';
-        out += c == '\n' ? 'n' : c == '\r' ? 'r' : c == '\t' ? 't' : c == '\b' ? 'b' : c == '\f' ? 'f' : static_cast<char>(c);
-        run = i + 1;
     }
-    if (high && !ValidUtf8(s)) {
-        out.resize(start);
-        return false;
+    if (high && !ValidUtf8(s)) return false;
+    const std::size_t start = out.size();
+    out.resize(start + s.size() + escapes + 2);
+    char* p = out.data() + start;
+    *p++ = '"';
+    if (escapes == 0) {
+        std::memcpy(p, s.data(), s.size());
+        p += s.size();
+    } else {
+        for (char ch : s) {
+            if (kJsonByteClass[static_cast<unsigned char>(ch)] != 1) {
+                *p++ = ch;
+                continue;
+            }
+            *p++ = '\\';
+            *p++ = ch == '\n' ? 'n' : ch == '\r' ? 'r' : ch == '\t' ? 't' : ch == '\b' ? 'b' : ch == '\f' ? 'f' : ch;
+        }
     }
-    out.append(s.data() + run, s.size() - run);
-    out += '"';
+    *p = '"';
     return true;
 }
 

@@ -90,12 +90,25 @@ CREATE TABLE IF NOT EXISTS social_posts (
 );
 )SQL";
 
-// Step N upgrades version N to N + 1.
-const char* const kUpgrades[] = {
+// Step N upgrades version N to N + 1, in each database's own text (nullptr: nothing to do there).
+struct Upgrade {
+    const char* sqlite;
+    const char* postgres;
+};
+const Upgrade kUpgrades[] = {
     // 2: stand-in users authenticate with a secret of their own.
-    "ALTER TABLE social_users ADD COLUMN secret_hash TEXT",
+    {"ALTER TABLE social_users ADD COLUMN secret_hash TEXT", "ALTER TABLE social_users ADD COLUMN secret_hash TEXT"},
     // 3: rate limits kept in the store, shared by every instance.
-    "CREATE TABLE rate_counters (rate_key TEXT PRIMARY KEY, minute BIGINT NOT NULL, used INTEGER NOT NULL)",
+    {"CREATE TABLE rate_counters (rate_key TEXT PRIMARY KEY, minute BIGINT NOT NULL, used INTEGER NOT NULL)",
+     "CREATE TABLE rate_counters (rate_key TEXT PRIMARY KEY, minute BIGINT NOT NULL, used INTEGER NOT NULL)"},
+    // 4: on SQLite, player data rows are kept in their key's tree (no separate row table), so a profile read walks
+    // one tree instead of looking each row up from the key index.
+    {"CREATE TABLE user_data_by_key (player_id TEXT NOT NULL, data_key TEXT NOT NULL, value TEXT NOT NULL, "
+     "is_public INTEGER NOT NULL, updated BIGINT NOT NULL, PRIMARY KEY (player_id, data_key)) WITHOUT ROWID; "
+     "INSERT INTO user_data_by_key (player_id, data_key, value, is_public, updated) "
+     "SELECT player_id, data_key, value, is_public, updated FROM user_data; "
+     "DROP TABLE user_data; ALTER TABLE user_data_by_key RENAME TO user_data;",
+     nullptr},
 };
 constexpr int kVersion = 1 + static_cast<int>(sizeof kUpgrades / sizeof kUpgrades[0]);
 
@@ -136,7 +149,10 @@ void SetUpSchema(DbConn& c) {
                                      "); run a newer release");
         if (version < kVersion) {
             if (version == 0) c.Script(SchemaFor(c.Dialect()));
-            for (int v = std::max(version, 1); v < kVersion; ++v) c.Script(kUpgrades[v - 1]);
+            for (int v = std::max(version, 1); v < kVersion; ++v) {
+                const Upgrade& step = kUpgrades[v - 1];
+                if (const char* sql = pg ? step.postgres : step.sqlite) c.Script(sql);
+            }
             c.Script("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
             c.Exec("DELETE FROM schema_version");
             c.Exec("INSERT INTO schema_version (version) VALUES (?)", {std::int64_t{kVersion}});

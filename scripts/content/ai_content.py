@@ -10,6 +10,7 @@ the menu scene (scenes/parts/Menu.ai.json).
     ai_content.py --check   exits 1 when a checked-in file differs from what would be written
 """
 import json
+import math
 import pathlib
 import sys
 
@@ -41,6 +42,8 @@ KINDS = [
 
 POOL_SIZE = 4      # monsters of each kind a mission uses
 BOX_POOL_SIZE = 3  # boxes in each pickup pool
+PROXIMITY = 12  # how near the player comes before a spawner's waves start (metres)
+PROXIMITY_MARGIN = 3  # beyond the distance to the spawner's checkpoint
 WALLS_Z = levels.CROSS_Z  # the two walls across the map; a door stands in each one's gap
 DOOR_WIDTH = levels.DOOR_GAP
 
@@ -277,8 +280,11 @@ def mission_scene(n):
             pid = ids()
             point_objects.append({"name": "SpawnPoint%d" % p, "id": pid, "position": [dx, 0, dz]})
             points.append({"object": pid})
+        # Near enough to reach its checkpoint: a player brought back there meets the stretch's waves at once.
+        reach = math.hypot(sx - checkpoint_at[s][0], z - checkpoint_at[s][1]) + PROXIMITY_MARGIN
         fields = {"enemy": [stage["kinds"][i % len(stage["kinds"])] for i in range(stage["per_wave"])],
-                  "numberToSpawn": stage["per_wave"], "repeatTime": stage["waves"], "proximity": 12,
+                  "numberToSpawn": stage["per_wave"], "repeatTime": stage["waves"],
+                  "proximity": max(PROXIMITY, math.ceil(reach)),
                   "minDelay": 1, "maxDelay": 2, "nextActiveDelay": 4, "spawnPoints": points}
         if s < 2:
             fields["isDoor"] = True
@@ -292,7 +298,9 @@ def mission_scene(n):
                                 "components": [{"type": "QuarnelAI.SpawnerProximity", "fields": fields}],
                                 "children": point_objects})
     objects.append({"name": "MonsterSpawnerManager", "components": [{"type": "MonsterSpawnerManager", "fields": {
-        "spawners": [{"object": i} for i in spawner_ids], "allSpawners": [{"object": i} for i in spawner_ids],
+        # A restart at a checkpoint switches the end point off with the spawners: the last stretch brings it on.
+        "spawners": [{"object": i} for i in spawner_ids],
+        "allSpawners": [{"object": i} for i in spawner_ids + [end_id]],
         "doors": [{"component": i} for i in door_ids]}}], "children": spawner_objects + door_objects})
 
     # Checkpoints 0..2: the start has no trigger; the others offer a save.

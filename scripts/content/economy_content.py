@@ -221,26 +221,36 @@ def shop_template():
     weapon.insert(0, b.node("SelectionControls", comps=[close_tween, open_tween], children=selection))
     fields["armorStat"] = "Shop/Armor"
 
-    # stat panel in the middle
-    def put_label(field, pos, text=""):
-        e, c = label(field, pos, text)
+    # stat panel in the middle: the weapon's name over a table of captioned rows (caption, the value labels the
+    # shop fills, the row's bar), and the prices right of it
+    def put_label(field, pos, text="", w=160):
+        e, c = label(field, pos, text, w)
         weapon.append(e)
         fields[field] = cref(c)
 
-    for i, f in enumerate(["gunName", "damageText", "damageText_Max", "damagePlusText", "mobilityText",
-                           "mobilityPlusText", "fireRateText", "accuracyText", "capacityText", "reloatTimeText",
-                           "gunLvlText", "gunLvlText_Upgrade", "totalCoinText", "buyPriceText", "rentCountLabel",
-                           "rentedText", "upgradePriceText", "upgradeChanceText"]):
-        put_label(f, (-200 + 200 * (i % 3), 240 - 30 * (i // 3), 0))
-
-    for i, f in enumerate(["damageSlider", "mobilitySlider", "fireRateSlider", "accuracySlider"]):
-        fg_c = b.comp("UISprite", {"atlas": "Hud", "spriteName": "health_fill", "width": 150, "height": 8,
-                                   "depth": 3})
-        fg = b.node("Fill", comps=[fg_c])
-        bar = b.comp("UIProgressBar", {"foreground": cref(fg_c)})
-        e = b.node(f, (-200 + 200 * (i % 2), 40 - 20 * (i // 2), 0), [bar], [fg])
+    def caption(text, pos, w=130):
+        e, _ = label(text.title().replace(" ", "") + "Caption", pos, text, w)
         weapon.append(e)
-        fields[f] = cref(bar)
+
+    put_label("gunName", (-220, 240, 0), w=280)
+    for y, (text, values, bar) in zip(STAT_ROW_Y, STAT_ROWS):
+        caption(text, (STAT_CAPTION_X, y, 0))
+        for (field, w), x in zip(values, STAT_VALUE_X):
+            put_label(field, (x, y, 0), w=w)
+        if bar:
+            fg_c = b.comp("UISprite", {"atlas": "Hud", "spriteName": "health_fill", "width": 150, "height": 8,
+                                       "depth": 3})
+            fg = b.node("Fill", comps=[fg_c])
+            pb = b.comp("UIProgressBar", {"foreground": cref(fg_c)})
+            weapon.append(b.node(bar, (STAT_BAR_X, y, 0), [pb], [fg]))
+            fields[bar] = cref(pb)
+    for y, (text, values) in zip(STAT_ROW_Y, PRICE_ROWS):
+        if text:
+            caption(text, (PRICE_CAPTION_X, y, 0), 110)
+        for field, w in values:
+            put_label(field, (PRICE_VALUE_X, y, 0), w=w)
+    # two lines: "-RENTED-" and the games left
+    put_label("rentedText", (PRICE_VALUE_X - 40, STAT_ROW_Y[len(PRICE_ROWS)] - 12, 0), w=220)
 
     # stars: two rows
     for row, f in enumerate(["stars", "starsUpgrade"]):
@@ -406,24 +416,29 @@ def shop_template():
                                                                   "fontSize": 16, "depth": 7})])]
         return b.node(name, pos, [sp, b.comp("UIButton"), b.comp("UICollider", {"autoFit": True})], kids)
 
-    def offer_widgets(side, xs):
-        out = []
+    def offer_widgets(side, xs, caption_x):
+        # the rows' captions in their own column (dark on the offer's light backdrop)
+        out = [b.node(text.capitalize() + "Caption", (caption_x, y, 0), [b.comp("UILabel", {
+            "text": text, "width": 110, "height": 24, "fontSize": 16, "alignment": "Center", "depth": 7,
+            "color": "#1C2233FF"})]) for text, y in (("LEVEL", 0), ("DAMAGE", -30))]
         for prefix, x in zip(side, xs):
             c = b.comp("UISprite", {"atlas": "Hud", "spriteName": "", "width": 120, "height": 60, "depth": 6})
             out.append(b.node(prefix + "SideGun_Sprite", (x, 60, 0), [c]))
             for n, y in (("Level", 0), ("Damage", -30)):
-                lc = b.comp("UILabel", {"text": "", "width": 120, "height": 24, "fontSize": 18, "depth": 7})
+                # dark on the offer's light backdrop
+                lc = b.comp("UILabel", {"text": "", "width": 120, "height": 24, "fontSize": 18, "depth": 7,
+                                        "color": "#1C2233FF"})
                 out.append(b.node(prefix + "SideGun" + n, (x, y, 0), [lc]))
         return out
 
     backdrop = b.comp("UISprite", {"atlas": "Hud", "spriteName": "bar", "width": 560, "height": 320, "depth": 5})
     offer = b.node("FreeUpgradeOffer", comps=[backdrop, b.comp("UICollider", {"autoFit": True})],
-                   children=offer_widgets(["current", "upgraded"], [-130, 130]) + [
+                   children=offer_widgets(["current", "upgraded"], [-130, 130], 0) + [
                        offer_button(FREE_UPGRADE_BUTTONS[0][0], (-90, -110, 0), "FREE"),
                        offer_button(FREE_UPGRADE_BUTTONS[1][0], (90, -110, 0), "NO THANKS")], active=False)
     backdrop = b.comp("UISprite", {"atlas": "Hud", "spriteName": "bar", "width": 560, "height": 320, "depth": 5})
     done = b.node("FreeUpgradeComplated", comps=[backdrop, b.comp("UICollider", {"autoFit": True})],
-                  children=offer_widgets(["complated"], [0]) + [
+                  children=offer_widgets(["complated"], [0], -130) + [
                       offer_button(FREE_UPGRADE_BUTTONS[2][0], (0, -110, 0), "CONTINUE")], active=False)
     fields.update({"silahSahnesi": obj(scene), "silahSahnesi_TweenPos": cref(tween), "upgradeMuzzle": obj(muzzle),
                    "freeUpgradeOffer": obj(offer), "freeUpgradeComplated": obj(done)})
@@ -431,6 +446,27 @@ def shop_template():
     root["children"] = [silah] + dialogs + [scene, offer, done, skin_system(b, silah)]
     shop_comp["fields"] = dict(sorted(fields.items()))
     return root
+
+
+# The weapon screen's stat table: caption, (value field, width) left to right, the row's bar (or None); rows
+# from the top at STAT_ROW_Y, captions at STAT_CAPTION_X, values at STAT_VALUE_X, bars at STAT_BAR_X.
+STAT_ROWS = [("DAMAGE", [("damageText", 70), ("damagePlusText", 60), ("damageText_Max", 140)], "damageSlider"),
+             ("MOBILITY", [("mobilityText", 70), ("mobilityPlusText", 60)], "mobilitySlider"),
+             ("FIRE RATE", [("fireRateText", 70)], "fireRateSlider"),
+             ("ACCURACY", [("accuracyText", 70)], "accuracySlider"),
+             ("MAGAZINE", [("capacityText", 100)], None),
+             ("RELOAD", [("reloatTimeText", 70)], None),
+             ("LEVEL", [("gunLvlText", 70), ("gunLvlText_Upgrade", 60)], None)]
+STAT_ROW_Y = [200, 170, 140, 110, 80, 50, 20]
+STAT_CAPTION_X = -295
+STAT_VALUE_X = [-175, -105, 170]
+STAT_BAR_X = 20
+# The prices right of it: caption (or None), (value field, width).
+PRICE_ROWS = [("COINS", [("totalCoinText", 120)]), ("PRICE", [("buyPriceText", 120)]),
+              ("RENT", [("rentCountLabel", 150)]), ("UPGRADE", [("upgradePriceText", 120)]),
+              ("CHANCE", [("upgradeChanceText", 120)])]
+PRICE_CAPTION_X = 350
+PRICE_VALUE_X = 480
 
 
 # The offer's buttons: object path in the shop, the menu controller's handler.

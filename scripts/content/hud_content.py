@@ -147,6 +147,8 @@ NESTED = [
     ("singleplayerStart", "singleplayerParent", True), ("singleplayerEnd", "singleplayerParent", False),
     ("continueToMenu", "singleplayerEnd", False),
 ]
+# Objects of OBJECTS shown on the between-rounds screen, placed inside it.
+NATIVE_OFFERS = ["rentOfferGo", "freeUpgradeOffer", "adsComingLabel"]
 # Touch areas of the look and move steps: (field, moveTutor).
 PRESS_AREAS = [("rotateButton", False), ("moveButton", True)]
 SINGLE_STARS = 3
@@ -185,6 +187,20 @@ STATIC_TEXTS = [
      "СОХРАНИТЬ КОНТРОЛЬНУЮ ТОЧКУ?"),
     ("lostConnectionGO", "hud_connection_lost", "CONNECTION LOST", "BAĞLANTI KOPTU", "СОЕДИНЕНИЕ ПОТЕРЯНО"),
     ("tutorEndedGO", "hud_tutorial_completed", "TUTORIAL COMPLETED", "EĞİTİM TAMAMLANDI", "ОБУЧЕНИЕ ЗАВЕРШЕНО"),
+    # the tutorial's steps: what the shown area or button is for
+    ("rotateButton", "hud_tutor_look", "SWIPE HERE\nTO LOOK AROUND", "ETRAFA BAKMAK İÇİN\nBURAYI KAYDIR",
+     "ПРОВЕДИТЕ ЗДЕСЬ,\nЧТОБЫ ОСМОТРЕТЬСЯ"),
+    ("moveButton", "hud_tutor_move", "TOUCH HERE TO WALK", "YÜRÜMEK İÇİN DOKUN", "КОСНИТЕСЬ, ЧТОБЫ ИДТИ"),
+    ("fireTutorInfo", "hud_tutor_fire", "AIM AT A TARGET: YOUR WEAPON FIRES BY ITSELF",
+     "HEDEFE NİŞAN AL: SİLAH KENDİ ATEŞ EDER", "ЦЕЛЬТЕСЬ: ОРУЖИЕ СТРЕЛЯЕТ САМО"),
+    ("reloadTutorInfo", "hud_tutor_reload", "TAP RELOAD TO REFILL YOUR MAGAZINE", "ŞARJÖRÜ DOLDURMAK İÇİN DOKUN",
+     "НАЖМИТЕ, ЧТОБЫ ПЕРЕЗАРЯДИТЬ"),
+    ("aimTutorInfo", "hud_tutor_aim", "TAP AIM TO LOOK THROUGH THE SIGHT", "NİŞAN ALMAK İÇİN DOKUN",
+     "НАЖМИТЕ, ЧТОБЫ ПРИЦЕЛИТЬСЯ"),
+    ("changeTutorInfo", "hud_tutor_change", "TAP HERE TO CHANGE YOUR WEAPON", "SİLAH DEĞİŞTİRMEK İÇİN DOKUN",
+     "НАЖМИТЕ, ЧТОБЫ СМЕНИТЬ ОРУЖИЕ"),
+    ("healthTutorInfo", "hud_tutor_health", "TAP THE HEALTH KIT TO HEAL", "İYİLEŞMEK İÇİN SAĞLIK ÇANTASINA DOKUN",
+     "НАЖМИТЕ АПТЕЧКУ, ЧТОБЫ ЛЕЧИТЬСЯ"),
     ("mvp_A", "hud_mvp", "MVP", "MVP", "MVP"),
     ("mvp_B", "hud_mvp", None, None, None),
     ("continueToMenu", "hud_continue", "CONTINUE", "DEVAM", "ПРОДОЛЖИТЬ"),
@@ -730,6 +746,11 @@ def hud_template():
     _oid, join = add(name, [sprite("button"), click(method), {"type": "UICollider"}])
     join["position"] = [position[0], position[1], 0]
     by_field["scoreboardPanelFFA"]["children"].append(join)
+
+    # The between-rounds screen's offers go with it: a respawn hides the screen, not each offer.
+    for name in NATIVE_OFFERS:
+        children.remove(by_field[name])
+        by_field["nativeEkrani"].setdefault("children", []).append(by_field[name])
 
     round_flow_parts(add, by_field, fields)
     captions = {name: key for name, key, *_texts in BUTTON_CAPTIONS}

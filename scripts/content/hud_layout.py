@@ -159,6 +159,9 @@ RECTS = {
 # Static texts on their panels: (panel, y from the panel's centre, height); the title spans the panel.
 TEXT_PLACES = {"Text Settings": 270, "Text hud_music": 100, "Text hud_sensitivity": 0,
                "Text hud_tutorial_completed": 0}
+# Texts with their own box in their parent: (x, y, width, height); the look hint's two lines lie right of the
+# look area's middle, clear of the centre column's texts on a 4:3 screen too.
+TEXT_BOXES = {"Text hud_tutor_look": (80, 0, 240, 52)}
 # Labels and bars of one screen, moved under the panel that shows them (from the root, where the hub's fields
 # were first laid down): the round end's reward table and bars, its countdowns, the rank title.
 MOVES = {**{n: "PanelTDMresualt" for n in (
@@ -338,6 +341,10 @@ def apply(root):
             entry["position"] = [0, y, 0]
             fields = _widget(entry).setdefault("fields", {})
             fields.update({"width": max(pw - 40, 60), "height": min(36, max(ph - 8, 20)), "alignment": "Center"})
+            if name in TEXT_BOXES:
+                bx, by, bw, bh = TEXT_BOXES[name]
+                entry["position"] = [bx, by, 0]
+                fields.update({"width": bw, "height": bh})
         widget = _widget(entry)
         if widget is not None and widget["type"] == "UILabel":
             fields = widget.setdefault("fields", {})
@@ -369,7 +376,15 @@ def apply(root):
                 _size(kid, (None, 0, 0, 180, 30))
                 _widget(kid).setdefault("fields", {})["alignment"] = "Center"
         if name in AREAS:
-            widget.setdefault("fields", {})["color"] = [1, 1, 1, AREA_ALPHA]
+            # The translucent face is a child of the area's own, so the hint's text on it is drawn opaque (a
+            # widget's alpha carries to the widgets below it).
+            face = dict(widget, fields={k: v for k, v in widget.get("fields", {}).items()
+                                        if k not in ("anchor", "anchorOffset")})
+            face["fields"]["color"] = [1, 1, 1, AREA_ALPHA]
+            keep = ("anchor", "anchorOffset", "width", "height", "depth")
+            entry["components"][entry["components"].index(widget)] = {
+                "type": "UIWidget", "fields": {k: v for k, v in widget.get("fields", {}).items() if k in keep}}
+            entry.setdefault("children", []).insert(0, {"name": "Face", "components": [face]})
     missing = sorted(set(RECTS) - used)
     if missing:
         raise SystemExit("hud layout: no objects named %s" % ", ".join(missing))

@@ -90,7 +90,7 @@ RECTS.update({
     "MainScenes": FULL, "GoldMoneyButtons": (465, 310, 330, 64), "GoldToCoinRoot": FULL,
     "GoldToCoinPanel": (0, 0, 900, 420), "RatePopUp": (0, 0, 600, 260), "ConnectionErrorPopUp": (0, 0, 640, 260),
     "YetersizParaEkrani": (0, 0, 600, 260), "YetersizGoldEkrani": (0, 0, 600, 260),
-    "TutorPerdesi": FULL, "LoadingBar": (0, -330, 800, 24),
+    "TutorPerdesi": FULL, "LoadingBar": (0, -330, 800, 24), "KontrolSettings": FULL,
     "RefreshingCustomText": (0, -200, 400, 40), "SearchingTheRoom": (0, 0, 500, 120),
     # main screen
     "GameSelectEkraniAcButton": (0, 130, 320, 110), "SilahSecimEkraninaGitButton": (0, 20, 320, 70),
@@ -172,7 +172,8 @@ RECTS.update({
     "Save": (BOTTOM[4], -280, 200, 70), "Defaults": (BOTTOM[3], -280, 200, 70),
     **_row([str(i) for i in range(8)], 70, [-490 + 140 * i for i in range(8)], 120, 80),
     **_row([str(i) for i in range(8, 16)], -50, [-490 + 140 * i for i in range(8)], 120, 80),
-    "FpsLabel": (-560, 335, 120, 20),
+    # the frame-time readout in the lower right corner, clear of the social strip along the top
+    "FpsLabel": (520, -346, 240, 24),
 })
 # Left and right columns of the main screen.
 RECTS.update(_row(["ProfileEkraniAcButton", "ScoreboardAcButton", "SelectGameModeEkraniButton", "SpinEkraniAcButton",
@@ -225,13 +226,21 @@ CAPTIONS.update({n + "Button": "BACK" for n in ("ScoreboardKapa", "MenuFromSelec
                                                  "ProfileEkraniKapa")})
 CAPTIONS.update({"Resolution%d" % n: str(n) for n in (960, 1280, 1440, 1520, 1920, 2340)})
 
+# Labels with their own font size and alignment.
+LABEL_STYLE = {"FpsLabel": {"fontSize": 16, "alignment": "Right"}}
+
 KEY_OF = {english: key for key, english, *_ in MENU_TEXTS}
 
 # ---- depths: screens lie at 0, their widgets above; a pop-up over a screen takes every touch beneath it ----
 WIDGET_DEPTH = 2
 CAPTION_DEPTH = 3
+# The button layout editor is a screen of its own over the main screen: whatever opens or closes beneath it (the
+# reward calendar's way back shows the main screen), it stays in front until it is saved.
 POPUPS = {"GoldToCoinRoot": 10, "RatePopUp": 10, "ConnectionErrorPopUp": 20, "YetersizParaEkrani": 10,
-          "YetersizGoldEkrani": 10, "TutorPerdesi": 30}
+          "YetersizGoldEkrani": 10, "TutorPerdesi": 30, "KontrolSettings": 10}
+# Only the plain faces take the menu's colours; pictures (flags, the layout editor's button icons) keep their own
+# and lie above the screen's background, as its controls do.
+PLAIN_FACES = {"button", "bar"}
 PANEL_COLOR = "#1C2233E6"
 POPUP_COLOR = "#101520F2"
 BUTTON_COLOR = "#3A6EA5FF"
@@ -252,7 +261,7 @@ def _widget(entry):
 
 
 def _pressable(entry):
-    return any(c["type"] in ("UIButton", "UIToggle", "UIInput") for c in entry.get("components", []))
+    return any(c["type"] in ("UIButton", "UIToggle", "UIInput", "UIDragObject") for c in entry.get("components", []))
 
 
 def apply(root):
@@ -291,11 +300,13 @@ def _place(entry, origin, depth):
             fields = widget.setdefault("fields", {})
             fields["width"], fields["height"] = w, h
             pressable = _pressable(entry)
-            fields["depth"] = depth + (WIDGET_DEPTH if pressable or widget["type"] == "UILabel" else 0)
-            if widget["type"] == "UISprite":
+            picture = widget["type"] == "UISprite" and fields.get("spriteName") not in PLAIN_FACES
+            fields["depth"] = depth + (WIDGET_DEPTH if pressable or picture or widget["type"] == "UILabel" else 0)
+            if widget["type"] == "UISprite" and not picture:
                 fields["color"] = (BUTTON_COLOR if pressable else POPUP_COLOR if name in POPUPS else PANEL_COLOR)
             if name in POPUPS:
                 entry["components"].append({"type": "UICollider", "fields": {"fullScreen": True}})
+            fields.update(LABEL_STYLE.get(name, {}))
         if name in CAPTIONS:
             text = CAPTIONS[name]
             # One line high, so the text sits in the middle of the button.

@@ -98,6 +98,10 @@ class Widgets:
         self.next_id += 1
         return self.next_id
 
+    # A caption one line high (the labels' font size of 20 at 1.2 lines) sits in the middle of its button: a label
+    # draws its text from its top edge.
+    ONE_LINE = 24
+
     def label(self, name, text, position=(0, 0), size=(400, 40), oid=None, localised=True):
         components = [{"type": "UILabel", "fields": {"text": text, "width": size[0], "height": size[1],
                                                      "alignment": "Center", "depth": 3}}]
@@ -112,7 +116,7 @@ class Widgets:
                                             "height": size[1], "depth": 2}},
             {"type": "UIButton", "fields": {"onClick": [{"target": {"object": target}, "method": method}]}},
             {"type": "UICollider"}],
-            "children": [self.label("Label", text, size=size)]}
+            "children": [self.label("Label", text, size=(size[0], self.ONE_LINE))]}
 
     def input(self, name, oid, placeholder, position, password=False):
         label_id = self.id()
@@ -123,7 +127,7 @@ class Widgets:
             {"type": "UISprite", "fields": {"atlas": ATLAS, "spriteName": "button", "width": 360, "height": 54,
                                             "depth": 2}},
             {"type": "UIInput", "fields": fields}, {"type": "UICollider"}],
-            "children": [self.label("Label", placeholder, size=(340, 40), oid=label_id, localised=False)]}
+            "children": [self.label("Label", placeholder, size=(340, self.ONE_LINE), oid=label_id, localised=False)]}
 
     def panel(self, name, oid, children, active=True, position=(0, 0)):
         entry = {"name": name, "id": oid, "position": [position[0], position[1], 0], "children": children}

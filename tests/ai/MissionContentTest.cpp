@@ -107,6 +107,13 @@ TEST_F(MissionContent, EveryMissionIsWiredFromItsStartThroughDoorsToItsEnd) {
         ASSERT_EQ(chain.size(), 3u);
         // Each checkpoint's group is the stretch that follows it.
         for (std::size_t i = 0; i < chain.size(); ++i) EXPECT_EQ(chain[i]->GetGameObject(), sm.spawners[i].get());
+        // A player brought back at a checkpoint stands within reach of its group's spawner: its waves come again
+        // without a step.
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            const float d = engine::Vector3::Distance(cm.checkpoints[i]->GetTransform()->Position(),
+                                                      chain[i]->GetTransform()->Position());
+            EXPECT_LT(d + 1.5f, chain[i]->proximity) << "checkpoint " << i;
+        }
         auto* end = chain.back()->nextToActive ? chain.back()->nextToActive->GetComponent<Checkpoint>() : nullptr;
         ASSERT_NE(end, nullptr) << "the last stretch opens the end point";
         EXPECT_TRUE(end->endGamePoint);
@@ -269,6 +276,47 @@ TEST_F(MissionContent, FirstMissionReleasesItsWavesAndOpensTheWayOn) {
     for (int i = 0; i < 10; ++i) runtime->Step(0.02);
     EXPECT_TRUE(sm.spawners[1]->ActiveSelf()) << "the door brings on the next stretch";
     EXPECT_FALSE(door->collider->Enabled());
+}
+
+// The last stretch fought switches the end point on; a death and restart at the checkpoint before it switches it
+// off again with the spawners, so the way to the end opens only once the stretch is fought again.
+TEST_F(MissionContent, ARestartAtTheLastCheckpointSwitchesTheEndPointOffUntilItsStretchIsFoughtAgain) {
+    engine::PlayerPrefs::SetInt("Tutor", 1);
+    engine::PlayerPrefs::SetInt("Checkpoint", 2);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Single0"));
+    auto* rcGo = engine::GameObject::Create("match");
+    rcGo->SetActive(false);
+    RoomController::Static = rcGo->AddComponent<RoomController>();
+    auto* avatar = engine::GameObject::Create("Player");
+    avatar->SetTag("Player");
+    avatar->AddComponent<engine::BoxCollider>()->SetSize({0.6f, 1.8f, 0.6f});
+    avatar->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    RoomController::Static->playerObject = avatar;
+    runtime->Step(0.02);
+    CheckpointManager& cm = *CheckpointManager::Instance;
+    const MonsterSpawnerManager& sm = *MonsterSpawnerManager::instance;
+    auto* last = sm.spawners[2]->GetComponent<SpawnerProximity>();
+    engine::Ref<engine::GameObject> end = last->nextToActive;
+    ASSERT_TRUE(end && end->GetComponent<Checkpoint>());
+    auto fight = [&] {
+        avatar->GetTransform()->SetPosition(cm.lastCheckPoint->Position());
+        cm.StartCheckpoints();
+        for (int i = 0; i < 1500 && !end->ActiveSelf(); ++i) runtime->Step(0.05);
+    };
+    fight();
+    ASSERT_TRUE(end->ActiveSelf()) << "the last stretch's waves done";
+
+    // Down and back at checkpoint 2 (the interface resets, the spawn starts the checkpoints).
+    cm.Reset();
+    for (int i = 0; i < 30; ++i) runtime->Step(0.02);
+    avatar->GetTransform()->SetPosition(cm.lastCheckPoint->Position());
+    cm.StartCheckpoints();
+    for (int i = 0; i < 30; ++i) runtime->Step(0.02);
+    EXPECT_TRUE(sm.spawners[2]->ActiveSelf());
+    EXPECT_FALSE(end->ActiveSelf()) << "the end waits for the stretch again";
+    fight();
+    EXPECT_TRUE(end->ActiveSelf());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("SingleMapLast", 0), 0) << "nothing ended the mission on the way";
 }
 
 // A monster of the first stretch, taken from the shipped pool beside the avatar: it comes on where it was

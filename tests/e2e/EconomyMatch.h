@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/drovask-play-match/Processes.h"
+#include "hud/ButtonLayout.h"
 #include "platform/backend/Client.h"
 #include "platform/backend/Server.h"
 #include "platform/engine/MainThread.h"
@@ -85,14 +86,20 @@ struct Servers {
         return registered.value_or(false);
     }
     // The device of `user`: coins an earlier version kept (its first sign-in moves them into the profile), the
-    // tutorial, the control layout and today's calendar reward behind it, so the menu opens on its main screen;
-    // `sdk` is merged into the device's service settings.
+    // tutorial, the control layout (saved as the layout editor saves its defaults) and today's calendar reward
+    // behind it, so the menu opens on its main screen; `sdk` is merged into the device's service settings.
     // `prefs` adds preference entries of the stored form ({"key": {"int": 3}}).
     void SettledDevice(const std::string& user, int coins, const json& sdk = json::object(),
                        const json& prefs = json::object()) {
         fs::create_directories(dir / user);
         json entries = {{"PlayerName", {{"string", user}}}, {"TotalCoin", {{"int", coins}}}, {"Tutor", {{"int", 1}}},
-                        {"Kayitli", {{"int", 1}}}, {"PlayDateOld", {{"string", LocalNowSlashed()}}}};
+                        {layout::kSavedKey, {{"int", 1}}}, {"PlayDateOld", {{"string", LocalNowSlashed()}}}};
+        for (const layout::ButtonKey* k : {&layout::kFire, &layout::kAim, &layout::kReload, &layout::kWeapon,
+                                           &layout::kJump}) {
+            const engine::Vector3 at = k->def.value_or(engine::Vector3{0, 0, 0});
+            for (auto [axis, v] : {std::pair{'X', at.x}, {'Y', at.y}, {'Z', at.z}})
+                entries[std::string(k->prefix) + axis] = {{"float", v}};
+        }
         entries.update(prefs);
         std::ofstream(dir / user / "prefs.json") << json{{"entries", entries}}.dump();
         if (!sdk.empty()) std::ofstream(dir / user / "sdk.json") << sdk.dump();

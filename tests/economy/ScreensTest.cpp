@@ -1,4 +1,6 @@
 // The perk, skin and hero screens as shipped, the shop's preview glow and the native-ad canvas.
+#include <functional>
+
 #include "economy/CanvasNative.h"
 #include "foundation/GameDataManager.h"
 #include "economy/ShopPreview.h"
@@ -198,6 +200,64 @@ TEST_F(Screens, HeroSlotsStartWithTwoHeroesAndUpgradesDeliverBeforeTheTicks) {
         world->Run(1.6, 0.05);
         ASSERT_TRUE(Press("HeroSuccessOK")) << why;
         ASSERT_TRUE(Press("HeroBack")) << why;
+    }
+}
+
+// The player leaves the menu while a case opens or a hero upgrade ticks: what was paid stays paid, what was
+// bought stays bought, and nothing more happens once the screens are gone.
+TEST_F(Screens, LeavingMidAnimationKeepsTheChargeAndWhatItBought) {
+    struct Case {
+        const char* what;
+        std::function<void()> buy;
+        std::function<std::string()> state;  // the purse and what the screen sells, as text
+        const char* paid;                      // that state once the purchase was confirmed
+    } cases[] = {
+        {"skin case",
+         [this] {
+             ASSERT_TRUE(Press("OpenSkins")) << why;
+             ASSERT_TRUE(Press("OpenBox")) << why;
+             Prof().SetTotalGold(50);
+             ASSERT_TRUE(Press("CaseGold")) << why;
+         },
+         [this] {
+             int owned = 0;
+             for (int k = 0; k < 22; ++k) owned += PlayerPrefs::GetInt(UserPrefKey("GunSkinAlindi" + std::to_string(k))) == 1;
+             return "gold " + std::to_string(Prof().TotalGold()) + ", skins " + std::to_string(owned);
+         },
+         "gold 0, skins 1"},
+        {"hero upgrade",
+         [this] {
+             PlayerPrefs::SetInt(UserPrefKey("CharAlindi3"), 1);
+             PlayerPrefs::SetInt(UserPrefKey("CharSeviye3"), 29);
+             Prof().SetTotalCoin(CharacterManager::Instance->characterStats[3]->upgradeCost[29]);
+             ASSERT_NE(Place("HeroScreen"), nullptr);
+             ASSERT_TRUE(Press("OpenHeroes")) << why;
+             ASSERT_TRUE(Press("3")) << why;
+             ASSERT_TRUE(Press("HeroUpgrade")) << why;
+             ASSERT_TRUE(Press("HeroConfirmUpgrade")) << why;
+         },
+         [this] {
+             return "coins " + std::to_string(Prof().TotalCoin()) + ", level " +
+                    std::to_string(PlayerPrefs::GetInt(UserPrefKey("CharSeviye3")));
+         },
+         "coins 0, level 30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ASSERT_NE(engine::Assets::InstantiateTemplate("CharacterManager"), nullptr);
+        OpenShop();
+        engine::GameObject* shopRoot = root;
+        c.buy();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(c.state(), c.paid);
+        // The menu goes at once (a match starts), the opening or the ticks half played.
+        world->Step(0.1);
+        if (root != shopRoot) engine::DestroyImmediate(root);
+        engine::DestroyImmediate(shopRoot);
+        world->Run(2.0, 0.05);
+        EXPECT_EQ(c.state(), c.paid);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -303,6 +304,57 @@ TEST_F(PlayScriptRun, AStepWithWhileRunsOnlyWhileItsConditionHolds) {
     EXPECT_EQ(log->calls.back().first, "fire");  // the next step ran
 }
 
+TEST_F(PlayScriptRun, ARepeatRunsItsStepsAgainUntilItsConditionHoldsWhicheverStepIsRunning) {
+    // Each round taps Jump while the player lives and the look area shows (every condition of a list must hold),
+    // then sleeps; the death ends the repeat in the middle of a round and the script goes on.
+    std::string error;
+    auto parsed = play::ParseScript(R"([{"repeat": {"steps": [
+        {"press": "Jump", "while": [{"value": "ownHealth", "above": 0}, {"target": "lookArea"}]},
+        {"press": "Jump", "while": [{"value": "ownHealth", "above": 0}, {"target": "nowhere"}]},
+        {"sleep": 0.5}], "until": {"value": "ownHealth", "atMost": 0}}, "timeout": 20},
+        {"press": "Fire"}])",
+                                    error);
+    ASSERT_TRUE(parsed) << error;
+    runner = std::make_unique<play::Runner>(std::move(*parsed));
+    for (int i = 0; i < 200 && runner->GetStatus() == play::Status::Running; ++i) {
+        if (i == 24) fixture->health = 0;
+        runner->BeforeFrame();
+        rt->Step(dt);
+    }
+    ASSERT_EQ(runner->GetStatus(), play::Status::Done) << runner->Error();
+    const auto calls = Calls();
+    const auto jumps = std::count(calls.begin(), calls.end(), "click:Jump");
+    EXPECT_GE(jumps, 3);
+    EXPECT_LE(jumps, 4);
+    EXPECT_EQ(calls.back(), "fire");
+    for (const auto& [what, at] : log->calls) {
+        if (what == "click:Jump") EXPECT_LT(at, 2.6);  // none after the death
+    }
+
+    // A round whose steps are all passed over waits for the next frame; the repeat still ends when its condition
+    // comes to hold, and fails once its time is up while it does not.
+    log->calls.clear();
+    fixture->health = 1000;
+    parsed = play::ParseScript(R"([{"repeat": {"steps": [{"press": "Jump", "while": {"value": "ownHealth", "atMost": 0}}],
+        "until": {"value": "ownHealth", "atMost": 0}}}])",
+                               error);
+    ASSERT_TRUE(parsed) << error;
+    runner = std::make_unique<play::Runner>(std::move(*parsed));
+    for (int i = 0; i < 100 && runner->GetStatus() == play::Status::Running; ++i) {
+        if (i == 10) fixture->health = 0;
+        runner->BeforeFrame();
+        rt->Step(dt);
+    }
+    EXPECT_EQ(runner->GetStatus(), play::Status::Done) << runner->Error();
+    EXPECT_TRUE(log->calls.empty());
+    fixture->health = 1000;
+    EXPECT_EQ(Run(R"([{"repeat": {"steps": [{"sleep": 0.2}], "until": {"value": "ownHealth", "atMost": 0}},
+                      "timeout": 1}])"),
+              play::Status::Failed);
+    EXPECT_EQ(runner->Error(), "step 1 (repeat {\"until\":{\"atMost\":0,\"value\":\"ownHealth\"}}): timed out after 1 s "
+                               "repeating until ownHealth <= 0 (it was 1000)");
+}
+
 TEST_F(PlayScriptRun, StepNamingWhatIsNotThereFailsWithItsMessage) {
     struct Case {
         const char* script;
@@ -350,6 +402,12 @@ TEST(PlayScriptParse, MalformedScriptsAreRefusedWithTheStepAndTheReason) {
          "step 1 (turnToward {\"near\":\"monsters\"}): needs a player's name or {\"nearest\": GROUP}"},
         {R"([{"type": {"into": "Name"}}])", "step 1 (type {\"into\":\"Name\"}): needs either \"text\" or \"env\""},
         {R"([{"press": "A", "height": 1}])", "step 1 (press \"A\"): \"height\" is a number of metres, for turnToward only"},
+        {R"([{"press": "A", "while": []}])", "step 1 (press \"A\"): \"while\" needs at least one condition"},
+        {R"([{"repeat": {"steps": [], "until": {"value": "x"}}}])",
+         "step 1 (repeat {\"steps\":[],\"until\":{\"value\":\"x\"}}): needs {\"steps\": [...], \"until\": a condition}"},
+        {R"([{"repeat": {"steps": [{"sleep": 1}, {"hold": "Fire"}], "until": {"value": "x"}}}])",
+         "step 3 (hold \"Fire\"): needs \"seconds\""},
+        {R"x([{"(end of repeat)": 1}])x", "step 1 ((end of repeat) 1): unknown step kind"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -46,8 +46,8 @@ TEST_P(StoreTest, ConcurrentWritesFailAloneAndSucceedTogether) {
     EXPECT_EQ(rows.at(0).at(0).value_or(""), std::to_string(own + shared));
 }
 
-// A database made by the first schema (which kept no version) is upgraded in place with its rows; a database
-// newer than this build is refused with a clear reason and left as it is.
+// A database made by the first schema (which kept no version) is upgraded in place with its rows (player data
+// too, whose table SQLite rebuilds); a database newer than this build is refused with a clear reason and left as it is.
 TEST_P(StoreTest, FirstSchemaIsUpgradedInPlaceAndANewerOneRefused) {
     std::ifstream in(std::string(DROVASK_SOURCE_DIR) + "/tests/platform/backend/schema-v1.sql");
     ASSERT_TRUE(in);
@@ -68,20 +68,40 @@ TEST_P(StoreTest, FirstSchemaIsUpgradedInPlaceAndANewerOneRefused) {
                    {std::string("P1"), std::string("E1"), std::string("Old_One"), std::string("old_one"), std::int64_t{5}});
         conn->Exec("INSERT INTO social_users (uid, name, name_key, created) VALUES (?, ?, ?, ?)",
                    {std::string("100"), std::string("Old"), std::string("old"), std::int64_t{5}});
+        conn->Exec("INSERT INTO user_data (player_id, data_key, value, is_public, updated) VALUES (?, ?, ?, ?, ?)",
+                   {std::string("P1"), std::string("Coins"), std::string("[\n  7\n]"), std::int64_t{0}, std::int64_t{9}});
     }
     for (int open = 0; open < 2; ++open) {  // the second open finds the current version and changes nothing
         auto store = Store::Open({config.storageUrl, config.storageSchema, 1}, &error);
         ASSERT_TRUE(store) << error;
         std::vector<DbRow> rows;
         store->Read([&](DbConn& c) {
-            rows = c.Query("SELECT a.username, s.name, s.secret_hash, v.version FROM accounts a, social_users s, "
-                           "schema_version v");
+            rows = c.Query("SELECT a.username, s.name, s.secret_hash, v.version, d.value, d.is_public, d.updated "
+                           "FROM accounts a, social_users s, schema_version v, user_data d");
         });
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0][0].value_or(""), "Old_One");
         EXPECT_EQ(rows[0][1].value_or(""), "Old");
         EXPECT_FALSE(rows[0][2]);
         EXPECT_EQ(rows[0][3].value_or(""), std::to_string(Store::SchemaVersion()));
+        EXPECT_EQ(rows[0][4].value_or(""), "[\n  7\n]");
+        EXPECT_EQ(rows[0][5].value_or(""), "0");
+        EXPECT_EQ(rows[0][6].value_or(""), "9");
+    }
+    {
+        // The player's key stays one row: a write of it replaces the value.
+        auto store = Store::Open({config.storageUrl, config.storageSchema, 1}, &error);
+        ASSERT_TRUE(store) << error;
+        std::vector<DbRow> rows;
+        store->Write([&](DbConn& c) {
+            c.Exec("INSERT INTO user_data (player_id, data_key, value, is_public, updated) VALUES (?, ?, ?, ?, ?) "
+                   "ON CONFLICT (player_id, data_key) DO UPDATE SET value = excluded.value, updated = excluded.updated",
+                   {std::string("P1"), std::string("Coins"), std::string("8"), std::int64_t{1}, std::int64_t{10}});
+            rows = c.Query("SELECT value, updated FROM user_data WHERE player_id = ?", {std::string("P1")});
+        });
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0][0].value_or(""), "8");
+        EXPECT_EQ(rows[0][1].value_or(""), "10");
     }
     {
         auto store = Store::Open({config.storageUrl, config.storageSchema, 1}, &error);
