@@ -69,9 +69,11 @@ std::optional<ProbeTarget> ToolkitCentre(const engine::GameObject* go) {
 }
 
 // A button of the HUD tree by its object name.
+// The HUD's object of that name, wherever it lies below the hub.
 engine::GameObject* HudChild(const HudControl& hud, const char* name) {
-    engine::Transform* t = hud.GetTransform()->Find(name);
-    return t ? t->GetGameObject() : nullptr;
+    for (engine::Transform* t : hud.GetGameObject()->GetComponentsInChildren<engine::Transform>(true))
+        if (t->GetGameObject()->Name() == name) return t->GetGameObject();
+    return nullptr;
 }
 
 RoomUI* ShownRoomUI() {
@@ -203,8 +205,8 @@ GameProbes::GameProbes(rt::Client& rooms, const SavedUserData* saved) : rooms_(r
     }));
     handles_.emplace_back(PlayProbes::AddTarget("fire", []() -> std::optional<ProbeTarget> {
         HudControl* hud = HudControl::Static.get();
-        if (!hud || !LiveAvatar()) return std::nullopt;
-        return ToolkitCentre(HudChild(*hud, "fireButton"));
+        if (!hud || !LiveAvatar() || !hud->fireButton) return std::nullopt;
+        return ToolkitCentre(hud->fireButton->GetGameObject());  // the hub's own: it lies under the live HUD's panels
     }));
     handles_.emplace_back(PlayProbes::AddTarget("chat", []() -> std::optional<ProbeTarget> {
         HudControl* hud = HudControl::Static.get();

@@ -72,11 +72,11 @@ SLIDERS = ["musicSlader", "sensitivitySlader"]
 # Action button sprites, the handlers their presses call and the object field the hub shows and hides them by
 # (the button itself): (field, object field, press, release, click, layout position before a saved layout).
 BUTTONS = [
-    ("fireButton", "fireButtonGO", "AteseBasla", "AtesiDurdur", None, (410.6, -189.0)),
-    ("aimButton", "aimButtonGO", None, None, "Aim", (252.0, -134.6)),
-    ("reloadButton", "reloadButtonGO", None, None, "Reload", (357.5, -36.2)),
-    ("jumpButton", None, None, None, "Jump", (206.5, -261.6)),
-    ("healthButton", "healthButtonGO", None, None, "CanVer", (40.0, -280.0)),
+    ("fireButton", "fireButtonGO", "AteseBasla", "AtesiDurdur", None, hud_layout.button_place("fireButton")),
+    ("aimButton", "aimButtonGO", None, None, "Aim", hud_layout.button_place("aimButton")),
+    ("reloadButton", "reloadButtonGO", None, None, "Reload", hud_layout.button_place("reloadButton")),
+    ("jumpButton", None, None, None, "Jump", hud_layout.button_place("jumpButton")),
+    ("healthButton", "healthButtonGO", None, None, "CanVer", hud_layout.button_place("healthButton")),
 ]
 # Objects of OBJECTS that are buttons themselves: (field, click).
 OBJECT_CLICKS = [("doubleButton", "GetDoubleVideo"), ("rentOfferGo", "RentWeapon"), ("currentUpgrade", "GetUpgradeFree"),
@@ -209,6 +209,18 @@ STATIC_TEXTS = [
     ("settingsEkrani", "hud_music", "MUSIC", "MÜZİK", "МУЗЫКА"),
     ("settingsEkrani", "hud_sensitivity", "SENSITIVITY", "HASSASİYET", "ЧУВСТВИТЕЛЬНОСТЬ"),
     ("questIcon_Aktif", "hud_quests", "QUESTS", "GÖREVLER", "ЗАДАНИЯ"),
+    # the rewards panel's row captions
+    ("PanelTDMresualt", "hud_row_kills", "KILLS", "ÖLDÜRME", "УБИЙСТВА"),
+    ("PanelTDMresualt", "hud_row_double", "DOUBLE KILLS", "ÇİFT ÖLDÜRME", "ДВОЙНЫЕ УБИЙСТВА"),
+    ("PanelTDMresualt", "hud_row_triple", "TRIPLE KILLS", "ÜÇLÜ ÖLDÜRME", "ТРОЙНЫЕ УБИЙСТВА"),
+    ("PanelTDMresualt", "hud_row_quadro", "QUADRO KILLS", "DÖRTLÜ ÖLDÜRME", "ЧЕТВЕРНЫЕ УБИЙСТВА"),
+    ("PanelTDMresualt", "hud_row_penta", "PENTA KILLS", "BEŞLİ ÖLDÜRME", "ПЯТЕРНЫЕ УБИЙСТВА"),
+    ("PanelTDMresualt", "hud_row_headshot", "HEADSHOTS", "KAFADAN VURUŞ", "ХЕДШОТЫ"),
+    ("PanelTDMresualt", "hud_row_victory", "VICTORY BONUS", "ZAFER BONUSU", "БОНУС ЗА ПОБЕДУ"),
+    ("PanelTDMresualt", "hud_row_random", "RANDOM MAP", "RASTGELE HARİTA", "СЛУЧАЙНАЯ КАРТА"),
+    ("PanelTDMresualt", "hud_row_manual", "MANUAL FIRE", "ELLE ATEŞ", "РУЧНОЙ ОГОНЬ"),
+    ("PanelTDMresualt", "hud_row_total", "TOTAL", "TOPLAM", "ИТОГО"),
+    ("PanelTDMresualt", "hud_row_doubled", "WITH DOUBLE", "İKİ KATIYLA", "С УДВОЕНИЕМ"),
 ]
 # Captions of the buttons whose face is the plain sliced button: (object name, key, English, Turkish, Russian);
 # a key already given keeps its texts (None).
@@ -361,9 +373,10 @@ OBJECT_SPRITES = {
                            "questIcon_Aktif", "questIcon_Pasif", "expEffect", "comboKill_double", "comboKill_triple",
                            "comboKill_quad", "comboKill_penta", "comboKill_Mega", "comboKill_Moster",
                            "comboKill_Ultra", "comboKill_HolyShit")},
-    **{n: "coin" for n in ("coinGidenGo", "coinTotalGO", "doubleCoinGidenGo", "rentIdentificator")},
-    **{n: "rank" for n in ("rankGO", "rankUP", "rankDOWN")},
-    **{n: "finger" for n in ("reloadTutorFinger", "aimTutorFinger", "changeTutorFinger", "healthTutorFinger")},
+    **{n: "coin" for n in ("coinGidenGo", "coinTotalGO", "doubleCoinGidenGo")},
+    **{n: "rank" for n in ("rankUP", "rankDOWN")},
+    **{n: "finger" for n in ("reloadTutorFinger", "aimTutorFinger", "changeTutorFinger", "healthTutorFinger",
+                             "rentIdentificator")},
     "comboKill_Headshot": "HeadShot", "aimHitGO": "crosshair", "sniperScope": "aim", "changeButtonGO": "arrow",
 }
 LEVELS = 60
@@ -638,7 +651,11 @@ def hud_template():
     children.append(add("HitNumbers", kids=numbers)[1])
     for field, kind, owner in TWEENS:
         cid = ids()
-        by_field[owner].setdefault("components", []).append({"type": kind, "id": cid, "enabled": False})
+        tween = {"type": kind, "id": cid, "enabled": False}
+        if kind == "TweenPosition" and owner in hud_layout.TWEEN_PATHS:
+            start, end = hud_layout.TWEEN_PATHS[owner]
+            tween["fields"] = {"from": [*start, 0], "to": [*end, 0]}
+        by_field[owner].setdefault("components", []).append(tween)
         fields[field] = {"component": cid}
     # Kill-feed rows: left and right labels, background, weapon sprite, streak badge.
     rows = []
@@ -703,8 +720,8 @@ def hud_template():
 
     def team_panel(panel, flags_field):
         flags = []
-        for i in range(SCORE_ROWS):
-            fid, fe = add("Flag %d" % i, [sprite("0")], False)
+        for i in range(SCORE_ROWS):  # shown with their rows, whose own flag cells draw the country
+            fid, fe = add("Flag %d" % i, [sprite("")], False)
             flags.append(fe)
             fields.setdefault(flags_field, []).append({"object": fid})
         return add(panel, kids=[table(), add("Flags", kids=flags)[1]])[1]

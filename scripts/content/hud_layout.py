@@ -16,6 +16,45 @@ everything and take every touch beneath them.
 Sections: rectangles; tables (kill feed, chat, scoreboards, reward table); pop-ups and depths; apply.
 """
 
+# ---- the action buttons' default layout: world positions under the HUD's root (360 layout units to one),
+# as the layout editor's defaults operation has them; the health kit has no default there and stands where
+# the HUD first shows it. The HUD's buttons and the menu editor's sprites start here. ----
+WORLD_UNIT = 360
+BUTTON_DEFAULTS = {"fireButton": (1.140583, -0.525), "aimButton": (0.7, -0.3739111),
+                   "reloadButton": (0.9931046, -0.1004891), "jumpButton": (0.5735822, -0.7266245),
+                   "healthButton": (40 / 360, -280 / 360)}
+BUTTON_SIZES = {"fireButton": 100}
+# The editor's sprite of each button (the weapon switch is neither saved nor applied: it starts where the
+# HUD shows its change button on a 16:9 screen).
+EDITOR_SPRITES = {"fireSprite": "fireButton", "aimSprite": "aimButton", "reloadSprite": "reloadButton",
+                  "jumpSprite": "jumpButton", "healthSprite": "healthButton"}
+
+
+def button_place(name):
+    """The button's default centre in layout units."""
+    x, y = BUTTON_DEFAULTS[name]
+    return x * WORLD_UNIT, y * WORLD_UNIT
+
+
+def editor_sprites():
+    """The menu layout editor's sprites: (x, y, width, height) in layout units, where the HUD has its buttons."""
+    out = {}
+    for sprite, button in EDITOR_SPRITES.items():
+        size = BUTTON_SIZES.get(button, 80)
+        out[sprite] = (*button_place(button), size, size)
+    _anchor, x, y, w, h = RECTS["changeButtonGO"]
+    out["weaponSprite"] = (REFERENCE_POINTS["Right"][0] + x, y, w, h)
+    return out
+
+
+# Position tweens of what flies or pops at the round end: (from, to) in the root's space. The rank banners
+# rise or sink beside the rank's icon, the star flies from the result's banner to the stars, coins to the coin
+# count at the lower left (where a 16:9 screen has it), experience to the level bar.
+TWEEN_PATHS = {"rankUP": ((-215, -160), (-215, -120)), "rankDOWN": ((-215, -120), (-215, -160)),
+               "gidenStar": ((0, 265), (-80, -140)), "coinGidenGo": ((240, 0), (-488, -220)),
+               "doubleCoinGidenGo": ((240, -275), (-488, -220)), "xpGidenGo": ((20, 0), (0, -130)),
+               "doubleXpGidenGo": ((20, -275), (0, -130))}
+
 # ---- rectangles: name -> (anchor or None, x, y, width, height); x, y the centre (from the anchor's point, or
 # in the parent's space when not anchored). "Parent/Name" picks a name that occurs under several parents. ----
 BUTTON = 80
@@ -26,28 +65,28 @@ RECTS = {
     "questIcon_Aktif": ("TopLeft", 75, -100, 24, 24),
     "chatInputGO": ("Left", 210, 155, 360, 36), "inputTextChat": ("Left", 195, 155, 330, 28),
     # top centre: scores and time, team names, room name
-    "scoreLabel_A": ("Top", -70, -30, 60, 36), "timeLabel": ("Top", 0, -30, 80, 36),
-    "scoreLabel_B": ("Top", 70, -30, 60, 36),
-    "teamAscoreMark": ("Top", -112, -30, 20, 20), "teamBscoreMark": ("Top", 112, -30, 20, 20),
-    "teamASpriteInGame": ("Top", -145, -30, 40, 28), "teamBSpriteScoreInGame": ("Top", 145, -30, 40, 28),
-    "teamASprite": ("Top", -145, -30, 40, 28), "teamBSprite": ("Top", 145, -30, 40, 28),
+    "scoreLabel_A": ("Top", -80, -30, 60, 36), "timeLabel": ("Top", 0, -30, 100, 36),
+    "scoreLabel_B": ("Top", 80, -30, 60, 36),
+    "teamAscoreMark": ("Top", -122, -30, 20, 20), "teamBscoreMark": ("Top", 122, -30, 20, 20),
+    "teamASpriteInGame": ("Top", -155, -30, 40, 28), "teamBSpriteScoreInGame": ("Top", 155, -30, 40, 28),
+    "teamASprite": ("Top", -155, -30, 40, 28), "teamBSprite": ("Top", 155, -30, 40, 28),
     "teamAtext": ("Top", -90, -62, 150, 22), "teamBtext": ("Top", 90, -62, 150, 22),
     "roomNameGO": ("Top", 0, -92, 260, 28), "roomNameLabel": ("Top", 0, -92, 240, 22),
-    "respawnTimeText_TDM_End": (None, 0, -300, 160, 24),
     # top right: options, scoreboard, settings; the kill feed below them
     "optionsButton": ("TopRight", -205, -45, 70, 70), "scoreboardButton": ("TopRight", -125, -45, 70, 70),
     "settingsButton": ("TopRight", -45, -45, 70, 70),
     # lower left, right of the move pad: cash and coins, health and armour, the health-kit count
-    "cashText": ("BottomLeft", 250, 170, 160, 24), "toplamCoinText": ("BottomLeft", 250, 140, 160, 24),
+    "cashText": ("BottomLeft", 250, 170, 160, 24), "toplamCoinText": ("BottomLeft", 215, 140, 90, 24),
     "coinTotalGO": ("BottomLeft", 152, 140, 24, 24),
     "hpText": ("BottomLeft", 210, 100, 70, 26), "hpSlider": ("BottomLeft", 320, 100, 140, 12),
     "armorText": ("BottomLeft", 210, 65, 70, 26), "armorSlider": ("BottomLeft", 320, 65, 140, 12),
-    "healthButton": (None, 40, -280, BUTTON, BUTTON), "healthKalanLabel": (None, 40, -225, 60, 22),
+    # the health-kit count sits on the health button's corner, wherever the saved layout puts it
+    "healthKalanLabel": (None, 30, 30, 36, 22),
     # right: weapon change, ammunition, the action buttons where the default button layout puts them
     "changeButtonGO": ("Right", -70, 90, BUTTON, BUTTON), "WeaponAndAmmoText": ("Right", -95, 150, 170, 30),
-    "fireButton": (None, 410.6, -189.0, 100, 100), "aimButton": (None, 252.0, -134.6, BUTTON, BUTTON),
-    "reloadButton": (None, 357.5, -36.2, BUTTON, BUTTON), "jumpButton": (None, 206.5, -261.6, BUTTON, BUTTON),
-    "fireSlider": (None, 410.6, -119.0, 100, 10),
+    **{n: (None, *button_place(n), BUTTON_SIZES.get(n, BUTTON), BUTTON_SIZES.get(n, BUTTON))
+       for n in BUTTON_DEFAULTS},
+    "fireSlider": (None, button_place("fireButton")[0], button_place("fireButton")[1] + 70, 100, 10),
     # the class popup above the centre: its grid lays the cells out
     "changeWeaponWeaponButtons": (None, -330, 120, 10, 10),
     # centre: pop-up banners and counters
@@ -61,8 +100,8 @@ RECTS = {
     "HitNumbers/Number 4": (None, -45, -30, 70, 28),
     "coinPopUpLabel": (None, 0, -70, 200, 30), "respawnTimeText_first": (None, 0, -105, 300, 30),
     "respawnTimeTextDeathInGame": (None, 0, -140, 300, 30), "respawnTimeText": (None, 0, -175, 300, 30),
-    "respawnTimeText_Result": (None, 0, -250, 300, 30), "respawnTimeText_Native": (None, 0, -250, 300, 30),
-    "spawnButtonInGame": (None, 0, -220, 200, 70), "nextToNativeButton": (None, -140, -300, 200, 70),
+    "respawnTimeText_Native": (None, 0, -250, 300, 30),
+    "spawnButtonInGame": (None, 0, -220, 200, 70), "nextToNativeButton": (None, 0, -80, 200, 70),
     "sniperScope": (None, 0, 0, 720, 720), "aimHitGO": (None, 0, 0, 40, 40),
     "healthKitButton": (None, -150, -100, 160, 60), "moneyBagVideoButton": (None, 150, -100, 160, 60),
     "getWeaponButton": (None, 0, -60, 200, 60),
@@ -91,12 +130,24 @@ RECTS = {
     "lostConnectionGO": (None, 0, 0, 560, 200), "rentOfferGo": (None, 0, -160, 360, 100),
     "freeUpgradeOffer": (None, 0, -160, 420, 140), "adsComingLabel": (None, 0, 250, 420, 60),
     "questCompletedGO": (None, 0, 250, 420, 60), "selectCharacterWindow": (None, 0, 0, 900, 520),
-    "victoryGO": (None, 0, 260, 420, 80), "defeatGO": (None, 0, 260, 420, 80), "drawGO": (None, 0, 260, 420, 80),
-    "PanelTDMresualt": (None, 0, 0, 900, 560), "nativeEkrani": (None, 0, 0, 900, 560),
-    "butonlarEnd": (None, 0, 0, 10, 10), "skipButton": (None, 0, -300, 200, 64), "ScreenShot": (None, 250, -300, 200, 64),
-    "native_SpawnButton": (None, 0, -300, 200, 64), "result_SpawnButton": (None, -240, -300, 200, 64),
-    "doubleButton": (None, 240, -300, 200, 64),
-    "FFA/JoinButton": (None, 0, -180, 200, 64), "rankText": (None, 0, -250, 300, 30),
+        # the round end: the result's banner over the scoreboard, whose tables, team totals, MVP marks, rank,
+    # countdown and buttons come one under the other; the rewards panel below the banner
+    "victoryGO": (None, 0, 265, 340, 70), "defeatGO": (None, 0, 265, 340, 70), "drawGO": (None, 0, 265, 340, 70),
+    "mvp_A": (None, -400, -65, 100, 40), "mvp_B": (None, 400, -65, 100, 40),
+    "rankGO": (None, 0, -150, 10, 10), "RankIcons": (None, -150, 10, 10, 10), "rankGrid": (None, -80, 10, 10, 10),
+    "rankText": (None, 0, -35, 300, 30), "respawnTimeText_TDM_End": (None, 0, -235, 160, 24),
+    "PanelTDMresualt": (None, 0, -50, 760, 520), "nativeEkrani": (None, 0, 0, 900, 560),
+    "butonlarEnd": (None, 0, 0, 10, 10), "skipButton": (None, -130, -300, 200, 64),
+    "ScreenShot": (None, 130, -300, 200, 64),
+    "native_SpawnButton": (None, 0, -300, 200, 64), "result_SpawnButton": (None, -200, -225, 200, 64),
+    "doubleButton": (None, 200, -225, 200, 64),
+    **{"rankGrid/%s %d" % (kind, i): (None, 0, 0, 32, 32) for kind in ("Star", "Earned") for i in range(5)},
+    **{"RankIcons/Icon %d" % i: (None, 0, 0, 44, 44) for i in range(6)},
+    "rentIdentificator": (None, 165, 35, 30, 30),
+    # what flies or pops at the round end, sized; TWEEN_PATHS moves them
+    **{n: (None, *TWEEN_PATHS[n][0], 40, 40) for n in ("rankUP", "rankDOWN", "gidenStar", "coinGidenGo",
+                                                       "doubleCoinGidenGo", "xpGidenGo", "doubleXpGidenGo")},
+    "FFA/JoinButton": (None, 0, -180, 200, 64),
     # the kill cam: who killed the player, with what, and what the killer had left
     "killerName": (None, 0, 35, 300, 30), "usedEnemyGun": (None, -200, 35, 80, 40),
     "gunName": (None, -130, 0, 220, 24), "gunLevel": (None, 130, 0, 220, 24),
@@ -120,30 +171,47 @@ MOVES = {**{n: "PanelTDMresualt" for n in (
     "X2totalXPText", "expLevel", "playerLevelText", "levelSlider", "expLevelGunSkill", "gunSkillLevelTextSingle",
     "skillGunUiSlider", "respawnTimeText_Result")},
          **{n: "singleplayerEnd" for n in ("expLevelSingle", "playerLevelTextSingle", "levelSliderSingle")},
-         "respawnTimeText_Native": "nativeEkrani", "nativeSlider": "nativeEkrani", "respawnTimeText_TDM_End": "TDM",
-         "rankText": "rankGO"}
+         "respawnTimeText_Native": "nativeEkrani", "nativeSlider": "nativeEkrani",
+         "respawnTimeText_TDM_End": "Scoreboard", "rankText": "rankGO", "rankGrid": "rankGO", "RankIcons": "rankGO",
+         "result_SpawnButton": "PanelTDMresualt", "doubleButton": "PanelTDMresualt",
+         # the spawn screen's next button shows with its spawn button; the rent hint marks the rent offer
+         "nextToNativeButton": "spawnButtonInGame", "rentIdentificator": "rentOfferGo",
+         "healthKalanLabel": "healthButton",
+         # the live HUD, which the round end, the scoreboard and the settings hide; the buttons that act on
+         # the avatar go with it while it is dead
+         **{n: "gameplayButtons" for n in (*BUTTON_DEFAULTS, "fireSlider", "changeButtonGO")},
+         **{n: "inGamePanel" for n in ("gameplayButtons", "hpText", "armorText", "hpSlider", "armorSlider",
+                                       "cashText", "WeaponAndAmmoText", "KillFeed", "Chat", "chatButton", "chatInputGO", "QuestsButton", "questIcon_Aktif",
+                                       "questIcon_Pasif", *("quest%s_%d" % (k, i) for k in
+                                                            ("LabelTitle", "LabelSlider", "Slider") for i in range(3)))}}
 
 # ---- tables ----
-FEED = {"anchor": "TopRight", "x": -185, "y": -100, "step": -34, "size": (350, 30),
-        "cells": {"Left": (-100, 120), "Gun": (0, 40), "Right": (85, 110), "Streak": (158, 24)},
-        "color": [0.05, 0.07, 0.1, 0.55]}  # a dark strip under the players' coloured names
+# A dark strip under the players' coloured names, wide enough for a long name and "joined room".
+FEED = {"anchor": "TopRight", "x": -240, "y": -100, "step": -34, "size": (460, 30),
+        "cells": {"Left": (-140, 170), "Gun": (-35, 36), "Right": (97, 210), "Streak": (218, 20)},
+        "color": [0.05, 0.07, 0.1, 0.55], "font": 15}
 CHAT = {"anchor": "Left", "x": 200, "y": 110, "step": -22, "size": (340, 22)}
 QUEST_ROWS = {"x": 190, "y": -95, "step": -25}  # top left: title, progress and bar per quest
 SCORE = {"y": 170, "step": -44, "size": (440, 40),
          "cells": {"Rank": (-190, 40), "Name": (-80, 160), "Kill": (50, 60), "Deaths": (120, 60), "Flag": (190, 36)}}
 SCORE_PANELS = {"PolicePanel": -235, "RebelPanel": 235, "FFAPanel": 0}
-TEAM_TOTALS = {"TeamA": (-235, -250), "TeamB": (235, -250)}
-# The reward table of the round end: (count label, reward label) per row, then single totals.
-REWARD_ROWS = [("kill_sayisi", "kill_reward"), ("double_sayisi", "double_reward"), ("triple_sayisi", "triple_reward"),
-               ("quadro_sayisi", "quadro_reward"), ("penta_sayisi", "penta_reward"),
-               ("headshot_sayisi", "headshot_reward"), (None, "victory_reward"), (None, "random_reward"),
-               (None, "manuelFire_reward"), ("toplamXPText", "toplamRewardText"), ("X2totalXPText", "X2totalCoinText")]
-REWARD_TOP, REWARD_STEP = 200, -30
+TEAM_TOTALS = {"TeamA": (-235, -65), "TeamB": (235, -65)}
+# The reward table of the round end: (caption's key, count label, reward label) per row, then the totals.
+REWARD_ROWS = [("hud_row_kills", "kill_sayisi", "kill_reward"), ("hud_row_double", "double_sayisi", "double_reward"),
+               ("hud_row_triple", "triple_sayisi", "triple_reward"), ("hud_row_quadro", "quadro_sayisi", "quadro_reward"),
+               ("hud_row_penta", "penta_sayisi", "penta_reward"),
+               ("hud_row_headshot", "headshot_sayisi", "headshot_reward"), ("hud_row_victory", None, "victory_reward"),
+               ("hud_row_random", None, "random_reward"), ("hud_row_manual", None, "manuelFire_reward"),
+               ("hud_row_total", "toplamXPText", "toplamRewardText"),
+               ("hud_row_doubled", "X2totalXPText", "X2totalCoinText")]
+REWARD_TOP, REWARD_STEP = 232, -27
+REWARD_COLUMNS = {"caption": (-220, 280), "count": (20, 160), "reward": (240, 160)}
 # The level and skill bars of the round end, below the table.
 LEVEL_ROWS = [("playerLevelText", "expLevel", "levelSlider"),
               ("playerLevelTextSingle", "expLevelSingle", "levelSliderSingle"),
               ("gunSkillLevelTextSingle", "expLevelGunSkill", "skillGunUiSlider")]
-LEVEL_TOP = -150
+LEVEL_TOP = -80
+REWARD_COUNTDOWN = (0, -175)
 OTHER = {"nativeSlider": (None, 0, -250, 400, 12),
          "sliderCharacterSelection": (None, 0, -230, 400, 12)}
 
@@ -163,7 +231,7 @@ LABEL_FONT = {"timeLabel": 30, "scoreLabel_A": 30, "scoreLabel_B": 30, "WeaponAn
 CENTRED = {"timeLabel", "scoreLabel_A", "scoreLabel_B", "roomNameLabel", "respawnTimeText_TDM_End", "combotext",
            "comboKillSayisitext", "lvlUpLabel", "coinPopUpLabel", "respawnTimeText_first",
            "respawnTimeTextDeathInGame", "respawnTimeText", "respawnTimeText_Result", "respawnTimeText_Native",
-           "rankText", "teamAtext", "teamBtext"}
+           "rankText", "teamAtext", "teamBtext", "healthKalanLabel"}
 DEFAULT_LABEL = (200, 26)
 REFERENCE_POINTS = {"TopLeft": (-640, 360), "Top": (0, 360), "TopRight": (640, 360), "Left": (-640, 0),
                     "Right": (640, 0), "BottomLeft": (-640, -360), "Bottom": (0, -360), "BottomRight": (640, -360)}
@@ -201,16 +269,18 @@ def _size(entry, rect):
 def _rows():
     """Rectangles of the reward table, the level bars and the quest rows, keyed by name."""
     out = dict(OTHER)
-    for i, (count, reward) in enumerate(REWARD_ROWS):
+    for i, (caption, count, reward) in enumerate(REWARD_ROWS):
         y = REWARD_TOP + REWARD_STEP * i
-        if count:
-            out[count] = (None, -120, y, 200, 26)
-        out[reward] = (None, 120, y, 200, 26)
+        for name, column in (("Text " + caption, "caption"), (count, "count"), (reward, "reward")):
+            if name:
+                x, w = REWARD_COLUMNS[column]
+                out[name] = (None, x, y, w, 26)
     for i, (level, text, bar) in enumerate(LEVEL_ROWS):
         y = LEVEL_TOP - 30 * i
-        out[level] = (None, -200, y, 80, 24)
-        out[text] = (None, 200, y, 120, 24)
-        out[bar] = (None, 0, y, 260, 10)
+        out[level] = (None, -300, y, 100, 24)
+        out[text] = (None, 280, y, 140, 24)
+        out[bar] = (None, 0, y, 380, 10)
+    out["respawnTimeText_Result"] = (None, *REWARD_COUNTDOWN, 300, 30)
     for i in range(3):
         y = QUEST_ROWS["y"] + QUEST_ROWS["step"] * i
         out["questLabelTitle_%d" % i] = ("TopLeft", QUEST_ROWS["x"], y + 5, 150, 20)
@@ -288,6 +358,9 @@ def apply(root):
             i = int(name.split()[-1])
             _table_row(entry, FEED["x"], FEED["y"] + FEED["step"] * i, FEED["size"], FEED["cells"], FEED["anchor"])
             widget.setdefault("fields", {})["color"] = FEED["color"]
+            for cell in entry.get("children", []):
+                if cell["name"] in ("Left", "Right"):
+                    _widget(cell)["fields"]["fontSize"] = FEED["font"]
         if parent is not None and parent["name"] == "Chat":
             i = int(name.split()[-1])
             _size(entry, (CHAT["anchor"], CHAT["x"], CHAT["y"] + CHAT["step"] * i, *CHAT["size"]))

@@ -8,6 +8,7 @@ and the entry screen keep the native advert's place (right of the centre, below 
 
 Sections: screens (parent -> children); rectangles; captions; depths; apply.
 """
+import hud_layout
 from menu_texts import MENU_TEXTS
 
 # ---- screens: every object named here is moved under the parent named before it (the entry panel stays a
@@ -183,10 +184,8 @@ for i, n in enumerate(["ProfileEkraniAcButton", "ScoreboardAcButton", "SelectGam
 for i, n in enumerate(["AnaSettingAcButton", "ServerButton", "RateUsButton", "ShowLeaderboardButton", "OptionButton",
                        "PlayTutorButton"]):
     RECTS[n] = (470, 220 - 80 * i, 220, 64)
-# The layout editor's sprites start where the match's buttons stand by default.
-EDITOR_SPRITES = {"fireSprite": (450, -120, 110, 110), "aimSprite": (450, 40, 90, 90),
-                  "reloadSprite": (300, -40, 80, 80), "weaponSprite": (300, 120, 80, 80),
-                  "jumpSprite": (520, 170, 80, 80), "healthSprite": (-450, 260, 160, 40)}
+# The layout editor's sprites start where the match's buttons stand by default (the HUD's own table).
+EDITOR_SPRITES = hud_layout.editor_sprites()
 RECTS.update(EDITOR_SPRITES)
 # Row labels, in the row's own space.
 ROW_LABEL_X = {"RoomNameText": -300, "GameModeText": -60, "PlayersText": 140, "Map": 320}
