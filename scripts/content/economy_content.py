@@ -24,6 +24,10 @@ FIRST_ID = 35000  # this generator's ids in the shared scenes: 35000-39999
 # turntable camera (menu_extra_content.py, at (0, -100, -4) looking along +z) shows it on the right, between the
 # weapon screen's labels and its buttons; its collider is the shown weapon's box, a finger on it turns the scene.
 UI_HEIGHT = 720
+# A caption one line high (a label prints from its top edge), so it sits in the middle of its button.
+CAPTION_HEIGHT = {16: 20, 12: 15}
+# The dialogs' backdrop: over the whole of what they show, opaque enough that the shop behind does not read through.
+DIALOG_BACKDROP = (720, 340, "#101520F2")
 SCENE_WORLD = (1.85, -100, 0)
 SCENE_BOX = (1.4, 0.3, 0.2)
 SCENE_SHAKE = 0.02  # the upgrade's shake, in metres
@@ -146,8 +150,9 @@ def shop_template():
         bt = b.comp("UIButton", {"onClick": [{"target": {"object": shop_obj}, "method": method}]})
         kids = []
         if text is not None:
-            kids.append(b.node(name + " Label", comps=[b.comp("UILabel", {"text": text, "width": w, "height": h,
-                                                                            "fontSize": 16, "depth": 3})]))
+            kids.append(b.node(name + " Label", comps=[b.comp("UILabel", {
+                "text": text, "width": w, "height": CAPTION_HEIGHT[16], "fontSize": 16, "alignment": "Center",
+                "depth": 3})]))
         return b.node(name, pos, [sp, bt, b.comp("UICollider", {"autoFit": True})], kids, active), bt
 
     def screen(name, active=False, children=()):
@@ -173,10 +178,12 @@ def shop_template():
             bt = b.comp("UIButton", {"onClick": [{"target": {"object": shop_obj}, "method": sel}]})
             tg = b.comp("UIToggle", {"group": 100 + SHOP_CLASSES.index((shop, cls)), "startsActive": i == 0})
             icon_c = b.comp("UISprite", {"atlas": "Hud", "spriteName": "", "width": 40, "height": 20, "depth": 3})
-            name_c = b.comp("UILabel", {"text": sel, "width": 100, "height": 18, "fontSize": 12, "depth": 4})
+            name_c = b.comp("UILabel", {"text": sel, "width": 100, "height": CAPTION_HEIGHT[12], "fontSize": 12,
+                                        "alignment": "Center", "depth": 4})
             rar_c = b.comp("UISprite", {"atlas": "Hud", "spriteName": "health_fill", "width": 100, "height": 4,
                                         "depth": 3})
-            lock_label_c = b.comp("UILabel", {"text": "", "width": 100, "height": 18, "fontSize": 12, "depth": 5})
+            lock_label_c = b.comp("UILabel", {"text": "", "width": 100, "height": CAPTION_HEIGHT[12], "fontSize": 12,
+                                              "alignment": "Center", "depth": 5})
             lock = b.node("Lock", (30, 0, 0), [b.comp("UISprite", {"atlas": "Hud", "spriteName": "lock", "width": 16,
                                                                      "height": 16, "depth": 5})], active=False)
             mark = b.node("Equipped", (-40, 14, 0), [b.comp("UILabel", {"text": "E", "width": 16, "height": 16,
@@ -345,7 +352,8 @@ def shop_template():
     fields["shopButtonsUIGrid"] = cref(grid_c)
     # the way back to the menu's main screen (the menu placement points it at the menu controller)
     back_sp = b.comp("UISprite", {"atlas": "Hud", "spriteName": "button", "width": 160, "height": 50, "depth": 2})
-    back_label = b.comp("UILabel", {"text": "BACK", "width": 160, "height": 50, "fontSize": 16, "depth": 3})
+    back_label = b.comp("UILabel", {"text": "BACK", "width": 160, "height": CAPTION_HEIGHT[16], "fontSize": 16,
+                                    "alignment": "Center", "depth": 3})
     weapon.append(b.node(MENU_BACK[0], (-480, -280, 0), [back_sp, b.comp("UIButton"),
                                                          b.comp("UICollider", {"autoFit": True})],
                          [b.node(MENU_BACK[0] + " Label", comps=[back_label])]))
@@ -369,6 +377,9 @@ def shop_template():
             if kind == "button" and n in BOOST_FIELDS:
                 fields[BOOST_FIELDS[n]] = obj(e)
         s = screen(name, False, kids)
+        w, h, color = DIALOG_BACKDROP
+        s["components"].insert(0, b.comp("UISprite", {"atlas": "Hud", "spriteName": "button", "width": w, "height": h,
+                                                      "color": color, "depth": 1}))
         raise_depth(s, DIALOG_DEPTH)
         fields[field] = obj(s)
         return s
@@ -396,6 +407,7 @@ def shop_template():
     upgrade_dialog = dialogs[4]
     for i, f in enumerate(["chanceActiveGO", "chanceActiveGO_1", "chanceActiveGO_2"]):
         e, _ = label(f, (120 * i, 30, 0), "ACTIVE", 100, 20, active=False)
+        raise_depth(e, DIALOG_DEPTH)  # over the dialog's backdrop, with the rest of it
         upgrade_dialog["children"].append(e)
         fields[f] = obj(e)
     # the 3D weapon scene with its tween, the muzzle effect, the free-upgrade widgets
@@ -415,8 +427,9 @@ def shop_template():
     # points them at it).
     def offer_button(name, pos, text):
         sp = b.comp("UISprite", {"atlas": "Hud", "spriteName": "button", "width": 140, "height": 44, "depth": 6})
-        kids = [b.node(name + " Label", comps=[b.comp("UILabel", {"text": text, "width": 140, "height": 44,
-                                                                  "fontSize": 16, "depth": 7})])]
+        kids = [b.node(name + " Label", comps=[b.comp("UILabel", {
+            "text": text, "width": 140, "height": CAPTION_HEIGHT[16], "fontSize": 16, "alignment": "Center",
+            "depth": 7})])]
         return b.node(name, pos, [sp, b.comp("UIButton"), b.comp("UICollider", {"autoFit": True})], kids)
 
     def offer_widgets(side, xs, caption_x):

@@ -50,6 +50,15 @@ CHEST_WAIT_MS = [5000, 300000, 900000, 3600000]
 WHEEL = [(50, 0), (2, 1), (100, 0), (5, 1), (150, 0), (1, 1), (200, 0), (10, 1)]
 STRIP = [1] * 4 + [3] * 10 + [5] * 9 + [7] * 5 + [10] * 3
 RANK_ICONS = 6  # the HUD's rank bands 0-5 ("RankLevel")
+# Where the entries sit on the menu's main screen, clear of its buttons, its info panel and the top bar.
+QUESTS_AT = (-250, 150)
+BOX_AT = (-250, -40)
+PASS_AT = (260, 150)
+RANK_ROW_Y = 275
+# The menu screen each placement belongs under, so it shows and hides with that screen; the others are root
+# objects (the calendar hides the main screen itself, the native-ad canvas is empty).
+SCREEN_OF = {"QuestScreen": "GirisPanel", "BoxPrize": "GirisPanel", "RankCorner": "GirisPanel",
+             "SeasonPass": "GirisPanel", "VideoChests": "FreeMoneyPanel", "PrizeWheel": "SpinEkrani"}
 
 
 class Tree:
@@ -148,13 +157,14 @@ def quest_screen():
     r = t.root
     q = t.comp(r, "QuestManager")
     f = {"questObjeleri": ["Economy/Quests/Quest%d" % i for i in range(len(QUESTS))]}
-    # The entry: below the menu's weapons button, left of the centre.
-    entry = screen(t, "Entry", r, rect=(-250, -80, 170, 56), depth=ENTRY_DEPTH - 1)
-    button(t, "OpenQuests", entry, r, "QuestEkraniAc", rect=(-250, -80, 160, 50))
+    # The entry: on the main screen, between its left column and its play button.
+    x, y = QUESTS_AT
+    entry = screen(t, "Entry", r, rect=(x, y, 170, 56), depth=ENTRY_DEPTH - 1)
+    button(t, "OpenQuests", entry, r, "QuestEkraniAc", rect=(x, y, 160, 50))
     f["girisEkrani"] = t.ref(entry)
-    f["questCompleted"] = t.ref(sprite(t, "IconCompleted", entry, False, rect=(-180, -60, 24, 24), depth=3))
-    f["questNotCompleted"] = t.ref(sprite(t, "IconNotCompleted", entry, rect=(-180, -60, 24, 24), depth=3))
-    f["bildirimGO"] = t.ref(sprite(t, "Badge", entry, False, rect=(-320, -60, 24, 24), depth=3))
+    f["questCompleted"] = t.ref(sprite(t, "IconCompleted", entry, False, rect=(x + 70, y + 20, 24, 24), depth=3))
+    f["questNotCompleted"] = t.ref(sprite(t, "IconNotCompleted", entry, rect=(x + 70, y + 20, 24, 24), depth=3))
+    f["bildirimGO"] = t.ref(sprite(t, "Badge", entry, False, rect=(x - 70, y + 20, 24, 24), depth=3))
     t.depth = POPUP_DEPTH
     qs = screen(t, "Quests", r, False, rect=POPUP, blocker=True)
     t.depth = POPUP_DEPTH + 2
@@ -242,7 +252,7 @@ def video_chests():
     r = t.root
     manager = t.comp(r, "FreeMoneyManager")
     chests = []
-    # A row between the menu's two columns, above its play button.
+    # A row across the top of the free-money panel.
     for i, wait in enumerate(CHEST_WAIT_MS):
         x = -225 + 150 * i
         o = sprite(t, "Chest%d" % i, r, rect=(x, 236, 140, 60), sprite_name="picture", depth=ENTRY_DEPTH - 1)
@@ -262,14 +272,15 @@ def box_prize():
     r = t.root
     c = t.comp(r, "BoxPrizeSystem")
     f = {}
-    # The entry: below the quests' entry, left of the centre.
-    entry = screen(t, "Entry", r, rect=(-250, -185, 170, 110), depth=ENTRY_DEPTH - 1)
+    # The entry: on the main screen, below the missions button, left of the centre.
+    x, y = BOX_AT
+    entry = screen(t, "Entry", r, rect=(x, y, 170, 110), depth=ENTRY_DEPTH - 1)
     f["girisEkrani"] = t.ref(entry)
-    so = t.obj("Bar", parent=entry, rect=(-250, -150, 150, 16))
+    so = t.obj("Bar", parent=entry, rect=(x, y + 35, 150, 16))
     t.comp(so, "UISprite", widget_fields(t, (0, 0, 150, 16), ENTRY_DEPTH + 1, {"atlas": ATLAS, "spriteName": "bar"}))
     f["prizeSlider"] = t.ref(t.comp(so, "UIProgressBar", {"value": 0}))
-    f["prizeText"] = t.ref(label(t, "Wins", entry, rect=(-250, -175, 150, 22)))
-    get, _ = button(t, "Open", entry, r, "PrizeEkraniniAc", False, rect=(-250, -215, 150, 40))
+    f["prizeText"] = t.ref(label(t, "Wins", entry, rect=(x, y + 10, 150, 22)))
+    get, _ = button(t, "Open", entry, r, "PrizeEkraniniAc", False, rect=(x, y - 30, 150, 40))
     f["getPrizeButton"] = t.ref(get)
     t.depth = POPUP_DEPTH
     box = screen(t, "Box", r, False, rect=(0, 0, 640, 440), blocker=True)
@@ -307,7 +318,7 @@ def prize_wheel():
     r = t.root
     spin = t.comp(r, "SpinReward", {"oduller": STRIP})
     f = spin["fields"]
-    # Right of the centre, below the menu's weapons button; the strip runs along the bottom, right of the centre.
+    # On the spin screen, right of its centre; the strip runs along the bottom from there.
     strip = t.obj("Strip", parent=r, rect=(250, -250, 0, 0))
     slide = t.comp(strip, "TweenPosition", {"from": [0, 0, 0], "to": [-2800, 0, 0], "duration": 4,
                                             "method": "OutCubic",
@@ -340,14 +351,15 @@ def rank_corner():
     f = {}
     rs = t.comp(r, "RankSystem")
     # Along the top, between the player's flag and the menu's coin buttons.
-    entry = screen(t, "Entry", r, rect=(-200, 300, 300, 40), depth=ENTRY_DEPTH - 1)
+    y = RANK_ROW_Y
+    entry = screen(t, "Entry", r, rect=(-200, y, 300, 40), depth=ENTRY_DEPTH - 1)
     f["girisEkrani"] = t.ref(entry)
-    button(t, "OpenPrize", entry, r, "RankEkraniAc", rect=(-150, 300, 140, 40))
-    icons = t.obj("Ranks", parent=entry, rect=(-300, 300, 0, 0))
-    f["ranks"] = [t.ref(sprite(t, "Rank%02d" % i, icons, i == 0, "star", rect=(-300, 300, 40, 40),
+    button(t, "OpenPrize", entry, r, "RankEkraniAc", rect=(-150, y, 140, 40))
+    icons = t.obj("Ranks", parent=entry, rect=(-300, y, 0, 0))
+    f["ranks"] = [t.ref(sprite(t, "Rank%02d" % i, icons, i == 0, "star", rect=(-300, y, 40, 40),
                                depth=ENTRY_DEPTH + 1)) for i in range(RANK_ICONS)]
-    f["maskot"] = t.ref(sprite(t, "Mascot", entry, True, "icon", rect=(-250, 300, 40, 40), depth=ENTRY_DEPTH + 1))
-    f["cashText_Menu"] = t.ref(label(t, "Prize", entry, rect=(-40, 300, 80, 24)))
+    f["maskot"] = t.ref(sprite(t, "Mascot", entry, True, "icon", rect=(-250, y, 40, 40), depth=ENTRY_DEPTH + 1))
+    f["cashText_Menu"] = t.ref(label(t, "Prize", entry, rect=(-40, y, 80, 24)))
     f["perde"] = t.ref(sprite(t, "Curtain", r, False, "fade", rect=(0, 0, 1280, 720), depth=POPUP_DEPTH - 1))
     t.depth = POPUP_DEPTH
     prize = screen(t, "PrizeScreen", r, False, rect=(0, 0, 600, 400), blocker=True)
@@ -358,14 +370,14 @@ def rank_corner():
     f["collectButton_Menu"] = t.ref(collect)
     rs["fields"] = f
     t.depth = ENTRY_DEPTH
-    bar = t.obj("XpBar", parent=r, rect=(170, 300, 0, 0))
-    so = t.obj("Slider", parent=bar, rect=(170, 300, 180, 16))
+    bar = t.obj("XpBar", parent=r, rect=(170, y, 0, 0))
+    so = t.obj("Slider", parent=bar, rect=(170, y, 180, 16))
     t.comp(so, "UISprite", widget_fields(t, (0, 0, 180, 16), None, {"atlas": ATLAS, "spriteName": "bar"}))
     slider = t.comp(so, "UISlider", {"value": 0})
     t.comp(bar, "XpProgress", {"rewardSystemData": "RewardSystemData",
-                               "levelLabel": t.ref(label(t, "Level", bar, rect=(55, 300, 40, 24))),
+                               "levelLabel": t.ref(label(t, "Level", bar, rect=(55, y, 40, 24))),
                                "slider": t.ref(slider),
-                               "expLevel": t.ref(label(t, "Experience", bar, rect=(170, 280, 180, 16)))})
+                               "expLevel": t.ref(label(t, "Experience", bar, rect=(170, y - 20, 180, 16)))})
     return doc(t)
 
 
@@ -384,14 +396,15 @@ def season_pass():
             c = t.obj(track, parent=cell, rect=(x, 100 - 200 * j, 0, 0))
             t.comp(c, "PassReward", {"rewardType": kind, "rewardCount": 100 if kind == "money" else 5})
             lst.append(t.ref(sprite(t, "Take", c, False, rect=(x, 100 - 200 * j, 200, 56))))
-    # The entries: right of the quests' entry, below the menu's weapons button.
+    # The entries: on the main screen, a column between its play button and its right column.
     t.depth = ENTRY_DEPTH
-    button(t, "OpenPass", r, r, "PassUpdate", rect=(-60, -80, 130, 44))
+    x, y = PASS_AT
+    button(t, "OpenPass", r, r, "PassUpdate", rect=(x, y, 130, 44))
     sp["fields"] = {"seasonPass": [t.ref(screen_)], "freePass_Buttons": free, "videoPass_Buttons": video}
-    promo = t.obj("Promotion", parent=r, rect=(-60, -200, 0, 0))
-    icon, _ = button(t, "Icon", promo, promo, "GoToDownload", False, rect=(-60, -200, 110, 44))
+    promo = t.obj("Promotion", parent=r, rect=(x, y - 120, 0, 0))
+    icon, _ = button(t, "Icon", promo, promo, "GoToDownload", False, rect=(x, y - 120, 110, 44))
     t.comp(promo, "AppInstalledCheck", {"bundleID": "com.drovask.partner", "iconGO": t.ref(icon)})
-    gift = t.obj("DeveloperGift", parent=r, rect=(-60, -140, 0, 0))
+    gift = t.obj("DeveloperGift", parent=r, rect=(x, y - 60, 0, 0))
     t.depth = POPUP_DEPTH
     popup = sprite(t, "Popup", gift, False, rect=(0, 0, 500, 300))
     t.comp(popup, "UICollider", {"fullScreen": True})
@@ -399,7 +412,7 @@ def season_pass():
     amount = label(t, "Amount", popup, rect=(0, 40, 400, 40))
     button(t, "Take", popup, gift, "GetDevGift", rect=(0, -90, 200, 56))
     t.depth = ENTRY_DEPTH
-    gb, _ = button(t, "Open", gift, gift, "OpenDevGift", rect=(-60, -140, 130, 44))
+    gb, _ = button(t, "Open", gift, gift, "OpenDevGift", rect=(x, y - 60, 130, 44))
     t.comp(gift, "GiftFromDeveloper", {"devGiftEkrani": t.ref(popup), "devGiftButton": t.ref(gb),
                                        "giftAmountLabel": t.ref(amount), "giftAmount": 100})
     return doc(t)
@@ -464,6 +477,8 @@ def files():
         tree = make()
         out[CONTENT / "templates" / (tree["name"] + ".json")] = text(tree)
         entry = {"template": tree["name"], "name": tree["name"], "id": 30100 + i}
+        if tree["name"] in SCREEN_OF:
+            entry["parent"] = SCREEN_OF[tree["name"]]
         main = menu_main_screens_id()
         if tree["name"] == "DailyRewards" and main is not None:
             # The menu's main screens, hidden while the calendar shows, are the menu scene's own object (the

@@ -4,7 +4,8 @@ game-select screen, custom lobby with its room-row template, loading bar and sta
 with the HUD's button layout editor. Other subsystems' objects in the menu come from
 content/scenes/parts/Menu.<subsystem>.json (a JSON list of object entries, mostly template instances): every such
 file's entries, files sorted by name, become root objects of the scene after the menu's own; the few that belong
-to the main screen (ON_MAIN_SCREEN) are placed under it instead.
+to the main screen (ON_MAIN_SCREEN) are placed under it instead, and an entry with a "parent" key (the name of
+one of the menu's own objects) is placed under that object, so it shows and hides with that screen.
 
     menu_content.py                  writes the files under content/
     menu_content.py --check          exits 1 when a checked-in file differs from what would be written
@@ -395,6 +396,17 @@ def placed_ids(entries):
     return out
 
 
+def named(entry, name):
+    """The first object entry called `name` in `entry`'s tree (itself included), or None."""
+    if entry.get("name") == name:
+        return entry
+    for child in entry.get("children", []):
+        found = named(child, name)
+        if found is not None:
+            return found
+    return None
+
+
 def menu_scene(content=CONTENT):
     parts = part_entries(content)
     ids = hud_content.Ids()
@@ -527,6 +539,12 @@ def menu_scene(content=CONTENT):
         path, (x, y) = ON_MAIN_SCREEN[entry["template"]]
         entry.setdefault("overrides", []).append({"path": path, "position": [x, y, 0]})
         by_name["GirisPanel"].setdefault("children", []).append(entry)
+        parts.remove(entry)
+    for entry in [e for e in parts if "parent" in e]:
+        under = named(ui_root, entry.pop("parent"))
+        if under is None:
+            raise SystemExit("%s: no menu object of that name to place it under" % entry.get("name"))
+        under.setdefault("children", []).append(entry)
         parts.remove(entry)
     return {"objects": objects + parts}
 

@@ -64,7 +64,7 @@ TEST(EconomyQuests, QuestsCountTheirKillsAnnounceOnceAndPayOnceAndTheWinningSide
     hunter.push_back({{"wait", {{"target", "settingsButton"}}}, {"timeout", 30}});
     // Back to the menu by the settings panel: with a quest completed the quest screen opens by itself. Its reward
     // is taken, then the screen is closed and opened again and the reward asked for once more.
-    const std::string get = "QuestScreen/Quests/Slot" + std::to_string(kKillSlot) + "/Get";
+    const std::string get = "UI Root/GirisPanel/QuestScreen/Quests/Slot" + std::to_string(kKillSlot) + "/Get";
     hunter.push_back({{"press", "settingsButton"}});
     hunter.push_back({{"wait", {{"target", "leaveRoomButton"}}}, {"timeout", 10}});
     hunter.push_back({{"press", "leaveRoomButton"}});
@@ -72,11 +72,11 @@ TEST(EconomyQuests, QuestsCountTheirKillsAnnounceOnceAndPayOnceAndTheWinningSide
     hunter.push_back({{"sleep", 1}});
     hunter.push_back({{"press", get}});
     hunter.push_back({{"sleep", 1}});
-    hunter.push_back({{"press", "QuestScreen/Quests/Close"}});
-    hunter.push_back({{"wait", {{"target", "QuestScreen/Entry/OpenQuests"}}}, {"timeout", 10}});
+    hunter.push_back({{"press", "UI Root/GirisPanel/QuestScreen/Quests/Close"}});
+    hunter.push_back({{"wait", {{"target", "UI Root/GirisPanel/QuestScreen/Entry/OpenQuests"}}}, {"timeout", 10}});
     hunter.push_back({{"sleep", 0.5}});
-    hunter.push_back({{"press", "QuestScreen/Entry/OpenQuests"}});
-    hunter.push_back({{"wait", {{"target", "QuestScreen/Quests/Close"}}}, {"timeout", 10}});
+    hunter.push_back({{"press", "UI Root/GirisPanel/QuestScreen/Entry/OpenQuests"}});
+    hunter.push_back({{"wait", {{"target", "UI Root/GirisPanel/QuestScreen/Quests/Close"}}}, {"timeout", 10}});
     hunter.push_back({{"sleep", 0.5}});
     hunter.push_back({{"press", get}, {"while", {{"target", get}}}});
     hunter.push_back({{"sleep", 1}});

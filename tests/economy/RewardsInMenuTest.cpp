@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -61,10 +63,18 @@ protected:
         nlohmann::json menu = Read(kContent / "scenes" / "Menu.json");
         // (The menu generator appends them itself; add those it has not yet.)
         std::set<int> ids;
-        for (const auto& o : menu["objects"])
-            if (o.contains("id")) ids.insert(o["id"].get<int>());
-        for (const auto& entry : Read(kContent / "scenes" / "parts" / "Menu.economy-rewards.json"))
-            if (!ids.count(entry["id"].get<int>())) menu["objects"].push_back(entry);
+        std::function<void(const nlohmann::json&)> collect = [&](const nlohmann::json& list) {
+            for (const auto& o : list) {
+                if (o.contains("id")) ids.insert(o["id"].get<int>());
+                if (o.contains("children")) collect(o["children"]);
+            }
+        };
+        collect(menu["objects"]);
+        for (auto entry : Read(kContent / "scenes" / "parts" / "Menu.economy-rewards.json"))
+            if (!ids.count(entry["id"].get<int>())) {
+                entry.erase("parent");
+                menu["objects"].push_back(entry);
+            }
         std::ofstream(dir / "content" / "scenes" / "Menu.json") << menu.dump(1);
         std::ofstream(dir / "content" / "build.json") << R"({"scenes": ["Start", "Menu"]})";
         fs::create_directories(dir / "data");
@@ -116,8 +126,9 @@ TEST_F(RewardsInMenu, TheScreensLoadIntoTheMenuAndTheCalendarHidesItsMainScreens
     runtime->Step(0.02);
     EXPECT_TRUE(cal->IsOpen());
     EXPECT_FALSE(cal->mainScenes->ActiveSelf());
-    EXPECT_NE(engine::FindObjectOfType<QuestManager>(), nullptr);
-    EXPECT_NE(engine::FindObjectOfType<BoxPrizeSystem>(), nullptr);
+    // (Those of the main screen are hidden with it.)
+    EXPECT_NE(engine::FindObjectOfType<QuestManager>(true), nullptr);
+    EXPECT_NE(engine::FindObjectOfType<BoxPrizeSystem>(true), nullptr);
 }
 
 }  // namespace
@@ -174,9 +185,9 @@ TEST_F(RewardsInMenu, EveryShownRewardControlTakesItsTouch) {
     } cases[] = {
         {"main", false, {}},
         {"calendar", true, {}},
-        {"quests", false, {"QuestScreen/Entry/OpenQuests"}},
-        {"rank prize", false, {"RankCorner/Entry/OpenPrize"}},
-        {"season pass", false, {"SeasonPass/OpenPass"}},
+        {"quests", false, {"UI Root/GirisPanel/QuestScreen/Entry/OpenQuests"}},
+        {"rank prize", false, {"UI Root/GirisPanel/RankCorner/Entry/OpenPrize"}},
+        {"season pass", false, {"UI Root/GirisPanel/SeasonPass/OpenPass"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
@@ -190,6 +201,52 @@ TEST_F(RewardsInMenu, EveryShownRewardControlTakesItsTouch) {
         int shown = 0;
         for (const std::string& why : Unreachable(&shown)) ADD_FAILURE() << why;
         EXPECT_GT(shown, 0) << "no reward control shown";
+    }
+}
+
+// Each menu screen a player opens from the main screen shows the reward widgets that belong to it and none of the
+// others: the main screen its entries (quests, box prize, rank corner, season pass), the spin screen the wheel, the
+// free-coins panel the video chests, every other screen none.
+TEST_F(RewardsInMenu, EachMenuScreenShowsOnlyItsOwnRewardWidgets) {
+    const std::vector<std::string> kMain = {"QuestScreen", "BoxPrize", "RankCorner", "SeasonPass"};
+    struct Case {
+        const char* screen;
+        const char* tap;  // the main screen's button that opens it; none for the main screen itself
+        std::vector<std::string> own;
+    } cases[] = {
+        {"main", nullptr, kMain},
+        {"spin", "SpinEkraniAcButton", {"PrizeWheel"}},
+        {"free coins", "FreeMoneyACButton", {"VideoChests"}},
+        {"quick play", "GameSelectEkraniAcButton", {}},
+        {"weapons", "SilahSecimEkraninaGitButton", {}},
+        {"profile", "ProfileEkraniAcButton", {}},
+        {"scoreboard", "ScoreboardAcButton", {}},
+        {"modes", "SelectGameModeEkraniButton", {}},
+        {"videos", "YoutubeVideoAcButton", {}},
+        {"our team", "OurTeamButton", {}},
+        {"settings", "AnaSettingAcButton", {}},
+        {"server", "ServerButton", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        TearDown();
+        SetUp();
+        engine::PlayerPrefs::SetString("PlayDateOld", Extension::LocalNowSlashed());  // no calendar due
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
+        for (int i = 0; i < 3; ++i) runtime->Step(0.02);
+        if (c.tap) ASSERT_TRUE(Tap(*runtime, c.tap));
+        for (int i = 0; i < 10; ++i) runtime->Step(0.05);
+        std::map<std::string, int> shown;
+        for (ui::UIWidget* w : engine::FindObjectsOfType<ui::UIWidget>()) {
+            if (!w->IsActiveAndEnabled()) continue;
+            for (const char* name : kScreens)
+                if (engine::GameObject* root = engine::GameObject::Find(name); root && Within(w->GetGameObject(), root))
+                    ++shown[name];
+        }
+        for (const auto& [name, count] : shown)
+            EXPECT_NE(std::find(c.own.begin(), c.own.end(), name), c.own.end())
+                << name << " shows " << count << " widgets here";
+        for (const std::string& name : c.own) EXPECT_GT(shown[name], 0) << name << " is not shown here";
     }
 }
 

@@ -322,7 +322,8 @@ TEST_F(MenuContent, PlacementsFromPartsFilesLoadAsRootObjectsOfTheMenu) {
     const char* placements = R"([
         {"template": "PartProbe", "name": "Placed", "id": 20000, "position": [1, 2, 3], "overrides": [
             {"path": "Inner", "type": "UILabel", "fields": {"text": "overridden"}}]},
-        {"name": "PlainPart", "id": 20001, "components": [{"type": "UILabel", "fields": {"text": "plain"}}]}])";
+        {"name": "PlainPart", "id": 20001, "components": [{"type": "UILabel", "fields": {"text": "plain"}}]},
+        {"template": "PartProbe", "name": "OnSpinScreen", "id": 20002, "parent": "SpinEkrani"}])";
     const char* later = R"([{"template": "PartProbe", "name": "PlacedLater", "id": 21000}])";
     ASSERT_EQ(ContentWithExtraFiles(content, {{"templates/PartProbe.json", probe},
                                               {"scenes/parts/Menu.b_other.json", later},
@@ -348,6 +349,18 @@ TEST_F(MenuContent, PlacementsFromPartsFilesLoadAsRootObjectsOfTheMenu) {
     EXPECT_EQ(placed->GetTransform()->Find("Inner")->GetGameObject()->GetComponent<ui::UILabel>()->Text(),
               "overridden");
 
+    // A placement with a parent lands under that menu screen, shown and hidden with it.
+    EXPECT_EQ(engine::GameObject::Find("OnSpinScreen"), nullptr);
+    ASSERT_TRUE(Tap(*runtime, "SpinEkraniAcButton"));
+    runtime->Step(0.02);
+    engine::GameObject* spin = engine::GameObject::Find("OnSpinScreen");
+    ASSERT_NE(spin, nullptr);
+    ASSERT_NE(spin->GetTransform()->Parent(), nullptr);
+    EXPECT_EQ(spin->GetTransform()->Parent()->GetGameObject()->Name(), "SpinEkrani");
+    ASSERT_TRUE(Tap(*runtime, "SpinEkraniKapaButton"));
+    runtime->Step(0.02);
+    EXPECT_FALSE(spin->ActiveInHierarchy());
+
     // The menu itself is whole: its region button still stores the region.
     ASSERT_TRUE(Tap(*runtime, "ServerButton"));
     ASSERT_TRUE(Tap(*runtime, "UsButton"));
@@ -369,6 +382,7 @@ TEST_F(MenuContent, GeneratorRefusesPartsThatBreakTheScene) {
         {"id twice",
          {{"scenes/parts/Menu.a.json", R"([{"name": "A", "id": 20010}])"},
           {"scenes/parts/Menu.b.json", R"([{"name": "B", "children": [{"name": "C", "id": 20010}]}])"}}},
+        {"unknown parent", {{"scenes/parts/Menu.x.json", R"([{"name": "A", "id": 20010, "parent": "Nowhere"}])"}}},
     };
     for (const auto& c : cases) {
         EXPECT_NE(ContentWithExtraFiles(dir / "content", c.files), 0) << c.name;
