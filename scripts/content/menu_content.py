@@ -413,8 +413,8 @@ def menu_scene(content=CONTENT):
     menu_id = ids()
     ui_root = hud_content.menu_layout_editor(ids)
     by_name = {c["name"]: c for c in ui_root["children"]}
-    # The layout editor's backdrop, so the screen beneath it does not show through.
-    by_name["KontrolSettings"].setdefault("components", []).insert(0, hud_content.sprite_entry("button"))
+    # The layout editor's backdrop, so the screen beneath it does not show through: the bar's face is solid.
+    by_name["KontrolSettings"].setdefault("components", []).insert(0, hud_content.sprite_entry("bar"))
     fields = {
         "playerLimits": PLAYER_LIMITS, "gameModes": ["TDM", "FFA"], "roundDurations": [210, 210],
         "killLimits": [25, 50, 75, 100],

@@ -17,6 +17,7 @@ BACK = (-480, -280, 200, 70)            # a screen's way back, bottom left
 BOTTOM = [-480, -250, 0, 250, 480]      # the bottom row of buttons
 START = (480, -280, 220, 80)            # the game-select screen's start button (one shown at a time)
 FULL = (0, 0, 1200, 680)                # a screen's background
+BLEED = (0, 0, 4000, 4000)              # past every edge of the widest and tallest screens
 
 TREE = {
     "MainScenes": ["SelectServerEkrani", "GameSelectEkrani", "LobbyEkrani", "CreateEkrani",
@@ -90,7 +91,7 @@ RECTS.update({
     "MainScenes": FULL, "GoldMoneyButtons": (465, 310, 330, 64), "GoldToCoinRoot": FULL,
     "GoldToCoinPanel": (0, 0, 900, 420), "RatePopUp": (0, 0, 600, 260), "ConnectionErrorPopUp": (0, 0, 640, 260),
     "YetersizParaEkrani": (0, 0, 600, 260), "YetersizGoldEkrani": (0, 0, 600, 260),
-    "TutorPerdesi": FULL, "LoadingBar": (0, -330, 800, 24), "KontrolSettings": FULL,
+    "TutorPerdesi": FULL, "LoadingBar": (0, -330, 800, 24), "KontrolSettings": BLEED,
     "RefreshingCustomText": (0, -200, 400, 40), "SearchingTheRoom": (0, 0, 500, 120),
     # main screen
     "GameSelectEkraniAcButton": (0, 130, 320, 110), "SilahSecimEkraninaGitButton": (0, 20, 320, 70),
@@ -243,6 +244,8 @@ POPUPS = {"GoldToCoinRoot": 10, "RatePopUp": 10, "ConnectionErrorPopUp": 20, "Ye
 PLAIN_FACES = {"button", "bar"}
 PANEL_COLOR = "#1C2233E6"
 POPUP_COLOR = "#101520F2"
+# Screens of their own hide everything beneath them.
+OPAQUE_POPUPS = {"KontrolSettings": "#101520FF"}
 BUTTON_COLOR = "#3A6EA5FF"
 
 
@@ -303,7 +306,8 @@ def _place(entry, origin, depth):
             picture = widget["type"] == "UISprite" and fields.get("spriteName") not in PLAIN_FACES
             fields["depth"] = depth + (WIDGET_DEPTH if pressable or picture or widget["type"] == "UILabel" else 0)
             if widget["type"] == "UISprite" and not picture:
-                fields["color"] = (BUTTON_COLOR if pressable else POPUP_COLOR if name in POPUPS else PANEL_COLOR)
+                fields["color"] = (BUTTON_COLOR if pressable else OPAQUE_POPUPS.get(name, POPUP_COLOR) if name in POPUPS
+                                   else PANEL_COLOR)
             if name in POPUPS:
                 entry["components"].append({"type": "UICollider", "fields": {"fullScreen": True}})
             fields.update(LABEL_STYLE.get(name, {}))

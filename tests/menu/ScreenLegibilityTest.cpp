@@ -246,6 +246,43 @@ TEST_F(ShippedScreens, LayoutEditorStaysInFrontOfTheMainScreenWhenTheCalendarOve
     EXPECT_FALSE(editor->ActiveInHierarchy());
 }
 
+// While the editor is open it is the whole screen: nothing of the screens beneath it (the social strip, the
+// currency bar, the player's flag) is drawn over its backdrop or takes a touch, and the backdrop hides them.
+TEST_F(ShippedScreens, LayoutEditorCoversEverythingOfTheMenuBeneathIt) {
+    engine::PlayerPrefs::SetInt("Kayitli", 0);
+    engine::PlayerPrefs::DeleteKey("PlayDateOld");
+    LoadMenu();
+    engine::GameObject* editor = Named("UI Root/KontrolSettings");
+    ASSERT_TRUE(editor && editor->ActiveInHierarchy());
+    for (const char* take : {"DailyRewards/Calendar/Days/Day01/Take", "DailyRewards/Calendar/Offers/Common/Take",
+                             "DailyRewards/Calendar/ToMenu"}) {
+        ASSERT_TRUE(uitest::Tap(*runtime, Named(take))) << take;
+        for (int i = 0; i < 5; ++i) runtime->Step(0.05);
+    }
+    ASSERT_TRUE(editor->ActiveInHierarchy());
+    const std::vector<ui::DrawItem> items = ui::CollectDrawList();
+    const auto backdrop = std::find_if(items.begin(), items.end(),
+                                       [&](const ui::DrawItem& d) { return d.object.get() == editor; });
+    ASSERT_NE(backdrop, items.end()) << "the editor's backdrop is not drawn";
+    EXPECT_GE(backdrop->color.a, 1.0f) << "the screen beneath shows through the backdrop";
+    const engine::Rect screen(0, 0, static_cast<float>(engine::Screen::Width()),
+                              static_cast<float>(engine::Screen::Height()));
+    const engine::Rect& r = backdrop->screenRect;
+    EXPECT_TRUE(r.XMin() <= screen.XMin() && r.YMin() <= screen.YMin() && r.XMax() >= screen.XMax() &&
+                r.YMax() >= screen.YMax())
+        << "the backdrop leaves part of the screen uncovered";
+    for (auto it = backdrop + 1; it != items.end(); ++it) {
+        engine::GameObject* go = it->object.get();
+        if (go && it->color.a > 0 && !Within(go, editor)) ADD_FAILURE() << "drawn over the editor: " << go->Name();
+    }
+    for (ui::UICollider* c : engine::FindObjectsOfType<ui::UICollider>()) {
+        engine::GameObject* go = c->GetGameObject();
+        if (Within(go, editor) || !c->IsActiveAndEnabled()) continue;
+        std::string why;
+        EXPECT_FALSE(uitest::TouchPoint(go, &why)) << go->Name() << " takes touches over the editor";
+    }
+}
+
 // ---- captions ----
 
 // A one-line caption's printed line is centred on its button, for the start-up scene's buttons and text fields
