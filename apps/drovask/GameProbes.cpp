@@ -68,7 +68,6 @@ std::optional<ProbeTarget> ToolkitCentre(const engine::GameObject* go) {
     return ProbeTarget{root ? root->WorldToScreen(world) : Vector2{world.x, world.y}, 0};
 }
 
-// A button of the HUD tree by its object name.
 // The HUD's object of that name, wherever it lies below the hub.
 engine::GameObject* HudChild(const HudControl& hud, const char* name) {
     for (engine::Transform* t : hud.GetGameObject()->GetComponentsInChildren<engine::Transform>(true))
